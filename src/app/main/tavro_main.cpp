@@ -1,0 +1,35 @@
+#include "main/tavro_main.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QUrl>
+
+namespace tavro {
+
+void prepareApplication() {
+  QCoreApplication::setOrganizationName(QStringLiteral("Tavro"));
+  QCoreApplication::setOrganizationDomain(QStringLiteral("tavro.app"));
+  QCoreApplication::setApplicationName(QStringLiteral("Tavro"));
+}
+
+void configureApplication(QGuiApplication& app) {
+  app.setApplicationDisplayName(QStringLiteral("Tavro"));
+  QQuickStyle::setStyle(QStringLiteral("Material"));
+}
+
+const char* mainQmlUrl() { return "qrc:/qt/qml/Tavro/main/Main.qml"; }
+
+int runApp(QGuiApplication& app) {
+  configureApplication(app);
+  QQmlApplicationEngine engine;
+  engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+  QObject::connect(
+      &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
+      Qt::QueuedConnection);
+  engine.load(QUrl(QString::fromLatin1(mainQmlUrl())));
+  if (engine.rootObjects().isEmpty()) return 1;
+  return app.exec();
+}
+
+}  // namespace tavro
