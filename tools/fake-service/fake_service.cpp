@@ -112,6 +112,17 @@ Response Response::events(const std::vector<SseEvent>& events) {
   return r;
 }
 
+Response Response::echo(const Request& request) {
+  Json headers = Json::object();
+  for (const auto& [name, value] : request.headers) headers[name] = value;
+  const Json body = {{"method", request.method},
+                     {"path", request.path},
+                     {"query", request.query},
+                     {"headers", headers},
+                     {"body", request.body}};
+  return text(body.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json");
+}
+
 Response& Response::header(std::string name, std::string value) {
   headers.emplace_back(std::move(name), std::move(value));
   return *this;
@@ -331,6 +342,8 @@ Response FakeService::handle(Request& request) {
   if (dispatch(scripted, request, out)) return out;
   if (request.path == "/api/health" && request.method == "GET")
     return healthy_ ? Response::json({{"status", "ok"}}) : Response::json({{"status", "down"}}, 503);
+  if (request.path == "/api/app/version" && request.method == "GET")
+    return Response::json({{"status", "up_to_date"}, {"current", request.param("version")}});
   if (dispatch(service, request, out)) return out;
   return Response::error(404, "not_found", "No route for " + request.method + " " + request.path);
 }

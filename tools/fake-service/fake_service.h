@@ -77,6 +77,8 @@ struct Response {
   static Response noContent();
   static Response error(int status, const std::string& code, const std::string& message = {});
   static Response events(const std::vector<SseEvent>& events);
+  /// The request as JSON: "method", "path", "query", "headers" (name to value), "body".
+  static Response echo(const Request& request);
   Response& header(std::string name, std::string value);
 };
 
@@ -136,6 +138,7 @@ class FakeService {
   void installService();
   DemoState& state() { return state_; }
 
+  /// /api/app/version answers "up_to_date" for the version asked about.
   /// /api/health answers 200 when healthy, 503 otherwise.
   void setHealthy(bool healthy) { healthy_ = healthy; }
 

@@ -1,0 +1,21 @@
+#include "support/api_test_support.h"
+
+namespace tavro::test {
+
+ApiTimings fastTimings() {
+  using ms = std::chrono::milliseconds;
+  ApiTimings t;
+  t.jsonHead = t.jsonBody = ms(3000);
+  t.healthProbe = ms(1500);
+  t.streamHead = t.streamFirstByte = t.streamRefusalBody = ms(3000);
+  t.upload = t.download = ms(3000);
+  return t;
+}
+
+std::unique_ptr<ApiClient> clientFor(const QString& base, ApiTimings timings) {
+  return std::make_unique<ApiClient>([base] { return base; }, [] { return QStringList(); },
+                                     [] { return QStringLiteral("fr"); },
+                                     [](QString) -> QCoro::Task<> { co_return; }, timings);
+}
+
+}  // namespace tavro::test
