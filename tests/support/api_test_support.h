@@ -50,13 +50,17 @@ template <class T>
 Outcome<T> finish(QCoro::Task<T> task, int timeoutMs = 10000) {
   auto state = start(std::move(task));
   (void)QTest::qWaitFor([&] { return state->done; }, timeoutMs);
-  return *state;
+  return std::move(*state);
 }
 inline Outcome<bool> finish(QCoro::Task<> task, int timeoutMs = 10000) {
   auto state = start(std::move(task));
   (void)QTest::qWaitFor([&] { return state->done; }, timeoutMs);
   return *state;
 }
+
+/// Runs pending deferred deletions now, such as the HTTP clients of closed
+/// streams, so that their connections close before a fake service stops.
+inline void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 /// Compact JSON text, for comparing JSON values in QCOMPARE.
 inline QString js(const Json& value) { return QString::fromStdString(value.dump()); }

@@ -70,20 +70,23 @@ QCoro::Task<ApiClient::Answer> ApiClient::exchangeJson(QByteArray method, QStrin
   request.headers = headers(token, body.has_value());
   // A body that cannot be encoded is a programming error and propagates.
   if (body) request.body = QByteArray::fromStdString(body->dump());
+  return exchange({std::move(request), std::move(token), timings_.jsonHead, timings_.jsonBody, notifyUnauthorized});
+}
 
+QCoro::Task<ApiClient::Answer> ApiClient::exchange(Exchange e) {
   QPointer<ApiClient> self(this);
-  const OpenedReply opened = co_await openReply(client_.get(), std::move(request), timings_.jsonHead);
+  const OpenedReply opened = co_await openReply(client_.get(), std::move(e.request), e.headTimeout, e.abort, e.progress);
   if (!self) throw ApiException::network(QString());
   if (!opened.reply) throw ApiException::network(baseUrl());
   QPointer<QNetworkReply> reply = opened.reply;
-  const std::optional<QByteArray> bytes = co_await readWholeBody(reply, timings_.jsonBody);
+  const std::optional<QByteArray> bytes = co_await readWholeBody(reply, e.bodyTimeout, e.abort);
   if (reply) reply->deleteLater();
   if (!self) throw ApiException::network(QString());
-  if (!bytes) throw ApiException::network(baseUrl());
+  if (!bytes || !reply) throw ApiException::network(baseUrl());
   const int status = httpStatus(reply);
   if (status < 200 || status > 299)
-    throw failure(status, *bytes, notifyUnauthorized, opened.authorizationKept ? token : std::nullopt);
-  co_return Answer{status, reply ? reply->rawHeader("Content-Type") : QByteArray(), *bytes};
+    throw failure(status, *bytes, e.notifyUnauthorized, opened.authorizationKept ? e.token : std::nullopt);
+  co_return Answer{status, reply->rawHeader("Content-Type"), *bytes};
 }
 
 Json ApiClient::decodeJsonBody(int status, const QByteArray& contentType, const QByteArray& body) const {

@@ -16,6 +16,7 @@
 #include "api/api_timings.h"
 #include "api/app_update_signals.h"
 #include "api/http_exchange.h"
+#include "api/message_stream.h"
 #include "models/json.h"
 #include "util/async.h"
 
@@ -31,8 +32,32 @@ class MessageStream;
 struct FilePart {
   QString field;
   QByteArray bytes;
-  QString mediaType;  ///< parsed; "application/octet-stream" when it does not parse
+  QString mediaType;  ///< "application/octet-stream" when it does not parse as a media type
   QString fileName;
+};
+
+/// The named arguments of `ApiClient::sendMessage`.
+struct SendMessageArgs {
+  QStringList attachments;         ///< ids of uploaded attachments
+  QString content;
+  bool research = false;
+  QString tier;                    ///< the tier's wire key
+  std::optional<Json> workspace;   ///< the linked folder's description
+};
+
+/// The named arguments of `ApiClient::editMessage`.
+struct EditMessageArgs {
+  QString content;
+  bool research = false;
+  QString tier;
+  std::optional<Json> workspace;
+};
+
+/// The named arguments of `ApiClient::retryMessage`.
+struct RetryMessageArgs {
+  bool research = false;
+  QString tier;
+  std::optional<Json> workspace;
 };
 
 /// The named arguments of `ApiClient::request`.
@@ -92,6 +117,37 @@ class ApiClient : public QObject {
   /// The headers of a request (identity headers are the transport's).
   HeaderList headers(const std::optional<QString>& token, bool json = false) const;
 
+  // Reply streams, each on an HTTP client of its own, opened under fail-over.
+  // The stream belongs to the caller, who calls `cancel` when done with it.
+  QCoro::Task<std::unique_ptr<MessageStream>> sendMessage(QString conversationId, SendMessageArgs args);
+  QCoro::Task<std::unique_ptr<MessageStream>> editMessage(QString messageId, EditMessageArgs args);
+  QCoro::Task<std::unique_ptr<MessageStream>> retryMessage(QString messageId, RetryMessageArgs args);
+
+  // Uploads (not under fail-over). The results are the attachment's JSON
+  // object, with a non-empty "id".
+  QCoro::Task<Json> upload(QPointer<AbortTrigger> abortTrigger, QByteArray bytes, QString mediaType,
+                           QString fileName, ProgressCallback onProgress = {});
+  /// One multipart upload of one file, field "file", to `path`.
+  QCoro::Task<Json> uploadFile(QString path, QPointer<AbortTrigger> abortTrigger, QByteArray bytes,
+                               QString mediaType, QString fileName, ProgressCallback onProgress = {});
+  /// Authenticated PUT of raw bytes; `headers` may replace any header.
+  QCoro::Task<Json> callBytes(QString path, QPointer<AbortTrigger> abortTrigger, QByteArray bytes,
+                              HeaderList headers = {});
+  /// Authenticated multipart POST of text fields and files.
+  QCoro::Task<Json> callMultipart(QString path, QList<FilePart> files, QList<std::pair<QString, QString>> fields = {});
+
+  // Downloads, under fail-over.
+  QCoro::Task<QByteArray> download(QString path);
+  QCoro::Task<QByteArray> creationZip(QString messageId);
+  QCoro::Task<QByteArray> uploadContent(QString uploadId);
+  /// A temporary address of an upload ("http" or "https" with a host).
+  QCoro::Task<QUrl> uploadLink(QString uploadId);
+
+  /// The media type, or nothing when the text does not parse as one.
+  static std::optional<QString> mediaType(const QString& text);
+  /// An identifier as one percent-encoded path segment.
+  static QString segment(const QString& id);
+
   /// Lists come bare, under "data" or under `key`.
   static Json listOf(const Json& value, std::string_view key);
   /// An item under `key`, then each of `also`, then "data"; else the object itself.
@@ -126,7 +182,29 @@ class ApiClient : public QObject {
     QByteArray contentType;
     QByteArray body;
   };
-  // One JSON attempt on the long-lived client.
+  struct BytesAnswer {
+    int status = 0;
+    Json value;
+  };
+  QCoro::Task<std::unique_ptr<MessageStream>> openStream(QString path, Json body);
+  QCoro::Task<std::unique_ptr<MessageStream>> sendStream(QString path, Json body);
+  QCoro::Task<QByteArray> sendDownload(QString path);
+  // One exchange on the long-lived client: the 2xx answer, else a network
+  // failure or the refusal (sign-out hook on unless `notifyUnauthorized` is false).
+  struct Exchange {
+    HttpRequest request;
+    std::optional<QString> token;  // the token that `request` carries
+    std::chrono::milliseconds headTimeout;
+    std::chrono::milliseconds bodyTimeout;
+    bool notifyUnauthorized = true;
+    QPointer<AbortTrigger> abort;
+    ProgressCallback progress;
+  };
+  QCoro::Task<Answer> exchange(Exchange e);
+  friend class MediaUploadApi;
+  QCoro::Task<BytesAnswer> sendBytes(QString path, QPointer<AbortTrigger> abortTrigger, QByteArray bytes,
+                                     HeaderList headers);
+
   QCoro::Task<Answer> exchangeJson(QByteArray method, QString path, std::optional<QString> token,
                                    std::optional<Json> body, bool notifyUnauthorized);
   QCoro::Task<bool> probeCandidates();

@@ -113,7 +113,8 @@ QCoro::Task<OpenedReply> openReply(QPointer<SignalingClient> client, HttpRequest
     const bool headCame = co_await waitForHead(reply, deadline);
     if (!reply) co_return OpenedReply{};
     const int status = httpStatus(reply);
-    if (!headCame || status == 0 || (reply->isFinished() && isTransportError(reply->error()))) {
+    // A body that breaks after the head is for the reader of the body to see.
+    if (!headCame || status == 0) {
       reply->abort();
       reply->deleteLater();
       co_return OpenedReply{};
