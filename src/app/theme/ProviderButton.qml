@@ -71,7 +71,7 @@ AbstractButton {
             elide: Text.ElideRight
             maximumLineCount: 1
             color: button.style.foreground
-            font.pixelSize: 15.5
+            font.pointSize: 15.5 * 0.75  // 15.5 logical pixels
             font.weight: 500
             font.letterSpacing: 0.1
             lineHeight: 1.25

@@ -92,7 +92,8 @@ QPainterPath parseSvgPath(const QString& text) {
   const auto tokens = tokenize(text);
   QPainterPath path;
   QPointF current(0, 0), start(0, 0);
-  std::optional<QPointF> lastControl;
+  QPointF lastControl;
+  bool hasLastControl = false;
   QChar command;
   size_t i = 0;
   auto number = [&]() -> double {
@@ -118,28 +119,28 @@ QPainterPath parseSvgPath(const QString& text) {
         start = current;
         path.moveTo(current);
         command = rel ? QChar(u'l') : QChar(u'L');
-        lastControl.reset();
+        hasLastControl = false;
         break;
       }
       case 'L': {
         const double x = number(), y = number();
         current = base + QPointF(x, y);
         path.lineTo(current);
-        lastControl.reset();
+        hasLastControl = false;
         break;
       }
       case 'H': {
         const double x = number();
         current = QPointF(rel ? current.x() + x : x, current.y());
         path.lineTo(current);
-        lastControl.reset();
+        hasLastControl = false;
         break;
       }
       case 'V': {
         const double y = number();
         current = QPointF(current.x(), rel ? current.y() + y : y);
         path.lineTo(current);
-        lastControl.reset();
+        hasLastControl = false;
         break;
       }
       case 'C': {
@@ -147,15 +148,17 @@ QPainterPath parseSvgPath(const QString& text) {
         const QPointF c1 = base + QPointF(a, b), c2 = base + QPointF(c, d), end = base + QPointF(e, f);
         path.cubicTo(c1, c2, end);
         lastControl = c2;
+        hasLastControl = true;
         current = end;
         break;
       }
       case 'S': {
         const double c = number(), d = number(), e = number(), f = number();
-        const QPointF c1 = lastControl ? 2 * current - *lastControl : current;
+        const QPointF c1 = hasLastControl ? 2 * current - lastControl : current;
         const QPointF c2 = base + QPointF(c, d), end = base + QPointF(e, f);
         path.cubicTo(c1, c2, end);
         lastControl = c2;
+        hasLastControl = true;
         current = end;
         break;
       }
@@ -163,7 +166,7 @@ QPainterPath parseSvgPath(const QString& text) {
         const double a = number(), b = number(), c = number(), d = number();
         const QPointF c1 = base + QPointF(a, b), end = base + QPointF(c, d);
         path.quadTo(c1, end);
-        lastControl.reset();
+        hasLastControl = false;
         current = end;
         break;
       }
@@ -173,13 +176,13 @@ QPainterPath parseSvgPath(const QString& text) {
         const QPointF end = base + QPointF(x, y);
         arcToPoint(path, end, rx, ry, rot, large != 0, sweep != 0);
         current = end;
-        lastControl.reset();
+        hasLastControl = false;
         break;
       }
       case 'Z': {
         path.closeSubpath();
         current = start;
-        lastControl.reset();
+        hasLastControl = false;
         // A number right after a close is skipped.
         if (i < tokens.size() && tokens[i].command.isNull()) ++i;
         break;

@@ -1,5 +1,6 @@
 #include "theme/theme_controller.h"
 
+#include <QCoreApplication>
 #include <QQmlEngine>
 
 namespace tavro {
