@@ -8,6 +8,14 @@
 #include "support/test_support.h"
 #include "theme/tavro_icon_item.h"
 
+namespace {
+int countIcons(QQuickItem* item) {
+  int n = qobject_cast<tavro::TavroIconItem*>(item) ? 1 : 0;
+  for (QQuickItem* child : item->childItems()) n += countIcons(child);
+  return n;
+}
+}  // namespace
+
 class TestThemeQml : public QObject {
   Q_OBJECT
 
@@ -19,8 +27,7 @@ class TestThemeQml : public QObject {
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Tavro/theme/ThemeGallery.qml")));
     std::unique_ptr<QObject> gallery(component.create());
     QVERIFY2(gallery, qPrintable(component.errorString()));
-    const auto icons = gallery->findChildren<tavro::TavroIconItem*>();
-    QCOMPARE(icons.size(), 2 * tavro::kGlyphCount);
+    QCOMPARE(countIcons(qobject_cast<QQuickItem*>(gallery.get())), 2 * tavro::kGlyphCount);
     QVERIFY2(warnings.warnings().isEmpty(), qPrintable(warnings.warnings().join(QLatin1Char('\n'))));
   }
 
