@@ -4,6 +4,8 @@
 // the argument unchanged costs nothing.
 
 #include <QList>
+#include <QString>
+#include <initializer_list>
 
 #include "models/json.h"
 
@@ -36,6 +38,14 @@ QList<T> withReplacedById(const QList<T>& list, const T& entry) {
   }
   out.append(entry);
   return out;
+}
+
+/// Whether the text equals one of the options.
+inline bool isOneOf(QStringView text, std::initializer_list<const char*> options) {
+  for (const char* option : options) {
+    if (text == QLatin1String(option)) return true;
+  }
+  return false;
 }
 
 }  // namespace tavro
