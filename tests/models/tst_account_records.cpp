@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "models/devices.h"
+#include "models/connected_devices.h"
 #include "models/sign_in.h"
 #include "models/user.h"
 

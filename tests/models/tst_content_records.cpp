@@ -2,7 +2,7 @@
 
 #include "build_config.h"
 #include "models/conversation.h"
-#include "models/memory.h"
+#include "models/memories.h"
 #include "models/project.h"
 #include "models/publication.h"
 

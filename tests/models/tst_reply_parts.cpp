@@ -4,7 +4,7 @@
 #include "models/agents.h"
 #include "models/device_activity.h"
 #include "models/generated_files.h"
-#include "models/memory.h"
+#include "models/memories.h"
 #include "models/tool_activity.h"
 #include "models/web_sources.h"
 

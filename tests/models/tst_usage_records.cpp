@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "models/features.h"
+#include "models/ai_features.h"
 #include "models/usage.h"
 
 using tavro::AiFeatures;

@@ -1,6 +1,6 @@
 #include "models/attachment.h"
 
-#include "models/lists.h"
+#include "models/record_lists.h"
 
 namespace tavro {
 

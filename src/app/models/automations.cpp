@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "models/lists.h"
+#include "models/record_lists.h"
 
 namespace tavro {
 

@@ -18,7 +18,7 @@
 #include "models/device_activity.h"
 #include "models/generated_files.h"
 #include "models/json.h"
-#include "models/memory.h"
+#include "models/memories.h"
 #include "models/tool_activity.h"
 #include "models/web_sources.h"
 #include "models/workspace_activity.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "models/addresses.h"
-#include "models/lists.h"
+#include "models/record_lists.h"
+#include "models/wire_addresses.h"
 
 namespace tavro {
 

@@ -1,6 +1,6 @@
 #include "models/connectors_catalog.h"
 
-#include "models/addresses.h"
+#include "models/wire_addresses.h"
 
 namespace tavro {
 

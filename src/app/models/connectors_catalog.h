@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "models/json.h"
-#include "models/lists.h"
+#include "models/record_lists.h"
 
 namespace tavro {
 

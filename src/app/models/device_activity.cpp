@@ -1,6 +1,6 @@
 #include "models/device_activity.h"
 
-#include "models/lists.h"
+#include "models/record_lists.h"
 
 namespace tavro {
 

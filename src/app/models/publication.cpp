@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 
 #include "build_config.h"
-#include "models/addresses.h"
+#include "models/wire_addresses.h"
 
 namespace tavro {
 

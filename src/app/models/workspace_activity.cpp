@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-#include "models/lists.h"
+#include "models/record_lists.h"
 
 namespace tavro {
 

@@ -4,7 +4,7 @@
 #include <QPair>
 #include <algorithm>
 
-#include "models/lists.h"
+#include "models/record_lists.h"
 
 namespace tavro {
 

@@ -1,4 +1,4 @@
-#include "models/memory.h"
+#include "models/memories.h"
 
 namespace tavro {
 

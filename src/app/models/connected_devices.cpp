@@ -1,4 +1,4 @@
-#include "models/devices.h"
+#include "models/connected_devices.h"
 
 #include <algorithm>
 

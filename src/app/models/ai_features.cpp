@@ -1,4 +1,4 @@
-#include "models/features.h"
+#include "models/ai_features.h"
 
 namespace tavro {
 

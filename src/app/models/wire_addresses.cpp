@@ -1,4 +1,4 @@
-#include "models/addresses.h"
+#include "models/wire_addresses.h"
 
 namespace tavro {
 
