@@ -17,8 +17,11 @@ namespace {
 
 const QString kEnabledKey = QStringLiteral("tavro.device.enabled");
 
-DeviceServiceFeatures features(bool workspace, QStringList allowed) {
-  return {workspace, QSet<QString>(allowed.begin(), allowed.end())};
+AiFeatures features(bool workspace, QStringList allowed) {
+  AiFeatures::Data data;
+  data.workspace = workspace;
+  data.device = DeviceFeatures(QSet<QString>(allowed.begin(), allowed.end()));
+  return AiFeatures(std::move(data));
 }
 
 // Lets queued work (consent answers, timers) run for a while.

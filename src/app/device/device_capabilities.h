@@ -2,7 +2,6 @@
 // Device capabilities, the tools that belong to each, and the small records of
 // a device tool call: its plan, the person's consent and the tool's result.
 
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -68,16 +67,6 @@ struct DeviceToolResult {
     return {output, std::nullopt, exitCode};
   }
   static DeviceToolResult ofError(const QString& error) { return {std::nullopt, error, std::nullopt}; }
-};
-
-/// What the service's feature switches say about device tools: the
-/// "workspace" switch and the device capability keys it allows. The chat
-/// state builds it from the service's features.
-struct DeviceServiceFeatures {
-  bool workspace = false;
-  QSet<QString> allowedKeys;
-  bool allows(const QString& key) const { return allowedKeys.contains(key); }
-  bool operator==(const DeviceServiceFeatures&) const = default;
 };
 
 // Texts of the device relay that go to the service as they stand.

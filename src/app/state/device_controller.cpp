@@ -80,11 +80,11 @@ bool DeviceController::implementedHere(DeviceCapability capability) const {
 
 bool DeviceController::serverAllows(DeviceCapability capability) const {
   if (guest_) return false;
-  if (capability == DeviceCapability::filesPlus && !(features_ && features_->workspace)) return false;
-  return features_ && features_->allows(deviceCapabilityKey(capability));
+  if (capability == DeviceCapability::filesPlus && !(features_ && features_->workspace())) return false;
+  return features_ && features_->device().allows(deviceCapabilityKey(capability));
 }
 
-void DeviceController::setFeatures(std::optional<DeviceServiceFeatures> features, bool isGuest) {
+void DeviceController::setFeatures(std::optional<AiFeatures> features, bool isGuest) {
   const bool differs = features != features_ || isGuest != guest_;
   features_ = std::move(features);
   guest_ = isGuest;

@@ -20,6 +20,7 @@
 #include "device/device_capabilities.h"
 #include "device/device_runner_base.h"
 #include "device/platform_kind.h"
+#include "models/ai_features.h"
 
 namespace tavro {
 
@@ -46,7 +47,7 @@ class DeviceController : public QObject {
   bool implementedHere(DeviceCapability capability) const;
   bool serverAllows(DeviceCapability capability) const;
   /// The service's features (nothing until loaded) and the session's guest flag.
-  void setFeatures(std::optional<DeviceServiceFeatures> features, bool isGuest);
+  void setFeatures(std::optional<AiFeatures> features, bool isGuest);
   bool announced(DeviceCapability capability) const;
   QString headerValue() const;
   /// For the API client's device header: the header value while this controller lives.
@@ -90,7 +91,7 @@ class DeviceController : public QObject {
   Preferences& preferences_;
   PlatformKind platform_;
   QStringList enabled_;  // an insertion-ordered set
-  std::optional<DeviceServiceFeatures> features_;
+  std::optional<AiFeatures> features_;
   bool guest_ = false;
   bool disposed_ = false;
   std::unique_ptr<DeviceRunner> runner_;
