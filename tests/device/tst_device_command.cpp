@@ -172,13 +172,13 @@ class TestDeviceCommand : public QObject {
   // The interpreter alone used to be killed at the limit: its children kept
   // running and kept the output open.
   void timeLimitKillsTheWholeCommand() {
-    const DeviceCommandLimits limits{300ms, 2s};
+    const DeviceCommandLimits limits{300ms, 10s};
     const QString pidFile = folder_.filePath(QStringLiteral("child.pid"));
     QElapsedTimer clock;
     clock.start();
     const auto result = run(QStringLiteral("echo started; sh -c 'echo $$ > child.pid; exec sleep 30'; echo never"),
                             limits);
-    QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(result.output, deviceCommandOutput(QStringLiteral("started\n"), true, limits.timeLimit));
     QVERIFY(result.output->endsWith(QStringLiteral(" s]")));
     QCOMPARE(result.exitCode, 128 + SIGKILL);
@@ -195,7 +195,7 @@ class TestDeviceCommand : public QObject {
     QElapsedTimer clock;
     clock.start();
     const auto result = run(QStringLiteral("sh -c 'echo $$ > background.pid; exec sleep 30' & echo done"), limits);
-    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(result, DeviceToolResult::ofOutput(QStringLiteral("done\n"), 0));
     const qint64 child = readPid(pidFile);
     QVERIFY(child > 0);

@@ -2,20 +2,6 @@
 
 namespace tavro {
 
-QString deviceCapabilityKey(DeviceCapability capability) {
-  switch (capability) {
-    case DeviceCapability::filesPlus:
-      return QStringLiteral("files_plus");
-    case DeviceCapability::deviceInfo:
-      return QStringLiteral("device_info");
-    case DeviceCapability::deviceActions:
-      return QStringLiteral("device_actions");
-    case DeviceCapability::screen:
-      return QStringLiteral("screen");
-  }
-  return {};
-}
-
 QStringList deviceCapabilityTools(DeviceCapability capability) {
   switch (capability) {
     case DeviceCapability::filesPlus:

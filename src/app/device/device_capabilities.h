@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "device/platform_kind.h"
+#include "models/enum_keys.h"
 
 namespace tavro {
 
@@ -18,8 +19,17 @@ inline constexpr std::array<DeviceCapability, 4> kDeviceCapabilities{
     DeviceCapability::filesPlus, DeviceCapability::deviceInfo, DeviceCapability::deviceActions,
     DeviceCapability::screen};
 
-/// The wire key of a capability, as the service and the preferences use it.
-QString deviceCapabilityKey(DeviceCapability capability);
+/// Wire keys, as the service and the preferences use them.
+template <>
+struct EnumKeys<DeviceCapability> {
+  static constexpr std::array<std::pair<DeviceCapability, std::string_view>, 4> table{
+      {{DeviceCapability::filesPlus, "files_plus"},
+       {DeviceCapability::deviceInfo, "device_info"},
+       {DeviceCapability::deviceActions, "device_actions"},
+       {DeviceCapability::screen, "screen"}}};
+};
+
+inline QString deviceCapabilityKey(DeviceCapability capability) { return keyOf(capability); }
 /// The tools of a capability, in the table's order.
 QStringList deviceCapabilityTools(DeviceCapability capability);
 
