@@ -15,7 +15,7 @@ function(tavro_add_l10n_catalog target)
   string(REGEX REPLACE "([a-z0-9])([A-Z])" "\\1_\\2" stem "${ARG_CLASS}")
   string(TOLOWER "${stem}" stem)
   set(out_dir ${ARG_OUTPUT_DIR}/l10n)
-  set(outputs ${out_dir}/${stem}.h)
+  set(outputs ${out_dir}/${stem}.h ${out_dir}/${stem}.cpp)
   set(inputs)
   foreach(lang IN LISTS ARG_LANGUAGES)
     list(APPEND outputs ${out_dir}/${stem}_${lang}.h ${out_dir}/${stem}_${lang}.cpp)
@@ -30,6 +30,10 @@ function(tavro_add_l10n_catalog target)
     COMMENT "Compiling the message catalog ${ARG_CLASS}"
     VERBATIM)
   target_sources(${target} PRIVATE ${outputs})
+  # The meta-object of some 2,000 properties spends most of its compile time in
+  # the optimiser and gains nothing from it.
+  set_source_files_properties(${out_dir}/${stem}.cpp PROPERTIES
+    COMPILE_OPTIONS $<$<CXX_COMPILER_ID:GNU,Clang>:-O0>)
   # The QML type registration includes generated headers by their bare name.
   target_include_directories(${target} PUBLIC ${ARG_OUTPUT_DIR} PRIVATE ${out_dir})
 endfunction()

@@ -242,7 +242,6 @@ class Compiler {
         continue;
       }
       const std::string text = value.get<std::string>();
-      if (isTemplate) message.templateText = text;
       ParseResult parsed = parseMessage(text);
       if (parsed.error) {
         error(file.path, lineOf(loaded, key), key, file.language, "the text does not parse: " + *parsed.error);

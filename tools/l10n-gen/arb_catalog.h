@@ -31,7 +31,6 @@ struct Message {
   std::string key;
   std::vector<ParamType> params;
   std::map<std::string, Nodes> forms;  // by language
-  std::string templateText;            // the template language's text, for documentation
 };
 
 struct Catalog {

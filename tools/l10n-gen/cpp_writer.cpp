@@ -40,9 +40,9 @@ bool isInvisible(uint32_t cp) {
          (cp >= 0x2028 && cp <= 0x202F) || (cp >= 0x205F && cp <= 0x206F) || cp == 0x3000 || cp == 0xFEFF;
 }
 
-// A narrow string literal in UTF-8, with invisible characters escaped.
+// A UTF-16 string literal (u"…") written in UTF-8, invisible characters escaped.
 std::string literal(const std::string& text) {
-  std::string out = "\"";
+  std::string out = "u\"";
   char buffer[16];
   size_t offset = 0;
   for (const uint32_t cp : codePoints(text)) {
@@ -63,12 +63,14 @@ std::string literal(const std::string& text) {
   return out + "\"";
 }
 
-// The English text on one comment line.
-std::string docText(const std::string& text) {
-  std::string out;
-  for (const char c : text) out += (c == '\n' || c == '\r') ? ' ' : c;
-  return "\"" + out + "\"";
+size_t utf16Length(const std::string& text) {
+  size_t length = 0;
+  for (const uint32_t cp : codePoints(text)) length += cp > 0xFFFF ? 2 : 1;
+  return length;
 }
+
+// Arguments of a fixed piece: the literal and its length in UTF-16 units.
+std::string piece(const std::string& text) { return literal(text) + ", " + std::to_string(utf16Length(text)); }
 
 std::string capitalised(const std::string& language) {
   std::string out = language;
@@ -116,12 +118,12 @@ class BodyWriter {
   std::string write(const Nodes& nodes) {
     if (nodes.empty()) return "  return QString();\n";
     if (nodes.size() == 1 && nodes[0].kind == Node::Kind::Text)
-      return "  return QStringLiteral(" + literal(nodes[0].text) + ");\n";
+      return "  return l10nrt::text(" + piece(nodes[0].text) + ");\n";
     if (nodes.size() == 1 && nodes[0].kind == Node::Kind::Placeholder)
       return "  return " + valueExpression(nodes[0].index) + ";\n";
-    out_ << "  QString s;\n";
+    out_ << "  l10nrt::Builder s;\n";
     append(nodes, 1);
-    out_ << "  return s;\n";
+    out_ << "  return s.take();\n";
     return out_.str();
   }
 
@@ -130,10 +132,10 @@ class BodyWriter {
     for (const Node& node : nodes) {
       switch (node.kind) {
         case Node::Kind::Text:
-          line(depth) << "s += QStringLiteral(" << literal(node.text) << ");\n";
+          line(depth) << "s.text(" << piece(node.text) << ");\n";
           break;
         case Node::Kind::Placeholder:
-          line(depth) << "s += " << valueExpression(node.index) << ";\n";
+          line(depth) << "s." << builderMethod(node.index) << "(" << argName(node.index) << ");\n";
           break;
         case Node::Kind::Plural:
           plural(node, depth);
@@ -143,6 +145,18 @@ class BodyWriter {
           break;
       }
     }
+  }
+
+  const char* builderMethod(int index) const {
+    switch (message_.params[index]) {
+      case ParamType::String:
+        return "string";
+      case ParamType::Int:
+        return "integer";
+      case ParamType::Object:
+        return "value";
+    }
+    return "string";
   }
 
   void plural(const Node& node, int depth) {
@@ -165,7 +179,7 @@ class BodyWriter {
     std::string cases;
     for (const Branch& branch : node.branches) {
       if (branch.selector == "other") continue;
-      cases += (cases.empty() ? "u" : ", u") + literal(branch.selector);
+      cases += (cases.empty() ? "" : ", ") + literal(branch.selector);
     }
     line(depth) << "switch (l10nrt::selectCase(" << valueExpression(node.index) << ", {" << cases << "})) {\n";
     int index = 0;
@@ -216,7 +230,9 @@ std::string writeBaseHeader(const Catalog& catalog, const CppOptions& options) {
       << openNamespace(options.nameSpace)
       << "/// The message catalog: every user-facing text, one accessor per message key,\n"
       << "/// the same keys and parameters in every language. A fixed text is a\n"
-      << "/// constant property; a message with parameters is an invokable.\n"
+      << "/// constant property; a message with parameters is an invokable. The texts\n"
+      << "/// stand in the message files (app_en.arb for English); they are kept out\n"
+      << "/// of this header so that editing a text rebuilds only its language.\n"
       << "class " << cls << " : public QObject {\n"
       << "  Q_OBJECT\n"
       << "  QML_NAMED_ELEMENT(" << cls << ")\n"
@@ -224,9 +240,8 @@ std::string writeBaseHeader(const Catalog& catalog, const CppOptions& options) {
       << "  /// Canonical code of the catalog's language, which also picks its plural rules.\n"
       << "  Q_PROPERTY(QString localeName READ localeName CONSTANT)\n";
   for (const Message& message : catalog.messages) {
-    if (!message.params.empty()) continue;
-    out << "  /// " << docText(message.templateText) << "\n"
-        << "  Q_PROPERTY(QString " << message.key << " READ " << message.key << " CONSTANT)\n";
+    if (message.params.empty())
+      out << "  Q_PROPERTY(QString " << message.key << " READ " << message.key << " CONSTANT)\n";
   }
   out << "\n public:\n"
       << "  ~" << cls << "() override = default;\n\n"
@@ -234,7 +249,7 @@ std::string writeBaseHeader(const Catalog& catalog, const CppOptions& options) {
       << "  /// The catalog of the interface language in force.\n"
       << "  static const " << cls << "& of();\n\n";
   for (const Message& message : catalog.messages) {
-    out << "  /// " << docText(message.templateText) << "\n  ";
+    out << "  ";
     if (!message.params.empty()) out << "Q_INVOKABLE ";
     out << "virtual QString " << message.key << "(" << paramList(message, nullptr) << ") const = 0;\n";
   }
@@ -246,6 +261,14 @@ std::string writeBaseHeader(const Catalog& catalog, const CppOptions& options) {
       << "};\n"
       << closeNamespace(options.nameSpace);
   return out.str();
+}
+
+// The catalog's meta-object is large: compiled in a source of its own, it is
+// not rebuilt with every other meta-object of the target.
+std::string writeBaseSource(const CppOptions& options) {
+  const std::string stem = fileStem(options.className);
+  return std::string(kBanner) + "#include \"" + options.includePrefix + stem + ".h\"\n\n#include \"moc_" + stem +
+         ".cpp\"\n";
 }
 
 std::string writeLanguageHeader(const Catalog& catalog, const CppOptions& options, const std::string& language) {
@@ -271,7 +294,7 @@ std::string writeLanguageSource(const Catalog& catalog, const CppOptions& option
       << "#include \"l10n/message_runtime.h\"\n\n"
       << "namespace l10nrt = ::tavro::l10n;\n\n"
       << openNamespace(options.nameSpace) << cls << "::" << cls << "(QObject* parent) : " << options.className
-      << "(QStringLiteral(" << literal(language) << "), parent) {}\n";
+      << "(l10nrt::text(" << piece(language) << "), parent) {}\n";
   for (const Message& message : catalog.messages) {
     const Nodes& nodes = message.forms.at(language);
     std::vector<PlaceholderUse> uses;
@@ -309,6 +332,7 @@ std::vector<OutputFile> writeCpp(const Catalog& catalog, const CppOptions& optio
   const std::string stem = fileStem(options.className);
   std::vector<OutputFile> files;
   files.push_back({stem + ".h", writeBaseHeader(catalog, options)});
+  files.push_back({stem + ".cpp", writeBaseSource(options)});
   for (const std::string& language : catalog.languages) {
     files.push_back({stem + "_" + language + ".h", writeLanguageHeader(catalog, options, language)});
     files.push_back({stem + "_" + language + ".cpp", writeLanguageSource(catalog, options, language)});

@@ -67,6 +67,25 @@ int selectCase(QStringView keyword, std::initializer_list<QStringView> cases) {
   return -1;
 }
 
+QString text(const char16_t* literal, qsizetype size) {
+  return QString::fromRawData(reinterpret_cast<const QChar*>(literal), size);
+}
+
+Builder::Builder() = default;
+Builder::~Builder() = default;
+
+void Builder::text(const char16_t* literal, qsizetype size) {
+  result_.append(QStringView(literal, size));
+}
+
+void Builder::string(const QString& value) { result_.append(value); }
+
+void Builder::integer(qint64 value) { result_.append(integerText(value)); }
+
+void Builder::value(const QVariant& value) { result_.append(valueText(value)); }
+
+QString Builder::take() { return std::move(result_); }
+
 QString integerText(qint64 n) { return QString::number(n); }
 
 QString valueText(const QVariant& value) { return value.toString(); }

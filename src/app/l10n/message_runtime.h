@@ -32,6 +32,28 @@ Plural pluralForm(Language language, qint64 n, unsigned forms);
 /// else the one named like its part after the last "."; -1 for the other case.
 int selectCase(QStringView keyword, std::initializer_list<QStringView> cases);
 
+/// A fixed text of the generated code: a string literal, not copied.
+QString text(const char16_t* literal, qsizetype size);
+
+/// Joins the pieces of a message. Every member is out of line, which keeps
+/// the thousands of generated message functions small and quick to compile.
+class Builder {
+ public:
+  Builder();
+  ~Builder();
+  Builder(const Builder&) = delete;
+  Builder& operator=(const Builder&) = delete;
+
+  void text(const char16_t* literal, qsizetype size);
+  void string(const QString& value);
+  void integer(qint64 value);
+  void value(const QVariant& value);
+  QString take();
+
+ private:
+  QString result_;
+};
+
 /// An integer in plain decimal digits, in every language.
 QString integerText(qint64 n);
 
