@@ -37,11 +37,12 @@ std::unique_ptr<AppLocalizations> lookupAppLocalizations(const QLocale& locale) 
   if (code == u"es") return std::make_unique<AppLocalizationsEs>();
   if (code == u"fr") return std::make_unique<AppLocalizationsFr>();
   if (code == u"pt") return std::make_unique<AppLocalizationsPt>();
-  throw std::invalid_argument(
-      QStringLiteral("AppLocalizations: the catalog was asked to load the unsupported locale \"%1\"; "
-                     "it supports only %2.")
-          .arg(locale.bcp47Name(), supportedLanguageCodes().join(QStringLiteral(", ")))
-          .toStdString());
+  // The C locale's BCP 47 name reads "en", which would name the wrong locale.
+  const QString name = locale.language() == QLocale::C ? QStringLiteral("C") : locale.bcp47Name();
+  throw std::invalid_argument(QStringLiteral("AppLocalizations: the catalog was asked to load the unsupported "
+                                             "locale \"%1\"; it supports only %2.")
+                                  .arg(name, supportedLanguageCodes().join(QStringLiteral(", ")))
+                                  .toStdString());
 }
 
 QString resolveLanguage(const QList<QLocale>& preferred) {
