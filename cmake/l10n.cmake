@@ -34,6 +34,7 @@ function(tavro_add_l10n_catalog target)
   # the optimiser and gains nothing from it.
   set_source_files_properties(${out_dir}/${stem}.cpp PROPERTIES
     COMPILE_OPTIONS $<$<CXX_COMPILER_ID:GNU,Clang>:-O0>)
+  target_include_directories(${target} PUBLIC ${ARG_OUTPUT_DIR})
   # The QML type registration includes generated headers by their bare name.
-  target_include_directories(${target} PUBLIC ${ARG_OUTPUT_DIR} PRIVATE ${out_dir})
+  target_compile_options(${target} PRIVATE "-idirafter${out_dir}")
 endfunction()

@@ -8,6 +8,7 @@
 
 #include "l10n/l10n.h"
 #include "l10n/languages.h"
+#include "theme/fonts.h"
 
 namespace tavro {
 
@@ -20,6 +21,7 @@ void prepareApplication() {
 void configureApplication(QGuiApplication& app) {
   app.setApplicationDisplayName(QStringLiteral("Tavro"));
   QQuickStyle::setStyle(QStringLiteral("Material"));
+  registerTavroFonts();
 }
 
 const char* mainQmlUrl() { return "qrc:/qt/qml/Tavro/main/Main.qml"; }
@@ -33,6 +35,10 @@ int runApp(QGuiApplication& app) {
   QObject::connect(
       &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
       Qt::QueuedConnection);
+#ifdef TAVRO_DEBUG_TOOLS
+  if (app.arguments().contains(QStringLiteral("--gallery")))
+    engine.setInitialProperties({{QStringLiteral("showGallery"), true}});
+#endif
   engine.load(QUrl(QString::fromLatin1(mainQmlUrl())));
   if (engine.rootObjects().isEmpty()) return 1;
   return app.exec();
