@@ -78,16 +78,26 @@ std::string capitalised(const std::string& language) {
   return out;
 }
 
-std::string paramType(ParamType type) {
+// How the generated code takes and writes a parameter of each type.
+struct ParamCode {
+  const char* cppType;        // in the accessor's signature
+  const char* builderMethod;  // l10nrt::Builder member that appends it
+  const char* textFunction;   // turns it into text; empty for a text parameter
+};
+
+const ParamCode& paramCode(ParamType type) {
+  static const ParamCode string{"const QString&", "string", ""};
+  static const ParamCode integer{"qint64", "integer", "l10nrt::integerText"};
+  static const ParamCode object{"const QVariant&", "value", "l10nrt::valueText"};
   switch (type) {
-    case ParamType::String:
-      return "const QString&";
     case ParamType::Int:
-      return "qint64";
+      return integer;
     case ParamType::Object:
-      return "const QVariant&";
+      return object;
+    case ParamType::String:
+      break;
   }
-  return "const QString&";
+  return string;
 }
 
 std::string argName(int index) { return "arg" + std::to_string(index); }
@@ -98,7 +108,7 @@ std::string paramList(const Message& message, const std::set<int>* used) {
   for (size_t i = 0; i < message.params.size(); ++i) {
     if (i) out += ", ";
     const bool named = !used || used->count(static_cast<int>(i));
-    out += paramType(message.params[i]) + (named ? " " + argName(int(i)) : " /*" + argName(int(i)) + "*/");
+    out += std::string(paramCode(message.params[i]).cppType) + (named ? " " + argName(int(i)) : " /*" + argName(int(i)) + "*/");
   }
   return out;
 }
@@ -135,7 +145,7 @@ class BodyWriter {
           line(depth) << "s.text(" << piece(node.text) << ");\n";
           break;
         case Node::Kind::Placeholder:
-          line(depth) << "s." << builderMethod(node.index) << "(" << argName(node.index) << ");\n";
+          line(depth) << "s." << paramCode(message_.params[node.index]).builderMethod << "(" << argName(node.index) << ");\n";
           break;
         case Node::Kind::Plural:
           plural(node, depth);
@@ -145,18 +155,6 @@ class BodyWriter {
           break;
       }
     }
-  }
-
-  const char* builderMethod(int index) const {
-    switch (message_.params[index]) {
-      case ParamType::String:
-        return "string";
-      case ParamType::Int:
-        return "integer";
-      case ParamType::Object:
-        return "value";
-    }
-    return "string";
   }
 
   void plural(const Node& node, int depth) {
@@ -200,16 +198,10 @@ class BodyWriter {
     line(depth) << "}\n";
   }
 
+  // The parameter as a text: the argument itself, or its text form.
   std::string valueExpression(int index) const {
-    switch (message_.params[index]) {
-      case ParamType::String:
-        return argName(index);
-      case ParamType::Int:
-        return "l10nrt::integerText(" + argName(index) + ")";
-      case ParamType::Object:
-        return "l10nrt::valueText(" + argName(index) + ")";
-    }
-    return argName(index);
+    const std::string function = paramCode(message_.params[index]).textFunction;
+    return function.empty() ? argName(index) : function + "(" + argName(index) + ")";
   }
 
   std::ostringstream& line(int depth) {
