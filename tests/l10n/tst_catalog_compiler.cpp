@@ -56,8 +56,9 @@ class TestCatalogCompiler : public QObject {
 
     const QString english = QString::fromUtf8(kEnglish);
     const auto french = [](const QString& close, const QString& network, const QString& lines) {
-      return QStringLiteral("{\n  \"@@locale\": \"fr\",\n  \"sheetClose\": \"%1\",\n  \"errorNetwork\": \"%2\",\n"
-                            "  \"linesLeft\": \"%3\"\n}")
+      return QStringLiteral(
+                 "{\n  \"@@locale\": \"fr\",\n  \"sheetClose\": \"%1\",\n  \"errorNetwork\": \"%2\",\n"
+                 "  \"linesLeft\": \"%3\"\n}")
           .arg(close, network, lines);
     };
     const QString network = QStringLiteral("Serveur ({0}) injoignable.");
@@ -81,9 +82,9 @@ class TestCatalogCompiler : public QObject {
     QTest::newRow("plural without other")
         << english << french("Fermer", network, QStringLiteral("{0, plural, one{{0} ligne}}"))
         << "key 'linesLeft' (fr): the text does not parse: {0, plural} has no 'other' form";
-    QTest::newRow("plural without one")
-        << english << french("Fermer", network, QStringLiteral("{0, plural, other{{0} lignes}}"))
-        << "{0, plural} has no 'one' form";
+    QTest::newRow("plural without one") << english
+                                        << french("Fermer", network, QStringLiteral("{0, plural, other{{0} lignes}}"))
+                                        << "{0, plural} has no 'one' form";
     QTest::newRow("select without other")
         << english << french("Fermer", network, QStringLiteral("{0, select, react{React}}"))
         << "key 'linesLeft' (fr): the text does not parse: {0, select} has no 'other' form";
@@ -93,23 +94,23 @@ class TestCatalogCompiler : public QObject {
     QTest::newRow("explicit value selector")
         << english << french("Fermer", network, QStringLiteral("{0, plural, =0{a} one{b} other{c}}"))
         << "explicit values such as '=0' are not supported";
-    QTest::newRow("unclosed brace")
-        << english << french("Fermer", QStringLiteral("Serveur ({0) injoignable"), lines)
-        << "key 'errorNetwork' (fr): the text does not parse: expected '}' or ','";
-    QTest::newRow("stray closing brace")
-        << english << french("Fermer}", network, lines) << "key 'sheetClose' (fr): the text does not parse: unmatched '}'";
+    QTest::newRow("unclosed brace") << english << french("Fermer", QStringLiteral("Serveur ({0) injoignable"), lines)
+                                    << "key 'errorNetwork' (fr): the text does not parse: expected '}' or ','";
+    QTest::newRow("stray closing brace") << english << french("Fermer}", network, lines)
+                                         << "key 'sheetClose' (fr): the text does not parse: unmatched '}'";
     QTest::newRow("unsupported argument type")
         << english << french("Fermer", QStringLiteral("{0, number}"), lines) << "unsupported form 'number'";
-    QTest::newRow("duplicated form")
-        << english << french("Fermer", network, QStringLiteral("{0, plural, one{a} one{b} other{c}}"))
-        << "form 'one' appears twice";
+    QTest::newRow("duplicated form") << english
+                                     << french("Fermer", network, QStringLiteral("{0, plural, one{a} one{b} other{c}}"))
+                                     << "form 'one' appears twice";
     QTest::newRow("plural over a text parameter")
         << english << french("Fermer", QStringLiteral("{0, plural, one{a} other{b}}"), lines)
         << "key 'errorNetwork' (fr): the plural count {0} must be of type \"int\"";
     QTest::newRow("key defined twice")
         << english << french("Fermer", network, lines).replace("\n}", ",\n  \"sheetClose\": \"Clore\"\n}")
         << "app_fr.arb:6: error: key 'sheetClose' (fr): defined twice (first at line 3)";
-    QTest::newRow("not JSON") << english << QStringLiteral("{\"sheetClose\": }") << "app_fr.arb: error: (fr): not valid JSON";
+    QTest::newRow("not JSON") << english << QStringLiteral("{\"sheetClose\": }")
+                              << "app_fr.arb: error: (fr): not valid JSON";
     QTest::newRow("locale of another language")
         << english << french("Fermer", network, lines).replace("\"fr\"", "\"de\"")
         << "app_fr.arb:2: error: (fr): \"@@locale\" is \"de\"";
@@ -119,9 +120,9 @@ class TestCatalogCompiler : public QObject {
     QTest::newRow("placeholders not numbered from 0")
         << QString(english).replace("{ \"0\": { \"type\": \"String\" } }", "{ \"path\": { \"type\": \"String\" } }")
         << french("Fermer", network, lines) << "placeholders must be named \"0\", \"1\", … in order";
-    QTest::newRow("reserved key")
-        << QString(english).replace("sheetClose", "deleteLater") << french("Fermer", network, lines)
-        << "key 'deleteLater' (en): this name is reserved";
+    QTest::newRow("reserved key") << QString(english).replace("sheetClose", "deleteLater")
+                                  << french("Fermer", network, lines)
+                                  << "key 'deleteLater' (en): this name is reserved";
     QTest::newRow("key not in lowerCamelCase")
         << QString(english).replace("sheetClose", "sheet_close") << french("Fermer", network, lines)
         << "key 'sheet_close' (en): a key is a lowerCamelCase name";
@@ -141,24 +142,28 @@ class TestCatalogCompiler : public QObject {
   void sameTextAcrossMessages_data() {
     QTest::addColumn<QString>("frenchClose");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("same text") << "Fermer" << "";
-    QTest::newRow("different text")
-        << "Clore" << "app_fr.arb:4: error: key 'dialogClose' (fr): must read exactly as \"sheetClose\": \"Clore\" is not \"Fermer\"";
+    QTest::newRow("same text") << "Fermer"
+                               << "";
+    QTest::newRow("different text") << "Clore"
+                                    << "app_fr.arb:4: error: key 'dialogClose' (fr): must read exactly as "
+                                       "\"sheetClose\": \"Clore\" is not \"Fermer\"";
   }
 
   void sameTextAcrossMessages() {
     QFETCH(QString, frenchClose);
     QFETCH(QString, expected);
-    const CompileResult result = compile(QStringLiteral(R"({
+    const CompileResult result =
+        compile(QStringLiteral(R"({
   "sheetClose": "Close",
   "dialogClose": "Close",
   "@dialogClose": { "x-sameTextAs": "sheetClose" }
 })"),
-                                         QStringLiteral("{\n  \"sheetClose\": \"Fermer\",\n\n  \"dialogClose\": \"%1\"\n}")
-                                             .arg(frenchClose));
+                QStringLiteral("{\n  \"sheetClose\": \"Fermer\",\n\n  \"dialogClose\": \"%1\"\n}").arg(frenchClose));
     const QString errors = errorsOf(result);
-    if (expected.isEmpty()) QVERIFY2(errors.isEmpty(), qPrintable(errors));
-    else QVERIFY2(errors.contains(expected), qPrintable(errors));
+    if (expected.isEmpty())
+      QVERIFY2(errors.isEmpty(), qPrintable(errors));
+    else
+      QVERIFY2(errors.contains(expected), qPrintable(errors));
   }
 
   void reportsEveryFaultAtOnce() {

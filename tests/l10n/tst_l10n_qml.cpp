@@ -34,8 +34,9 @@ class TestL10nQml : public QObject {
     QVERIFY2(item, qPrintable(component.errorString()));
 
     QCOMPARE(item->property("text").toString(), QStringLiteral("Close"));
-    QCOMPARE(item->property("network").toString(),
-             QStringLiteral("Unable to reach the server (api.example.com). Check your connection and the server address."));
+    QCOMPARE(
+        item->property("network").toString(),
+        QStringLiteral("Unable to reach the server (api.example.com). Check your connection and the server address."));
     QCOMPARE(item->property("keyed").toString(), QStringLiteral("Reload"));
     QCOMPARE(item->property("status").toString(), QStringLiteral("Unexpected error (code 418)."));
 

@@ -50,7 +50,8 @@ class TestLanguages : public QObject {
   }
 
   void lookupGivesTheLanguageCatalog() {
-    for (const QString& code : supportedLanguageCodes()) QCOMPARE(lookupAppLocalizations(QLocale(code))->localeName(), code);
+    for (const QString& code : supportedLanguageCodes())
+      QCOMPARE(lookupAppLocalizations(QLocale(code))->localeName(), code);
     const auto portuguese = lookupAppLocalizations(QLocale(QStringLiteral("pt-BR")));
     QCOMPARE(portuguese->localeName(), QStringLiteral("pt"));
     QVERIFY(dynamic_cast<AppLocalizationsPt*>(portuguese.get()));

@@ -47,11 +47,11 @@ class TestMessageRendering : public QObject {
     QTest::newRow("fr one form for 0") << "fr" << noZero << qint64(0) << "0 point bloque la compilation";
     QTest::newRow("fr one form for 1") << "fr" << noZero << qint64(1) << "1 point bloque la compilation";
     QTest::newRow("fr other for 2") << "fr" << noZero << qint64(2) << "2 points bloquent la compilation";
-    QTest::newRow("fr many falls back to other") << "fr" << noZero << qint64(1000000)
-                                                 << "1000000 points bloquent la compilation";
+    QTest::newRow("fr many falls back to other")
+        << "fr" << noZero << qint64(1000000) << "1000000 points bloquent la compilation";
     QTest::newRow("pt one form for 0") << "pt" << noZero << qint64(0) << "0 item bloqueia a compilação";
-    QTest::newRow("es many form for a million") << "es" << noZero << qint64(2000000)
-                                                << "2000000 de elementos bloquean la compilación";
+    QTest::newRow("es many form for a million")
+        << "es" << noZero << qint64(2000000) << "2000000 de elementos bloquean la compilación";
     QTest::newRow("es other for 0") << "es" << noZero << qint64(0) << "0 elementos bloquean la compilación";
     QTest::newRow("ar zero form for 0") << "ar" << withZero << qint64(0) << "لا عمليات بناء متبقية";
     QTest::newRow("ar without zero form: other for 0") << "ar" << noZero << qint64(0) << "0 عنصر يمنع البناء";
@@ -79,10 +79,14 @@ class TestMessageRendering : public QObject {
   void parametersKeepTheirOrder_data() {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("en") << "en" << "Site has 3 files";
-    QTest::newRow("de puts the count first") << "de" << "3 Dateien in Site";
-    QTest::newRow("fr fixed text between") << "fr" << "Site : 3 fichiers";
-    QTest::newRow("ar fixed text first") << "ar" << "في Site 3 ملفات";
+    QTest::newRow("en") << "en"
+                        << "Site has 3 files";
+    QTest::newRow("de puts the count first") << "de"
+                                             << "3 Dateien in Site";
+    QTest::newRow("fr fixed text between") << "fr"
+                                           << "Site : 3 fichiers";
+    QTest::newRow("ar fixed text first") << "ar"
+                                         << "في Site 3 ملفات";
   }
 
   void parametersKeepTheirOrder() {
@@ -94,13 +98,20 @@ class TestMessageRendering : public QObject {
   void select_data() {
     QTest::addColumn<QString>("keyword");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("exact case") << "react" << "React";
-    QTest::newRow("type name and case") << "Type.react" << "React";
-    QTest::newRow("last part after the dots") << "a.b.vue" << "Vue";
-    QTest::newRow("unknown keyword") << "angular" << "Code";
-    QTest::newRow("unknown enumeration value") << "Stack.angular" << "Code";
-    QTest::newRow("empty") << "" << "Code";
-    QTest::newRow("case differs") << "React" << "Code";
+    QTest::newRow("exact case") << "react"
+                                << "React";
+    QTest::newRow("type name and case") << "Type.react"
+                                        << "React";
+    QTest::newRow("last part after the dots") << "a.b.vue"
+                                              << "Vue";
+    QTest::newRow("unknown keyword") << "angular"
+                                     << "Code";
+    QTest::newRow("unknown enumeration value") << "Stack.angular"
+                                               << "Code";
+    QTest::newRow("empty") << ""
+                           << "Code";
+    QTest::newRow("case differs") << "React"
+                                  << "Code";
   }
 
   void select() {

@@ -15,17 +15,16 @@ using Json = nlohmann::ordered_json;
 const std::set<std::string>& reservedNames() {
   static const std::set<std::string> names{
       // C++
-      "alignas", "alignof", "and", "asm", "auto", "bitand", "bitor", "bool", "break", "case", "catch", "char",
-      "class", "compl", "concept", "const", "consteval", "constexpr", "constinit", "continue", "decltype",
-      "default", "delete", "do", "double", "else", "enum", "explicit", "export", "extern", "false", "float", "for",
-      "friend", "goto", "if", "inline", "int", "long", "mutable", "namespace", "new", "noexcept", "not", "nullptr",
-      "operator", "or", "private", "protected", "public", "register", "requires", "return", "short", "signed",
-      "sizeof", "static", "struct", "switch", "template", "this", "throw", "true", "try", "typedef", "typeid",
-      "typename", "union", "unsigned", "using", "virtual", "void", "volatile", "while", "xor", "signals", "slots",
-      "emit", "foreach", "forever",
+      "alignas", "alignof", "and", "asm", "auto", "bitand", "bitor", "bool", "break", "case", "catch", "char", "class",
+      "compl", "concept", "const", "consteval", "constexpr", "constinit", "continue", "decltype", "default", "delete",
+      "do", "double", "else", "enum", "explicit", "export", "extern", "false", "float", "for", "friend", "goto", "if",
+      "inline", "int", "long", "mutable", "namespace", "new", "noexcept", "not", "nullptr", "operator", "or", "private",
+      "protected", "public", "register", "requires", "return", "short", "signed", "sizeof", "static", "struct",
+      "switch", "template", "this", "throw", "true", "try", "typedef", "typeid", "typename", "union", "unsigned",
+      "using", "virtual", "void", "volatile", "while", "xor", "signals", "slots", "emit", "foreach", "forever",
       // JavaScript
-      "arguments", "await", "eval", "function", "in", "instanceof", "let", "null", "typeof", "undefined", "var",
-      "with", "yield", "finally", "debugger", "super", "import",
+      "arguments", "await", "eval", "function", "in", "instanceof", "let", "null", "typeof", "undefined", "var", "with",
+      "yield", "finally", "debugger", "super", "import",
       // QObject and the catalog
       "blockSignals", "children", "connect", "deleteLater", "destroyed", "disconnect", "dumpObjectInfo",
       "dumpObjectTree", "dynamicPropertyNames", "event", "eventFilter", "findChild", "findChildren", "inherits",
@@ -40,9 +39,8 @@ const std::set<std::string>& reservedNames() {
 
 bool isKeyName(const std::string& key) {
   if (key.empty() || key[0] < 'a' || key[0] > 'z') return false;
-  return std::all_of(key.begin(), key.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-  });
+  return std::all_of(key.begin(), key.end(),
+                     [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
 }
 
 // Lines of the keys of the top-level object, in file order. A light scanner
@@ -134,7 +132,8 @@ class Compiler {
     }
     for (const auto& [key, line] : topLevelKeys(file.content)) {
       if (!loaded.lines.emplace(key, line).second)
-        error(file.path, line, key, file.language, "defined twice (first at line " + std::to_string(loaded.lines[key]) + ")");
+        error(file.path, line, key, file.language,
+              "defined twice (first at line " + std::to_string(loaded.lines[key]) + ")");
     }
     const Json& locale = loaded.json.contains("@@locale") ? loaded.json["@@locale"] : Json();
     if (!locale.is_null() && locale != file.language)
@@ -149,7 +148,8 @@ class Compiler {
     for (const auto& [key, value] : loaded.json.items()) {
       if (key.rfind("@", 0) == 0) {
         if (key.rfind("@@", 0) != 0 && !loaded.json.contains(key.substr(1)))
-          error(file.path, lineOf(loaded, key), key.substr(1), file.language, "metadata for a message that does not exist");
+          error(file.path, lineOf(loaded, key), key.substr(1), file.language,
+                "metadata for a message that does not exist");
         continue;
       }
       if (!isKeyName(key)) {
@@ -160,7 +160,8 @@ class Compiler {
       }
       if (reservedNames().count(key)) {
         rejected_.insert(key);
-        error(file.path, lineOf(loaded, key), key, file.language, "this name is reserved in C++, JavaScript or QObject");
+        error(file.path, lineOf(loaded, key), key, file.language,
+              "this name is reserved in C++, JavaScript or QObject");
         continue;
       }
       Message message;
@@ -267,10 +268,10 @@ class Compiler {
       const std::string name = "{" + std::to_string(use.index) + "}";
       if (use.index >= static_cast<int>(message.params.size())) {
         if (!reported.insert(name).second) continue;
-        const std::string declared =
-            message.params.empty() ? "the message has no parameters"
-                                   : "the message has " + std::to_string(message.params.size()) + " (" +
-                                         paramList(message.params.size()) + ")";
+        const std::string declared = message.params.empty()
+                                         ? "the message has no parameters"
+                                         : "the message has " + std::to_string(message.params.size()) + " (" +
+                                               paramList(message.params.size()) + ")";
         error(file.path, lineOf(loaded, message.key), message.key, file.language,
               "uses placeholder " + name + " but " + declared);
         ok = false;

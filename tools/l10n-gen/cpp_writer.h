@@ -12,7 +12,7 @@ namespace tavro::l10ngen {
 
 struct CppOptions {
   std::string className = "AppLocalizations";
-  std::string nameSpace = "tavro";     // may be nested: "tavro::test"
+  std::string nameSpace = "tavro";      // may be nested: "tavro::test"
   std::string includePrefix = "l10n/";  // how the generated files include each other
 };
 

@@ -53,14 +53,22 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     if (i + 1 >= argc) return usage();
     const std::string value = argv[++i];
-    if (arg == "--arb-dir") arbDir = value;
-    else if (arg == "--out-dir") outDir = value;
-    else if (arg == "--languages") languages = value;
-    else if (arg == "--template") templateLanguage = value;
-    else if (arg == "--class") options.className = value;
-    else if (arg == "--namespace") options.nameSpace = value;
-    else if (arg == "--include-prefix") options.includePrefix = value;
-    else return usage();
+    if (arg == "--arb-dir")
+      arbDir = value;
+    else if (arg == "--out-dir")
+      outDir = value;
+    else if (arg == "--languages")
+      languages = value;
+    else if (arg == "--template")
+      templateLanguage = value;
+    else if (arg == "--class")
+      options.className = value;
+    else if (arg == "--namespace")
+      options.nameSpace = value;
+    else if (arg == "--include-prefix")
+      options.includePrefix = value;
+    else
+      return usage();
   }
   if (arbDir.empty() || outDir.empty() || languages.empty()) return usage();
 

@@ -5,10 +5,11 @@
 // `L10n.l10n.errorNetwork(address)`). Reads through `l10n` re-evaluate when
 // the language changes.
 
+#include <QtQml/qqmlregistration.h>
+
 #include <QHash>
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 #include "l10n/app_localizations.h"
 

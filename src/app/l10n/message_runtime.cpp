@@ -74,9 +74,7 @@ QString text(const char16_t* literal, qsizetype size) {
 Builder::Builder() = default;
 Builder::~Builder() = default;
 
-void Builder::text(const char16_t* literal, qsizetype size) {
-  result_.append(QStringView(literal, size));
-}
+void Builder::text(const char16_t* literal, qsizetype size) { result_.append(QStringView(literal, size)); }
 
 void Builder::string(const QString& value) { result_.append(value); }
 
