@@ -4,9 +4,9 @@
 #include <QString>
 #include <optional>
 
-namespace tavro {
+#include "models/user.h"  // ReplyFont, shared with the account record
 
-enum class ReplyFont { serif, sans, system, legible };
+namespace tavro {
 
 QString replyFontKey(ReplyFont font);
 std::optional<ReplyFont> replyFontFromKey(const QString& key);
