@@ -8,6 +8,7 @@
 
 #include "l10n/l10n.h"
 #include "l10n/languages.h"
+#include "main/app_objects.h"
 #include "theme/fonts.h"
 
 namespace tavro {
@@ -28,8 +29,9 @@ const char* mainQmlUrl() { return "qrc:/qt/qml/Tavro/main/Main.qml"; }
 
 int runApp(QGuiApplication& app) {
   configureApplication(app);
-  // The catalog scope outlives the engine that reads it.
+  // The catalog scope and the app-wide objects outlive the engine that reads them.
   L10n l10n(resolveLanguage(QLocale::system().uiLanguages()));
+  AppObjects objects;
   QQmlApplicationEngine engine;
   engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
   QObject::connect(
@@ -39,8 +41,16 @@ int runApp(QGuiApplication& app) {
   if (app.arguments().contains(QStringLiteral("--gallery")))
     engine.setInitialProperties({{QStringLiteral("showGallery"), true}});
 #endif
-  engine.load(QUrl(QString::fromLatin1(mainQmlUrl())));
-  if (engine.rootObjects().isEmpty()) return 1;
+  // A failure of the preferences store ends start-up before the interface shows.
+  QCoro::Task<> starting = [](AppObjects& o, QQmlApplicationEngine& e) -> QCoro::Task<> {
+    try {
+      QCoro::Task<> steps = startApp(o, &e);
+      co_await std::move(steps);
+    } catch (const std::exception& error) {
+      qCritical("Démarrage interrompu : %s", error.what());
+      QCoreApplication::exit(1);
+    }
+  }(objects, engine);
   return app.exec();
 }
 
