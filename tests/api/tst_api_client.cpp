@@ -171,7 +171,8 @@ class TestApiClient : public QObject {
     QTest::addColumn<bool>("portal");
     QTest::newRow("html type") << QByteArray("Text/HTML; charset=utf-8") << QByteArray("x") << true;
     QTest::newRow("xhtml type") << QByteArray("application/xhtml+xml") << QByteArray("x") << true;
-    QTest::newRow("doctype after blanks") << QByteArray("application/json") << QByteArray(" \r\n<!DOCTYPE HTML>") << true;
+    QTest::newRow("doctype after blanks")
+        << QByteArray("application/json") << QByteArray(" \r\n<!DOCTYPE HTML>") << true;
     QTest::newRow("html tag") << QByteArray() << QByteArray("<html lang=en>") << true;
     QTest::newRow("head tag") << QByteArray() << QByteArray("<HEAD>") << true;
     QTest::newRow("comment") << QByteArray() << QByteArray("<!-- portal -->") << true;

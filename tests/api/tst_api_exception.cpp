@@ -14,17 +14,26 @@ QString english(const ApiErrorText& t) {
       return "This Wi-Fi network requires sign-in or is blocking Tavro. Connect to the network, then try again.";
     case Key::errorNetwork:
       return QString("Unable to reach the server (%1). Check your connection and the server address.").arg(t.argument);
-    case Key::errorInvalidResponse: return "The server's response could not be read. Check the server address.";
-    case Key::turnstileCancelled: return "Security check canceled.";
+    case Key::errorInvalidResponse:
+      return "The server's response could not be read. Check the server address.";
+    case Key::turnstileCancelled:
+      return "Security check canceled.";
     case Key::turnstileUnavailable:
       return "The security check is temporarily unavailable. Please try again in a few moments.";
-    case Key::turnstileFailed: return "The security check didn't go through. Please try again.";
-    case Key::errorSessionExpired: return "Your session has expired. Please log in again.";
-    case Key::errorNotFound: return "Item not found. It may have been deleted.";
-    case Key::errorInvalidData: return "Some information is invalid.";
-    case Key::errorServer: return "The server ran into an error. Please try again in a moment.";
-    case Key::errorUnexpected: return QString("Unexpected error (code %1).").arg(t.status);
-    case Key::ownText: break;
+    case Key::turnstileFailed:
+      return "The security check didn't go through. Please try again.";
+    case Key::errorSessionExpired:
+      return "Your session has expired. Please log in again.";
+    case Key::errorNotFound:
+      return "Item not found. It may have been deleted.";
+    case Key::errorInvalidData:
+      return "Some information is invalid.";
+    case Key::errorServer:
+      return "The server ran into an error. Please try again in a moment.";
+    case Key::errorUnexpected:
+      return QString("Unexpected error (code %1).").arg(t.status);
+    case Key::ownText:
+      break;
   }
   return "<own text must not reach the catalog>";
 }
@@ -113,12 +122,13 @@ class TestApiException : public QObject {
     QFETCH(QByteArray, body);
     QFETCH(QString, clientCode);
     QFETCH(QString, expected);
-    const ApiException e = clientCode == "network"          ? ApiException::network("https://base.example")
-                           : clientCode == "captive_portal" ? ApiException::captivePortal("https://base.example")
-                           : clientCode == "invalid_response"    ? ApiException::invalidResponse(status)
-                           : clientCode == "turnstile_cancelled" ? ApiException::turnstileCancelled()
-                                                                 : ApiException::fromResponse(
-                                                                       status, body.isEmpty() ? Json() : Json::parse(body.toStdString()));
+    const ApiException e =
+        clientCode == "network"            ? ApiException::network("https://base.example")
+        : clientCode == "captive_portal"   ? ApiException::captivePortal("https://base.example")
+        : clientCode == "invalid_response" ? ApiException::invalidResponse(status)
+        : clientCode == "turnstile_cancelled"
+            ? ApiException::turnstileCancelled()
+            : ApiException::fromResponse(status, body.isEmpty() ? Json() : Json::parse(body.toStdString()));
     QCOMPARE(e.message(english), expected);
   }
 

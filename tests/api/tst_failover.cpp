@@ -17,12 +17,13 @@ QString base(const FakeService& svc) { return QString::fromStdString(svc.baseUrl
 // The app-wide pair as start-up wires it, on build values of the test.
 struct Wired {
   Wired(Preferences& prefs, const QString& home, const QStringList& mirrors)
-      : config(prefs, [&] {
-          BuildSettings b;
-          b.defaultBaseUrl = home;
-          b.apiMirrors = mirrors.join(',');
-          return b;
-        }()),
+      : config(prefs,
+               [&] {
+                 BuildSettings b;
+                 b.defaultBaseUrl = home;
+                 b.apiMirrors = mirrors.join(',');
+                 return b;
+               }()),
         api([this] { return config.url(); }, [this] { return config.failoverCandidates(); },
             [] { return QStringLiteral("en"); }, [this](QString url) { return config.electMirror(url); },
             test::fastTimings()) {}
@@ -146,14 +147,18 @@ class TestFailover : public QObject {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<int>("delayMs");
     QTest::addColumn<bool>("healthy");
-    QTest::newRow("ok") << 200 << QByteArray("application/json; charset=utf-8") << QByteArray(R"({"status":"ok"})") << 0 << true;
-    QTest::newRow("json type in capitals") << 200 << QByteArray("Application/JSON") << QByteArray(R"({"status":"ok"})") << 0 << true;
+    QTest::newRow("ok") << 200 << QByteArray("application/json; charset=utf-8") << QByteArray(R"({"status":"ok"})") << 0
+                        << true;
+    QTest::newRow("json type in capitals")
+        << 200 << QByteArray("Application/JSON") << QByteArray(R"({"status":"ok"})") << 0 << true;
     QTest::newRow("text type") << 200 << QByteArray("text/plain") << QByteArray(R"({"status":"ok"})") << 0 << false;
-    QTest::newRow("not ok") << 200 << QByteArray("application/json") << QByteArray(R"({"status":"degraded"})") << 0 << false;
+    QTest::newRow("not ok") << 200 << QByteArray("application/json") << QByteArray(R"({"status":"degraded"})") << 0
+                            << false;
     QTest::newRow("status 1") << 200 << QByteArray("application/json") << QByteArray(R"({"status":1})") << 0 << false;
     QTest::newRow("list") << 200 << QByteArray("application/json") << QByteArray(R"(["ok"])") << 0 << false;
     QTest::newRow("503") << 503 << QByteArray("application/json") << QByteArray(R"({"status":"ok"})") << 0 << false;
-    QTest::newRow("too slow") << 200 << QByteArray("application/json") << QByteArray(R"({"status":"ok"})") << 800 << false;
+    QTest::newRow("too slow") << 200 << QByteArray("application/json") << QByteArray(R"({"status":"ok"})") << 800
+                              << false;
   }
 
   void healthProbe() {

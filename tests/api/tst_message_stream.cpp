@@ -2,6 +2,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "api/message_args.h"
 #include "fake_service.h"
 #include "state/preferences.h"
 #include "state/server_config.h"
@@ -40,7 +41,7 @@ struct Recorder {
 };
 
 std::unique_ptr<MessageStream> open(ApiClient& api, const QString& conversation = "c1") {
-  auto outcome = finish(api.sendMessage(conversation, {.content = "Bonjour", .tier = "default"}));
+  auto outcome = finish(api.sendMessage(conversation, {.content = "Bonjour"}));
   if (!outcome.value) return nullptr;
   return std::move(*outcome.value);
 }
@@ -59,11 +60,14 @@ class TestMessageStream : public QObject {
     api->setToken("tok");
     api->updateSignals().setIdentity(ClientIdentity("linux", "1.0.0", "deb"));
     const Json workspace = {{"name", "site"}, {"files", 3}};
-    auto a = finish(api->sendMessage("c/1", {.attachments = {"a1", "a2"}, .content = "hi", .research = true,
-                                             .tier = "complex", .workspace = workspace}));
-    auto b = finish(api->sendMessage("c2", {.content = "hi", .tier = "quick"}));
-    auto c = finish(api->editMessage("m1", {.content = "new", .tier = "default", .workspace = workspace}));
-    auto d = finish(api->retryMessage("m 2", {.research = true, .tier = "default"}));
+    auto a = finish(api->sendMessage("c/1", {.attachments = {"a1", "a2"},
+                                             .content = "hi",
+                                             .research = true,
+                                             .tier = TavroTier::complex,
+                                             .workspace = workspace}));
+    auto b = finish(api->sendMessage("c2", {.content = "hi", .tier = TavroTier::quick}));
+    auto c = finish(api->editMessage("m1", {.content = "new", .tier = TavroTier::standard, .workspace = workspace}));
+    auto d = finish(api->retryMessage("m 2", {.research = true, .tier = TavroTier::standard}));
     QVERIFY(a.value && b.value && c.value && d.value);
     const auto log = svc.requests();
     QCOMPARE(log.size(), size_t(4));
@@ -86,7 +90,8 @@ class TestMessageStream : public QObject {
     FakeService svc;
     QVERIFY(svc.start());
     svc.on("POST", "/api/conversations/c1/messages",
-           Response::events({{"start", R"({"id":"m1"})", 0}, {"delta", "Bon", 300}, {"delta", "jour", 300}, {"done", "{}", 0}}));
+           Response::events(
+               {{"start", R"({"id":"m1"})", 0}, {"delta", "Bon", 300}, {"delta", "jour", 300}, {"done", "{}", 0}}));
     auto api = test::clientFor(base(svc));
     auto stream = open(*api);
     QVERIFY(stream);
@@ -124,7 +129,7 @@ class TestMessageStream : public QObject {
     QCOMPARE(rec.errors.front().duration, std::chrono::milliseconds(200));
     QVERIFY(stream->isClosed());
     QTRY_COMPARE_WITH_TIMEOUT(svc.abortedStreams(), 1, 3000);  // the request was aborted
-    stream->cancel();  // harmless after the time-out
+    stream->cancel();                                          // harmless after the time-out
   }
 
   void cancelClosesTheConnection() {
@@ -222,7 +227,7 @@ class TestMessageStream : public QObject {
     QCOMPARE(signOuts, 1);
     QCOMPARE(finish(api->sendMessage("old", {.content = "x"})).error->statusCode(), 426);
     const size_t seen = svc.requestCount();
-    const auto latched = finish(api->retryMessage("m1", {.tier = "default"}));
+    const auto latched = finish(api->retryMessage("m1", {.tier = TavroTier::standard}));
     QCOMPARE(latched.error->statusCode(), 426);
     QCOMPARE(latched.error->code(), QString("update_required"));
     QCOMPARE(svc.requestCount(), seen);
@@ -239,8 +244,9 @@ class TestMessageStream : public QObject {
     b.defaultBaseUrl = gone;
     b.apiMirrors = base(mirror);
     ServerConfig config(prefs, b);
-    ApiClient api([&] { return config.url(); }, [&] { return config.failoverCandidates(); }, [] { return QString("en"); },
-                  [&](QString url) { return config.electMirror(url); }, test::fastTimings());
+    ApiClient api([&] { return config.url(); }, [&] { return config.failoverCandidates(); },
+                  [] { return QString("en"); }, [&](QString url) { return config.electMirror(url); },
+                  test::fastTimings());
     auto stream = open(api);
     QVERIFY(stream);
     Recorder rec(*stream);

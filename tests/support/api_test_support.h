@@ -1,13 +1,13 @@
 #pragma once
 // Running the API client's coroutines in tests, and a client for a fake service.
 
+#include <qcoro/qcorotask.h>
+
 #include <QTest>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-
-#include <qcoro/qcorotask.h>
 
 #include "api/api_client.h"
 
@@ -45,17 +45,22 @@ inline std::shared_ptr<Outcome<bool>> start(QCoro::Task<> task) {
   }(std::move(task)));
 }
 
+/// Runs the event loop until `done` holds, at most `timeoutMs`. Unlike
+/// QTest::qWaitFor it never sleeps, so large uploads fed from this thread run
+/// at full speed.
+bool runUntil(const std::function<bool()>& done, int timeoutMs = 10000);
+
 /// Runs the event loop until `task` ends (at most `timeoutMs`).
 template <class T>
 Outcome<T> finish(QCoro::Task<T> task, int timeoutMs = 10000) {
   auto state = start(std::move(task));
-  (void)QTest::qWaitFor([&] { return state->done; }, timeoutMs);
+  runUntil([&] { return state->done; }, timeoutMs);
   return std::move(*state);
 }
 inline Outcome<bool> finish(QCoro::Task<> task, int timeoutMs = 10000) {
   auto state = start(std::move(task));
-  (void)QTest::qWaitFor([&] { return state->done; }, timeoutMs);
-  return *state;
+  runUntil([&] { return state->done; }, timeoutMs);
+  return std::move(*state);
 }
 
 /// Runs pending deferred deletions now, such as the HTTP clients of closed

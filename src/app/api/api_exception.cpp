@@ -69,7 +69,8 @@ ApiErrorText ApiException::userText() const {
   if (statusCode_ == 0) return {Key::errorNetwork, d_.baseUrl.value_or(QString())};
   if (hasCode("invalid_response")) return {Key::errorInvalidResponse};
   if (hasCode("turnstile_cancelled")) return {Key::turnstileCancelled};
-  if (hasCode("turnstile_unavailable")) return d_.serverMessage ? own(*d_.serverMessage) : ApiErrorText{Key::turnstileUnavailable};
+  if (hasCode("turnstile_unavailable"))
+    return d_.serverMessage ? own(*d_.serverMessage) : ApiErrorText{Key::turnstileUnavailable};
   if (needsTurnstile()) return d_.serverMessage ? own(*d_.serverMessage) : ApiErrorText{Key::turnstileFailed};
   if (statusCode_ == 401 || statusCode_ == 419) return {Key::errorSessionExpired};
   if (statusCode_ == 404) return {Key::errorNotFound};

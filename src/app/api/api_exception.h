@@ -21,7 +21,7 @@ using FieldErrors = std::vector<std::pair<QString, QStringList>>;
 struct ApiErrorText {
   enum class Key {
     errorCaptivePortal,
-    errorNetwork,          ///< `argument`: the base URL that did not answer
+    errorNetwork,  ///< `argument`: the base URL that did not answer
     errorInvalidResponse,
     turnstileCancelled,
     turnstileUnavailable,
@@ -30,8 +30,8 @@ struct ApiErrorText {
     errorNotFound,
     errorInvalidData,
     errorServer,
-    errorUnexpected,       ///< `status`: the HTTP status
-    ownText,               ///< `argument`: the service's own text, shown as it is
+    errorUnexpected,  ///< `status`: the HTTP status
+    ownText,          ///< `argument`: the service's own text, shown as it is
   };
   Key key = Key::errorUnexpected;
   QString argument;

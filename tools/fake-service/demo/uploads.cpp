@@ -38,7 +38,10 @@ std::string kindOf(const std::string& mime) {
 }
 
 Json attachmentOf(const std::string& id, const StoredFile& f) {
-  return {{"id", id}, {"name", f.name}, {"kind", kindOf(f.mime)}, {"mime", f.mime},
+  return {{"id", id},
+          {"name", f.name},
+          {"kind", kindOf(f.mime)},
+          {"mime", f.mime},
           {"size", static_cast<long long>(f.bytes.size())}};
 }
 
