@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Tavro
 
 ApplicationWindow {
     id: window
@@ -10,6 +11,16 @@ ApplicationWindow {
     height: 800
     visible: true
 
+    /// Debug builds only: shows the theme gallery.
+    property bool showGallery: false
+
+    color: Theme.background
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.accent: Theme.accent
+    Material.primary: Theme.accent
+    Material.background: Theme.surface
+    Material.foreground: Theme.ink
+
     // Arabic runs right to left; layouts below follow the application's direction.
     LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
     LayoutMirroring.childrenInherit: true
@@ -18,14 +29,18 @@ ApplicationWindow {
         id: splash
         objectName: "splash"
         anchors.fill: parent
-        color: window.Material.background
+        visible: !window.showGallery
+        color: Theme.background
 
-        Label {
+        TavroMark {
             anchors.centerIn: parent
-            text: "Tavro"
-            font.pixelSize: 48
-            Accessible.name: text
-            Accessible.role: Accessible.StaticText
+            size: 192
         }
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: window.showGallery
+        source: "../theme/ThemeGallery.qml"
     }
 }

@@ -5,6 +5,8 @@
 #include <QQuickStyle>
 #include <QUrl>
 
+#include "theme/fonts.h"
+
 namespace tavro {
 
 void prepareApplication() {
@@ -16,6 +18,7 @@ void prepareApplication() {
 void configureApplication(QGuiApplication& app) {
   app.setApplicationDisplayName(QStringLiteral("Tavro"));
   QQuickStyle::setStyle(QStringLiteral("Material"));
+  registerTavroFonts();
 }
 
 const char* mainQmlUrl() { return "qrc:/qt/qml/Tavro/main/Main.qml"; }
@@ -27,6 +30,10 @@ int runApp(QGuiApplication& app) {
   QObject::connect(
       &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
       Qt::QueuedConnection);
+#ifdef TAVRO_DEBUG_TOOLS
+  if (app.arguments().contains(QStringLiteral("--gallery")))
+    engine.setInitialProperties({{QStringLiteral("showGallery"), true}});
+#endif
   engine.load(QUrl(QString::fromLatin1(mainQmlUrl())));
   if (engine.rootObjects().isEmpty()) return 1;
   return app.exec();

@@ -1,0 +1,32 @@
+#pragma once
+// Colours of the sign-in provider buttons, per provider and brightness.
+
+#include <QColor>
+#include <QObject>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+namespace tavro {
+
+struct ProviderStyle {
+  QColor background;
+  QColor foreground;
+  std::optional<QColor> logo;    // none: the logo's own colours
+  std::optional<QColor> border;  // none: no border
+};
+
+ProviderStyle providerStyle(const QString& provider, bool dark);
+
+class ProviderStyles : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+
+ public:
+  using QObject::QObject;
+  /// {background, foreground, logo, border}; a missing colour is transparent.
+  Q_INVOKABLE QVariantMap styleFor(const QString& provider, bool dark) const;
+};
+
+}  // namespace tavro

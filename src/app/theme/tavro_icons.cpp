@@ -1,0 +1,406 @@
+#include "theme/tavro_icons.h"
+
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QtMath>
+#include <array>
+#include <cmath>
+#include <initializer_list>
+
+#include "theme/svg_path.h"
+
+namespace tavro {
+
+namespace {
+
+constexpr std::array<const char*, kGlyphCount> kNames = {
+    "menu",      "newChat",       "up",        "stop",          "globe",     "app",          "chat",
+    "back",      "close",         "copy",      "info",          "lock",      "chevronDown",  "check",
+    "trash",     "logout",        "server",    "plus",          "person",    "arrowUpRight", "sparkle",
+    "pen",       "star",          "starFilled", "thumbUp",      "thumbUpFilled", "thumbDown", "thumbDownFilled",
+    "retry",     "settings",      "help",      "search",        "download",  "contrast",     "gauge",
+    "database",  "chevronRight",  "more",      "mic",           "attach",    "image",        "file",
+    "camera",    "volume",        "folder",    "brain",         "clock",     "paperPlane",   "messengerBubble"};
+
+const QPainterPath& thumbShape() {
+  return svgPath(QStringLiteral(
+      "M15 5.88L14 10h5.83a2 2 0 0 1 1.92 2.56l-2.33 8A2 2 0 0 1 17.5 22H4a2 2 0 0 1-2-2v-8a2 2 0 0 1 2-2h2.76a2 2 0 0 0 "
+      "1.79-1.11L12 2a3.13 3.13 0 0 1 3 3.88z"));
+}
+
+const QPainterPath& starShape() {
+  static const QPainterPath star = [] {
+    QPainterPath p;
+    for (int i = 0; i < 10; ++i) {
+      const double angle = i * M_PI / 5 - M_PI / 2;
+      const double r = i % 2 == 0 ? 9.6 : 4.3;
+      const QPointF pt(12 + r * std::cos(angle), 12.6 + r * std::sin(angle));
+      if (i == 0) p.moveTo(pt);
+      else p.lineTo(pt);
+    }
+    p.closeSubpath();
+    return p;
+  }();
+  return star;
+}
+
+QPainterPath chatBubble() {
+  QPainterPath p;
+  p.moveTo(20, 12);
+  arcToPoint(p, QPointF(8.4, 19.1), 8, 8, 0, false, true);
+  p.lineTo(4, 20);
+  p.lineTo(5, 15.8);
+  arcToPoint(p, QPointF(20, 12), 8, 8, 0, true, true);
+  p.closeSubpath();
+  return p;
+}
+
+class Pen {
+ public:
+  Pen(QPainter& p, const QColor& color) : p_(p) {
+    stroke_ = QPen(color, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    fill_ = QBrush(color);
+  }
+  void line(double x1, double y1, double x2, double y2) {
+    strokeOnly();
+    p_.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+  }
+  void dot(double x, double y) { line(x, y, x + 0.01, y); }
+  void circle(double cx, double cy, double r) {
+    strokeOnly();
+    p_.drawEllipse(QPointF(cx, cy), r, r);
+  }
+  void fillCircle(double cx, double cy, double r) {
+    fillOnly();
+    p_.drawEllipse(QPointF(cx, cy), r, r);
+  }
+  void oval(double cx, double cy, double rx, double ry) {
+    strokeOnly();
+    p_.drawEllipse(QPointF(cx, cy), rx, ry);
+  }
+  void rrect(double l, double t, double r, double b, double radius) {
+    strokeOnly();
+    p_.drawRoundedRect(QRectF(QPointF(l, t), QPointF(r, b)), radius, radius);
+  }
+  void fillRRect(double l, double t, double r, double b, double radius) {
+    fillOnly();
+    p_.drawRoundedRect(QRectF(QPointF(l, t), QPointF(r, b)), radius, radius);
+  }
+  void polyline(std::initializer_list<QPointF> pts) {
+    strokeOnly();
+    p_.drawPolyline(QPolygonF(QList<QPointF>(pts)));
+  }
+  void path(const QPainterPath& path) {
+    strokeOnly();
+    p_.drawPath(path);
+  }
+  void svg(const char* text) { path(svgPath(QString::fromLatin1(text))); }
+  void fillPath(const QPainterPath& path) {
+    fillOnly();
+    p_.drawPath(path);
+  }
+  /// A filled twin: fill first, then stroke the same outline.
+  void fillThenStroke(const QPainterPath& shape) {
+    fillPath(shape);
+    path(shape);
+  }
+  QPainter& painter() { return p_; }
+
+ private:
+  void strokeOnly() {
+    p_.setPen(stroke_);
+    p_.setBrush(Qt::NoBrush);
+  }
+  void fillOnly() {
+    p_.setPen(Qt::NoPen);
+    p_.setBrush(fill_);
+  }
+  QPainter& p_;
+  QPen stroke_;
+  QBrush fill_;
+};
+
+void drawThumb(Pen& d, bool filled) {
+  if (filled) {
+    d.fillThenStroke(thumbShape());
+  } else {
+    d.path(thumbShape());
+    d.line(7, 10, 7, 22);
+  }
+}
+
+void drawPen(Pen& d, double baseFrom, double baseTo) {
+  d.svg("M16.5 4.5a2.1 2.1 0 0 1 3 3L9 18l-4 1 1-4z");
+  d.line(baseFrom, 21.5, baseTo, 21.5);
+}
+
+void drawGear(Pen& d) {
+  d.circle(12, 12, 6.5);
+  for (int i = 0; i < 8; ++i) {
+    const double a = i * M_PI / 4;
+    d.line(12 + 6.5 * std::cos(a), 12 + 6.5 * std::sin(a), 12 + 9 * std::cos(a), 12 + 9 * std::sin(a));
+  }
+  d.circle(12, 12, 3);
+}
+
+void drawGlyph(Pen& d, TavroGlyph g) {
+  using G = TavroGlyph;
+  switch (g) {
+    case G::menu:
+      d.line(4, 7, 20, 7);
+      d.line(4, 12, 20, 12);
+      d.line(4, 17, 14, 17);
+      break;
+    case G::newChat:
+      d.svg("M15.5 4.5a2.1 2.1 0 0 1 3 3L10 16l-3.5.8.8-3.5z");
+      d.line(4, 20.5, 12, 20.5);
+      break;
+    case G::up:
+      d.line(12, 19, 12, 5);
+      d.polyline({{5, 12}, {12, 5}, {19, 12}});
+      break;
+    case G::stop:
+      d.fillRRect(6.5, 6.5, 17.5, 17.5, 2);
+      break;
+    case G::globe: {
+      d.circle(12, 12, 9);
+      d.line(3, 12, 21, 12);
+      QPainterPath a;
+      a.moveTo(12, 3);
+      arcToPoint(a, QPointF(12, 21), 14, 14, 0, false, true);
+      QPainterPath b;
+      b.moveTo(12, 3);
+      arcToPoint(b, QPointF(12, 21), 14, 14, 0, false, false);
+      d.path(a);
+      d.path(b);
+      break;
+    }
+    case G::app:
+      d.rrect(4, 4, 10.5, 10.5, 2);
+      d.rrect(13.5, 4, 20, 10.5, 2);
+      d.rrect(4, 13.5, 10.5, 20, 2);
+      d.rrect(13.5, 13.5, 20, 20, 2);
+      break;
+    case G::chat:
+      d.path(chatBubble());
+      break;
+    case G::back:
+      d.line(19, 12, 5, 12);
+      d.polyline({{11, 6}, {5, 12}, {11, 18}});
+      break;
+    case G::close:
+      d.line(6, 6, 18, 18);
+      d.line(18, 6, 6, 18);
+      break;
+    case G::copy:
+      d.rrect(9, 9, 20, 20, 2);
+      d.svg("M15 9V6a2 2 0 0 0-2-2H6a2 2 0 0 0-2 2v7a2 2 0 0 0 2 2h3");
+      break;
+    case G::info:
+      d.circle(12, 12, 9);
+      d.line(12, 11, 12, 16);
+      d.dot(12, 8);
+      break;
+    case G::lock:
+      d.rrect(5, 11, 19, 21, 2);
+      d.svg("M8 11V7a4 4 0 0 1 8 0v4");
+      break;
+    case G::chevronDown:
+      d.polyline({{7, 10}, {12, 15}, {17, 10}});
+      break;
+    case G::check:
+      d.polyline({{5, 12.5}, {10, 17}, {19, 7}});
+      break;
+    case G::trash:
+      d.line(4, 7, 20, 7);
+      d.svg("M9 7V5a1 1 0 0 1 1-1h4a1 1 0 0 1 1 1v2");
+      d.svg("M6 7l1 12a2 2 0 0 0 2 2h6a2 2 0 0 0 2-2l1-12");
+      d.line(10, 11, 10, 17);
+      d.line(14, 11, 14, 17);
+      break;
+    case G::logout:
+      d.svg("M14 4h4a2 2 0 0 1 2 2v12a2 2 0 0 1-2 2h-4");
+      d.line(3, 12, 14, 12);
+      d.polyline({{10, 8}, {14, 12}, {10, 16}});
+      break;
+    case G::server:
+      d.rrect(3, 4, 21, 10.5, 2);
+      d.rrect(3, 13.5, 21, 20, 2);
+      d.dot(7, 7.25);
+      d.dot(7, 16.75);
+      break;
+    case G::plus:
+      d.line(12, 5, 12, 19);
+      d.line(5, 12, 19, 12);
+      break;
+    case G::person:
+      d.circle(12, 8, 4);
+      d.svg("M4 21a8 8 0 0 1 16 0");
+      break;
+    case G::arrowUpRight:
+      d.line(7, 17, 17, 7);
+      d.polyline({{8, 7}, {17, 7}, {17, 16}});
+      break;
+    case G::sparkle: {
+      QPainterPath p;
+      p.moveTo(12, 3);
+      p.quadTo(13, 11, 21, 12);
+      p.quadTo(13, 13, 12, 21);
+      p.quadTo(11, 13, 3, 12);
+      p.quadTo(11, 11, 12, 3);
+      p.closeSubpath();
+      d.path(p);
+      break;
+    }
+    case G::pen:
+      drawPen(d, 3, 21);
+      break;
+    case G::star:
+      d.path(starShape());
+      break;
+    case G::starFilled:
+      d.fillThenStroke(starShape());
+      break;
+    case G::thumbUp:
+    case G::thumbUpFilled:
+      drawThumb(d, g == G::thumbUpFilled);
+      break;
+    case G::thumbDown:
+    case G::thumbDownFilled: {
+      QPainter& p = d.painter();
+      p.save();
+      p.translate(24, 24);
+      p.rotate(180);
+      drawThumb(d, g == G::thumbDownFilled);
+      p.restore();
+      break;
+    }
+    case G::retry:
+      d.svg("M3 12a9 9 0 1 0 9-9 9.75 9.75 0 0 0-6.74 2.74L3 8M3 3v5h5");
+      break;
+    case G::settings:
+      drawGear(d);
+      break;
+    case G::help:
+      d.circle(12, 12, 9);
+      d.svg("M9.5 9.5a2.5 2.5 0 1 1 3.6 2.25c-.7.35-1.1 1-1.1 1.75v.5");
+      d.dot(12, 17);
+      break;
+    case G::search:
+      d.circle(11, 11, 7);
+      d.line(20, 20, 16.1, 16.1);
+      break;
+    case G::download:
+      d.line(12, 4, 12, 15);
+      d.polyline({{7, 10}, {12, 15}, {17, 10}});
+      d.svg("M20 15v3a2 2 0 0 1-2 2H6a2 2 0 0 1-2-2v-3");
+      break;
+    case G::contrast:
+      d.circle(12, 12, 9);
+      d.fillPath(svgPath(QStringLiteral("M12 18a6 6 0 0 0 0-12z")));
+      break;
+    case G::gauge:
+      d.svg("M4.6 17.5a9 9 0 1 1 14.8 0");
+      d.line(12, 14, 16, 9);
+      d.dot(12, 14);
+      break;
+    case G::database:
+      d.oval(12, 5.5, 8, 2.5);
+      d.svg("M4 5.5v13c0 1.4 3.6 2.5 8 2.5s8-1.1 8-2.5v-13");
+      d.svg("M4 12c0 1.4 3.6 2.5 8 2.5s8-1.1 8-2.5");
+      break;
+    case G::chevronRight:
+      d.polyline({{9, 6}, {15, 12}, {9, 18}});
+      break;
+    case G::more:
+      d.fillCircle(5, 12, 1.5);
+      d.fillCircle(12, 12, 1.5);
+      d.fillCircle(19, 12, 1.5);
+      break;
+    case G::mic:
+      d.rrect(9, 3, 15, 14, 3);
+      d.svg("M5.5 11a6.5 6.5 0 0 0 13 0");
+      d.line(12, 17.5, 12, 21);
+      d.line(8.5, 21, 15.5, 21);
+      break;
+    case G::attach:
+      d.svg("M20 11.5l-7.8 7.8a5 5 0 0 1-7.1-7.1l8.5-8.5a3.3 3.3 0 0 1 4.7 4.7l-8.5 8.5a1.7 1.7 0 0 1-2.4-2.4l7.8-7.8");
+      break;
+    case G::image:
+      d.rrect(3, 4, 21, 20, 2);
+      d.circle(8.5, 9.5, 1.8);
+      d.svg("M21 15.5l-5-5L6.5 20");
+      break;
+    case G::file:
+      d.svg("M14 3H7a2 2 0 0 0-2 2v14a2 2 0 0 0 2 2h10a2 2 0 0 0 2-2V8z");
+      d.svg("M14 3v5h5");
+      d.line(8, 13, 16, 13);
+      d.line(8, 17, 13, 17);
+      break;
+    case G::camera:
+      d.svg("M4 8h3l2-3h6l2 3h3a1 1 0 0 1 1 1v9a2 2 0 0 1-2 2H5a2 2 0 0 1-2-2V9a1 1 0 0 1 1-1z");
+      d.circle(12, 13, 3.2);
+      break;
+    case G::volume:
+      d.svg("M4 9.5h3.5L12 5v14l-4.5-4.5H4z");
+      d.svg("M15.5 9a4 4 0 0 1 0 6");
+      d.svg("M18.5 6a8 8 0 0 1 0 12");
+      break;
+    case G::folder:
+      d.svg("M3 7a2 2 0 0 1 2-2h4l2 2h8a2 2 0 0 1 2 2v8a2 2 0 0 1-2 2H5a2 2 0 0 1-2-2z");
+      break;
+    case G::brain:
+      d.svg("M11 5a3 3 0 0 0-5 1.5A3 3 0 0 0 4 11a3 3 0 0 0 1 4.5A3 3 0 0 0 8 20a3 3 0 0 0 3-1.5z");
+      d.svg("M13 5a3 3 0 0 1 5 1.5A3 3 0 0 1 20 11a3 3 0 0 1-1 4.5A3 3 0 0 1 16 20a3 3 0 0 1-3-1.5z");
+      break;
+    case G::clock:
+      d.circle(12, 12, 9);
+      d.polyline({{12, 7}, {12, 12}, {15.5, 14}});
+      break;
+    case G::paperPlane:
+      d.svg("M21 3L3 10.5l7 3 3 7z");
+      d.line(10, 13.5, 21, 3);
+      break;
+    case G::messengerBubble:
+      d.path(chatBubble());
+      d.polyline({{7.8, 13.6}, {10.6, 10.6}, {13.2, 12.6}, {16.2, 9.6}});
+      break;
+  }
+}
+
+}  // namespace
+
+QString glyphName(TavroGlyph glyph) { return QString::fromLatin1(kNames[size_t(glyph)]); }
+
+std::optional<TavroGlyph> glyphFromName(const QString& name) {
+  for (int i = 0; i < kGlyphCount; ++i)
+    if (name == QLatin1String(kNames[size_t(i)])) return TavroGlyph(i);
+  return std::nullopt;
+}
+
+bool isDirectional(TavroGlyph g) {
+  using G = TavroGlyph;
+  switch (g) {
+    case G::menu: case G::back: case G::chat: case G::logout: case G::arrowUpRight: case G::newChat: case G::pen:
+    case G::chevronRight:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void paintGlyph(QPainter& painter, TavroGlyph glyph, const QColor& color, const QSizeF& box, bool mirrored) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  if (mirrored) {
+    painter.translate(box.width(), 0);
+    painter.scale(-1, 1);
+  }
+  const double scale = std::min(box.width(), box.height()) / 24.0;
+  painter.scale(scale, scale);
+  Pen pen(painter, color);
+  drawGlyph(pen, glyph);
+  painter.restore();
+}
+
+}  // namespace tavro

@@ -1,0 +1,109 @@
+#include "theme/theme_controller.h"
+
+#include <QCoreApplication>
+#include <QQmlEngine>
+
+namespace tavro {
+
+namespace {
+QPointer<ThemeController> gInstance;
+}
+
+ThemeController::ThemeController(QObject* parent) : QObject(parent) {
+  if (!gInstance) gInstance = this;
+  theme_ = buildTavroTheme(system_.prefersDark() ? Brightness::dark : Brightness::light, replyFont_);
+  shown_ = theme_.colors;
+  animation_.setStartValue(0.0);
+  animation_.setEndValue(1.0);
+  connect(&animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+    shown_ = from_.lerp(theme_.colors, v.toDouble());
+    emit colorsChanged();
+  });
+  connect(&system_, &SystemColorScheme::changed, this, &ThemeController::rebuild);
+}
+
+ThemeController* ThemeController::instance() {
+  if (!gInstance) gInstance = new ThemeController(qApp);
+  return gInstance;
+}
+
+ThemeController* ThemeController::create(QQmlEngine*, QJSEngine*) {
+  ThemeController* theme = instance();
+  QQmlEngine::setObjectOwnership(theme, QQmlEngine::CppOwnership);
+  return theme;
+}
+
+void ThemeController::setMode(const QString& mode) {
+  const QString m = (mode == QLatin1String("light") || mode == QLatin1String("dark")) ? mode : QStringLiteral("auto");
+  if (m == mode_) return;
+  mode_ = m;
+  emit modeChanged();
+  rebuild();
+}
+
+void ThemeController::setReplyFont(ReplyFont font) {
+  if (font == replyFont_) return;
+  replyFont_ = font;
+  emit replyFontChanged();
+  rebuild();
+}
+
+void ThemeController::setReplyFontKey(const QString& key) { setReplyFont(replyFontFromKey(key).value_or(ReplyFont::serif)); }
+
+bool ThemeController::tightLetterSpacing() const { return TavroText::tightLetterSpacing(); }
+
+void ThemeController::setTightLetterSpacing(bool tight) {
+  if (tight == TavroText::tightLetterSpacing()) return;
+  // Set before the themes are built again, so their styles take it.
+  TavroText::setTightLetterSpacing(tight);
+  rebuild();
+  emit stylesChanged();
+}
+
+void ThemeController::setAnimationDuration(int ms) {
+  if (ms == animationDuration_) return;
+  animationDuration_ = ms;
+  emit animationDurationChanged();
+}
+
+void ThemeController::rebuild() {
+  const bool wantDark = mode_ == QLatin1String("dark") || (mode_ == QLatin1String("auto") && system_.prefersDark());
+  const bool wasDark = dark();
+  const TavroColors before = shown_;
+  theme_ = buildTavroTheme(wantDark ? Brightness::dark : Brightness::light, replyFont_);
+  if (wasDark != wantDark) emit darkChanged();
+  if (before == theme_.colors) return;
+  animation_.stop();
+  if (animationDuration_ <= 0) {
+    shown_ = theme_.colors;
+    emit colorsChanged();
+    return;
+  }
+  from_ = before;
+  animation_.setDuration(animationDuration_);
+  animation_.start();
+}
+
+QFont ThemeController::displayFont(double size) const { return TavroText::display(shown_.ink, size).font(); }
+
+QFont ThemeController::serifFont(double size, int weight, bool italic) const {
+  return TavroText::serif(shown_.ink, size, weight, italic).font();
+}
+
+QFont ThemeController::monoFont(double size) const { return TavroText::mono(size).font(); }
+
+QFont ThemeController::readingFont(double size) const {
+  return TavroText::reading(shown_.ink, replyFont_, size).font();
+}
+
+double ThemeController::readingLineHeight() const { return TavroText::reading(shown_.ink, replyFont_).height; }
+
+QFont ThemeController::uiFont(double size, int weight) const {
+  TextStyle s;
+  s.family = QStringLiteral("Geist");
+  s.size = size;
+  s.weight = weight;
+  return s.font();
+}
+
+}  // namespace tavro
