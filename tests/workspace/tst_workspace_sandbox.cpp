@@ -36,7 +36,7 @@ class TestWorkspaceSandbox : public QObject {
     ok("dots and separators", QStringLiteral("././/./"), {});
     ok("tilde inside a name", QStringLiteral("a~b"), {"a~b"});
     ok("hidden file", QStringLiteral(".gitignore"), {".gitignore"});
-    ok("device-like but longer", QStringLiteral("console.txt/COM10/com0"), {"console.txt", "COM10", "com0"});
+    ok("device-like but longer", QStringLiteral("console.txt/COM10/LPTX"), {"console.txt", "COM10", "LPTX"});
     no("parent in the middle", QStringLiteral("a/../b"), Kind::outside);
     no("parent first", QStringLiteral("../x"), Kind::outside);
     no("absolute", QStringLiteral("/etc/hosts"), Kind::outside);
@@ -64,6 +64,7 @@ class TestWorkspaceSandbox : public QObject {
     no("printer port", QStringLiteral("docs/Lpt9"), Kind::invalidPath);
     no("auxiliary with two extensions", QStringLiteral("aux.tar.gz"), Kind::invalidPath);
     no("printer", QStringLiteral("PRN.md"), Kind::invalidPath);
+    no("superscript port", QStringLiteral("COM\u00B9.txt"), Kind::invalidPath);
   }
   void normalize() {
     QFETCH(QString, input);

@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCoroTask>
 #include <QTest>
+#include <exception>
 #include <optional>
 #include <utility>
 
@@ -26,6 +28,36 @@ inline char* toString(const WorkspaceToolResult& r) {
 }
 
 namespace test {
+
+namespace detail {
+template <typename T>
+QCoro::Task<std::optional<T>> caught(QCoro::Task<T> task, std::exception_ptr* failure) {
+  try {
+    co_return co_await std::move(task);
+  } catch (...) {
+    *failure = std::current_exception();
+  }
+  co_return std::nullopt;
+}
+inline QCoro::Task<bool> caught(QCoro::Task<void> task, std::exception_ptr* failure) {
+  try {
+    co_await std::move(task);
+  } catch (...) {
+    *failure = std::current_exception();
+  }
+  co_return true;
+}
+}  // namespace detail
+
+/// Waits for a task and rethrows what it threw (QCoro::waitFor would wait
+/// forever on a task that throws).
+template <typename T>
+T await(QCoro::Task<T>&& task) {
+  std::exception_ptr failure;
+  auto result = QCoro::waitFor(detail::caught(std::move(task), &failure));
+  if (failure) std::rethrow_exception(failure);
+  if constexpr (!std::is_void_v<T>) return std::move(*result);
+}
 
 inline void writeFile(const QString& path, const QByteArray& bytes) {
   QDir().mkpath(QFileInfo(path).absolutePath());

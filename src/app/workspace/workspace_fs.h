@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -71,6 +72,8 @@ struct WorkspaceEntry {
 class WorkspaceFs {
  public:
   virtual ~WorkspaceFs() = default;
+  /// The folder's absolute path as it was opened.
+  virtual QString root() const = 0;
   /// The folder's display name.
   virtual QString name() const = 0;
   /// True while the root can still be listed.
@@ -89,6 +92,8 @@ class WorkspaceFs {
   /// links); walks use it to enter each directory once.
   virtual QString directoryIdentity(const WorkspacePath& path) const = 0;
 };
+
+using WorkspaceFsPtr = std::shared_ptr<const WorkspaceFs>;
 
 /// Rules for comparing real paths: POSIX (case-sensitive, "/") or Windows
 /// (ASCII case-insensitive, either separator).

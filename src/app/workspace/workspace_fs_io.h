@@ -19,7 +19,7 @@ class IoWorkspaceFs final : public WorkspaceFs {
   static std::shared_ptr<IoWorkspaceFs> open(const QString& path);
 
   /// The folder as opened, absolute and normalised.
-  const QString& root() const { return root_; }
+  QString root() const override { return root_; }
   /// The folder with every link resolved: the reference for containment.
   const QString& realRoot() const { return realRoot_; }
 

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "util/file_export.h"
+
 namespace tavro {
 
 namespace {
@@ -74,13 +76,6 @@ bool mentionsServiceAccount(const QString& lower) {
 
 }  // namespace
 
-bool isWindowsDeviceName(const QString& segment) {
-  const QString stem = segment.section(QLatin1Char('.'), 0, 0).trimmed().toUpper();
-  if (stem == u"CON" || stem == u"PRN" || stem == u"AUX" || stem == u"NUL") return true;
-  return stem.size() == 4 && (stem.startsWith(u"COM") || stem.startsWith(u"LPT")) && stem[3] >= u'1' &&
-         stem[3] <= u'9';
-}
-
 WorkspacePath normalizeWorkspacePath(const QString& path) {
   const auto refuse = [&path](WorkspaceErrorKind kind) { return WorkspaceException(kind, path); };
   QString text = path.trimmed();
@@ -96,7 +91,7 @@ WorkspacePath normalizeWorkspacePath(const QString& path) {
     if (piece.isEmpty() || piece == u".") continue;
     if (piece == u"..") throw refuse(WorkspaceErrorKind::outside);
     if (piece.contains(u':') || piece.endsWith(u'.') || piece.endsWith(u' ') || hasShortName(piece) ||
-        hasInvisible(piece) || isWindowsDeviceName(piece)) {
+        hasInvisible(piece) || isWindowsDeviceName(piece)) {  // a device on Windows
       throw refuse(WorkspaceErrorKind::invalidPath);
     }
     segments.append(piece);

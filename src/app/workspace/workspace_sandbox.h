@@ -13,7 +13,8 @@
 namespace tavro {
 
 /// Safe segments of a relative path. Throws WorkspaceException (invalidPath or
-/// outside) carrying the argument exactly as passed.
+/// outside) carrying the argument exactly as passed. Names of Windows devices
+/// are invalid too, so the same rules hold on every platform.
 WorkspacePath normalizeWorkspacePath(const QString& path);
 
 /// Throws `ignored` when a directory segment is an ignored directory, or
@@ -22,9 +23,6 @@ void checkWorkspaceAccess(const WorkspacePath& segments, bool isFile);
 
 bool isIgnoredDirectory(const QString& name);
 bool isProtectedFile(const QString& name);
-/// A name that Windows reserves for a device (CON, NUL, COM1 ... with or
-/// without an extension); such a segment would open the device there.
-bool isWindowsDeviceName(const QString& segment);
 
 /// True when one of the first 8000 bytes is zero.
 bool looksBinary(QByteArrayView bytes);

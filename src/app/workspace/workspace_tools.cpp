@@ -167,7 +167,7 @@ void sortEntries(QList<WorkspaceEntry>& entries, bool directoriesFirst) {
 
 }  // namespace tools_detail
 
-WorkspaceTools::WorkspaceTools(std::shared_ptr<const WorkspaceFs> fs) : fs_(std::move(fs)) {}
+WorkspaceTools::WorkspaceTools(WorkspaceFsPtr fs) : fs_(std::move(fs)) {}
 
 WorkspaceToolResult WorkspaceTools::runBlocking(const QString& name, const Json& input) const {
   WorkspaceToolResult result;

@@ -27,7 +27,7 @@ struct WorkspaceToolResult {
 
 class WorkspaceTools {
  public:
-  explicit WorkspaceTools(std::shared_ptr<const WorkspaceFs> fs);
+  explicit WorkspaceTools(WorkspaceFsPtr fs);
 
   /// Runs a tool by name off the UI thread. Never fails: every exception
   /// becomes an error result.
@@ -44,7 +44,7 @@ class WorkspaceTools {
   static QString cutToBytes(const QString& text, qsizetype maxBytes);
 
  private:
-  std::shared_ptr<const WorkspaceFs> fs_;
+  WorkspaceFsPtr fs_;
 };
 
 /// A file size for listings: "845 B", "1.2 KB", "3.0 MB".
