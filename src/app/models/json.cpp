@@ -140,6 +140,21 @@ std::optional<qint64> asIntOrNull(const Json& value) {
 
 qint64 asInt(const Json& value, qint64 fallback) { return asIntOrNull(value).value_or(fallback); }
 
+std::optional<qint64> asWholeNumber(const Json& value) {
+  if (value.is_number_float()) return roundToInt(value.get<double>());
+  if (value.is_number()) return asIntOrNull(value);
+  if (value.is_string()) return parseIntText(fromStd(value.get_ref<const std::string&>()));
+  return std::nullopt;
+}
+
+std::optional<double> asRealOrNull(const Json& value) {
+  if (value.is_number()) return value.get<double>();
+  if (value.is_string()) return parseRealText(fromStd(value.get_ref<const std::string&>()));
+  return std::nullopt;
+}
+
+std::optional<qint64> parseInteger(QStringView text) { return parseIntText(text); }
+
 std::optional<QDateTime> asDate(const Json& value) {
   if (!value.is_string()) return std::nullopt;
   const auto& s = value.get_ref<const std::string&>();

@@ -32,7 +32,8 @@ using Json = nlohmann::ordered_json;
 /// A copy of an object's entries in order; an empty object for anything else.
 Json asMap(const Json& value);
 
-/// The value under `key` of an object, or null when absent or not an object.
+/// The value under `key` of an object, or null when absent or not an object:
+/// records read their fields straight from any value without copying it.
 const Json& field(const Json& object, std::string_view key);
 
 /// Text form of a value as decoded: "3", "2.5", "7.0", "true", "null".
@@ -42,8 +43,16 @@ QString asString(const Json& value, const QString& fallback = QString());
 std::optional<QString> asStringOrNull(const Json& value);
 qint64 asInt(const Json& value, qint64 fallback = 0);
 std::optional<qint64> asIntOrNull(const Json& value);
+/// A JSON number rounded, or a text that parses as an integer (a text with a
+/// fraction gives nothing); anything else nothing.
+std::optional<qint64> asWholeNumber(const Json& value);
+/// A JSON number as is, or a text that parses as a finite real number.
+std::optional<double> asRealOrNull(const Json& value);
 std::optional<QDateTime> asDate(const Json& value);
 QStringList asStringList(const Json& value);
+
+/// An optional sign and decimal digits (or 0x and hex digits), blanks around ignored.
+std::optional<qint64> parseInteger(QStringView text);
 
 /// ISO 8601 calendar date-time; nothing when it does not parse.
 std::optional<QDateTime> parseIsoDate(QStringView text);

@@ -1,0 +1,201 @@
+#pragma once
+// The message record. The conversation engine replaces a message by a
+// modified copy for every streamed event, so a copy shares its data: copying
+// a message is one reference count, and `copyWith` copies the fields (all
+// implicitly shared) and replaces only the ones given. Never written to JSON.
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+#include "models/agents.h"
+#include "models/attachment.h"
+#include "models/automations.h"
+#include "models/connector_actions.h"
+#include "models/device_activity.h"
+#include "models/generated_files.h"
+#include "models/json.h"
+#include "models/memories.h"
+#include "models/tool_activity.h"
+#include "models/web_sources.h"
+#include "models/workspace_activity.h"
+#include "models/workspace_proposals.h"
+
+namespace tavro {
+
+enum class NoteKind { refused, overloaded, upstream, unavailable, interrupted, stopped, other };
+
+/// Why a reply failed or stopped.
+class MessageNote {
+ public:
+  explicit MessageNote(NoteKind kind, std::optional<QString> message = {})
+      : kind_(kind), message_(std::move(message)) {}
+  /// From the code of a stream's error event.
+  static MessageNote fromStreamError(const QString& code, const std::optional<QString>& message = {});
+  /// The stream ended without a closing or error event.
+  static MessageNote interrupted() { return MessageNote(NoteKind::interrupted); }
+  /// The person stopped the reply.
+  static MessageNote stopped() { return MessageNote(NoteKind::stopped); }
+
+  NoteKind kind() const { return kind_; }
+  const std::optional<QString>& message() const { return message_; }
+
+  bool operator==(const MessageNote&) const = default;
+
+ private:
+  NoteKind kind_;
+  std::optional<QString> message_;
+};
+
+/// The person's rating of an assistant message, kept as its wire text.
+namespace MessageFeedback {
+inline const QString up = QStringLiteral("up");
+inline const QString down = QStringLiteral("down");
+/// "up" or "down" exactly; anything else nothing.
+std::optional<QString> fromKey(const Json& value);
+}  // namespace MessageFeedback
+
+class ChatMessage {
+ public:
+  /// Every field; "local" ones are never filled by the service.
+  struct Data {
+    QString id;
+    /// "user" or "assistant".
+    QString role = QStringLiteral("assistant");
+    QString content;
+    /// The answer tier key of the reply.
+    std::optional<QString> tier;
+    std::optional<QString> model;
+    /// "pending", "streaming", "complete", "error" or "cancelled".
+    QString status = QStringLiteral("complete");
+    std::optional<QDateTime> createdAt;
+    /// Local.
+    std::optional<MessageNote> note;
+    std::optional<QString> feedback;
+    QList<WebSource> sources;
+    QList<Attachment> attachments;
+    /// Local: web search queries in arrival order.
+    QStringList searches;
+    /// Local.
+    QList<MemoryUpdate> memoryUpdates;
+    QList<WorkspaceActivity> workspaceTools;
+    QList<WorkspaceProposal> workspaceChanges;
+    /// Local.
+    QList<DeviceActivity> deviceActions;
+    std::optional<qint64> thinkingMs;
+    std::optional<qint64> durationMs;
+    /// Local: when the reply was requested.
+    std::optional<QDateTime> startedAt;
+    std::optional<QString> thinking;
+    QList<GeneratedFile> files;
+    /// Local.
+    QList<ToolActivity> tools;
+    /// Local.
+    QList<MediaJob> mediaJobs;
+    bool research = false;
+    /// The automation that sent this message.
+    std::optional<QString> automationId;
+    QList<AutomationCard> automations;
+    QList<CodeRun> codeRuns;
+    QList<AgentActivity> agents;
+    QList<ConnectorActionCard> connectorActions;
+    /// Local: the stable key in the engine and the interface; the id when empty.
+    QString localKey;
+    bool operator==(const Data&) const = default;
+  };
+
+  /// What `copyWith` replaces; an omitted field keeps its value.
+  struct Changes {
+    std::optional<QList<AgentActivity>> agents;
+    std::optional<QList<Attachment>> attachments;
+    std::optional<QList<AutomationCard>> automations;
+    /// Removes the feedback, whatever `feedback` says.
+    bool clearFeedback = false;
+    std::optional<QList<CodeRun>> codeRuns;
+    std::optional<QList<ConnectorActionCard>> connectorActions;
+    std::optional<QString> content;
+    std::optional<QList<DeviceActivity>> deviceActions;
+    std::optional<qint64> durationMs;
+    std::optional<QString> feedback;
+    std::optional<QList<GeneratedFile>> files;
+    std::optional<QString> id;
+    std::optional<QList<MediaJob>> mediaJobs;
+    std::optional<QList<MemoryUpdate>> memoryUpdates;
+    std::optional<MessageNote> note;
+    std::optional<bool> research;
+    std::optional<QStringList> searches;
+    std::optional<QList<WebSource>> sources;
+    std::optional<QDateTime> startedAt;
+    std::optional<QString> status;
+    std::optional<QString> thinking;
+    std::optional<qint64> thinkingMs;
+    std::optional<QList<ToolActivity>> tools;
+    std::optional<QList<WorkspaceProposal>> workspaceChanges;
+    std::optional<QList<WorkspaceActivity>> workspaceTools;
+  };
+
+  /// An assistant message with empty id and content, status "complete".
+  ChatMessage();
+  explicit ChatMessage(Data data);
+  /// A message object of the service; `localKey`, when given, is kept as the
+  /// key of the message the engine streamed.
+  static ChatMessage fromJson(const Json& value, const std::optional<QString>& localKey = {});
+
+  /// Role, tier, model, creation time, automation and local key never change.
+  ChatMessage copyWith(const Changes& changes) const;
+  /// The server copy merged into this local copy, keeping what only the
+  /// stream delivered.
+  ChatMessage adoptServer(const ChatMessage& server) const;
+
+  const QString& id() const { return d_->id; }
+  const QString& role() const { return d_->role; }
+  const QString& content() const { return d_->content; }
+  const std::optional<QString>& tier() const { return d_->tier; }
+  const std::optional<QString>& model() const { return d_->model; }
+  const QString& status() const { return d_->status; }
+  const std::optional<QDateTime>& createdAt() const { return d_->createdAt; }
+  const std::optional<MessageNote>& note() const { return d_->note; }
+  const std::optional<QString>& feedback() const { return d_->feedback; }
+  const QList<WebSource>& sources() const { return d_->sources; }
+  const QList<Attachment>& attachments() const { return d_->attachments; }
+  const QStringList& searches() const { return d_->searches; }
+  const QList<MemoryUpdate>& memoryUpdates() const { return d_->memoryUpdates; }
+  const QList<WorkspaceActivity>& workspaceTools() const { return d_->workspaceTools; }
+  const QList<WorkspaceProposal>& workspaceChanges() const { return d_->workspaceChanges; }
+  const QList<DeviceActivity>& deviceActions() const { return d_->deviceActions; }
+  std::optional<qint64> thinkingMs() const { return d_->thinkingMs; }
+  std::optional<qint64> durationMs() const { return d_->durationMs; }
+  const std::optional<QDateTime>& startedAt() const { return d_->startedAt; }
+  const std::optional<QString>& thinking() const { return d_->thinking; }
+  const QList<GeneratedFile>& files() const { return d_->files; }
+  const QList<ToolActivity>& tools() const { return d_->tools; }
+  const QList<MediaJob>& mediaJobs() const { return d_->mediaJobs; }
+  bool research() const { return d_->research; }
+  const std::optional<QString>& automationId() const { return d_->automationId; }
+  const QList<AutomationCard>& automations() const { return d_->automations; }
+  const QList<CodeRun>& codeRuns() const { return d_->codeRuns; }
+  const QList<AgentActivity>& agents() const { return d_->agents; }
+  const QList<ConnectorActionCard>& connectorActions() const { return d_->connectorActions; }
+  const QString& localKey() const { return d_->localKey; }
+
+  bool isUser() const { return d_->role == QLatin1String("user"); }
+  /// "pending" or "streaming".
+  bool isLive() const;
+  /// Not empty and not one of the engine's "local-" placeholder ids.
+  bool hasServerId() const;
+  QString thinkingText() const { return d_->thinking.value_or(QString()).trimmed(); }
+  bool toolRunning() const;
+  /// Whole milliseconds since the reply was requested, 0 when negative;
+  /// nothing without a start time.
+  std::optional<qint64> elapsedMs(const QDateTime& instant) const;
+
+  bool operator==(const ChatMessage& other) const { return d_ == other.d_ || *d_ == *other.d_; }
+
+ private:
+  std::shared_ptr<const Data> d_;
+};
+
+}  // namespace tavro
