@@ -26,6 +26,10 @@ T wait(QCoro::Task<T>&& task) {
   return test::await(std::move(task));
 }
 
+WorkspaceChange change(const QString& path, WorkspaceChangeAction action, const QString& content) {
+  return WorkspaceChange({.id = QStringLiteral("c"), .path = path, .action = action, .content = content});
+}
+
 // The kind an awaited operation throws, or nothing.
 template <typename F>
 std::optional<Kind> thrownKind(F&& call) {
@@ -79,10 +83,10 @@ class TestWorkspaceController : public QObject {
   QString remembered() const { return prefs_->getString(WorkspaceController::preferenceKey).value_or("<none>"); }
   WorkspaceFsPtr fs() const { return IoWorkspaceFs::open(root_); }
   void apply(const QString& path, const QString& content, const QString& key = QStringLiteral("m/p/c")) {
-    wait(controller_->apply(fs(), WorkspaceEdit{path, false, content}, key));
+    wait(controller_->apply(fs(), change(path, WorkspaceChangeAction::update, content), key));
   }
   void applyDelete(const QString& path, const QString& key = QStringLiteral("m/p/c")) {
-    wait(controller_->apply(fs(), WorkspaceEdit{path, true, {}}, key));
+    wait(controller_->apply(fs(), change(path, WorkspaceChangeAction::delete_, {}), key));
   }
   bool undo(const QString& key = QStringLiteral("m/p/c")) { return wait(controller_->undo(key)); }
   QString body(const QString& key) {
@@ -292,7 +296,7 @@ class TestWorkspaceController : public QObject {
   void aChangeBeingAppliedIsRefusedASecondTime() {
     writeFile(at(QStringLiteral("a.txt")), "original");
     const auto gated = std::make_shared<GatedFs>(fs());
-    const WorkspaceEdit edit{QStringLiteral("a.txt"), false, QStringLiteral("new")};
+    const WorkspaceChange edit = change(QStringLiteral("a.txt"), WorkspaceChangeAction::update, QStringLiteral("new"));
     QCoro::Task<void> first = controller_->apply(gated, edit, QStringLiteral("m/p/c"));
     QVERIFY(controller_->isBusy(QStringLiteral("m/p/c")));
     QCOMPARE(thrownKind([&] { wait(controller_->apply(gated, edit, QStringLiteral("m/p/c"))); }), Kind::busy);

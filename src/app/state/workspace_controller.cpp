@@ -173,10 +173,10 @@ QCoro::Task<WorkspaceToolResult> WorkspaceController::runTool(QString key, QStri
   co_return co_await std::move(running);
 }
 
-QCoro::Task<void> WorkspaceController::apply(WorkspaceFsPtr fs, WorkspaceEdit edit, QString changeKey) {
+QCoro::Task<void> WorkspaceController::apply(WorkspaceFsPtr fs, WorkspaceChange change, QString changeKey) {
   // Two applies of one change at once would leave the first one's result as
   // the second one's backup.
-  if (busy_.contains(changeKey)) throw WorkspaceException(WorkspaceErrorKind::busy, edit.path);
+  if (busy_.contains(changeKey)) throw WorkspaceException(WorkspaceErrorKind::busy, change.path());
   busy_.insert(changeKey);
 
   struct Applied {
@@ -185,11 +185,11 @@ QCoro::Task<void> WorkspaceController::apply(WorkspaceFsPtr fs, WorkspaceEdit ed
     std::optional<QByteArray> before;
     std::optional<QByteArray> digest;
   };
-  auto work = [fs, edit]() -> Applied {
+  auto work = [fs, change]() -> Applied {
     Applied applied;
-    applied.segments = checkedFilePath(edit.path);
+    applied.segments = checkedFilePath(change.path());
     const std::optional<WorkspaceEntry> entry = fs->stat(applied.segments);
-    if (entry && entry->isDirectory) throw WorkspaceException(WorkspaceErrorKind::notFile, edit.path);
+    if (entry && entry->isDirectory) throw WorkspaceException(WorkspaceErrorKind::notFile, change.path());
     // The backup is taken before the file is touched; large files get none.
     if (!entry) {
       applied.backedUp = true;
@@ -197,10 +197,10 @@ QCoro::Task<void> WorkspaceController::apply(WorkspaceFsPtr fs, WorkspaceEdit ed
       applied.backedUp = true;
       applied.before = fs->read(applied.segments);
     }
-    if (edit.deletion) {
+    if (change.action() == WorkspaceChangeAction::delete_) {
       fs->remove(applied.segments);
     } else {
-      const QByteArray bytes = edit.content.toUtf8();
+      const QByteArray bytes = change.content().toUtf8();
       fs->write(applied.segments, bytes);
       applied.digest = digestOf(bytes);
     }

@@ -3,8 +3,8 @@
 // picking and silently reopening them, remembering them across restarts
 // ("tavro.workspace.paths"), describing them in message requests, running the
 // assistant's folder tools, and applying proposed file changes with in-memory
-// backups for undo. Made and disposed by the chat state, which passes each
-// change as a WorkspaceEdit and listens to `changed`.
+// backups for undo. Made and disposed by the chat state, which listens to
+// `changed`.
 
 #include <QCoroTask>
 #include <QHash>
@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "models/json.h"
+#include "models/workspace_proposals.h"
 #include "workspace/workspace_fs.h"
 #include "workspace/workspace_tools.h"
 
@@ -42,13 +43,6 @@ struct WorkspaceFolder {
 struct WorkspaceApplyFailure {
   QString path;  // as proposed
   WorkspaceException error;
-};
-
-/// One proposed file change, as the chat engine passes it.
-struct WorkspaceEdit {
-  QString path;        // relative, as proposed
-  bool deletion = false;  // the change deletes the file; else it writes `content`
-  QString content;
 };
 
 class WorkspaceController : public QObject {
@@ -93,7 +87,7 @@ class WorkspaceController : public QObject {
   /// Applies one change through fs and keeps a backup of what it replaced.
   /// Throws WorkspaceException (`busy` while the same change is being applied
   /// or undone).
-  QCoro::Task<void> apply(WorkspaceFsPtr fs, WorkspaceEdit edit, QString changeKey);
+  QCoro::Task<void> apply(WorkspaceFsPtr fs, WorkspaceChange change, QString changeKey);
   /// Restores the backup; false when there is none. Throws `changedSince`
   /// (and leaves the file alone) when the file no longer holds what was applied.
   QCoro::Task<bool> undo(QString changeKey);
