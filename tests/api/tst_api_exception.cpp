@@ -1,13 +1,15 @@
 #include <QTest>
 
 #include "api/api_exception.h"
+#include "l10n/l10n.h"
+#include "l10n/languages.h"
 
 using namespace tavro;
 using Key = ApiErrorText::Key;
 
 namespace {
 
-// English texts of the catalog, standing in for it in this test.
+// The English texts that each choice must show.
 QString english(const ApiErrorText& t) {
   switch (t.key) {
     case Key::errorCaptivePortal:
@@ -129,7 +131,36 @@ class TestApiException : public QObject {
         : clientCode == "turnstile_cancelled"
             ? ApiException::turnstileCancelled()
             : ApiException::fromResponse(status, body.isEmpty() ? Json() : Json::parse(body.toStdString()));
-    QCOMPARE(e.message(english), expected);
+    QCOMPARE(e.message(*lookupAppLocalizations(QLocale("en"))), expected);
+  }
+
+  void textInTheInterfaceLanguage_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("network");
+    QTest::addColumn<QString>("unexpected");
+    QTest::addColumn<QString>("server");
+    QTest::newRow("en") << "en"
+                        << "Unable to reach the server (https://a.example). Check your connection and the server address."
+                        << "Unexpected error (code 409)."
+                        << "The server ran into an error. Please try again in a moment.";
+    QTest::newRow("fr") << "fr"
+                        << QString::fromUtf8("Impossible de joindre le serveur (https://a.example). Vérifiez votre "
+                                             "connexion et l'adresse du serveur.")
+                        << "Erreur inattendue (code 409)."
+                        << QString::fromUtf8("Le serveur a rencontré une erreur. Veuillez réessayer dans un instant.");
+  }
+
+  void textInTheInterfaceLanguage() {
+    QFETCH(QString, language);
+    QFETCH(QString, network);
+    QFETCH(QString, unexpected);
+    QFETCH(QString, server);
+    L10n scope(language);
+    QCOMPARE(ApiException::network("https://a.example").message(), network);
+    QCOMPARE(ApiException::fromResponse(409, Json()).message(), unexpected);
+    QCOMPARE(ApiException::fromResponse(502, Json{{"message", "Bad gateway"}}).message(), server);
+    // The service's own text is shown as it came, in any language.
+    QCOMPARE(ApiException::fromResponse(403, Json{{"message", "Nope"}}).message(), QString("Nope"));
   }
 
   void networkTextWithoutBase() {

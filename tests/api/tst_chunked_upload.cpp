@@ -11,8 +11,6 @@ using test::finish;
 
 namespace {
 
-QString base(const FakeService& svc) { return QString::fromStdString(svc.baseUrlString()); }
-
 // "409 {"received":0}" as a scripted answer.
 Response answerOf(const QString& line) {
   const qsizetype blank = line.indexOf(' ');
@@ -62,7 +60,7 @@ class TestChunkedUpload : public QObject {
     FakeService svc;
     svc.installService();
     QVERIFY(svc.start());
-    auto api = test::clientFor(base(svc));
+    auto api = test::clientFor(test::baseOf(svc));
     MediaUploadApi media(*api);
     QByteArray file(3'000'000, '\0');
     for (int i = 0; i < file.size(); ++i) file[i] = char(i * 7);
@@ -146,7 +144,7 @@ class TestChunkedUpload : public QObject {
     std::vector<Response> scripted;
     for (const QString& a : answers) scripted.push_back(answerOf(a));
     svc.onSequence("PUT", "/api/uploads/chunked/(.+)", scripted);
-    auto api = test::clientFor(base(svc));
+    auto api = test::clientFor(test::baseOf(svc));
     MediaUploadApi media(*api);
     Upload up(QByteArray("0123456789").left(size));
 
@@ -167,7 +165,7 @@ class TestChunkedUpload : public QObject {
     QVERIFY(svc.start());
     svc.onSequence("PUT", "/api/uploads/chunked/held",
                    {answerOf(R"(409 {"received":8})"), answerOf(R"(201 {"id":"att2"})")});
-    auto api = test::clientFor(base(svc));
+    auto api = test::clientFor(test::baseOf(svc));
     MediaUploadApi media(*api);
     Upload up("0123456789");
     up.args.session = ChunkedUploadSession{"held", 4};
@@ -185,7 +183,7 @@ class TestChunkedUpload : public QObject {
     QVERIFY(svc.start());
     svc.on("POST", "/api/uploads/chunked", Response::json({{"id", "s1"}, {"chunk_bytes", 4}}, 201));
     svc.on("PUT", "/api/uploads/chunked/s1", Response::json({{"received", 4}}));
-    auto api = test::clientFor(base(svc));
+    auto api = test::clientFor(test::baseOf(svc));
     MediaUploadApi media(*api);
     AbortTrigger abort;
     Upload up("0123456789");
@@ -193,7 +191,7 @@ class TestChunkedUpload : public QObject {
     up.args.onProgress = [&](qint64, qint64) { abort.trigger(); };
     const auto outcome = finish(media.uploadChunked(up.args));
     QCOMPARE(outcomeOf(outcome), QString("0 network"));
-    QCOMPARE(outcome.error->baseUrl(), base(svc));
+    QCOMPARE(outcome.error->baseUrl(), test::baseOf(svc));
     QCOMPARE(rangesSent(svc).size(), 1);
   }
 
@@ -203,7 +201,7 @@ class TestChunkedUpload : public QObject {
     svc.onSequence("POST", "/api/uploads/chunked",
                    {Response::json({{"id", "s1"}}, 201), Response::json({{"id", "s1"}, {"chunk_bytes", 4.4}}, 201)});
     svc.on("DELETE", "/api/uploads/chunked/s1", Response::noContent());
-    auto api = test::clientFor(base(svc));
+    auto api = test::clientFor(test::baseOf(svc));
     MediaUploadApi media(*api);
     const auto noChunk = finish(media.startChunkedUpload("video/mp4", "a.mp4", 10));
     QCOMPARE(noChunk.error->statusCode(), 201);

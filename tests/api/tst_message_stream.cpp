@@ -14,8 +14,6 @@ using test::finish;
 
 namespace {
 
-QString base(const FakeService& svc) { return QString::fromStdString(svc.baseUrlString()); }
-
 // What a stream delivered, in order.
 struct Recorder {
   explicit Recorder(MessageStream& stream) {
@@ -56,7 +54,7 @@ class TestMessageStream : public QObject {
     FakeService svc;
     QVERIFY(svc.start());
     svc.on("POST", ".*", Response::events({{"done", "{}", 0}}));
-    auto api = test::clientFor(base(svc));
+    auto api = test::clientFor(test::baseOf(svc));
     api->setToken("tok");
     api->updateSignals().setIdentity(ClientIdentity("linux", "1.0.0", "deb"));
     const Json workspace = {{"name", "site"}, {"files", 3}};
@@ -92,7 +90,7 @@ class TestMessageStream : public QObject {
     svc.on("POST", "/api/conversations/c1/messages",
            Response::events(
                {{"start", R"({"id":"m1"})", 0}, {"delta", "Bon", 300}, {"delta", "jour", 300}, {"done", "{}", 0}}));
-    auto api = test::clientFor(base(svc));
+    auto api = test::clientFor(test::baseOf(svc));
     auto stream = open(*api);
     QVERIFY(stream);
     Recorder rec(*stream);
@@ -116,7 +114,7 @@ class TestMessageStream : public QObject {
     svc.on("POST", ".*", Response::silentStream());
     ApiTimings t = test::fastTimings();
     t.streamFirstByte = std::chrono::milliseconds(200);
-    auto api = test::clientFor(base(svc), t);
+    auto api = test::clientFor(test::baseOf(svc), t);
     auto stream = open(*api);
     QVERIFY(stream);
     QTest::qWait(400);  // the guard starts only when the events are listened to
@@ -138,7 +136,7 @@ class TestMessageStream : public QObject {
     Response r = Response::events({{"delta", "one", 0}});
     r.holdOpen = true;
     svc.on("POST", ".*", r);
-    auto api = test::clientFor(base(svc));
+    auto api = test::clientFor(test::baseOf(svc));
     auto stream = open(*api);
     QVERIFY(stream);
     Recorder rec(*stream);
@@ -155,7 +153,7 @@ class TestMessageStream : public QObject {
     FakeService svc;
     QVERIFY(svc.start());
     svc.on("POST", ".*", Response::events({{"delta", "a", 0}, {"done", "{}", 0}, {"delta", "late", 0}}));
-    auto api = test::clientFor(base(svc));
+    auto api = test::clientFor(test::baseOf(svc));
     auto stream = open(*api);
     QVERIFY(stream);
     QStringList seen;
@@ -190,7 +188,7 @@ class TestMessageStream : public QObject {
       r.cutAfter = static_cast<long long>(frames.size());
     }
     svc.on("POST", ".*", r);
-    auto api = test::clientFor(base(svc));
+    auto api = test::clientFor(test::baseOf(svc));
     auto stream = open(*api);
     QVERIFY(stream);
     Recorder rec(*stream);
@@ -215,7 +213,7 @@ class TestMessageStream : public QObject {
     svc.on("POST", "/api/conversations/created/messages", Response::json({{"id", "x"}}, 201));
     svc.on("POST", "/api/conversations/gone/messages", Response::error(401, "unauthenticated"));
     svc.on("POST", "/api/conversations/old/messages", Response::error(426, "update_required"));
-    auto api = test::clientFor(base(svc));
+    auto api = test::clientFor(test::baseOf(svc));
     api->setToken("tok");
     int signOuts = 0;
     api->setOnUnauthorized([&] { ++signOuts; });
@@ -236,13 +234,13 @@ class TestMessageStream : public QObject {
   void opensUnderFailover() {
     FakeService home, mirror;
     QVERIFY(home.start() && mirror.start());
-    const QString gone = base(home);
+    const QString gone = test::baseOf(home);
     home.stop();
     mirror.on("POST", "/api/conversations/c1/messages", Response::events({{"done", "{}", 0}}));
     MemoryPreferences prefs;
     BuildSettings b;
     b.defaultBaseUrl = gone;
-    b.apiMirrors = base(mirror);
+    b.apiMirrors = test::baseOf(mirror);
     ServerConfig config(prefs, b);
     ApiClient api([&] { return config.url(); }, [&] { return config.failoverCandidates(); },
                   [] { return QString("en"); }, [&](QString url) { return config.electMirror(url); },
@@ -266,10 +264,10 @@ class TestMessageStream : public QObject {
     svc.on("POST", ".*", hang);
     ApiTimings t = test::fastTimings();
     t.streamHead = std::chrono::milliseconds(200);
-    auto api = test::clientFor(base(svc), t);
+    auto api = test::clientFor(test::baseOf(svc), t);
     const auto outcome = finish(api->sendMessage("c1", {.content = "x"}));
     QCOMPARE(outcome.error->code(), QString("network"));
-    QCOMPARE(outcome.error->baseUrl(), base(svc));
+    QCOMPARE(outcome.error->baseUrl(), test::baseOf(svc));
   }
 };
 

@@ -10,10 +10,6 @@ using namespace tavro::fake;
 using test::finish;
 using test::js;
 
-namespace {
-QString base(const FakeService& svc) { return QString::fromStdString(svc.baseUrlString()); }
-}  // namespace
-
 class TestTransfers : public QObject {
   Q_OBJECT
 
@@ -22,7 +18,7 @@ class TestTransfers : public QObject {
     FakeService svc;
     svc.installService();
     QVERIFY(svc.start());
-    auto api = test::clientFor(base(svc));
+    auto api = test::clientFor(test::baseOf(svc));
     api->setToken("tok");
     const QByteArray bytes(200'000, 'x');
     QList<std::pair<qint64, qint64>> progress;
@@ -47,7 +43,7 @@ class TestTransfers : public QObject {
     FakeService svc;
     QVERIFY(svc.start());
     svc.on("POST", "/api/uploads", Response::json({{"file", {{"id", "f1"}}}, {"data", {{"id", "d1"}}}}, 201));
-    auto api = test::clientFor(base(svc));
+    auto api = test::clientFor(test::baseOf(svc));
     const auto outcome = finish(api->upload(nullptr, "abc", "not a type", "a\"b\r\nContent-Type: text/html.txt"));
     QCOMPARE(outcome.value->id(), QString("f1"));
     const std::string body = svc.requests().back().body;
@@ -80,7 +76,7 @@ class TestTransfers : public QObject {
     FakeService svc;
     QVERIFY(svc.start());
     svc.on("POST", "/api/uploads", Response::text(body.toStdString(), "application/json", status));
-    auto api = test::clientFor(base(svc));
+    auto api = test::clientFor(test::baseOf(svc));
     const auto outcome = finish(api->upload(nullptr, "abc", "text/plain", "a.txt"));
     QVERIFY(outcome.error);
     QCOMPARE(outcome.error->statusCode(), expectedStatus);
@@ -93,7 +89,7 @@ class TestTransfers : public QObject {
     Response slow = Response::json({{"upload", {{"id", "u"}}}});
     slow.headDelayMs = 2000;
     svc.on("POST", "/api/uploads", slow);
-    auto api = test::clientFor(base(svc));
+    auto api = test::clientFor(test::baseOf(svc));
     AbortTrigger abort;
     auto pending = test::start(api->upload(&abort, "abc", "text/plain", "a.txt"));
     QTRY_COMPARE_WITH_TIMEOUT(svc.requestCount(), size_t(1), 2000);
@@ -111,7 +107,7 @@ class TestTransfers : public QObject {
     svc.on("POST", "/api/build/form", Response::json({{"id", "b1"}}, 201));
     svc.on("POST", "/api/build/form-empty", Response::noContent());
     svc.on("POST", "/api/build/form-text", Response::text("done"));
-    auto api = test::clientFor(base(svc));
+    auto api = test::clientFor(test::baseOf(svc));
     api->setToken("tok");
 
     QCOMPARE(js(*finish(api->callBytes("/api/blob", nullptr, "\x01\x02")).value), QString(R"({"ok":true})"));
@@ -164,7 +160,7 @@ class TestTransfers : public QObject {
     QVERIFY(svc.start());
     svc.on("GET", "/api/messages/m1/creation.zip",
            Response::text(body.toStdString(), contentType.toStdString(), status));
-    auto api = test::clientFor(base(svc));
+    auto api = test::clientFor(test::baseOf(svc));
     const auto outcome = finish(api->creationZip("m1"));
     if (code.isEmpty()) {
       QVERIFY2(outcome.value, outcome.error ? outcome.error->what() : "");
@@ -181,12 +177,12 @@ class TestTransfers : public QObject {
     svc.installService();
     QVERIFY(svc.start());
     svc.on("GET", "/api/uploads/bad/link", Response::json({{"url", "ftp://files.example/x"}}));
-    auto api = test::clientFor(base(svc));
+    auto api = test::clientFor(test::baseOf(svc));
     const auto up = finish(api->upload(nullptr, "hello", "text/plain", "h.txt"));
     QVERIFY(up.value);
     const QString id = up.value->id();
     const auto link = finish(api->uploadLink(id));
-    QCOMPARE(link.value->url(), base(svc) + "/api/uploads/" + id);
+    QCOMPARE(link.value->url(), test::baseOf(svc) + "/api/uploads/" + id);
     const auto bad = finish(api->uploadLink("bad"));
     QCOMPARE(bad.error->code(), QString("invalid_response"));
     QCOMPARE(bad.error->statusCode(), 200);

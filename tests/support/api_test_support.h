@@ -10,6 +10,7 @@
 #include <string>
 
 #include "api/api_client.h"
+#include "fake_service.h"
 
 namespace tavro::test {
 
@@ -69,6 +70,9 @@ inline void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::Defer
 
 /// Compact JSON text, for comparing JSON values in QCOMPARE.
 inline QString js(const Json& value) { return QString::fromStdString(value.dump()); }
+
+/// The base URL of a fake service.
+inline QString baseOf(const fake::FakeService& svc) { return QString::fromStdString(svc.baseUrlString()); }
 
 /// Waits that keep tests fast; each test that checks a deadline sets its own.
 ApiTimings fastTimings();
