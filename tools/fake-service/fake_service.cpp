@@ -112,6 +112,23 @@ Response Response::events(const std::vector<SseEvent>& events) {
   return r;
 }
 
+Response Response::silentStream() {
+  Response r = events({});
+  r.holdOpen = true;
+  return r;
+}
+
+Response Response::echo(const Request& request) {
+  Json headers = Json::object();
+  for (const auto& [name, value] : request.headers) headers[name] = value;
+  const Json body = {{"method", request.method},
+                     {"path", request.path},
+                     {"query", request.query},
+                     {"headers", headers},
+                     {"body", request.body}};
+  return text(body.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json");
+}
+
 Response& Response::header(std::string name, std::string value) {
   headers.emplace_back(std::move(name), std::move(value));
   return *this;
@@ -145,25 +162,21 @@ class ServerGlue {
     if (out.chunked) {
       auto chunks = std::make_shared<std::vector<Chunk>>(std::move(out.chunks));
       const bool hold = out.holdOpen;
+      const bool drop = out.dropAtEnd;
       res.set_chunked_content_provider(
-          out.contentType, [self, chunks, hold](size_t, httplib::DataSink& sink) {
+          out.contentType, [self, chunks, hold, drop](size_t, httplib::DataSink& sink) {
             for (const auto& c : *chunks) {
-              if (c.delayMs > 0 && !self->sleepUnlessStopping(c.delayMs)) return false;
+              if (c.delayMs > 0 && !self->waitWhileConnected(c.delayMs, sink)) return false;
               if (!sink.is_writable() || !sink.write(c.data.data(), c.data.size())) {
                 ++self->abortedStreams_;
                 return false;
               }
             }
             if (hold) {
-              while (!self->stopping_) {
-                if (!self->sleepUnlessStopping(20)) break;
-                if (!sink.is_writable()) {
-                  ++self->abortedStreams_;
-                  return false;
-                }
-              }
+              self->waitWhileConnected(24 * 3600 * 1000, sink);
               return false;
             }
+            if (drop) return false;
             sink.done();
             return true;
           });
@@ -200,13 +213,39 @@ bool FakeService::start(int port) {
   server_->set_write_timeout(30, 0);
   auto plain = [this](const httplib::Request& req, httplib::Response& res) { ServerGlue::serve(*this, req, res, req.body); };
   auto withBody = [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
-    // Raw bytes, multipart framing included: tests check the framing itself.
     std::string body;
-    reader([&](const char* data, size_t n) {
-      body.append(data, n);
-      return true;
-    });
-    ServerGlue::serve(*this, req, res, std::move(body));
+    if (!req.is_multipart_form_data()) {
+      reader([&](const char* data, size_t n) {
+        body.append(data, n);
+        return true;
+      });
+      ServerGlue::serve(*this, req, res, std::move(body));
+      return;
+    }
+    // The server library parses multipart bodies itself: the log gets them
+    // back in one canonical framing, with the request's boundary and each
+    // part's name, file name and type as they were parsed.
+    const std::string type = req.get_header_value("Content-Type");
+    const size_t at = type.find("boundary=");
+    const std::string boundary = "--" + (at == std::string::npos ? std::string() : type.substr(at + 9));
+    std::vector<std::pair<std::string, std::string>> parts;  // head, content
+    reader(
+        [&](const httplib::MultipartFormData& part) {
+          std::string head = "Content-Disposition: form-data; name=\"" + part.name + "\"";
+          if (!part.filename.empty()) head += "; filename=\"" + part.filename + "\"";
+          head += "\r\n";
+          if (!part.content_type.empty()) head += "Content-Type: " + part.content_type + "\r\n";
+          parts.emplace_back(head + "\r\n", std::string());
+          return true;
+        },
+        [&](const char* data, size_t n) {
+          if (!parts.empty()) parts.back().second.append(data, n);
+          return true;
+        });
+    std::string framed;
+    for (const auto& [head, content] : parts) framed += boundary + "\r\n" + head + content + "\r\n";
+    framed += boundary + "--\r\n";
+    ServerGlue::serve(*this, req, res, std::move(framed));
   };
   server_->Get(".*", plain);
   server_->Options(".*", plain);
@@ -306,6 +345,20 @@ bool FakeService::sleepUnlessStopping(int ms) const {
   return !stopping_;
 }
 
+template <class Sink>
+bool FakeService::waitWhileConnected(int ms, Sink& sink) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < until) {
+    if (stopping_) return false;
+    if (!sink.is_writable()) {
+      ++abortedStreams_;
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(ms, 10)));
+  }
+  return !stopping_;
+}
+
 bool FakeService::dispatch(const std::vector<Route>& routes, Request& request, Response& out) const {
   for (const auto& route : routes) {
     if (route.method != "*" && route.method != request.method) continue;
@@ -331,6 +384,8 @@ Response FakeService::handle(Request& request) {
   if (dispatch(scripted, request, out)) return out;
   if (request.path == "/api/health" && request.method == "GET")
     return healthy_ ? Response::json({{"status", "ok"}}) : Response::json({{"status", "down"}}, 503);
+  if (request.path == "/api/app/version" && request.method == "GET")
+    return Response::json({{"status", "up_to_date"}, {"current", request.param("version")}});
   if (dispatch(service, request, out)) return out;
   return Response::error(404, "not_found", "No route for " + request.method + " " + request.path);
 }

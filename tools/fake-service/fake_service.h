@@ -68,6 +68,7 @@ struct Response {
   bool chunked = false;       // body sent as `chunks`, each after its delay
   std::vector<Chunk> chunks;
   bool holdOpen = false;      // after the chunks, keep the stream open until stop
+  bool dropAtEnd = false;     // after the chunks, drop the connection instead of ending the body
   long long cutAfter = -1;    // announce the whole body, send this many bytes, drop
 
   static Response json(const Json& body, int status = 200);
@@ -77,6 +78,10 @@ struct Response {
   static Response noContent();
   static Response error(int status, const std::string& code, const std::string& message = {});
   static Response events(const std::vector<SseEvent>& events);
+  /// An event stream whose head comes and whose first byte never does.
+  static Response silentStream();
+  /// The request as JSON: "method", "path", "query", "headers" (name to value), "body".
+  static Response echo(const Request& request);
   Response& header(std::string name, std::string value);
 };
 
@@ -136,6 +141,7 @@ class FakeService {
   void installService();
   DemoState& state() { return state_; }
 
+  /// /api/app/version answers "up_to_date" for the version asked about.
   /// /api/health answers 200 when healthy, 503 otherwise.
   void setHealthy(bool healthy) { healthy_ = healthy; }
 
@@ -155,6 +161,9 @@ class FakeService {
   bool dispatch(const std::vector<Route>& routes, Request& request, Response& out) const;
   Response handle(Request& request);
   bool sleepUnlessStopping(int ms) const;
+  /// Waits while the client stays connected; false when it left or on stop.
+  template <class Sink>
+  bool waitWhileConnected(int ms, Sink& sink);
 
   std::unique_ptr<httplib::Server> server_;
   std::thread thread_;

@@ -1,0 +1,224 @@
+#pragma once
+// The one client of the service's HTTP API.
+
+#include <qcoro/qcorotask.h>
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "api/api_exception.h"
+#include "api/api_timings.h"
+#include "api/app_update_signals.h"
+#include "api/http_exchange.h"
+#include "api/message_stream.h"
+#include "models/attachment.h"
+#include "models/generated_files.h"
+#include "models/json.h"
+#include "util/async.h"
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace tavro {
+
+class AbortTrigger;
+class MessageStream;
+
+/// One file of a multipart form.
+struct FilePart {
+  QString field;
+  QByteArray bytes;
+  QString mediaType;  ///< "application/octet-stream" when it does not parse as a media type
+  QString fileName;
+};
+
+// The named arguments of the three reply-stream operations (api/message_args.h).
+struct SendMessageArgs;
+struct EditMessageArgs;
+struct RetryMessageArgs;
+
+/// The named arguments of `ApiClient::request`.
+struct JsonRequestOptions {
+  bool anonymous = false;          ///< send no token at all
+  std::optional<QString> bearer;   ///< a token to send instead of the session's
+  std::optional<Json> body;        ///< a JSON object, or no body
+  bool notifyUnauthorized = true;  ///< false: a 401 never signs out
+};
+
+class ApiClient : public QObject {
+  Q_OBJECT
+ public:
+  using BaseUrlSource = std::function<QString()>;
+  using FailoverSource = std::function<QStringList()>;
+  using LanguageSource = std::function<QString()>;
+  using ElectMirror = std::function<QCoro::Task<>(QString)>;
+  using DeviceHeader = std::function<QString()>;
+  using ClientFactory = std::function<std::unique_ptr<QNetworkAccessManager>()>;
+
+  ApiClient(BaseUrlSource baseUrl, FailoverSource failover, LanguageSource language, ElectMirror electMirror,
+            ApiTimings timings = {}, QObject* parent = nullptr);
+  ~ApiClient() override;
+
+  /// The update signals of every client this one makes. (`signals` is a Qt keyword.)
+  AppUpdateSignals& updateSignals() { return *signals_; }
+
+  /// The current base URL, read anew at every use.
+  QString baseUrl() const;
+  /// The base URL followed by `path` ("/api/...", identifiers percent-encoded).
+  QUrl uri(const QString& path) const;
+
+  /// The session bearer token; set and cleared by the session controller.
+  const std::optional<QString>& token() const { return token_; }
+  void setToken(std::optional<QString> token) { token_ = std::move(token); }
+  /// Run when a 401 answers the session token; set by the session controller.
+  void setOnUnauthorized(std::function<void()> hook) { onUnauthorized_ = std::move(hook); }
+  /// The value of X-Tavro-Device; set at start-up to the device capability list.
+  void setDeviceHeader(DeviceHeader header) { deviceHeader_ = std::move(header); }
+  /// Makes the HTTP clients of reply streams (and nothing else after construction).
+  void setClientFactory(ClientFactory factory) { clientFactory_ = std::move(factory); }
+  /// The human-check flag of the sign-in operations.
+  bool humanCheckRequired() const { return humanCheckRequired_; }
+  void setHumanCheckRequired(bool required) { humanCheckRequired_ = required; }
+
+  const ApiTimings& timings() const { return timings_; }
+
+  using RequestOptions = JsonRequestOptions;
+
+  /// A JSON call under fail-over whose answer is kept only when it is an
+  /// object (an empty object otherwise).
+  QCoro::Task<Json> request(QByteArray method, QString path, RequestOptions options = {});
+  /// The public JSON entry: the decoded answer as it is (null for an empty body).
+  QCoro::Task<Json> callJson(QByteArray method, QString path, std::optional<Json> body = std::nullopt);
+  QCoro::Task<Json> requestAny(QByteArray method, QString path, std::optional<Json> body = std::nullopt);
+
+  /// The headers of a request (identity headers are the transport's).
+  HeaderList headers(const std::optional<QString>& token, bool json = false) const;
+
+  // Reply streams, each on an HTTP client of its own, opened under fail-over.
+  // The stream belongs to the caller, who calls `cancel` when done with it.
+  QCoro::Task<std::unique_ptr<MessageStream>> sendMessage(QString conversationId, SendMessageArgs args);
+  QCoro::Task<std::unique_ptr<MessageStream>> editMessage(QString messageId, EditMessageArgs args);
+  QCoro::Task<std::unique_ptr<MessageStream>> retryMessage(QString messageId, RetryMessageArgs args);
+
+  // Uploads (not under fail-over); an attachment always has an id.
+  QCoro::Task<Attachment> upload(QPointer<AbortTrigger> abortTrigger, QByteArray bytes, QString mediaType,
+                                 QString fileName, ProgressCallback onProgress = {});
+  /// One multipart upload of one file, field "file", to `path`.
+  QCoro::Task<Attachment> uploadFile(QString path, QPointer<AbortTrigger> abortTrigger, QByteArray bytes,
+                                     QString mediaType, QString fileName, ProgressCallback onProgress = {});
+  /// Authenticated PUT of raw bytes; `headers` may replace any header.
+  QCoro::Task<Json> callBytes(QString path, QPointer<AbortTrigger> abortTrigger, QByteArray bytes,
+                              HeaderList headers = {});
+  /// Authenticated multipart POST of text fields and files.
+  QCoro::Task<Json> callMultipart(QString path, QList<FilePart> files, QList<std::pair<QString, QString>> fields = {});
+
+  // Downloads, under fail-over.
+  QCoro::Task<QByteArray> download(QString path);
+  QCoro::Task<QByteArray> creationZip(QString messageId);
+  QCoro::Task<QByteArray> uploadContent(QString uploadId);
+  /// A temporary address of an upload (its `uri()` is always set).
+  QCoro::Task<UploadLink> uploadLink(QString uploadId);
+
+  /// The media type, or nothing when the text does not parse as one.
+  static std::optional<QString> mediaType(const QString& text);
+  /// An identifier as one percent-encoded path segment.
+  static QString segment(const QString& id);
+
+  /// Lists come bare, under "data" or under `key`.
+  static Json listOf(const Json& value, std::string_view key);
+  /// An item under `key`, then each of `also`, then "data"; else the object itself.
+  static Json itemOf(const Json& value, std::string_view key, std::initializer_list<std::string_view> also = {});
+  /// A network's sign-in page instead of the service's JSON.
+  static bool looksLikeCaptivePortal(const QByteArray& contentType, const QByteArray& body);
+
+  /// Runs `call` and, when it got no answer, repeats it once after another
+  /// base URL became current.
+  template <class T>
+  QCoro::Task<T> withFailover(std::function<QCoro::Task<T>()> call);
+  /// The one election in flight, or a new one; true when the base URL changed.
+  QCoro::Task<bool> electReachableMirror();
+  /// Whether `base` answers its health check.
+  QCoro::Task<bool> probeHealth(QString base);
+
+ protected:
+  /// The long-lived client of plain calls.
+  SignalingClient* client() const { return client_.get(); }
+
+  QCoro::Task<Json> sendRequest(QByteArray method, QString path, RequestOptions options);
+  QCoro::Task<Json> sendRequestAny(QByteArray method, QString path, std::optional<Json> body);
+  /// The decoded body of a 2xx answer (null when empty); throws for a body that is not JSON.
+  Json decodeJsonBody(int status, const QByteArray& contentType, const QByteArray& body) const;
+  /// The error of a refusal; runs the sign-out hook for a 401 to the session token.
+  ApiException failure(int status, const QByteArray& body, bool notifyUnauthorized,
+                       const std::optional<QString>& tokenSent);
+
+ private:
+  struct Answer {
+    int status = 0;
+    QByteArray contentType;
+    QByteArray body;
+  };
+  struct BytesAnswer {
+    int status = 0;
+    Json value;
+  };
+  QCoro::Task<std::unique_ptr<MessageStream>> openStream(QString path, Json body);
+  QCoro::Task<std::unique_ptr<MessageStream>> sendStream(QString path, Json body);
+  QCoro::Task<QByteArray> sendDownload(QString path);
+  // One exchange on the long-lived client: the 2xx answer, else a network
+  // failure or the refusal (sign-out hook on unless `notifyUnauthorized` is false).
+  struct Exchange {
+    HttpRequest request;
+    std::optional<QString> token;  // the token that `request` carries
+    std::chrono::milliseconds headTimeout;
+    std::chrono::milliseconds bodyTimeout;
+    bool notifyUnauthorized = true;
+    QPointer<AbortTrigger> abort;
+    ProgressCallback progress;
+  };
+  QCoro::Task<Answer> exchange(Exchange e);
+  friend class MediaUploadApi;
+  QCoro::Task<BytesAnswer> sendBytes(QString path, QPointer<AbortTrigger> abortTrigger, QByteArray bytes,
+                                     HeaderList headers);
+
+  QCoro::Task<Answer> exchangeJson(QByteArray method, QString path, std::optional<QString> token,
+                                   std::optional<Json> body, bool notifyUnauthorized);
+  QCoro::Task<bool> probeCandidates();
+
+  ApiTimings timings_;
+  std::unique_ptr<AppUpdateSignals> signals_;
+  FailoverSource failoverSource_;
+  ElectMirror electMirror_;
+  BaseUrlSource baseUrlSource_;
+  LanguageSource languageSource_;
+  DeviceHeader deviceHeader_;
+  ClientFactory clientFactory_;
+  std::unique_ptr<SignalingClient> client_;
+  std::optional<QString> token_;
+  bool humanCheckRequired_ = false;
+  std::function<void()> onUnauthorized_;
+  std::optional<SharedOutcome<bool>> election_;
+};
+
+template <class T>
+QCoro::Task<T> ApiClient::withFailover(std::function<QCoro::Task<T>()> call) {
+  std::optional<ApiException> first;
+  try {
+    co_return co_await call();
+  } catch (const ApiException& error) {
+    if (error.statusCode() != 0) throw;
+    first = error;
+  }
+  QPointer<ApiClient> self(this);
+  const bool changed = co_await electReachableMirror();
+  if (!self || !changed) throw *first;
+  co_return co_await call();
+}
+
+}  // namespace tavro

@@ -1,0 +1,59 @@
+// Reply streams: sending, editing and retrying a message.
+#include <QNetworkAccessManager>
+
+#include "api/api_client.h"
+#include "api/message_args.h"
+#include "api/message_stream.h"
+#include "models/enum_keys.h"
+
+namespace tavro {
+
+QCoro::Task<std::unique_ptr<MessageStream>> ApiClient::sendMessage(QString conversationId, SendMessageArgs args) {
+  Json body = {{"content", toStd(args.content)}, {"tier", keyJson(args.tier)}};
+  if (!args.attachments.isEmpty()) body["attachments"] = toJson(args.attachments);
+  if (args.workspace) body["workspace"] = *args.workspace;
+  if (args.research) body["research"] = true;
+  return openStream(QStringLiteral("/api/conversations/%1/messages").arg(segment(conversationId)), std::move(body));
+}
+
+QCoro::Task<std::unique_ptr<MessageStream>> ApiClient::editMessage(QString messageId, EditMessageArgs args) {
+  Json body = {{"content", toStd(args.content)}, {"tier", keyJson(args.tier)}};
+  if (args.workspace) body["workspace"] = *args.workspace;
+  if (args.research) body["research"] = true;
+  return openStream(QStringLiteral("/api/messages/%1/edit").arg(segment(messageId)), std::move(body));
+}
+
+QCoro::Task<std::unique_ptr<MessageStream>> ApiClient::retryMessage(QString messageId, RetryMessageArgs args) {
+  Json body = {{"tier", keyJson(args.tier)}};
+  if (args.workspace) body["workspace"] = *args.workspace;
+  if (args.research) body["research"] = true;
+  return openStream(QStringLiteral("/api/messages/%1/retry").arg(segment(messageId)), std::move(body));
+}
+
+QCoro::Task<std::unique_ptr<MessageStream>> ApiClient::openStream(QString path, Json body) {
+  return withFailover<std::unique_ptr<MessageStream>>([this, path, body] { return sendStream(path, body); });
+}
+
+QCoro::Task<std::unique_ptr<MessageStream>> ApiClient::sendStream(QString path, Json body) {
+  // A client of its own, so a long reply never holds up the plain calls.
+  std::unique_ptr<SignalingClient> client = signals_->wrap(clientFactory_());
+  const std::optional<QString> token = token_;
+  HttpRequest request{"POST", uri(path), headers(token, true), QByteArray::fromStdString(body.dump())};
+  QPointer<ApiClient> self(this);
+  const OpenedReply opened = co_await openReply(client.get(), std::move(request), timings_.streamHead);
+  if (!self) throw ApiException::network(QString());
+  if (!opened.reply) {
+    client->close();
+    throw ApiException::network(baseUrl());
+  }
+  const int status = httpStatus(opened.reply);
+  if (status == 200)
+    co_return std::make_unique<MessageStream>(std::move(client), opened.reply, timings_.streamFirstByte);
+  // Any other status, other 2xx included, is a refusal.
+  const std::optional<QByteArray> refusal = co_await readWholeBody(opened.reply, timings_.streamRefusalBody);
+  client->close();
+  if (!self) throw ApiException::network(QString());
+  throw failure(status, refusal.value_or(QByteArray()), true, opened.authorizationKept ? token : std::nullopt);
+}
+
+}  // namespace tavro

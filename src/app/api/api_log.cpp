@@ -1,0 +1,2 @@
+#include "api/api_log.h"
+Q_LOGGING_CATEGORY(lcApi, "tavro.api")

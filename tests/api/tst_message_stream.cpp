@@ -1,0 +1,275 @@
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "api/message_args.h"
+#include "fake_service.h"
+#include "state/preferences.h"
+#include "state/server_config.h"
+#include "support/api_test_support.h"
+
+using namespace tavro;
+using namespace tavro::fake;
+using test::finish;
+
+namespace {
+
+// What a stream delivered, in order.
+struct Recorder {
+  explicit Recorder(MessageStream& stream) {
+    clock.start();
+    QObject::connect(&stream, &MessageStream::received, &stream, [this](const tavro::SseEvent& e) {
+      log << e.event + ":" + e.data;
+      arrivals << clock.elapsed();
+    });
+    QObject::connect(&stream, &MessageStream::failed, &stream, [this](const StreamError& e) {
+      log << "error:" + e.message;
+      errors << e;
+    });
+    QObject::connect(&stream, &MessageStream::ended, &stream, [this] {
+      log << "end";
+      ended = true;
+    });
+  }
+  QStringList log;
+  QList<qint64> arrivals;
+  QList<StreamError> errors;
+  bool ended = false;
+  QElapsedTimer clock;
+};
+
+std::unique_ptr<MessageStream> open(ApiClient& api, const QString& conversation = "c1") {
+  auto outcome = finish(api.sendMessage(conversation, {.content = "Bonjour"}));
+  if (!outcome.value) return nullptr;
+  return std::move(*outcome.value);
+}
+
+}  // namespace
+
+class TestMessageStream : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void requestsOfTheThreeOperations() {
+    FakeService svc;
+    QVERIFY(svc.start());
+    svc.on("POST", ".*", Response::events({{"done", "{}", 0}}));
+    auto api = test::clientFor(test::baseOf(svc));
+    api->setToken("tok");
+    api->updateSignals().setIdentity(ClientIdentity("linux", "1.0.0", "deb"));
+    const Json workspace = {{"name", "site"}, {"files", 3}};
+    auto a = finish(api->sendMessage("c/1", {.attachments = {"a1", "a2"},
+                                             .content = "hi",
+                                             .research = true,
+                                             .tier = TavroTier::complex,
+                                             .workspace = workspace}));
+    auto b = finish(api->sendMessage("c2", {.content = "hi", .tier = TavroTier::quick}));
+    auto c = finish(api->editMessage("m1", {.content = "new", .tier = TavroTier::standard, .workspace = workspace}));
+    auto d = finish(api->retryMessage("m 2", {.research = true, .tier = TavroTier::standard}));
+    QVERIFY(a.value && b.value && c.value && d.value);
+    const auto log = svc.requests();
+    QCOMPARE(log.size(), size_t(4));
+    QCOMPARE(log[0].path, std::string("/api/conversations/c/1/messages"));
+    QCOMPARE(log[0].body, std::string(R"({"content":"hi","tier":"complex","attachments":["a1","a2"],)"
+                                      R"("workspace":{"name":"site","files":3},"research":true})"));
+    QCOMPARE(log[1].body, std::string(R"({"content":"hi","tier":"quick"})"));
+    QCOMPARE(log[2].path, std::string("/api/messages/m1/edit"));
+    QCOMPARE(log[2].body, std::string(R"({"content":"new","tier":"default","workspace":{"name":"site","files":3}})"));
+    QCOMPARE(log[3].path, std::string("/api/messages/m 2/retry"));
+    QCOMPARE(log[3].body, std::string(R"({"tier":"default","research":true})"));
+    QCOMPARE(log[0].header("Authorization"), std::string("Bearer tok"));
+    QCOMPARE(log[0].header("Content-Type"), std::string("application/json; charset=utf-8"));
+    QCOMPARE(log[0].header("X-Tavro-Platform"), std::string("linux"));
+    for (auto* s : {&a, &b, &c, &d}) (*s->value)->cancel();
+    test::settle();
+  }
+
+  void eventsArriveAsTheyAreSent() {
+    FakeService svc;
+    QVERIFY(svc.start());
+    svc.on("POST", "/api/conversations/c1/messages",
+           Response::events(
+               {{"start", R"({"id":"m1"})", 0}, {"delta", "Bon", 300}, {"delta", "jour", 300}, {"done", "{}", 0}}));
+    auto api = test::clientFor(test::baseOf(svc));
+    auto stream = open(*api);
+    QVERIFY(stream);
+    Recorder rec(*stream);
+    stream->listen();
+    QTRY_VERIFY_WITH_TIMEOUT(rec.log.size() >= 2, 5000);
+    QVERIFY(!rec.ended);  // the rest is still to come
+    QTRY_VERIFY_WITH_TIMEOUT(rec.ended, 5000);
+    QCOMPARE(rec.log, (QStringList{R"(start:{"id":"m1"})", "delta:Bon", "delta:jour", "done:{}", "end"}));
+    QVERIFY2(rec.arrivals[1] - rec.arrivals[0] >= 250, qPrintable(QString::number(rec.arrivals[1] - rec.arrivals[0])));
+    QVERIFY(rec.arrivals[2] - rec.arrivals[1] >= 250);
+    QVERIFY(!stream->isClosed());  // a normal end leaves the client to cancel
+    stream->cancel();
+    stream->cancel();
+    QVERIFY(stream->isClosed());
+    test::settle();
+  }
+
+  void firstByteGuard() {
+    FakeService svc;
+    QVERIFY(svc.start());
+    svc.on("POST", ".*", Response::silentStream());
+    ApiTimings t = test::fastTimings();
+    t.streamFirstByte = std::chrono::milliseconds(200);
+    auto api = test::clientFor(test::baseOf(svc), t);
+    auto stream = open(*api);
+    QVERIFY(stream);
+    QTest::qWait(400);  // the guard starts only when the events are listened to
+    Recorder rec(*stream);
+    stream->listen();
+    QTRY_VERIFY_WITH_TIMEOUT(rec.ended, 3000);
+    QVERIFY(rec.clock.elapsed() >= 180);
+    QCOMPARE(rec.log, (QStringList{QString::fromUtf8("error:Premier octet du flux non reçu"), "end"}));
+    QCOMPARE(rec.errors.front().kind, StreamError::Kind::FirstByteTimeout);
+    QCOMPARE(rec.errors.front().duration, std::chrono::milliseconds(200));
+    QVERIFY(stream->isClosed());
+    QTRY_COMPARE_WITH_TIMEOUT(svc.abortedStreams(), 1, 3000);  // the request was aborted
+    stream->cancel();                                          // harmless after the time-out
+  }
+
+  void cancelClosesTheConnection() {
+    FakeService svc;
+    QVERIFY(svc.start());
+    Response r = Response::events({{"delta", "one", 0}});
+    r.holdOpen = true;
+    svc.on("POST", ".*", r);
+    auto api = test::clientFor(test::baseOf(svc));
+    auto stream = open(*api);
+    QVERIFY(stream);
+    Recorder rec(*stream);
+    stream->listen();
+    QTRY_COMPARE_WITH_TIMEOUT(rec.log.size(), 1, 3000);
+    QCOMPARE(svc.abortedStreams(), 0);
+    stream->cancel();
+    QTRY_COMPARE_WITH_TIMEOUT(svc.abortedStreams(), 1, 3000);
+    QTest::qWait(50);
+    QCOMPARE(rec.log, QStringList{"delta:one"});  // nothing after cancel, not even the end
+  }
+
+  void cancelInsideAnEvent() {
+    FakeService svc;
+    QVERIFY(svc.start());
+    svc.on("POST", ".*", Response::events({{"delta", "a", 0}, {"done", "{}", 0}, {"delta", "late", 0}}));
+    auto api = test::clientFor(test::baseOf(svc));
+    auto stream = open(*api);
+    QVERIFY(stream);
+    QStringList seen;
+    connect(stream.get(), &MessageStream::received, this, [&](const tavro::SseEvent& e) {
+      seen << e.event;
+      if (e.event == "done") stream->cancel();
+    });
+    stream->listen();
+    QTRY_VERIFY_WITH_TIMEOUT(stream->isClosed(), 3000);
+    QTest::qWait(50);
+    QCOMPARE(seen, (QStringList{"delta", "done"}));
+  }
+
+  void cutOffBeforeDone_data() {
+    QTest::addColumn<bool>("chunked");
+    QTest::newRow("announced length") << false;
+    QTest::newRow("chunked") << true;
+  }
+
+  void cutOffBeforeDone() {
+    QFETCH(bool, chunked);
+    FakeService svc;
+    QVERIFY(svc.start());
+    const std::string frames = fake::SseEvent{"delta", "one", 0, {}}.frame() + "data: partial";
+    Response r;
+    if (chunked) {
+      r = Response::events({{"delta", "one", 0}});
+      r.chunks.push_back({"data: partial", 0});
+      r.dropAtEnd = true;
+    } else {
+      r = Response::text(frames + std::string(100, ' '), "text/event-stream");
+      r.cutAfter = static_cast<long long>(frames.size());
+    }
+    svc.on("POST", ".*", r);
+    auto api = test::clientFor(test::baseOf(svc));
+    auto stream = open(*api);
+    QVERIFY(stream);
+    Recorder rec(*stream);
+    stream->listen();
+    QTRY_VERIFY_WITH_TIMEOUT(rec.ended, 3000);
+    // Events before the cut, the open last event, then the end.
+    QCOMPARE(rec.log.first(), QString("delta:one"));
+    QCOMPARE(rec.log.mid(rec.log.size() - 2), (QStringList{"message:partial", "end"}));
+    if (!chunked) {
+      // The break is reported in place, before the end of the text.
+      QCOMPARE(rec.log.size(), 4);
+      QVERIFY(rec.log[1].startsWith("error:"));
+      QCOMPARE(rec.errors.front().kind, StreamError::Kind::Transport);
+    }
+    stream->cancel();
+    test::settle();
+  }
+
+  void refusals() {
+    FakeService svc;
+    QVERIFY(svc.start());
+    svc.on("POST", "/api/conversations/created/messages", Response::json({{"id", "x"}}, 201));
+    svc.on("POST", "/api/conversations/gone/messages", Response::error(401, "unauthenticated"));
+    svc.on("POST", "/api/conversations/old/messages", Response::error(426, "update_required"));
+    auto api = test::clientFor(test::baseOf(svc));
+    api->setToken("tok");
+    int signOuts = 0;
+    api->setOnUnauthorized([&] { ++signOuts; });
+
+    const auto created = finish(api->sendMessage("created", {.content = "x"}));
+    QCOMPARE(created.error->statusCode(), 201);
+    QCOMPARE(signOuts, 0);
+    QCOMPARE(finish(api->sendMessage("gone", {.content = "x"})).error->statusCode(), 401);
+    QCOMPARE(signOuts, 1);
+    QCOMPARE(finish(api->sendMessage("old", {.content = "x"})).error->statusCode(), 426);
+    const size_t seen = svc.requestCount();
+    const auto latched = finish(api->retryMessage("m1", {.tier = TavroTier::standard}));
+    QCOMPARE(latched.error->statusCode(), 426);
+    QCOMPARE(latched.error->code(), QString("update_required"));
+    QCOMPARE(svc.requestCount(), seen);
+  }
+
+  void opensUnderFailover() {
+    FakeService home, mirror;
+    QVERIFY(home.start() && mirror.start());
+    const QString gone = test::baseOf(home);
+    home.stop();
+    mirror.on("POST", "/api/conversations/c1/messages", Response::events({{"done", "{}", 0}}));
+    MemoryPreferences prefs;
+    BuildSettings b;
+    b.defaultBaseUrl = gone;
+    b.apiMirrors = test::baseOf(mirror);
+    ServerConfig config(prefs, b);
+    ApiClient api([&] { return config.url(); }, [&] { return config.failoverCandidates(); },
+                  [] { return QString("en"); }, [&](QString url) { return config.electMirror(url); },
+                  test::fastTimings());
+    auto stream = open(api);
+    QVERIFY(stream);
+    Recorder rec(*stream);
+    stream->listen();
+    QTRY_VERIFY_WITH_TIMEOUT(rec.ended, 3000);
+    QCOMPARE(rec.log, (QStringList{"done:{}", "end"}));
+    QCOMPARE(mirror.requestsTo("/api/conversations/c1/messages").size(), size_t(1));
+    stream->cancel();
+    test::settle();
+  }
+
+  void noHeadInTime() {
+    FakeService svc;
+    QVERIFY(svc.start());
+    Response hang;
+    hang.neverRespond = true;
+    svc.on("POST", ".*", hang);
+    ApiTimings t = test::fastTimings();
+    t.streamHead = std::chrono::milliseconds(200);
+    auto api = test::clientFor(test::baseOf(svc), t);
+    const auto outcome = finish(api->sendMessage("c1", {.content = "x"}));
+    QCOMPARE(outcome.error->code(), QString("network"));
+    QCOMPARE(outcome.error->baseUrl(), test::baseOf(svc));
+  }
+};
+
+QTEST_GUILESS_MAIN(TestMessageStream)
+#include "tst_message_stream.moc"

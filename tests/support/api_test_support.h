@@ -1,0 +1,83 @@
+#pragma once
+// Running the API client's coroutines in tests, and a client for a fake service.
+
+#include <qcoro/qcorotask.h>
+
+#include <QTest>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "api/api_client.h"
+#include "fake_service.h"
+
+namespace tavro::test {
+
+/// What a coroutine ended with.
+template <class T>
+struct Outcome {
+  bool done = false;
+  std::optional<T> value;
+  std::optional<ApiException> error;
+  std::optional<std::string> otherError;  ///< any exception that is not ApiException
+};
+
+template <class T>
+std::shared_ptr<Outcome<T>> start(QCoro::Task<T> task) {
+  auto state = std::make_shared<Outcome<T>>();
+  [](QCoro::Task<T> t, std::shared_ptr<Outcome<T>> s) -> QCoro::Task<> {
+    try {
+      s->value.emplace(co_await std::move(t));
+    } catch (const ApiException& e) {
+      s->error = e;
+    } catch (const std::exception& e) {
+      s->otherError = e.what();
+    }
+    s->done = true;
+  }(std::move(task), state);
+  return state;
+}
+
+inline std::shared_ptr<Outcome<bool>> start(QCoro::Task<> task) {
+  return start([](QCoro::Task<> t) -> QCoro::Task<bool> {
+    co_await std::move(t);
+    co_return true;
+  }(std::move(task)));
+}
+
+/// Runs the event loop until `done` holds, at most `timeoutMs`. Unlike
+/// QTest::qWaitFor it never sleeps, so large uploads fed from this thread run
+/// at full speed.
+bool runUntil(const std::function<bool()>& done, int timeoutMs = 10000);
+
+/// Runs the event loop until `task` ends (at most `timeoutMs`).
+template <class T>
+Outcome<T> finish(QCoro::Task<T> task, int timeoutMs = 10000) {
+  auto state = start(std::move(task));
+  runUntil([&] { return state->done; }, timeoutMs);
+  return std::move(*state);
+}
+inline Outcome<bool> finish(QCoro::Task<> task, int timeoutMs = 10000) {
+  auto state = start(std::move(task));
+  runUntil([&] { return state->done; }, timeoutMs);
+  return std::move(*state);
+}
+
+/// Runs pending deferred deletions now, such as the HTTP clients of closed
+/// streams, so that their connections close before a fake service stops.
+inline void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+/// Compact JSON text, for comparing JSON values in QCOMPARE.
+inline QString js(const Json& value) { return QString::fromStdString(value.dump()); }
+
+/// The base URL of a fake service.
+inline QString baseOf(const fake::FakeService& svc) { return QString::fromStdString(svc.baseUrlString()); }
+
+/// Waits that keep tests fast; each test that checks a deadline sets its own.
+ApiTimings fastTimings();
+
+/// A client whose base URL is `base`, language "fr", with no mirrors.
+std::unique_ptr<ApiClient> clientFor(const QString& base, ApiTimings timings = fastTimings());
+
+}  // namespace tavro::test
