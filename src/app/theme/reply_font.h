@@ -1,12 +1,13 @@
 #pragma once
-// The font in which assistant replies are set; travels as its key.
+// The font of assistant replies is part of the account's appearance; these
+// read and write its key for the theme.
 
 #include <QString>
 #include <optional>
 
-namespace tavro {
+#include "models/user.h"
 
-enum class ReplyFont { serif, sans, system, legible };
+namespace tavro {
 
 QString replyFontKey(ReplyFont font);
 std::optional<ReplyFont> replyFontFromKey(const QString& key);
