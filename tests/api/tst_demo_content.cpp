@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "api/abort_trigger.h"
 #include "api/conversation_api.h"
 #include "api/memory_api.h"
 #include "api/project_api.h"
@@ -12,7 +13,8 @@
 #include "support/api_test_support.h"
 
 using namespace tavro;
-using namespace tavro::fake;
+using tavro::fake::ContentStore;
+using tavro::fake::FakeService;
 using test::finish;
 
 namespace {
@@ -31,7 +33,7 @@ QList<SseEvent> readAll(MessageStream& stream) {
 
 template <class T>
 T valueOf(test::Outcome<T> outcome) {
-  if (outcome.error) qWarning() << "failed:" << outcome.error->statusCode() << outcome.error->code();
+  if (outcome.error) qWarning() << "failed:" << outcome.error->statusCode() << outcome.error->code().value_or(QString());
   return std::move(outcome.value.value());
 }
 
@@ -75,7 +77,7 @@ class TestDemoContent : public QObject {
     ConversationApi api(*alice_);
     QCOMPARE(idsOf(valueOf(finish(api.conversations()))), (QStringList{"c_2", "c_1", "c_3"}));
     QCOMPARE(idsOf(valueOf(finish(api.conversations(QStringLiteral("p_1"))))), QStringList{"c_2"});
-    const QList<Conversation> found = valueOf(finish(api.searchConversations(QStringLiteral("potiron et"))));
+    const QList<Conversation> found = valueOf(finish(api.searchConversations(QStringLiteral(" POTIRON "))));
     QCOMPARE(idsOf(found), QStringList{"c_1"});
     QVERIFY(found[0].snippet()->contains("Potiron"));
     QVERIFY(found[0].starred());
@@ -150,7 +152,7 @@ class TestDemoContent : public QObject {
 
     // Another of her own sites holds that name.
     const test::Outcome<Publication> refused = finish(alice.renamePublication(published.slug(), "cafe-creme"));
-    QCOMPARE(refused.error->code(), QString("name_taken"));
+    QCOMPARE(refused.error->code(), std::optional<QString>("name_taken"));
     const Publication renamed = valueOf(finish(alice.renamePublication(published.slug(), "ma-boulangerie")));
     QCOMPARE(renamed.slug(), published.slug());
     QVERIFY(renamed.url().endsWith("/sites/ma-boulangerie"));

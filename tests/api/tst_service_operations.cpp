@@ -2,6 +2,7 @@
 // each sends and how it reads the answer, scripted on the fake service.
 #include <QTest>
 
+#include "api/abort_trigger.h"
 #include "api/conversation_api.h"
 #include "api/memory_api.h"
 #include "api/project_api.h"
@@ -269,7 +270,7 @@ class TestServiceOperations : public QObject {
     Apis apis(QString::fromStdString(svc.baseUrlString()));
 
     const test::Outcome<QString> outcome = finish(c.run(apis));
-    QVERIFY2(!outcome.error, outcome.error ? qPrintable(outcome.error->code()) : "");
+    QVERIFY2(!outcome.error, outcome.error ? qPrintable(outcome.error->code().value_or(QString())) : "");
     QCOMPARE(svc.requestCount(), size_t(1));
     const Request r = svc.requests().front();
     QCOMPARE(QString::fromStdString(r.method), QString(c.method));
@@ -336,7 +337,7 @@ class TestServiceOperations : public QObject {
     const test::Outcome<QString> outcome = finish(ops[size_t(index)](apis));
     QVERIFY(outcome.error);
     QCOMPARE(outcome.error->statusCode(), expectedStatus);
-    QCOMPARE(outcome.error->code(), expectedCode);
+    QCOMPARE(outcome.error->code().value_or(QString()), expectedCode);
     QCOMPARE(calls, signOuts);
   }
 };
