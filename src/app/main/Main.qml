@@ -38,6 +38,9 @@ ApplicationWindow {
         }
     }
 
+    // The system folder picker behind "open a folder".
+    WorkspaceFolderDialog {}
+
     Loader {
         anchors.fill: parent
         active: window.showGallery

@@ -1,10 +1,13 @@
 #include "main/tavro_main.h"
 
 #include <QGuiApplication>
+#include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QUrl>
 
+#include "l10n/l10n.h"
+#include "l10n/languages.h"
 #include "theme/fonts.h"
 
 namespace tavro {
@@ -25,6 +28,8 @@ const char* mainQmlUrl() { return "qrc:/qt/qml/Tavro/main/Main.qml"; }
 
 int runApp(QGuiApplication& app) {
   configureApplication(app);
+  // The catalog scope outlives the engine that reads it.
+  L10n l10n(resolveLanguage(QLocale::system().uiLanguages()));
   QQmlApplicationEngine engine;
   engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
   QObject::connect(
