@@ -33,7 +33,8 @@ QList<SseEvent> readAll(MessageStream& stream) {
 
 template <class T>
 T valueOf(test::Outcome<T> outcome) {
-  if (outcome.error) qWarning() << "failed:" << outcome.error->statusCode() << outcome.error->code().value_or(QString());
+  if (outcome.error)
+    qWarning() << "failed:" << outcome.error->statusCode() << outcome.error->code().value_or(QString());
   return std::move(outcome.value.value());
 }
 
@@ -132,8 +133,8 @@ class TestDemoContent : public QObject {
     PublicationApi alice(*alice_);
     PublicationApi bob(*bob_);
     const Conversation created = valueOf(finish(conversations.createConversation()));
-    std::unique_ptr<MessageStream> stream =
-        valueOf(finish(alice_->sendMessage(created.id(), {.content = "Une page pour ma boulangerie", .tier = "default"})));
+    std::unique_ptr<MessageStream> stream = valueOf(
+        finish(alice_->sendMessage(created.id(), {.content = "Une page pour ma boulangerie", .tier = "default"})));
     const QList<SseEvent> events = readAll(*stream);
     const QString reply = asString(field(field(events.last().json(), "message"), "id"));
 
@@ -165,7 +166,8 @@ class TestDemoContent : public QObject {
     const Project created =
         valueOf(finish(api.createProject(QStringLiteral("Pour réviser"), QStringLiteral("Sois bref."), "Bac")));
     QCOMPARE(created.name(), QString("Bac"));
-    const Attachment file = valueOf(finish(api.addProjectFile(created.id(), nullptr, "# Dates", "text/markdown", "dates.md")));
+    const Attachment file =
+        valueOf(finish(api.addProjectFile(created.id(), nullptr, "# Dates", "text/markdown", "dates.md")));
     QCOMPARE(file.name(), QString("dates.md"));
     const ProjectDetail detail = valueOf(finish(api.project(created.id())));
     QCOMPARE(detail.project().fileTotal(), 1);

@@ -1,8 +1,7 @@
 #include "api/conversation_api.h"
 
 #include "api/api_client.h"
-#include "api/api_paths.h"
-#include "models/record_lists.h"
+#include "api/operation_support.h"
 
 namespace tavro {
 
@@ -26,16 +25,15 @@ QCoro::Task<QList<Conversation>> ConversationApi::searchConversations(QString qu
 QCoro::Task<QList<Conversation>> ConversationApi::listAt(QString path) {
   // The whole answer, not just an object's, so that a bare list is read too.
   const Json answer = co_await api_.callJson("GET", std::move(path));
-  co_return listFrom<Conversation>(ApiClient::listOf(answer, "conversations"), &Conversation::fromJson,
-                                   [](const Conversation&) { return true; });
+  co_return recordsOf<Conversation>(answer, "conversations");
 }
 
 QCoro::Task<ConversationDetail> ConversationApi::conversation(QString id) {
   const Json answer = co_await api_.request("GET", conversationPath(id));
   const Json& summary = field(answer, "conversation");
-  QList<ChatMessage> messages =
-      listFrom<ChatMessage>(field(answer, "messages"), [](const Json& m) { return ChatMessage::fromJson(m); },
-                            [](const ChatMessage&) { return true; });
+  QList<ChatMessage> messages = listFrom<ChatMessage>(
+      field(answer, "messages"), [](const Json& m) { return ChatMessage::fromJson(m); },
+      [](const ChatMessage&) { return true; });
   // Older answers carry the publication inside the conversation.
   const Json& published = field(answer, "publication");
   std::optional<Publication> publication =
@@ -69,9 +67,7 @@ QCoro::Task<Conversation> ConversationApi::patch(QString id, Json body) {
   co_return Conversation::fromJson(field(answer, "conversation"));
 }
 
-QCoro::Task<> ConversationApi::deleteConversation(QString id) {
-  co_await api_.request("DELETE", conversationPath(id));
-}
+QCoro::Task<> ConversationApi::deleteConversation(QString id) { co_await api_.request("DELETE", conversationPath(id)); }
 
 QCoro::Task<> ConversationApi::deleteAllConversations() {
   co_await api_.request("DELETE", QStringLiteral("/api/conversations"));

@@ -1,11 +1,11 @@
 #pragma once
 // Conversations and the operations on a message outside its reply stream.
 
+#include <qcoro/qcorotask.h>
+
 #include <QList>
 #include <QString>
 #include <optional>
-
-#include <qcoro/qcorotask.h>
 
 #include "models/conversation.h"
 #include "models/conversation_detail.h"

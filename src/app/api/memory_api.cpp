@@ -1,7 +1,7 @@
 #include "api/memory_api.h"
 
 #include "api/api_client.h"
-#include "models/record_lists.h"
+#include "api/operation_support.h"
 
 namespace tavro {
 
@@ -13,8 +13,7 @@ QString memoryPath(const QString& id) { return QStringLiteral("/api/memories/") 
 
 QCoro::Task<QList<Memory>> MemoryApi::memories() {
   const Json answer = co_await api_.callJson("GET", QStringLiteral("/api/memories"));
-  co_return listFrom<Memory>(ApiClient::listOf(answer, "memories"), &Memory::fromJson,
-                             [](const Memory&) { return true; });
+  co_return recordsOf<Memory>(answer, "memories");
 }
 
 QCoro::Task<Memory> MemoryApi::createMemory(QString content) {

@@ -1,10 +1,10 @@
 #pragma once
 // What the assistant remembers about the person.
 
+#include <qcoro/qcorotask.h>
+
 #include <QList>
 #include <QString>
-
-#include <qcoro/qcorotask.h>
 
 #include "models/memories.h"
 

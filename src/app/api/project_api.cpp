@@ -2,7 +2,7 @@
 
 #include "api/abort_trigger.h"
 #include "api/api_client.h"
-#include "models/record_lists.h"
+#include "api/operation_support.h"
 
 namespace tavro {
 
@@ -14,8 +14,7 @@ QString projectPath(const QString& id) { return QStringLiteral("/api/projects/")
 
 QCoro::Task<QList<Project>> ProjectApi::projects() {
   const Json answer = co_await api_.callJson("GET", QStringLiteral("/api/projects"));
-  co_return listFrom<Project>(ApiClient::listOf(answer, "projects"), &Project::fromJson,
-                              [](const Project&) { return true; });
+  co_return recordsOf<Project>(answer, "projects");
 }
 
 QCoro::Task<ProjectDetail> ProjectApi::project(QString id) {
@@ -24,7 +23,7 @@ QCoro::Task<ProjectDetail> ProjectApi::project(QString id) {
   if (const Json& list = field(answer, "files"); list.is_array()) files = attachmentsFrom(list);
   std::optional<QList<Conversation>> conversations;
   if (const Json& list = field(answer, "conversations"); list.is_array())
-    conversations = listFrom<Conversation>(list, &Conversation::fromJson, [](const Conversation&) { return true; });
+    conversations = recordsOf<Conversation>(list, "conversations");
   co_return ProjectDetail(Project::fromJson(ApiClient::itemOf(answer, "project")), std::move(files),
                           std::move(conversations));
 }
@@ -55,8 +54,9 @@ QCoro::Task<QList<Attachment>> ProjectApi::projectFiles(QString id) {
 QCoro::Task<Attachment> ProjectApi::addProjectFile(QString projectId, QPointer<AbortTrigger> abortTrigger,
                                                    QByteArray bytes, QString mediaType, QString fileName,
                                                    ProgressCallback onProgress) {
-  const Json stored = co_await api_.uploadFile(projectPath(projectId) + QStringLiteral("/files"), abortTrigger, std::move(bytes),
-                                               std::move(mediaType), std::move(fileName), std::move(onProgress));
+  const Json stored =
+      co_await api_.uploadFile(projectPath(projectId) + QStringLiteral("/files"), abortTrigger, std::move(bytes),
+                               std::move(mediaType), std::move(fileName), std::move(onProgress));
   co_return Attachment::fromJson(stored);
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 // Projects and their knowledge files.
 
+#include <qcoro/qcorotask.h>
+
 #include <QByteArray>
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <optional>
-
-#include <qcoro/qcorotask.h>
 
 #include "api/http_exchange.h"
 #include "models/attachment.h"

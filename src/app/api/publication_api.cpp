@@ -1,7 +1,7 @@
 #include "api/publication_api.h"
 
 #include "api/api_client.h"
-#include "api/api_paths.h"
+#include "api/operation_support.h"
 
 namespace tavro {
 
@@ -21,8 +21,9 @@ Publication publicationOf(const Json& answer) {
 QCoro::Task<Publication> PublicationApi::publish(QString messageId, std::optional<QString> siteName) {
   std::optional<Json> body;
   if (siteName) body = Json{{"name", toStd(*siteName)}};
-  const Json answer =
-      co_await api_.callJson("POST", QStringLiteral("/api/messages/") + ApiClient::segment(messageId) + QStringLiteral("/publish"), std::move(body));
+  const Json answer = co_await api_.callJson(
+      "POST", QStringLiteral("/api/messages/") + ApiClient::segment(messageId) + QStringLiteral("/publish"),
+      std::move(body));
   co_return publicationOf(answer);
 }
 

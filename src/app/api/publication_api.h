@@ -1,10 +1,10 @@
 #pragma once
 // Publishing a creation under a site name, and the sites it makes.
 
+#include <qcoro/qcorotask.h>
+
 #include <QString>
 #include <optional>
-
-#include <qcoro/qcorotask.h>
 
 #include "models/publication.h"
 

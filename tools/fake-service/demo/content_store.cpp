@@ -20,7 +20,8 @@ std::string isoAgo(int minutes) {
 }
 
 Json message(const std::string& id, const std::string& role, const std::string& content, int minutesAgo) {
-  Json m = {{"id", id}, {"role", role}, {"content", content}, {"status", "complete"}, {"created_at", isoAgo(minutesAgo)}};
+  Json m = {
+      {"id", id}, {"role", role}, {"content", content}, {"status", "complete"}, {"created_at", isoAgo(minutesAgo)}};
   if (role == "assistant") m["tier"] = "default";
   return m;
 }
@@ -78,14 +79,18 @@ void seed(AccountContent& a, const std::string& host) {
                              {"starred", false},
                              {"project_id", nullptr},
                              {"unread", true}});
-  a.messages["c_3"] = {message("m_5", "user", "Aide-moi à réviser l'histoire en deux semaines.", 2881),
-                       message("m_6", "assistant", "Semaine 1 : les grandes périodes. Semaine 2 : les dates clés.",
-                               2880)};
+  a.messages["c_3"] = {
+      message("m_5", "user", "Aide-moi à réviser l'histoire en deux semaines.", 2881),
+      message("m_6", "assistant", "Semaine 1 : les grandes périodes. Semaine 2 : les dates clés.", 2880)};
 
-  a.memories = {{{"id", "mem_1"}, {"content", "Préfère les réponses courtes."},
-                 {"created_at", isoAgo(10000)}, {"updated_at", isoAgo(10000)}},
-                {{"id", "mem_2"}, {"content", "Tient un café à Lyon."},
-                 {"created_at", isoAgo(9000)}, {"updated_at", isoAgo(9000)}}};
+  a.memories = {{{"id", "mem_1"},
+                 {"content", "Préfère les réponses courtes."},
+                 {"created_at", isoAgo(10000)},
+                 {"updated_at", isoAgo(10000)}},
+                {{"id", "mem_2"},
+                 {"content", "Tient un café à Lyon."},
+                 {"created_at", isoAgo(9000)},
+                 {"updated_at", isoAgo(9000)}}};
 }
 
 }  // namespace

@@ -13,8 +13,8 @@
 namespace tavro::fake {
 
 struct AccountContent {
-  std::vector<Json> conversations;                        // summaries, newest first
-  std::map<std::string, std::vector<Json>> messages;      // by conversation id, in order
+  std::vector<Json> conversations;                    // summaries, newest first
+  std::map<std::string, std::vector<Json>> messages;  // by conversation id, in order
   std::vector<Json> projects;
   std::map<std::string, std::vector<Json>> projectFiles;  // by project id
   std::vector<Json> memories;

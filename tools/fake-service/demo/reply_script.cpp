@@ -55,24 +55,21 @@ std::string scriptedReply(const std::string& userContent) {
          "Que voulez-vous essayer ensuite ?";
 }
 
-Response replyStream(AccountContent& account, const std::string& conversationId, const Json& user,
-                     const Json& request, int delayMs) {
+Response replyStream(AccountContent& account, const std::string& conversationId, const Json& user, const Json& request,
+                     int delayMs) {
   const std::string text = scriptedReply(user.value("content", ""));
   const std::vector<std::string> parts = pieces(text);
   const int durationMs = delayMs * static_cast<int>(parts.size() + 1);
-  Json reply = {{"id", account.newId("m_")},
-                {"role", "assistant"},
-                {"content", text},
-                {"tier", textOf(request, "tier", "default")},
-                {"model", "demo"},
-                {"status", "complete"},
-                {"created_at", isoNow()},
-                {"duration_ms", durationMs}};
+  Json reply = {{"id", account.newId("m_")}, {"role", "assistant"},
+                {"content", text},           {"tier", textOf(request, "tier", "default")},
+                {"model", "demo"},           {"status", "complete"},
+                {"created_at", isoNow()},    {"duration_ms", durationMs}};
   if (request.is_object() && request.value("research", false)) reply["research"] = true;
   account.messages[conversationId].push_back(reply);
   if (Json* conversation = account.conversation(conversationId)) {
     (*conversation)["updated_at"] = isoNow();
-    if ((*conversation)["title"] == "Nouvelle conversation") (*conversation)["title"] = titleFrom(user.value("content", ""));
+    if ((*conversation)["title"] == "Nouvelle conversation")
+      (*conversation)["title"] = titleFrom(user.value("content", ""));
   }
 
   std::vector<SseEvent> events;

@@ -14,7 +14,7 @@ std::string scriptedReply(const std::string& userContent);
 
 /// Stores the reply to `user` in the conversation and gives its stream;
 /// `request` is the body of the send, edit or retry (its "tier" is kept).
-Response replyStream(AccountContent& account, const std::string& conversationId, const Json& user,
-                     const Json& request, int delayMs);
+Response replyStream(AccountContent& account, const std::string& conversationId, const Json& user, const Json& request,
+                     int delayMs);
 
 }  // namespace tavro::fake

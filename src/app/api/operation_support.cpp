@@ -1,4 +1,4 @@
-#include "api/api_paths.h"
+#include "api/operation_support.h"
 
 #include <QUrl>
 
