@@ -3,7 +3,13 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include "l10n/l10n.h"
+#include "main/tavro_app.h"
 #include "main/tavro_main.h"
+#include "state/appearance_controller.h"
+#include "state/locale_controller.h"
+#include "state/preferences.h"
+#include "theme/theme_controller.h"
 #include "support/test_support.h"
 
 class TestMainQml : public QObject {
@@ -12,6 +18,12 @@ class TestMainQml : public QObject {
  private slots:
   void loadsWithoutWarnings() {
     tavro::test::WarningCollector warnings;
+    // The app-wide objects that start-up makes before the interface.
+    tavro::MemoryPreferences prefs;
+    tavro::L10n l10n(QStringLiteral("en"));
+    tavro::LocaleController locale(prefs, [] { return QStringList{QStringLiteral("en-US")}; });
+    tavro::AppearanceController appearance(prefs, tavro::ThemeController::instance());
+    tavro::TavroApp root(locale, *tavro::ThemeController::instance(), l10n);
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.load(QUrl(QString::fromLatin1(tavro::mainQmlUrl())));
