@@ -1,5 +1,6 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -31,7 +32,15 @@ class TestMainQml : public QObject {
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
     QVERIFY(window);
     QCOMPARE(window->title(), QStringLiteral("Tavro"));
-    QVERIFY(window->findChild<QObject*>(QStringLiteral("splash")));
+    // Without a session the gate shows the splash.
+    QList<QQuickItem*> items{window->contentItem()};
+    bool splash = false;
+    while (!items.isEmpty()) {
+      QQuickItem* item = items.takeFirst();
+      splash = splash || item->objectName() == QLatin1String("splash");
+      items.append(item->childItems());
+    }
+    QVERIFY(splash);
     QCoreApplication::processEvents();
     QVERIFY2(warnings.warnings().isEmpty(), qPrintable(warnings.warnings().join(QLatin1Char('\n'))));
   }

@@ -21,7 +21,7 @@ using tavro::MemoryPreferences;
 
 namespace {
 
-LocaleController::PlatformLocales system(QStringList locales) {
+LocaleController::PlatformLocales platformLocales(QStringList locales) {
   return [locales] { return locales; };
 }
 
@@ -41,7 +41,7 @@ class TestLocaleAppearance : public QObject {
  private slots:
   void accountLanguageUntilSignOut() {
     MemoryPreferences prefs;
-    LocaleController locale(prefs, system({QStringLiteral("fr-FR")}));
+    LocaleController locale(prefs, platformLocales({QStringLiteral("fr-FR")}));
     QSignalSpy changed(&locale, &LocaleController::changed);
     locale.setAccountLocale(QStringLiteral("de"));
     QCOMPARE(locale.language(), QStringLiteral("de"));
@@ -56,7 +56,7 @@ class TestLocaleAppearance : public QObject {
   void automaticChoiceIgnoresTheAccount() {
     MemoryPreferences prefs;
     prefs.setString(QStringLiteral("tavro.locale"), QStringLiteral("auto"));
-    LocaleController locale(prefs, system({QStringLiteral("fr-FR")}));
+    LocaleController locale(prefs, platformLocales({QStringLiteral("fr-FR")}));
     QSignalSpy changed(&locale, &LocaleController::changed);
     locale.setAccountLocale(QStringLiteral("de"));
     QCOMPARE(locale.language(), QStringLiteral("fr"));
@@ -67,7 +67,7 @@ class TestLocaleAppearance : public QObject {
   void explicitChoiceWinsOverTheAccount() {
     MemoryPreferences prefs;
     prefs.setString(QStringLiteral("tavro.locale"), QStringLiteral("es"));
-    LocaleController locale(prefs, system({QStringLiteral("fr-FR")}));
+    LocaleController locale(prefs, platformLocales({QStringLiteral("fr-FR")}));
     locale.setAccountLocale(QStringLiteral("de"));
     QCOMPARE(locale.language(), QStringLiteral("es"));
     QCOMPARE(chosenCode(locale), QStringLiteral("es"));
@@ -82,7 +82,7 @@ class TestLocaleAppearance : public QObject {
   void unsupportedAccountLocaleCountsAsNone() {
     QFETCH(QString, code);
     MemoryPreferences prefs;
-    LocaleController locale(prefs, system({QStringLiteral("de-CH")}));
+    LocaleController locale(prefs, platformLocales({QStringLiteral("de-CH")}));
     QSignalSpy changed(&locale, &LocaleController::changed);
     locale.setAccountLocale(code);
     QVERIFY(!locale.accountLocale());
@@ -93,14 +93,14 @@ class TestLocaleAppearance : public QObject {
   void storedValueOutsideTheSixReadsAsNothing() {
     MemoryPreferences prefs;
     prefs.setString(QStringLiteral("tavro.locale"), QStringLiteral("it"));
-    LocaleController locale(prefs, system({}));
+    LocaleController locale(prefs, platformLocales({}));
     QVERIFY(!locale.choice());
     QCOMPARE(locale.language(), QStringLiteral("en"));
   }
 
   void selectStoresAndNotifiesOnlyOnChange() {
     MemoryPreferences prefs;
-    LocaleController locale(prefs, system({QStringLiteral("fr-FR")}));
+    LocaleController locale(prefs, platformLocales({QStringLiteral("fr-FR")}));
     locale.setAccountLocale(QStringLiteral("de"));
     QSignalSpy changed(&locale, &LocaleController::changed);
 
@@ -124,7 +124,7 @@ class TestLocaleAppearance : public QObject {
 
   void optionsListTheLanguagesAfterTheAutomaticOne() {
     MemoryPreferences prefs;
-    LocaleController locale(prefs, system({QStringLiteral("pt-BR")}));
+    LocaleController locale(prefs, platformLocales({QStringLiteral("pt-BR")}));
     locale.select(QStringLiteral("ar"));
     const QVariantList options = locale.options();
     QStringList codes;
@@ -138,7 +138,7 @@ class TestLocaleAppearance : public QObject {
   void settingLabel() {
     MemoryPreferences prefs;
     tavro::L10n scope(QStringLiteral("en"));
-    LocaleController locale(prefs, system({QStringLiteral("fr-FR")}));
+    LocaleController locale(prefs, platformLocales({QStringLiteral("fr-FR")}));
     QCOMPARE(tavro::languageSettingLabel(*scope.l10n(), locale), QStringLiteral("Automatic"));
     locale.select(QStringLiteral("de"));
     QCOMPARE(tavro::languageSettingLabel(*scope.l10n(), locale), QStringLiteral("Deutsch"));
@@ -215,7 +215,7 @@ class TestLocaleAppearance : public QObject {
     MemoryPreferences prefs;
     tavro::L10n scope(QStringLiteral("en"));
     tavro::ThemeController themeController;
-    LocaleController locale(prefs, system({QStringLiteral("en-US")}));
+    LocaleController locale(prefs, platformLocales({QStringLiteral("en-US")}));
     tavro::TavroApp app(locale, themeController, scope);
     QVERIFY(tavro::TavroText::tightLetterSpacing());
     QVERIFY(!app.rightToLeft());

@@ -136,8 +136,9 @@ class TestFormat : public QObject {
     QTest::addColumn<QString>("count");
     QTest::addColumn<QString>("percent");
     QTest::newRow("en") << "en" << "12,345" << "42%";
-    QTest::newRow("de") << "de" << "12.345" << QString::fromUtf8("42 %");
-    QTest::newRow("fr") << "fr" << QString::fromUtf8("12 345") << QString::fromUtf8("42 %");
+    // CLDR's spaces: no-break before the German percent sign, narrow no-break in French.
+    QTest::newRow("de") << "de" << "12.345" << QStringLiteral("42\u00A0%");
+    QTest::newRow("fr") << "fr" << QStringLiteral("12\u202F345") << QStringLiteral("42\u202F%");
   }
   void formatCountAndPercent() {
     QFETCH(QString, locale);

@@ -3,8 +3,11 @@
 // and names that repeat an e-mail address.
 
 #include <QCoro/QCoroTask>
+#include <QSignalSpy>
 #include <QTest>
 
+#include "l10n/l10n.h"
+#include "util/link_opener.h"
 #include "util/links.h"
 #include "util/names.h"
 
@@ -83,6 +86,20 @@ class TestLinks : public QObject {
     tavro::urlOpener = [](QUrl) -> QCoro::Task<bool> { co_return false; };
     QVERIFY(!QCoro::waitFor(tavro::openServiceLink(QUrl(QStringLiteral("https://example.com")))));
     tavro::urlOpener = saved;
+  }
+
+  void viewsHearWhyAReplyLinkDidNotOpen() {
+    tavro::L10n scope(QStringLiteral("en"));
+    RecordingOpener opener;
+    tavro::LinkOpener links;
+    QSignalSpy failed(&links, &tavro::LinkOpener::failed);
+    links.openServiceLink(QStringLiteral("file:///etc/passwd"));
+    QTRY_COMPARE(failed.size(), 1);
+    QCOMPARE(failed.first().first().toString(), QStringLiteral("The link couldn't be opened: file:///etc/passwd"));
+    links.openServiceLink(QStringLiteral("https://example.com/source"));
+    QTRY_COMPARE(opener.opened.size(), 1);
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(opener.opened.first(), QUrl(QStringLiteral("https://example.com/source")));
   }
 
   void openInBrowserRefusesWithoutAsking() {

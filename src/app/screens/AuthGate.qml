@@ -39,15 +39,16 @@ Item {
         }
     }
 
-    // One delegate per scope key: a new key (page or generation) makes a new page.
+    // One delegate per scope key: a new key (page or generation) makes a new
+    // page; each delegate keeps the page of its own key.
     Repeater {
         model: [gateModel.scopeKey]
         delegate: Loader {
-            required property var modelData
+            required property string modelData
             width: gate.width
             height: gate.height
-            sourceComponent: gateModel.page === "signedIn" ? sessionPage
-                           : gateModel.page === "signedOut" ? signedOutPage : splashPage
+            sourceComponent: modelData.startsWith("signedIn") ? sessionPage
+                           : modelData === "signedOut" ? signedOutPage : splashPage
         }
     }
 }

@@ -14,7 +14,11 @@ Item {
 
     function pageFor(onboarding) { return onboarding ? onboardingPage : chatPage }
 
-    onNeedsOnboardingChanged: stack.replace(scope.pageFor(scope.needsOnboarding))
+    onNeedsOnboardingChanged: {
+        // Before the stack is complete its initial item already follows.
+        if (stack.depth > 0)
+            stack.replace(scope.pageFor(scope.needsOnboarding))
+    }
 
     Component {
         id: onboardingPage

@@ -10,9 +10,10 @@
 #include <QPointer>
 #include <QVariantList>
 
+#include "state/device_controller.h"
+
 namespace tavro {
 
-class DeviceController;
 class Preferences;
 
 class ChatControllerStub : public QObject {

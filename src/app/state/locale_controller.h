@@ -13,12 +13,13 @@
 #include <functional>
 #include <optional>
 
+#include "l10n/app_localizations.h"
+
 class QQmlEngine;
 class QJSEngine;
 
 namespace tavro {
 
-class AppLocalizations;
 class Preferences;
 
 class LocaleController : public QObject {
