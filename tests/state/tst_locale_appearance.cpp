@@ -163,7 +163,7 @@ class TestLocaleAppearance : public QObject {
     MemoryPreferences prefs;
     if (theme != QLatin1String("-")) prefs.setString(QStringLiteral("tavro.theme"), theme);
     if (font != QLatin1String("-")) prefs.setString(QStringLiteral("tavro.reply_font"), font);
-    tavro::ThemeController themeController;
+    tavro::ThemeController themeController(nullptr);
     AppearanceController appearance(prefs, &themeController);
     QCOMPARE(appearance.themeKey(), expectedTheme);
     QCOMPARE(appearance.replyFontKeyText(), expectedFont);
@@ -173,7 +173,7 @@ class TestLocaleAppearance : public QObject {
 
   void settingsChangeDrivesTheTheme() {
     MemoryPreferences prefs;
-    tavro::ThemeController themeController;
+    tavro::ThemeController themeController(nullptr);
     AppearanceController appearance(prefs, &themeController);
     QSignalSpy changed(&appearance, &AppearanceController::changed);
     appearance.setThemeKey(QStringLiteral("dark"));
@@ -191,7 +191,7 @@ class TestLocaleAppearance : public QObject {
 
   void accountAppearanceOverridesAndIsRemembered() {
     MemoryPreferences prefs;
-    tavro::ThemeController themeController;
+    tavro::ThemeController themeController(nullptr);
     AppearanceController appearance(prefs, &themeController);
     QSignalSpy changed(&appearance, &AppearanceController::changed);
 
@@ -214,7 +214,7 @@ class TestLocaleAppearance : public QObject {
   void arabicMirrorsAndDropsTightSpacingBeforeTheThemesAreRebuilt() {
     MemoryPreferences prefs;
     tavro::L10n scope(QStringLiteral("en"));
-    tavro::ThemeController themeController;
+    tavro::ThemeController themeController(nullptr);
     LocaleController locale(prefs, platformLocales({QStringLiteral("en-US")}));
     tavro::TavroApp app(locale, themeController, scope);
     QVERIFY(tavro::TavroText::tightLetterSpacing());

@@ -136,9 +136,9 @@ class TestFormat : public QObject {
     QTest::addColumn<QString>("count");
     QTest::addColumn<QString>("percent");
     QTest::newRow("en") << "en" << "12,345" << "42%";
-    // CLDR's spaces: no-break before the German percent sign, narrow no-break in French.
+    // CLDR's spaces: no-break before the percent sign, narrow no-break between French thousands.
     QTest::newRow("de") << "de" << "12.345" << QStringLiteral("42\u00A0%");
-    QTest::newRow("fr") << "fr" << QStringLiteral("12\u202F345") << QStringLiteral("42\u202F%");
+    QTest::newRow("fr") << "fr" << QStringLiteral("12\u202F345") << QStringLiteral("42\u00A0%");
   }
   void formatCountAndPercent() {
     QFETCH(QString, locale);

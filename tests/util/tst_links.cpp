@@ -91,7 +91,7 @@ class TestLinks : public QObject {
   void viewsHearWhyAReplyLinkDidNotOpen() {
     tavro::L10n scope(QStringLiteral("en"));
     RecordingOpener opener;
-    tavro::LinkOpener links;
+    tavro::LinkOpener links(nullptr);
     QSignalSpy failed(&links, &tavro::LinkOpener::failed);
     links.openServiceLink(QStringLiteral("file:///etc/passwd"));
     QTRY_COMPARE(failed.size(), 1);

@@ -37,6 +37,9 @@ ApplicationWindow {
         session: window.session
     }
 
+    // The system folder picker behind "open a folder".
+    WorkspaceFolderDialog {}
+
     Loader {
         anchors.fill: parent
         active: window.showGallery

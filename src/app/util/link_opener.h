@@ -20,7 +20,8 @@ class LinkOpener : public QObject {
   QML_SINGLETON
 
  public:
-  explicit LinkOpener(QObject* parent = nullptr);
+  // No default argument: the engine must take the instance from create().
+  explicit LinkOpener(QObject* parent);
   static LinkOpener* create(QQmlEngine*, QJSEngine*);
 
   /// An address from the service or from a reply: only http, https and
