@@ -10,8 +10,8 @@
 #include "state/appearance_controller.h"
 #include "state/locale_controller.h"
 #include "state/preferences.h"
-#include "theme/theme_controller.h"
 #include "support/test_support.h"
+#include "theme/theme_controller.h"
 
 class TestMainQml : public QObject {
   Q_OBJECT

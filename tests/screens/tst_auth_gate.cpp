@@ -161,8 +161,7 @@ class TestAuthGate : public QObject {
     QPointer<tavro::ChatControllerStub> first = counter_.chats.last();
     QCOMPARE(first->initCount(), 1);
     QVERIFY(first->guest());
-    QCOMPARE(findItem(window->contentItem(), QStringLiteral("chat"))->property("chat").value<QObject*>(),
-             first.data());
+    QCOMPARE(findItem(window->contentItem(), QStringLiteral("chat"))->property("chat").value<QObject*>(), first.data());
 
     // Same generation (a guest who became a full account): same chat state, told.
     session.set(QStringLiteral("signedIn"), 1, /*guest=*/false, /*onboarding=*/true);

@@ -151,9 +151,18 @@ class TestLocaleAppearance : public QObject {
     QTest::addColumn<QString>("font");
     QTest::addColumn<QString>("expectedTheme");
     QTest::addColumn<QString>("expectedFont");
-    QTest::newRow("stored") << "dark" << "legible" << "dark" << "legible";
-    QTest::newRow("unknown theme, missing font") << "sepia" << "-" << "auto" << "serif";
-    QTest::newRow("nothing stored") << "-" << "-" << "auto" << "serif";
+    QTest::newRow("stored") << "dark"
+                            << "legible"
+                            << "dark"
+                            << "legible";
+    QTest::newRow("unknown theme, missing font") << "sepia"
+                                                 << "-"
+                                                 << "auto"
+                                                 << "serif";
+    QTest::newRow("nothing stored") << "-"
+                                    << "-"
+                                    << "auto"
+                                    << "serif";
   }
   void appearanceReadsItsPreferences() {
     QFETCH(QString, theme);
@@ -222,9 +231,8 @@ class TestLocaleAppearance : public QObject {
     QCOMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
 
     QStringList order;
-    connect(&themeController, &tavro::ThemeController::stylesChanged, this, [&] {
-      order << QStringLiteral("styles:%1").arg(tavro::TavroText::tightLetterSpacing());
-    });
+    connect(&themeController, &tavro::ThemeController::stylesChanged, this,
+            [&] { order << QStringLiteral("styles:%1").arg(tavro::TavroText::tightLetterSpacing()); });
     connect(&scope, &tavro::L10n::languageChanged, this, [&] {
       order << QStringLiteral("catalog:%1:%2")
                    .arg(scope.language())

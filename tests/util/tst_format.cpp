@@ -135,9 +135,12 @@ class TestFormat : public QObject {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("count");
     QTest::addColumn<QString>("percent");
-    QTest::newRow("en") << "en" << "12,345" << "42%";
+    QTest::newRow("en") << "en"
+                        << "12,345"
+                        << "42%";
     // CLDR's spaces: no-break before the percent sign, narrow no-break between French thousands.
-    QTest::newRow("de") << "de" << "12.345" << QStringLiteral("42\u00A0%");
+    QTest::newRow("de") << "de"
+                        << "12.345" << QStringLiteral("42\u00A0%");
     QTest::newRow("fr") << "fr" << QStringLiteral("12\u202F345") << QStringLiteral("42\u00A0%");
   }
   void formatCountAndPercent() {

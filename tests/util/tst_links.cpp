@@ -116,20 +116,34 @@ class TestLinks : public QObject {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("email");  // "-" for none
     QTest::addColumn<bool>("expected");
-    QTest::newRow("empty") << "  " << "a@b.c" << true;
-    QTest::newRow("contains @") << "jane@home" << "-" << true;
-    QTest::newRow("Jane.Doe") << "Jane.Doe" << "jane.doe@example.com" << true;
-    QTest::newRow("jane.doe") << "jane.doe" << "jane.doe@example.com" << true;
-    QTest::newRow("Jane Doe") << "Jane Doe" << "jane.doe@example.com" << false;
-    QTest::newRow("j.doe of jdoe42") << "j.doe" << "jdoe42@example.com" << true;
-    QTest::newRow("an of anna") << "an" << "anna@example.com" << false;
-    QTest::newRow("no e-mail") << "Jane" << "-" << false;
-    QTest::newRow("e-mail without @") << "jane" << "jane" << false;
-    QTest::newRow("e-mail begins with @") << "jane" << "@jane" << false;
-    QTest::newRow("plus base") << "jane" << "jane+news@example.com" << true;
-    QTest::newRow("leading plus keeps whole") << "+jane" << "+jane@example.com" << true;
-    QTest::newRow("underscore short") << "j_d" << "jd@example.com" << false;
-    QTest::newRow("digit prefix") << "jdoe4" << "jdoe42@example.com" << true;
+    QTest::newRow("empty") << "  "
+                           << "a@b.c" << true;
+    QTest::newRow("contains @") << "jane@home"
+                                << "-" << true;
+    QTest::newRow("Jane.Doe") << "Jane.Doe"
+                              << "jane.doe@example.com" << true;
+    QTest::newRow("jane.doe") << "jane.doe"
+                              << "jane.doe@example.com" << true;
+    QTest::newRow("Jane Doe") << "Jane Doe"
+                              << "jane.doe@example.com" << false;
+    QTest::newRow("j.doe of jdoe42") << "j.doe"
+                                     << "jdoe42@example.com" << true;
+    QTest::newRow("an of anna") << "an"
+                                << "anna@example.com" << false;
+    QTest::newRow("no e-mail") << "Jane"
+                               << "-" << false;
+    QTest::newRow("e-mail without @") << "jane"
+                                      << "jane" << false;
+    QTest::newRow("e-mail begins with @") << "jane"
+                                          << "@jane" << false;
+    QTest::newRow("plus base") << "jane"
+                               << "jane+news@example.com" << true;
+    QTest::newRow("leading plus keeps whole") << "+jane"
+                                              << "+jane@example.com" << true;
+    QTest::newRow("underscore short") << "j_d"
+                                      << "jd@example.com" << false;
+    QTest::newRow("digit prefix") << "jdoe4"
+                                  << "jdoe42@example.com" << true;
   }
   void looksLikeEmailName() {
     QFETCH(QString, name);

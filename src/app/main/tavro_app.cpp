@@ -15,8 +15,7 @@ namespace {
 TavroApp* installed = nullptr;
 }
 
-TavroApp::TavroApp(LocaleController& locale, ThemeController& theme, L10n& l10n,
-                   QObject* parent)
+TavroApp::TavroApp(LocaleController& locale, ThemeController& theme, L10n& l10n, QObject* parent)
     : QObject(parent), locale_(locale), theme_(theme), l10n_(l10n) {
   if (!installed) installed = this;
   connect(&locale_, &LocaleController::changed, this, &TavroApp::applyLanguage);

@@ -33,8 +33,7 @@ class AppearanceController : public QObject {
  public:
   /// Reads both preferences at once and applies them to `theme` (may be
   /// null). Installs the process-wide instance.
-  explicit AppearanceController(Preferences& preferences, ThemeController* theme = nullptr,
-                                QObject* parent = nullptr);
+  explicit AppearanceController(Preferences& preferences, ThemeController* theme = nullptr, QObject* parent = nullptr);
   ~AppearanceController() override;
 
   static AppearanceController* instance();

@@ -41,8 +41,7 @@ class LocaleController : public QObject {
 
   /// Reads "tavro.locale" at once. An empty `platformLocales` reads the
   /// system's list at each call. Installs the process-wide instance.
-  explicit LocaleController(Preferences& preferences, PlatformLocales platformLocales = {},
-                            QObject* parent = nullptr);
+  explicit LocaleController(Preferences& preferences, PlatformLocales platformLocales = {}, QObject* parent = nullptr);
   ~LocaleController() override;
 
   static LocaleController* instance();

@@ -1,7 +1,7 @@
 #include "util/link_opener.h"
 
-#include <QCoro/QCoroTask>
 #include <QCoreApplication>
+#include <QCoro/QCoroTask>
 #include <QJSEngine>
 #include <QPointer>
 #include <QUrl>

@@ -28,15 +28,16 @@ bool isOpenableUri(const QUrl& address) {
   if (!address.isValid()) return false;
   const QString scheme = address.scheme().toLower();
   if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) return !address.host().isEmpty();
-  if (scheme == QLatin1String("file")) return address.host().isEmpty() && !address.path().startsWith(QLatin1String("//"));
+  if (scheme == QLatin1String("file"))
+    return address.host().isEmpty() && !address.path().startsWith(QLatin1String("//"));
   return scheme == QLatin1String("mailto") || scheme == QLatin1String("sms");
 }
 
 bool isWebOrMailUri(const QUrl& address) {
-  if (!address.isValid()) return false;
   const QString scheme = address.scheme().toLower();
-  if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) return !address.host().isEmpty();
-  return scheme == QLatin1String("mailto");
+  const bool kind =
+      scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto");
+  return kind && isOpenableUri(address);
 }
 
 QCoro::Task<bool> openServiceLink(QUrl address) {

@@ -8,8 +8,7 @@ QString withoutSeparators(const QString& text) {
   QString out;
   out.reserve(text.size());
   for (const QChar c : text) {
-    if (c.isSpace() || c == QLatin1Char('.') || c == QLatin1Char('_') || c == QLatin1Char('+') ||
-        c == QLatin1Char('-'))
+    if (c.isSpace() || c == QLatin1Char('.') || c == QLatin1Char('_') || c == QLatin1Char('+') || c == QLatin1Char('-'))
       continue;
     out.append(c);
   }
