@@ -39,12 +39,18 @@ class TestFileExport : public QObject {
   void slugs_data() {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("slug");
-    QTest::newRow("accents and punctuation") << "Café Crème — Été 2024!" << "cafe-creme-ete-2024";
-    QTest::newRow("only symbols") << "***" << "tavro-creation";
-    QTest::newRow("Cyrillic only") << "Привет мир" << "tavro-creation";
-    QTest::newRow("sharp s") << "Straße" << "strasse";
-    QTest::newRow("ligatures") << "Œuvre Æther" << "oeuvre-aether";
-    QTest::newRow("empty") << "" << "tavro-creation";
+    QTest::newRow("accents and punctuation") << "Café Crème — Été 2024!"
+                                             << "cafe-creme-ete-2024";
+    QTest::newRow("only symbols") << "***"
+                                  << "tavro-creation";
+    QTest::newRow("Cyrillic only") << "Привет мир"
+                                   << "tavro-creation";
+    QTest::newRow("sharp s") << "Straße"
+                             << "strasse";
+    QTest::newRow("ligatures") << "Œuvre Æther"
+                               << "oeuvre-aether";
+    QTest::newRow("empty") << ""
+                           << "tavro-creation";
     // 47 letters, then a dash at the 48th place.
     QTest::newRow("dash at the cut") << QString(47, QLatin1Char('a')) + " bbbb" << QString(47, QLatin1Char('a'));
     QTest::newRow("long") << QString(60, QLatin1Char('x')) << QString(48, QLatin1Char('x'));
@@ -58,22 +64,33 @@ class TestFileExport : public QObject {
   void safeNames_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("safe");
-    QTest::newRow("path and refused characters") << "C:\\Users\\me\\report?.pdf" << "report.pdf";
-    QTest::newRow("slashes") << "a/b/c<d>.txt" << "cd.txt";
-    QTest::newRow("dots and blanks at the edges") << "  ..notes..  " << "notes";
-    QTest::newRow("device with extension") << "con.txt" << "tavro-con.txt";
-    QTest::newRow("device alone") << "COM1" << "tavro-COM1";
-    QTest::newRow("superscript port") << "lpt\u00B2.log" << "tavro-lpt\u00B2.log";
-    QTest::newRow("not a device") << "Console.txt" << "Console.txt";
-    QTest::newRow("only dots") << "..." << "tavro-file";
-    QTest::newRow("empty") << "" << "tavro-file";
-    QTest::newRow("control characters") << "a\tb\nc.txt" << "abc.txt";
-    QTest::newRow("long with an extension") << QString(195, QLatin1Char('n')) + ".json"
-                                           << QString(115, QLatin1Char('n')) + ".json";
-    QTest::newRow("long, dots before the extension") << QString(110, QLatin1Char('n')) + QString(90, QLatin1Char('.')) + ".json"
-                                                    << QString(110, QLatin1Char('n')) + ".json";
-    QTest::newRow("long extension is no extension") << QString(179, QLatin1Char('n')) + "." + QString(20, QLatin1Char('e'))
-                                                   << QString(120, QLatin1Char('n'));
+    QTest::newRow("path and refused characters") << "C:\\Users\\me\\report?.pdf"
+                                                 << "report.pdf";
+    QTest::newRow("slashes") << "a/b/c<d>.txt"
+                             << "cd.txt";
+    QTest::newRow("dots and blanks at the edges") << "  ..notes..  "
+                                                  << "notes";
+    QTest::newRow("device with extension") << "con.txt"
+                                           << "tavro-con.txt";
+    QTest::newRow("device alone") << "COM1"
+                                  << "tavro-COM1";
+    QTest::newRow("superscript port") << "lpt\u00B2.log"
+                                      << "tavro-lpt\u00B2.log";
+    QTest::newRow("not a device") << "Console.txt"
+                                  << "Console.txt";
+    QTest::newRow("only dots") << "..."
+                               << "tavro-file";
+    QTest::newRow("empty") << ""
+                           << "tavro-file";
+    QTest::newRow("control characters") << "a\tb\nc.txt"
+                                        << "abc.txt";
+    QTest::newRow("long with an extension")
+        << QString(195, QLatin1Char('n')) + ".json" << QString(115, QLatin1Char('n')) + ".json";
+    QTest::newRow("long, dots before the extension")
+        << QString(110, QLatin1Char('n')) + QString(90, QLatin1Char('.')) + ".json"
+        << QString(110, QLatin1Char('n')) + ".json";
+    QTest::newRow("long extension is no extension")
+        << QString(179, QLatin1Char('n')) + "." + QString(20, QLatin1Char('e')) << QString(120, QLatin1Char('n'));
   }
   void safeNames() {
     QFETCH(QString, name);
@@ -121,9 +138,8 @@ class TestFileExport : public QObject {
     QVERIFY(!shareSupported());
     const QString downloads = saveDirectory();
     QCOMPARE(downloads, dir_.path() + QStringLiteral("/Downloads"));
-    const SaveResult result =
-        QCoro::waitFor(fileSaver()(QByteArray("pdf"), QStringLiteral("a/report?.pdf"), QStringLiteral("application/pdf"),
-                                   std::nullopt));
+    const SaveResult result = QCoro::waitFor(fileSaver()(QByteArray("pdf"), QStringLiteral("a/report?.pdf"),
+                                                         QStringLiteral("application/pdf"), std::nullopt));
     QCOMPARE(result, (SaveResult{SaveOutcome::saved, downloads + QStringLiteral("/report.pdf")}));
     QCOMPARE(contentOf(*result.path), QByteArray("pdf"));
   }
