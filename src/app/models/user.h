@@ -12,11 +12,11 @@
 
 #include "models/enum_keys.h"
 #include "models/json.h"
-#include "theme/reply_font.h"
 
 namespace tavro {
 
 enum class ThemeChoice { auto_, light, dark };
+enum class ReplyFont { serif, sans, system, legible };
 enum class ResponseStyle { normal, concise, explanatory, formal };
 enum class TavroTier { quick, standard, complex };
 
