@@ -8,6 +8,11 @@
 
 #include "l10n/l10n.h"
 #include "l10n/languages.h"
+#include "main/tavro_app.h"
+#include "state/appearance_controller.h"
+#include "state/locale_controller.h"
+#include "state/preferences.h"
+#include "theme/theme_controller.h"
 #include "theme/fonts.h"
 
 namespace tavro {
@@ -30,6 +35,10 @@ int runApp(QGuiApplication& app) {
   configureApplication(app);
   // The catalog scope outlives the engine that reads it.
   L10n l10n(resolveLanguage(QLocale::system().uiLanguages()));
+  SettingsPreferences preferences;
+  LocaleController locale(preferences);
+  AppearanceController appearance(preferences, ThemeController::instance());
+  TavroApp root(locale, *ThemeController::instance(), l10n);
   QQmlApplicationEngine engine;
   engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
   QObject::connect(
