@@ -9,12 +9,6 @@ using namespace tavro::fake;
 using test::finish;
 using test::js;
 
-namespace {
-
-QString base(const FakeService& svc) { return QString::fromStdString(svc.baseUrlString()); }
-
-}  // namespace
-
 class TestApiClient : public QObject {
   Q_OBJECT
 
@@ -35,7 +29,7 @@ class TestApiClient : public QObject {
     FakeService svc;
     QVERIFY(svc.start());
     svc.on("*", "/api/echo", &Response::echo);
-    auto api = test::clientFor(base(svc));
+    auto api = test::clientFor(test::baseOf(svc));
 
     const Json echoed = *finish(api->request("GET", "/api/echo")).value;
     QCOMPARE(js(echoed["headers"]["X-Tavro-Files"]), QString(R"("image, video, document")"));
@@ -101,7 +95,7 @@ class TestApiClient : public QObject {
     Response refused = Response::error(401, "unauthenticated", "Token expired");
     refused.headDelayMs = mode == "changed" ? 300 : 0;
     svc.on("*", "/api/me", refused);
-    auto api = test::clientFor(base(svc));
+    auto api = test::clientFor(test::baseOf(svc));
     if (mode != "none") api->setToken("session-token");
     int calls = 0;
     api->setOnUnauthorized([&] { ++calls; });
@@ -140,7 +134,7 @@ class TestApiClient : public QObject {
     svc.on("GET", "/api/text", Response::text("hello"));
     svc.on("GET", "/api/broken-utf8", Response::text("{\"k\":\"a\xff\"}", "application/json"));
     svc.on("GET", "/api/refused", Response::text("not json", "text/plain", 409));
-    auto api = test::clientFor(base(svc));
+    auto api = test::clientFor(test::baseOf(svc));
 
     QCOMPARE(js(*finish(api->request("GET", "/api/empty")).value), js(Json::object()));
     QVERIFY(finish(api->callJson("GET", "/api/empty")).value->is_null());
@@ -155,7 +149,7 @@ class TestApiClient : public QObject {
       QVERIFY(portal.error);
       QCOMPARE(portal.error->statusCode(), 0);
       QCOMPARE(portal.error->code(), QString("captive_portal"));
-      QCOMPARE(portal.error->baseUrl(), base(svc));
+      QCOMPARE(portal.error->baseUrl(), test::baseOf(svc));
     }
     const auto text = finish(api->callJson("GET", "/api/text"));
     QCOMPARE(text.error->statusCode(), 200);
@@ -171,7 +165,8 @@ class TestApiClient : public QObject {
     QTest::addColumn<bool>("portal");
     QTest::newRow("html type") << QByteArray("Text/HTML; charset=utf-8") << QByteArray("x") << true;
     QTest::newRow("xhtml type") << QByteArray("application/xhtml+xml") << QByteArray("x") << true;
-    QTest::newRow("doctype after blanks") << QByteArray("application/json") << QByteArray(" \r\n<!DOCTYPE HTML>") << true;
+    QTest::newRow("doctype after blanks")
+        << QByteArray("application/json") << QByteArray(" \r\n<!DOCTYPE HTML>") << true;
     QTest::newRow("html tag") << QByteArray() << QByteArray("<html lang=en>") << true;
     QTest::newRow("head tag") << QByteArray() << QByteArray("<HEAD>") << true;
     QTest::newRow("comment") << QByteArray() << QByteArray("<!-- portal -->") << true;
@@ -199,7 +194,7 @@ class TestApiClient : public QObject {
     ApiTimings t = test::fastTimings();
     t.jsonHead = std::chrono::milliseconds(200);
     t.jsonBody = std::chrono::milliseconds(300);
-    auto api = test::clientFor(base(svc), t);
+    auto api = test::clientFor(test::baseOf(svc), t);
 
     for (const char* path : {"/api/hang", "/api/stall"}) {
       QElapsedTimer clock;
@@ -208,7 +203,7 @@ class TestApiClient : public QObject {
       QVERIFY(outcome.error);
       QCOMPARE(outcome.error->statusCode(), 0);
       QCOMPARE(outcome.error->code(), QString("network"));
-      QCOMPARE(outcome.error->baseUrl(), base(svc));
+      QCOMPARE(outcome.error->baseUrl(), test::baseOf(svc));
       QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
     }
     svc.stop();
@@ -229,7 +224,7 @@ class TestApiClient : public QObject {
     seeOther.status = 303;
     seeOther.header("Location", "/api/target");
     home.on("POST", "/api/seeother", seeOther);
-    auto api = test::clientFor(base(home));
+    auto api = test::clientFor(test::baseOf(home));
     api->setToken("secret");
 
     QCOMPARE(js((*finish(api->callJson("GET", "/api/here")).value)["at"]), QString("\"home\""));
@@ -266,17 +261,24 @@ class TestApiClient : public QObject {
     QCOMPARE(js(ApiClient::itemOf(Json::array({1}), "upload")), QString("[1]"));
   }
 
+  void identifiersAreOnePathSegment() {
+    QCOMPARE(ApiClient::segment(QString::fromUtf8("c/1 é?#")), QString("c%2F1%20%C3%A9%3F%23"));
+    auto api = test::clientFor("https://api.example/base");
+    const QUrl url = api->uri("/api/conversations/" + ApiClient::segment("a/b") + "?q=1");
+    QCOMPARE(url.toString(QUrl::FullyEncoded), QString("https://api.example/base/api/conversations/a%2Fb?q=1"));
+  }
+
   void baseUrlIsReadPerAttempt() {
     FakeService a, b;
     QVERIFY(a.start());
     QVERIFY(b.start());
-    QString current = base(a);
+    QString current = test::baseOf(a);
     ApiClient api([&] { return current; }, [] { return QStringList(); }, [] { return QStringLiteral("de"); },
                   [](QString) -> QCoro::Task<> { co_return; }, test::fastTimings());
     a.on("GET", "/api/x", Response::noContent());
     b.on("GET", "/api/x", Response::noContent());
     QVERIFY(finish(api.callJson("GET", "/api/x")).value);
-    current = base(b);
+    current = test::baseOf(b);
     QVERIFY(finish(api.callJson("GET", "/api/x")).value);
     QCOMPARE(a.requestCount(), size_t(1));
     QCOMPARE(b.requestsTo("/api/x").front().header("Accept-Language"), std::string("de"));

@@ -1,30 +1,41 @@
 #include <QTest>
 
 #include "api/api_exception.h"
+#include "l10n/l10n.h"
+#include "l10n/languages.h"
 
 using namespace tavro;
 using Key = ApiErrorText::Key;
 
 namespace {
 
-// English texts of the catalog, standing in for it in this test.
+// The English texts that each choice must show.
 QString english(const ApiErrorText& t) {
   switch (t.key) {
     case Key::errorCaptivePortal:
       return "This Wi-Fi network requires sign-in or is blocking Tavro. Connect to the network, then try again.";
     case Key::errorNetwork:
       return QString("Unable to reach the server (%1). Check your connection and the server address.").arg(t.argument);
-    case Key::errorInvalidResponse: return "The server's response could not be read. Check the server address.";
-    case Key::turnstileCancelled: return "Security check canceled.";
+    case Key::errorInvalidResponse:
+      return "The server's response could not be read. Check the server address.";
+    case Key::turnstileCancelled:
+      return "Security check canceled.";
     case Key::turnstileUnavailable:
       return "The security check is temporarily unavailable. Please try again in a few moments.";
-    case Key::turnstileFailed: return "The security check didn't go through. Please try again.";
-    case Key::errorSessionExpired: return "Your session has expired. Please log in again.";
-    case Key::errorNotFound: return "Item not found. It may have been deleted.";
-    case Key::errorInvalidData: return "Some information is invalid.";
-    case Key::errorServer: return "The server ran into an error. Please try again in a moment.";
-    case Key::errorUnexpected: return QString("Unexpected error (code %1).").arg(t.status);
-    case Key::ownText: break;
+    case Key::turnstileFailed:
+      return "The security check didn't go through. Please try again.";
+    case Key::errorSessionExpired:
+      return "Your session has expired. Please log in again.";
+    case Key::errorNotFound:
+      return "Item not found. It may have been deleted.";
+    case Key::errorInvalidData:
+      return "Some information is invalid.";
+    case Key::errorServer:
+      return "The server ran into an error. Please try again in a moment.";
+    case Key::errorUnexpected:
+      return QString("Unexpected error (code %1).").arg(t.status);
+    case Key::ownText:
+      break;
   }
   return "<own text must not reach the catalog>";
 }
@@ -113,13 +124,43 @@ class TestApiException : public QObject {
     QFETCH(QByteArray, body);
     QFETCH(QString, clientCode);
     QFETCH(QString, expected);
-    const ApiException e = clientCode == "network"          ? ApiException::network("https://base.example")
-                           : clientCode == "captive_portal" ? ApiException::captivePortal("https://base.example")
-                           : clientCode == "invalid_response"    ? ApiException::invalidResponse(status)
-                           : clientCode == "turnstile_cancelled" ? ApiException::turnstileCancelled()
-                                                                 : ApiException::fromResponse(
-                                                                       status, body.isEmpty() ? Json() : Json::parse(body.toStdString()));
-    QCOMPARE(e.message(english), expected);
+    const ApiException e =
+        clientCode == "network"            ? ApiException::network("https://base.example")
+        : clientCode == "captive_portal"   ? ApiException::captivePortal("https://base.example")
+        : clientCode == "invalid_response" ? ApiException::invalidResponse(status)
+        : clientCode == "turnstile_cancelled"
+            ? ApiException::turnstileCancelled()
+            : ApiException::fromResponse(status, body.isEmpty() ? Json() : Json::parse(body.toStdString()));
+    QCOMPARE(e.message(*lookupAppLocalizations(QLocale("en"))), expected);
+  }
+
+  void textInTheInterfaceLanguage_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("network");
+    QTest::addColumn<QString>("unexpected");
+    QTest::addColumn<QString>("server");
+    QTest::newRow("en") << "en"
+                        << "Unable to reach the server (https://a.example). Check your connection and the server address."
+                        << "Unexpected error (code 409)."
+                        << "The server ran into an error. Please try again in a moment.";
+    QTest::newRow("fr") << "fr"
+                        << QString::fromUtf8("Impossible de joindre le serveur (https://a.example). Vérifiez votre "
+                                             "connexion et l'adresse du serveur.")
+                        << "Erreur inattendue (code 409)."
+                        << QString::fromUtf8("Le serveur a rencontré une erreur. Veuillez réessayer dans un instant.");
+  }
+
+  void textInTheInterfaceLanguage() {
+    QFETCH(QString, language);
+    QFETCH(QString, network);
+    QFETCH(QString, unexpected);
+    QFETCH(QString, server);
+    L10n scope(language);
+    QCOMPARE(ApiException::network("https://a.example").message(), network);
+    QCOMPARE(ApiException::fromResponse(409, Json()).message(), unexpected);
+    QCOMPARE(ApiException::fromResponse(502, Json{{"message", "Bad gateway"}}).message(), server);
+    // The service's own text is shown as it came, in any language.
+    QCOMPARE(ApiException::fromResponse(403, Json{{"message", "Nope"}}).message(), QString("Nope"));
   }
 
   void networkTextWithoutBase() {

@@ -23,29 +23,68 @@ class TestClientIdentity : public QObject {
     QTest::addColumn<QString>("expected");
     const QString none = "<none>";
     QTest::newRow("windows apps folder, any case and slash")
-        << "windows" << "C:/Program Files/WINDOWSAPPS/Tavro/tavro.exe" << none << none << false << "" << "msix";
+        << "windows"
+        << "C:/Program Files/WINDOWSAPPS/Tavro/tavro.exe" << none << none << false << ""
+        << "msix";
     QTest::newRow("windows apps folder beats the override")
-        << "windows" << "c:\\program files\\WindowsApps\\t.exe" << none << none << false << " Store " << "msix";
-    QTest::newRow("windows elsewhere") << "windows" << "C:\\Tavro\\tavro.exe" << none << none << false << "" << "direct";
+        << "windows"
+        << "c:\\program files\\WindowsApps\\t.exe" << none << none << false << " Store "
+        << "msix";
+    QTest::newRow("windows elsewhere") << "windows"
+                                       << "C:\\Tavro\\tavro.exe" << none << none << false << ""
+                                       << "direct";
     QTest::newRow("windows override, trimmed and lower-cased")
-        << "windows" << "C:\\Tavro\\tavro.exe" << none << none << false << " Store " << "store";
-    QTest::newRow("windows unknown override") << "windows" << "C:\\t.exe" << none << none << false << "zip" << "direct";
-    QTest::newRow("windows apps folder on linux is not msix")
-        << "linux" << "/x/WindowsApps/t" << none << none << false << "" << "appimage";
-    QTest::newRow("mac app store") << "macos" << "/Applications/Tavro.app" << none << none << true << "direct" << "mas";
-    QTest::newRow("mac direct") << "macos" << "/Applications/Tavro.app" << none << none << false << "" << "direct";
-    QTest::newRow("flatpak id") << "linux" << "/app/bin/tavro" << "/t.AppImage" << "app.tavro" << false << "deb" << "flatpak";
-    QTest::newRow("blank flatpak id") << "linux" << "/usr/bin/tavro" << none << "  " << false << "" << "deb";
-    QTest::newRow("appimage variable") << "linux" << "/usr/bin/tavro" << "/home/a/T.AppImage" << none << false << "deb" << "appimage";
-    QTest::newRow("empty appimage variable") << "linux" << "/usr/bin/tavro" << "" << none << false << "" << "deb";
-    QTest::newRow("linux override") << "linux" << "/home/a/tavro" << none << none << false << "deb" << "deb";
-    QTest::newRow("linux /usr") << "linux" << "/usr/lib/tavro/tavro" << none << none << false << "" << "deb";
-    QTest::newRow("linux /opt") << "linux" << "/opt/tavro/tavro" << none << none << false << "" << "deb";
-    QTest::newRow("linux home") << "linux" << "/home/a/tavro" << none << none << false << "" << "appimage";
-    QTest::newRow("linux no executable") << "linux" << none << none << none << false << "" << "appimage";
-    QTest::newRow("android") << "android" << none << none << none << false << "" << "store";
-    QTest::newRow("ios override wins") << "ios" << none << none << none << false << "direct" << "direct";
-    QTest::newRow("web") << "web" << none << none << none << false << "" << "direct";
+        << "windows"
+        << "C:\\Tavro\\tavro.exe" << none << none << false << " Store "
+        << "store";
+    QTest::newRow("windows unknown override") << "windows"
+                                              << "C:\\t.exe" << none << none << false << "zip"
+                                              << "direct";
+    QTest::newRow("windows apps folder on linux is not msix") << "linux"
+                                                              << "/x/WindowsApps/t" << none << none << false << ""
+                                                              << "appimage";
+    QTest::newRow("mac app store") << "macos"
+                                   << "/Applications/Tavro.app" << none << none << true << "direct"
+                                   << "mas";
+    QTest::newRow("mac direct") << "macos"
+                                << "/Applications/Tavro.app" << none << none << false << ""
+                                << "direct";
+    QTest::newRow("flatpak id") << "linux"
+                                << "/app/bin/tavro"
+                                << "/t.AppImage"
+                                << "app.tavro" << false << "deb"
+                                << "flatpak";
+    QTest::newRow("blank flatpak id") << "linux"
+                                      << "/usr/bin/tavro" << none << "  " << false << ""
+                                      << "deb";
+    QTest::newRow("appimage variable") << "linux"
+                                       << "/usr/bin/tavro"
+                                       << "/home/a/T.AppImage" << none << false << "deb"
+                                       << "appimage";
+    QTest::newRow("empty appimage variable") << "linux"
+                                             << "/usr/bin/tavro"
+                                             << "" << none << false << ""
+                                             << "deb";
+    QTest::newRow("linux override") << "linux"
+                                    << "/home/a/tavro" << none << none << false << "deb"
+                                    << "deb";
+    QTest::newRow("linux /usr") << "linux"
+                                << "/usr/lib/tavro/tavro" << none << none << false << ""
+                                << "deb";
+    QTest::newRow("linux /opt") << "linux"
+                                << "/opt/tavro/tavro" << none << none << false << ""
+                                << "deb";
+    QTest::newRow("linux home") << "linux"
+                                << "/home/a/tavro" << none << none << false << ""
+                                << "appimage";
+    QTest::newRow("linux no executable") << "linux" << none << none << none << false << ""
+                                         << "appimage";
+    QTest::newRow("android") << "android" << none << none << none << false << ""
+                             << "store";
+    QTest::newRow("ios override wins") << "ios" << none << none << none << false << "direct"
+                                       << "direct";
+    QTest::newRow("web") << "web" << none << none << none << false << ""
+                         << "direct";
   }
 
   void resolveDistribution() {
@@ -93,10 +132,18 @@ class TestClientIdentity : public QObject {
     QTest::addColumn<QString>("platform");
     QTest::addColumn<QString>("version");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("build") << "windows" << "1.2.3+45" << "1.2.3 (45)";
-    QTest::newRow("no build") << "linux" << "1.2.3" << "1.2.3";
-    QTest::newRow("empty build") << "linux" << "1.2.3+" << "1.2.3";
-    QTest::newRow("web unchanged") << "web" << "1.2.3+45" << "1.2.3+45";
+    QTest::newRow("build") << "windows"
+                           << "1.2.3+45"
+                           << "1.2.3 (45)";
+    QTest::newRow("no build") << "linux"
+                              << "1.2.3"
+                              << "1.2.3";
+    QTest::newRow("empty build") << "linux"
+                                 << "1.2.3+"
+                                 << "1.2.3";
+    QTest::newRow("web unchanged") << "web"
+                                   << "1.2.3+45"
+                                   << "1.2.3+45";
   }
 
   void displayVersion() {

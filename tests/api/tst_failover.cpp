@@ -12,17 +12,16 @@ using test::js;
 
 namespace {
 
-QString base(const FakeService& svc) { return QString::fromStdString(svc.baseUrlString()); }
-
 // The app-wide pair as start-up wires it, on build values of the test.
 struct Wired {
   Wired(Preferences& prefs, const QString& home, const QStringList& mirrors)
-      : config(prefs, [&] {
-          BuildSettings b;
-          b.defaultBaseUrl = home;
-          b.apiMirrors = mirrors.join(',');
-          return b;
-        }()),
+      : config(prefs,
+               [&] {
+                 BuildSettings b;
+                 b.defaultBaseUrl = home;
+                 b.apiMirrors = mirrors.join(',');
+                 return b;
+               }()),
         api([this] { return config.url(); }, [this] { return config.failoverCandidates(); },
             [] { return QStringLiteral("en"); }, [this](QString url) { return config.electMirror(url); },
             test::fastTimings()) {}
@@ -50,7 +49,7 @@ class TestFailover : public QObject {
     mirror.on("GET", "/api/usage", Response::json({{"used", 3}}));
     MemoryPreferences prefs;
     {
-      Wired w(prefs, base(home), {base(slowSick), base(mirror)});
+      Wired w(prefs, test::baseOf(home), {test::baseOf(slowSick), test::baseOf(mirror)});
       w.api.setToken("t");
       w.api.updateSignals().setIdentity(ClientIdentity("linux", "1.0.0", "deb"));
 
@@ -72,22 +71,22 @@ class TestFailover : public QObject {
       const Request repeated = mirror.requestsTo("/api/me").front();
       QCOMPARE(repeated.header("Authorization"), std::string("Bearer t"));
       QCOMPARE(repeated.header("X-Tavro-Platform"), std::string("linux"));
-      QCOMPARE(w.config.url(), base(mirror));
-      QCOMPARE(prefs.getString(ServerConfig::kMirrorKey), base(mirror));
+      QCOMPARE(w.config.url(), test::baseOf(mirror));
+      QCOMPARE(prefs.getString(ServerConfig::kMirrorKey), test::baseOf(mirror));
     }
     // Next start: the remembered mirror while it is configured, then no longer.
-    QCOMPARE(Wired(prefs, base(home), {base(slowSick), base(mirror)}).config.url(), base(mirror));
-    QCOMPARE(Wired(prefs, base(home), {base(slowSick)}).config.url(), base(home));
+    QCOMPARE(Wired(prefs, test::baseOf(home), {test::baseOf(slowSick), test::baseOf(mirror)}).config.url(), test::baseOf(mirror));
+    QCOMPARE(Wired(prefs, test::baseOf(home), {test::baseOf(slowSick)}).config.url(), test::baseOf(home));
   }
 
   void unreachableHomeFailsOver() {
     FakeService home, mirror;
     QVERIFY(home.start() && mirror.start());
-    const QString gone = base(home);
+    const QString gone = test::baseOf(home);
     home.stop();  // refuses connections
     mirror.on("GET", "/api/me", Response::json({{"id", "u3"}}));
     MemoryPreferences prefs;
-    Wired w(prefs, gone, {base(mirror)});
+    Wired w(prefs, gone, {test::baseOf(mirror)});
     QCOMPARE(js(*finish(w.api.callJson("GET", "/api/me")).value), QString(R"({"id":"u3"})"));
   }
 
@@ -97,7 +96,7 @@ class TestFailover : public QObject {
     portal.on("*", ".*", Response::html());
     mirror.on("GET", "/api/me", Response::json({{"id", "u2"}}));
     MemoryPreferences prefs;
-    Wired w(prefs, base(portal), {base(mirror)});
+    Wired w(prefs, test::baseOf(portal), {test::baseOf(mirror)});
     QCOMPARE(js(*finish(w.api.callJson("GET", "/api/me")).value), QString(R"({"id":"u2"})"));
     QCOMPARE(portal.requestsTo("/api/health").size(), size_t(0));  // the current base is skipped
   }
@@ -109,13 +108,13 @@ class TestFailover : public QObject {
     sick.setHealthy(false);
     plain.on("GET", "/api/health", Response::text(R"({"status":"ok"})", "text/plain"));
     MemoryPreferences prefs;
-    Wired w(prefs, base(home), {base(sick), base(plain)});
+    Wired w(prefs, test::baseOf(home), {test::baseOf(sick), test::baseOf(plain)});
     const auto outcome = finish(w.api.callJson("GET", "/api/me"));
     QCOMPARE(outcome.error->code(), QString("captive_portal"));
-    QCOMPARE(outcome.error->baseUrl(), base(home));
+    QCOMPARE(outcome.error->baseUrl(), test::baseOf(home));
     QCOMPARE(home.requestsTo("/api/me").size(), size_t(1));  // not repeated
     QCOMPARE(plain.requestsTo("/api/health").size(), size_t(1));
-    QCOMPARE(w.config.url(), base(home));
+    QCOMPARE(w.config.url(), test::baseOf(home));
   }
 
   void refusalsAreNotFailedOver() {
@@ -123,7 +122,7 @@ class TestFailover : public QObject {
     QVERIFY(home.start() && mirror.start());
     home.on("GET", "/api/me", Response::error(503, "down"));
     MemoryPreferences prefs;
-    Wired w(prefs, base(home), {base(mirror)});
+    Wired w(prefs, test::baseOf(home), {test::baseOf(mirror)});
     QCOMPARE(finish(w.api.callJson("GET", "/api/me")).error->statusCode(), 503);
     QCOMPARE(mirror.requestCount(), size_t(0));
   }
@@ -131,7 +130,7 @@ class TestFailover : public QObject {
   void onlyTheDefaultBaseMeansNoRepeat() {
     FakeService home;
     QVERIFY(home.start());
-    const QString gone = base(home);
+    const QString gone = test::baseOf(home);
     home.stop();
     MemoryPreferences prefs;
     Wired w(prefs, gone, {});
@@ -146,14 +145,18 @@ class TestFailover : public QObject {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<int>("delayMs");
     QTest::addColumn<bool>("healthy");
-    QTest::newRow("ok") << 200 << QByteArray("application/json; charset=utf-8") << QByteArray(R"({"status":"ok"})") << 0 << true;
-    QTest::newRow("json type in capitals") << 200 << QByteArray("Application/JSON") << QByteArray(R"({"status":"ok"})") << 0 << true;
+    QTest::newRow("ok") << 200 << QByteArray("application/json; charset=utf-8") << QByteArray(R"({"status":"ok"})") << 0
+                        << true;
+    QTest::newRow("json type in capitals")
+        << 200 << QByteArray("Application/JSON") << QByteArray(R"({"status":"ok"})") << 0 << true;
     QTest::newRow("text type") << 200 << QByteArray("text/plain") << QByteArray(R"({"status":"ok"})") << 0 << false;
-    QTest::newRow("not ok") << 200 << QByteArray("application/json") << QByteArray(R"({"status":"degraded"})") << 0 << false;
+    QTest::newRow("not ok") << 200 << QByteArray("application/json") << QByteArray(R"({"status":"degraded"})") << 0
+                            << false;
     QTest::newRow("status 1") << 200 << QByteArray("application/json") << QByteArray(R"({"status":1})") << 0 << false;
     QTest::newRow("list") << 200 << QByteArray("application/json") << QByteArray(R"(["ok"])") << 0 << false;
     QTest::newRow("503") << 503 << QByteArray("application/json") << QByteArray(R"({"status":"ok"})") << 0 << false;
-    QTest::newRow("too slow") << 200 << QByteArray("application/json") << QByteArray(R"({"status":"ok"})") << 800 << false;
+    QTest::newRow("too slow") << 200 << QByteArray("application/json") << QByteArray(R"({"status":"ok"})") << 800
+                              << false;
   }
 
   void healthProbe() {
@@ -170,7 +173,7 @@ class TestFailover : public QObject {
     ApiTimings t = test::fastTimings();
     t.healthProbe = std::chrono::milliseconds(300);
     auto api = test::clientFor("http://127.0.0.1:1", t);
-    QCOMPARE(finish(api->probeHealth(base(svc))).value, std::optional<bool>(healthy));
+    QCOMPARE(finish(api->probeHealth(test::baseOf(svc))).value, std::optional<bool>(healthy));
   }
 };
 

@@ -2,6 +2,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "api/message_args.h"
 #include "fake_service.h"
 #include "state/preferences.h"
 #include "state/server_config.h"
@@ -12,8 +13,6 @@ using namespace tavro::fake;
 using test::finish;
 
 namespace {
-
-QString base(const FakeService& svc) { return QString::fromStdString(svc.baseUrlString()); }
 
 // What a stream delivered, in order.
 struct Recorder {
@@ -40,7 +39,7 @@ struct Recorder {
 };
 
 std::unique_ptr<MessageStream> open(ApiClient& api, const QString& conversation = "c1") {
-  auto outcome = finish(api.sendMessage(conversation, {.content = "Bonjour", .tier = "default"}));
+  auto outcome = finish(api.sendMessage(conversation, {.content = "Bonjour"}));
   if (!outcome.value) return nullptr;
   return std::move(*outcome.value);
 }
@@ -55,15 +54,18 @@ class TestMessageStream : public QObject {
     FakeService svc;
     QVERIFY(svc.start());
     svc.on("POST", ".*", Response::events({{"done", "{}", 0}}));
-    auto api = test::clientFor(base(svc));
+    auto api = test::clientFor(test::baseOf(svc));
     api->setToken("tok");
     api->updateSignals().setIdentity(ClientIdentity("linux", "1.0.0", "deb"));
     const Json workspace = {{"name", "site"}, {"files", 3}};
-    auto a = finish(api->sendMessage("c/1", {.attachments = {"a1", "a2"}, .content = "hi", .research = true,
-                                             .tier = "complex", .workspace = workspace}));
-    auto b = finish(api->sendMessage("c2", {.content = "hi", .tier = "quick"}));
-    auto c = finish(api->editMessage("m1", {.content = "new", .tier = "default", .workspace = workspace}));
-    auto d = finish(api->retryMessage("m 2", {.research = true, .tier = "default"}));
+    auto a = finish(api->sendMessage("c/1", {.attachments = {"a1", "a2"},
+                                             .content = "hi",
+                                             .research = true,
+                                             .tier = TavroTier::complex,
+                                             .workspace = workspace}));
+    auto b = finish(api->sendMessage("c2", {.content = "hi", .tier = TavroTier::quick}));
+    auto c = finish(api->editMessage("m1", {.content = "new", .tier = TavroTier::standard, .workspace = workspace}));
+    auto d = finish(api->retryMessage("m 2", {.research = true, .tier = TavroTier::standard}));
     QVERIFY(a.value && b.value && c.value && d.value);
     const auto log = svc.requests();
     QCOMPARE(log.size(), size_t(4));
@@ -86,8 +88,9 @@ class TestMessageStream : public QObject {
     FakeService svc;
     QVERIFY(svc.start());
     svc.on("POST", "/api/conversations/c1/messages",
-           Response::events({{"start", R"({"id":"m1"})", 0}, {"delta", "Bon", 300}, {"delta", "jour", 300}, {"done", "{}", 0}}));
-    auto api = test::clientFor(base(svc));
+           Response::events(
+               {{"start", R"({"id":"m1"})", 0}, {"delta", "Bon", 300}, {"delta", "jour", 300}, {"done", "{}", 0}}));
+    auto api = test::clientFor(test::baseOf(svc));
     auto stream = open(*api);
     QVERIFY(stream);
     Recorder rec(*stream);
@@ -111,7 +114,7 @@ class TestMessageStream : public QObject {
     svc.on("POST", ".*", Response::silentStream());
     ApiTimings t = test::fastTimings();
     t.streamFirstByte = std::chrono::milliseconds(200);
-    auto api = test::clientFor(base(svc), t);
+    auto api = test::clientFor(test::baseOf(svc), t);
     auto stream = open(*api);
     QVERIFY(stream);
     QTest::qWait(400);  // the guard starts only when the events are listened to
@@ -124,7 +127,7 @@ class TestMessageStream : public QObject {
     QCOMPARE(rec.errors.front().duration, std::chrono::milliseconds(200));
     QVERIFY(stream->isClosed());
     QTRY_COMPARE_WITH_TIMEOUT(svc.abortedStreams(), 1, 3000);  // the request was aborted
-    stream->cancel();  // harmless after the time-out
+    stream->cancel();                                          // harmless after the time-out
   }
 
   void cancelClosesTheConnection() {
@@ -133,7 +136,7 @@ class TestMessageStream : public QObject {
     Response r = Response::events({{"delta", "one", 0}});
     r.holdOpen = true;
     svc.on("POST", ".*", r);
-    auto api = test::clientFor(base(svc));
+    auto api = test::clientFor(test::baseOf(svc));
     auto stream = open(*api);
     QVERIFY(stream);
     Recorder rec(*stream);
@@ -150,7 +153,7 @@ class TestMessageStream : public QObject {
     FakeService svc;
     QVERIFY(svc.start());
     svc.on("POST", ".*", Response::events({{"delta", "a", 0}, {"done", "{}", 0}, {"delta", "late", 0}}));
-    auto api = test::clientFor(base(svc));
+    auto api = test::clientFor(test::baseOf(svc));
     auto stream = open(*api);
     QVERIFY(stream);
     QStringList seen;
@@ -185,7 +188,7 @@ class TestMessageStream : public QObject {
       r.cutAfter = static_cast<long long>(frames.size());
     }
     svc.on("POST", ".*", r);
-    auto api = test::clientFor(base(svc));
+    auto api = test::clientFor(test::baseOf(svc));
     auto stream = open(*api);
     QVERIFY(stream);
     Recorder rec(*stream);
@@ -210,7 +213,7 @@ class TestMessageStream : public QObject {
     svc.on("POST", "/api/conversations/created/messages", Response::json({{"id", "x"}}, 201));
     svc.on("POST", "/api/conversations/gone/messages", Response::error(401, "unauthenticated"));
     svc.on("POST", "/api/conversations/old/messages", Response::error(426, "update_required"));
-    auto api = test::clientFor(base(svc));
+    auto api = test::clientFor(test::baseOf(svc));
     api->setToken("tok");
     int signOuts = 0;
     api->setOnUnauthorized([&] { ++signOuts; });
@@ -222,7 +225,7 @@ class TestMessageStream : public QObject {
     QCOMPARE(signOuts, 1);
     QCOMPARE(finish(api->sendMessage("old", {.content = "x"})).error->statusCode(), 426);
     const size_t seen = svc.requestCount();
-    const auto latched = finish(api->retryMessage("m1", {.tier = "default"}));
+    const auto latched = finish(api->retryMessage("m1", {.tier = TavroTier::standard}));
     QCOMPARE(latched.error->statusCode(), 426);
     QCOMPARE(latched.error->code(), QString("update_required"));
     QCOMPARE(svc.requestCount(), seen);
@@ -231,16 +234,17 @@ class TestMessageStream : public QObject {
   void opensUnderFailover() {
     FakeService home, mirror;
     QVERIFY(home.start() && mirror.start());
-    const QString gone = base(home);
+    const QString gone = test::baseOf(home);
     home.stop();
     mirror.on("POST", "/api/conversations/c1/messages", Response::events({{"done", "{}", 0}}));
     MemoryPreferences prefs;
     BuildSettings b;
     b.defaultBaseUrl = gone;
-    b.apiMirrors = base(mirror);
+    b.apiMirrors = test::baseOf(mirror);
     ServerConfig config(prefs, b);
-    ApiClient api([&] { return config.url(); }, [&] { return config.failoverCandidates(); }, [] { return QString("en"); },
-                  [&](QString url) { return config.electMirror(url); }, test::fastTimings());
+    ApiClient api([&] { return config.url(); }, [&] { return config.failoverCandidates(); },
+                  [] { return QString("en"); }, [&](QString url) { return config.electMirror(url); },
+                  test::fastTimings());
     auto stream = open(api);
     QVERIFY(stream);
     Recorder rec(*stream);
@@ -260,10 +264,10 @@ class TestMessageStream : public QObject {
     svc.on("POST", ".*", hang);
     ApiTimings t = test::fastTimings();
     t.streamHead = std::chrono::milliseconds(200);
-    auto api = test::clientFor(base(svc), t);
+    auto api = test::clientFor(test::baseOf(svc), t);
     const auto outcome = finish(api->sendMessage("c1", {.content = "x"}));
     QCOMPARE(outcome.error->code(), QString("network"));
-    QCOMPARE(outcome.error->baseUrl(), base(svc));
+    QCOMPARE(outcome.error->baseUrl(), test::baseOf(svc));
   }
 };
 

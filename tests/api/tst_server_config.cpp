@@ -36,15 +36,24 @@ class TestServerConfig : public QObject {
   void normalize_data() {
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("expected");  // "<none>" for nothing
-    QTest::newRow("spaces and slashes") << "  https://m.example.com///  " << "https://m.example.com";
-    QTest::newRow("bare host") << "m.example.com" << "http://m.example.com";
-    QTest::newRow("with path") << "https://m.example.com/base/" << "https://m.example.com/base";
-    QTest::newRow("with port") << "http://127.0.0.1:8080" << "http://127.0.0.1:8080";
-    QTest::newRow("ftp") << "ftp://m.example.com" << "<none>";
-    QTest::newRow("empty") << "   " << "<none>";
-    QTest::newRow("query") << "https://m.example.com/?a=1" << "<none>";
-    QTest::newRow("fragment") << "https://m.example.com#x" << "<none>";
-    QTest::newRow("no host") << "https:///path" << "<none>";
+    QTest::newRow("spaces and slashes") << "  https://m.example.com///  "
+                                        << "https://m.example.com";
+    QTest::newRow("bare host") << "m.example.com"
+                               << "http://m.example.com";
+    QTest::newRow("with path") << "https://m.example.com/base/"
+                               << "https://m.example.com/base";
+    QTest::newRow("with port") << "http://127.0.0.1:8080"
+                               << "http://127.0.0.1:8080";
+    QTest::newRow("ftp") << "ftp://m.example.com"
+                         << "<none>";
+    QTest::newRow("empty") << "   "
+                           << "<none>";
+    QTest::newRow("query") << "https://m.example.com/?a=1"
+                           << "<none>";
+    QTest::newRow("fragment") << "https://m.example.com#x"
+                              << "<none>";
+    QTest::newRow("no host") << "https:///path"
+                             << "<none>";
   }
 
   void normalize() {
@@ -54,8 +63,8 @@ class TestServerConfig : public QObject {
   }
 
   void configuredMirrors() {
-    const BuildSettings b =
-        build(" m.example.com/ , https://m.example.com, https://q.example.com/?x=1, https://api.tavro.test/, m.example.com");
+    const BuildSettings b = build(
+        " m.example.com/ , https://m.example.com, https://q.example.com/?x=1, https://api.tavro.test/, m.example.com");
     QCOMPARE(ServerConfig::configuredMirrors(b), (QStringList{"http://m.example.com", "https://m.example.com"}));
     QCOMPARE(ServerConfig::builtInDefault(b), kDefault);
     QCOMPARE(ServerConfig::builtInDefault(build({}, "https://own.example/")), QString("https://own.example"));

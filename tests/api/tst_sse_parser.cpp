@@ -54,19 +54,21 @@ class TestSseParser : public QObject {
     QTest::newRow("empty name") << QStringList{"event:\ndata: x\n\n"} << QList<SseEvent>{msg("x")};
     QTest::newRow("comment") << QStringList{": keep-alive\n\n"} << QList<SseEvent>{};
     QTest::newRow("last event without blank line") << QStringList{"data: z"} << QList<SseEvent>{msg("z")};
-    QTest::newRow("last event ended by a line feed") << QStringList{"event: done\ndata: {}\n"}
-                                                     << QList<SseEvent>{ev("done", "{}")};
+    QTest::newRow("last event ended by a line feed")
+        << QStringList{"event: done\ndata: {}\n"} << QList<SseEvent>{ev("done", "{}")};
     QTest::newRow("CR LF and lone CR") << QStringList{"data: a\r\ndata: b\rdata: c\r\n\r\n"}
                                        << QList<SseEvent>{msg("a\nb\nc")};
-    QTest::newRow("CR LF split, then a blank line") << QStringList{"data: a\r", "\n", "\r", "\n"}
-                                                    << QList<SseEvent>{msg("a")};
-    QTest::newRow("line split anywhere") << QStringList{"da", "ta: he", "llo", "\n", "\n"} << QList<SseEvent>{msg("hello")};
+    QTest::newRow("CR LF split, then a blank line")
+        << QStringList{"data: a\r", "\n", "\r", "\n"} << QList<SseEvent>{msg("a")};
+    QTest::newRow("line split anywhere") << QStringList{"da", "ta: he", "llo", "\n", "\n"}
+                                         << QList<SseEvent>{msg("hello")};
     QTest::newRow("field without colon") << QStringList{"data\n\n"} << QList<SseEvent>{msg("")};
-    QTest::newRow("id and retry ignored") << QStringList{"id: 7\nretry: 10\ndata: v\nfoo: bar\n\n"}
-                                          << QList<SseEvent>{msg("v")};
-    QTest::newRow("value keeps later colons") << QStringList{"data: {\"a\": 1}\n\n"} << QList<SseEvent>{msg("{\"a\": 1}")};
-    QTest::newRow("byte-order mark at the start") << QStringList{"", QString(QChar(0xFEFF)) + "data: a\n\n"}
-                                                  << QList<SseEvent>{msg("a")};
+    QTest::newRow("id and retry ignored")
+        << QStringList{"id: 7\nretry: 10\ndata: v\nfoo: bar\n\n"} << QList<SseEvent>{msg("v")};
+    QTest::newRow("value keeps later colons")
+        << QStringList{"data: {\"a\": 1}\n\n"} << QList<SseEvent>{msg("{\"a\": 1}")};
+    QTest::newRow("byte-order mark at the start")
+        << QStringList{"", QString(QChar(0xFEFF)) + "data: a\n\n"} << QList<SseEvent>{msg("a")};
     QTest::newRow("byte-order mark later is a character")
         << QStringList{"data: a\n\n", QString(QChar(0xFEFF)) + "data: b\n\ndata: " + QChar(0xFEFF) + "c\n\n"}
         << QList<SseEvent>{msg("a"), msg(QString(QChar(0xFEFF)) + "c")};
@@ -87,8 +89,10 @@ class TestSseParser : public QObject {
         << QList<QByteArray>{"data: caf\xc3", "\xa9\n\n"} << QList<SseEvent>{msg("caf" + QString::fromUtf8(e))};
     QTest::newRow("malformed bytes replaced") << QList<QByteArray>{"data: a\xff" "b\n\n", "data: c\n\n"}
                                               << QList<SseEvent>{msg(QString("a") + QChar(0xFFFD) + "b"), msg("c")};
-    QTest::newRow("byte-order mark split at the start")
-        << QList<QByteArray>{"\xef\xbb", "\xbf" "data: a\n\n"} << QList<SseEvent>{msg("a")};
+    QTest::newRow("byte-order mark split at the start") << QList<QByteArray>{"\xef\xbb",
+                                                                             "\xbf"
+                                                                             "data: a\n\n"}
+                                                        << QList<SseEvent>{msg("a")};
     QTest::newRow("byte-order mark later") << QList<QByteArray>{"data: a\n\n\xef\xbb\xbf" "data: b\n\n"}
                                            << QList<SseEvent>{msg("a")};
   }

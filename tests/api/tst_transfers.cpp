@@ -10,10 +10,6 @@ using namespace tavro::fake;
 using test::finish;
 using test::js;
 
-namespace {
-QString base(const FakeService& svc) { return QString::fromStdString(svc.baseUrlString()); }
-}  // namespace
-
 class TestTransfers : public QObject {
   Q_OBJECT
 
@@ -22,22 +18,24 @@ class TestTransfers : public QObject {
     FakeService svc;
     svc.installService();
     QVERIFY(svc.start());
-    auto api = test::clientFor(base(svc));
+    auto api = test::clientFor(test::baseOf(svc));
     api->setToken("tok");
     const QByteArray bytes(200'000, 'x');
     QList<std::pair<qint64, qint64>> progress;
-    const auto outcome = finish(api->upload(nullptr, bytes, "text/plain", "notes.txt",
-                                            [&](qint64 sent, qint64 total) { progress.append({sent, total}); }));
+    const auto outcome = finish(api->upload(nullptr, bytes, "text/plain", "notes.txt", [&](qint64 sent, qint64 total) {
+      progress.append({sent, total});
+    }));
     QVERIFY2(outcome.value, outcome.error ? outcome.error->what() : "");
-    const Json attachment = *outcome.value;
-    QCOMPARE(js(attachment["name"]), QString(R"("notes.txt")"));
-    QCOMPARE(attachment["size"].get<int>(), 200'000);
+    const Attachment attachment = *outcome.value;
+    QCOMPARE(attachment.name(), QString("notes.txt"));
+    QCOMPARE(attachment.size(), std::optional<qint64>(200'000));
+    QCOMPARE(attachment.kind(), AttachmentKind::text);
     QVERIFY(!progress.isEmpty());
     QVERIFY(progress.last().first == progress.last().second && progress.last().second > 200'000);
     const Request r = svc.requestsTo("/api/uploads").front();
     QCOMPARE(r.header("Authorization"), std::string("Bearer tok"));
     QVERIFY(r.header("Content-Type").rfind("multipart/form-data; boundary=", 0) == 0);
-    const auto stored = finish(api->uploadContent(QString::fromStdString(attachment["id"].get<std::string>())));
+    const auto stored = finish(api->uploadContent(attachment.id()));
     QCOMPARE(*stored.value, bytes);
   }
 
@@ -45,15 +43,16 @@ class TestTransfers : public QObject {
     FakeService svc;
     QVERIFY(svc.start());
     svc.on("POST", "/api/uploads", Response::json({{"file", {{"id", "f1"}}}, {"data", {{"id", "d1"}}}}, 201));
-    auto api = test::clientFor(base(svc));
+    auto api = test::clientFor(test::baseOf(svc));
     const auto outcome = finish(api->upload(nullptr, "abc", "not a type", "a\"b\r\nContent-Type: text/html.txt"));
-    QCOMPARE(js(*outcome.value), QString(R"({"id":"f1"})"));
+    QCOMPARE(outcome.value->id(), QString("f1"));
     const std::string body = svc.requests().back().body;
     QVERIFY2(body.find("name=\"file\"; filename=\"a%22b%0D%0AContent-Type: text/html.txt\"\r\n"
                        "Content-Type: application/octet-stream\r\n\r\nabc\r\n") != std::string::npos,
              body.c_str());
     QCOMPARE(ApiClient::mediaType(" Image/PNG "), std::optional<QString>("image/png"));
-    QCOMPARE(ApiClient::mediaType("text/plain; charset=\"utf-8\""), std::optional<QString>("text/plain; charset=\"utf-8\""));
+    QCOMPARE(ApiClient::mediaType("text/plain; charset=\"utf-8\""),
+             std::optional<QString>("text/plain; charset=\"utf-8\""));
     QVERIFY(!ApiClient::mediaType("text/plain\r\nX: y"));
     QVERIFY(!ApiClient::mediaType("text"));
   }
@@ -77,7 +76,7 @@ class TestTransfers : public QObject {
     FakeService svc;
     QVERIFY(svc.start());
     svc.on("POST", "/api/uploads", Response::text(body.toStdString(), "application/json", status));
-    auto api = test::clientFor(base(svc));
+    auto api = test::clientFor(test::baseOf(svc));
     const auto outcome = finish(api->upload(nullptr, "abc", "text/plain", "a.txt"));
     QVERIFY(outcome.error);
     QCOMPARE(outcome.error->statusCode(), expectedStatus);
@@ -90,7 +89,7 @@ class TestTransfers : public QObject {
     Response slow = Response::json({{"upload", {{"id", "u"}}}});
     slow.headDelayMs = 2000;
     svc.on("POST", "/api/uploads", slow);
-    auto api = test::clientFor(base(svc));
+    auto api = test::clientFor(test::baseOf(svc));
     AbortTrigger abort;
     auto pending = test::start(api->upload(&abort, "abc", "text/plain", "a.txt"));
     QTRY_COMPARE_WITH_TIMEOUT(svc.requestCount(), size_t(1), 2000);
@@ -108,7 +107,7 @@ class TestTransfers : public QObject {
     svc.on("POST", "/api/build/form", Response::json({{"id", "b1"}}, 201));
     svc.on("POST", "/api/build/form-empty", Response::noContent());
     svc.on("POST", "/api/build/form-text", Response::text("done"));
-    auto api = test::clientFor(base(svc));
+    auto api = test::clientFor(test::baseOf(svc));
     api->setToken("tok");
 
     QCOMPARE(js(*finish(api->callBytes("/api/blob", nullptr, "\x01\x02")).value), QString(R"({"ok":true})"));
@@ -119,9 +118,9 @@ class TestTransfers : public QObject {
     QVERIFY(finish(api->callBytes("/api/blob-empty", nullptr, "x", {{"content-type", "video/mp4"}})).value->is_null());
     QCOMPARE(svc.requests().back().header("Content-Type"), std::string("video/mp4"));
 
-    const auto form = finish(api->callMultipart(
-        "/api/build/form", {FilePart{"keystore", "KEY", "application/octet-stream", "upload.jks"}},
-        {{"platform", "android"}, {"name", "Mon \"app\""}}));
+    const auto form = finish(api->callMultipart("/api/build/form",
+                                                {FilePart{"keystore", "KEY", "application/octet-stream", "upload.jks"}},
+                                                {{"platform", "android"}, {"name", "Mon \"app\""}}));
     QCOMPARE(js(*form.value), QString(R"({"id":"b1"})"));
     const std::string body = svc.requests().back().body;
     QVERIFY(body.find("name=\"platform\"\r\n\r\nandroid\r\n") != std::string::npos);
@@ -141,9 +140,10 @@ class TestTransfers : public QObject {
     QTest::newRow("zip") << 200 << QByteArray("application/zip") << QByteArray("PK\x03\x04zip") << "" << 0;
     QTest::newRow("empty body") << 200 << QByteArray("application/zip") << QByteArray() << "invalid_response" << 200;
     QTest::newRow("portal page") << 200 << QByteArray("text/html; charset=utf-8")
-                                 << QByteArray("<!DOCTYPE html><html><body>Sign in</body></html>") << "captive_portal" << 0;
-    QTest::newRow("untyped page") << 200 << QByteArray() << QByteArray("  <html><body>Wi-Fi</body></html>")
-                                  << "captive_portal" << 0;
+                                 << QByteArray("<!DOCTYPE html><html><body>Sign in</body></html>") << "captive_portal"
+                                 << 0;
+    QTest::newRow("page as generic bytes") << 200 << QByteArray("application/octet-stream")
+                                           << QByteArray("  <html><body>Wi-Fi</body></html>") << "captive_portal" << 0;
     QTest::newRow("a stored text that begins like a page")
         << 200 << QByteArray("text/markdown") << QByteArray("<!-- notes -->\n# Title") << "" << 0;
     QTest::newRow("not found") << 404 << QByteArray("application/json") << QByteArray(R"({"code":"not_found"})")
@@ -158,8 +158,9 @@ class TestTransfers : public QObject {
     QFETCH(int, errorStatus);
     FakeService svc;
     QVERIFY(svc.start());
-    svc.on("GET", "/api/messages/m1/creation.zip", Response::text(body.toStdString(), contentType.toStdString(), status));
-    auto api = test::clientFor(base(svc));
+    svc.on("GET", "/api/messages/m1/creation.zip",
+           Response::text(body.toStdString(), contentType.toStdString(), status));
+    auto api = test::clientFor(test::baseOf(svc));
     const auto outcome = finish(api->creationZip("m1"));
     if (code.isEmpty()) {
       QVERIFY2(outcome.value, outcome.error ? outcome.error->what() : "");
@@ -176,11 +177,12 @@ class TestTransfers : public QObject {
     svc.installService();
     QVERIFY(svc.start());
     svc.on("GET", "/api/uploads/bad/link", Response::json({{"url", "ftp://files.example/x"}}));
-    auto api = test::clientFor(base(svc));
+    auto api = test::clientFor(test::baseOf(svc));
     const auto up = finish(api->upload(nullptr, "hello", "text/plain", "h.txt"));
-    const QString id = QString::fromStdString((*up.value)["id"].get<std::string>());
+    QVERIFY(up.value);
+    const QString id = up.value->id();
     const auto link = finish(api->uploadLink(id));
-    QCOMPARE(link.value->toString(), base(svc) + "/api/uploads/" + id);
+    QCOMPARE(link.value->url(), test::baseOf(svc) + "/api/uploads/" + id);
     const auto bad = finish(api->uploadLink("bad"));
     QCOMPARE(bad.error->code(), QString("invalid_response"));
     QCOMPARE(bad.error->statusCode(), 200);

@@ -10,10 +10,6 @@ using namespace tavro::fake;
 using test::finish;
 using test::js;
 
-namespace {
-QString base(const FakeService& svc) { return QString::fromStdString(svc.baseUrlString()); }
-}  // namespace
-
 class TestUpdateSignals : public QObject {
   Q_OBJECT
 
@@ -24,7 +20,7 @@ class TestUpdateSignals : public QObject {
     AppUpdateSignals updates;
     updates.setIdentity(ClientIdentity("linux", "2.0.0+7", "appimage"));
     auto client = updates.wrap(std::make_unique<QNetworkAccessManager>());
-    QNetworkRequest request(QUrl(base(svc) + "/api/x"));
+    QNetworkRequest request(QUrl(test::baseOf(svc) + "/api/x"));
     request.setRawHeader("X-Tavro-Version", "9.9.9");
     QPointer<QNetworkReply> reply = client->send(request, "GET", std::nullopt);
     QSignalSpy finished(reply.data(), &QNetworkReply::finished);
@@ -40,7 +36,7 @@ class TestUpdateSignals : public QObject {
     QVERIFY(svc.start());
     svc.on("GET", "/api/a", Response::noContent().header("X-TAVRO-WEB-BUILD", "2026.12.1 "));
     svc.on("GET", "/api/blank", Response::noContent().header("x-tavro-web-build", "   "));
-    auto api = test::clientFor(base(svc));
+    auto api = test::clientFor(test::baseOf(svc));
     QSignalSpy builds(&api->updateSignals(), &AppUpdateSignals::webBuild);
     QVERIFY(finish(api->callJson("GET", "/api/a")).value);
     QVERIFY(finish(api->callJson("GET", "/api/blank")).value);
@@ -53,7 +49,7 @@ class TestUpdateSignals : public QObject {
     QVERIFY(svc.start());
     svc.on("GET", "/api/conversations", Response::json({{"code", "update_required"}, {"minimum", "3.0.0"}}, 426));
     svc.on("GET", "/api/me", Response::json({{"id", "u1"}}));
-    auto api = test::clientFor(base(svc));
+    auto api = test::clientFor(test::baseOf(svc));
     QSignalSpy required(&api->updateSignals(), &AppUpdateSignals::updateRequired);
 
     const auto first = finish(api->callJson("GET", "/api/conversations"));
@@ -93,7 +89,7 @@ class TestUpdateSignals : public QObject {
     FakeService svc;
     QVERIFY(svc.start());
     svc.on("POST", "/api/x", Response::text(body.toStdString(), "application/json", 426));
-    auto api = test::clientFor(base(svc));
+    auto api = test::clientFor(test::baseOf(svc));
     QSignalSpy required(&api->updateSignals(), &AppUpdateSignals::updateRequired);
     QCOMPARE(finish(api->callJson("POST", "/api/x", Json::object())).error->statusCode(), 426);
     QCOMPARE(api->updateSignals().required().has_value(), latches);

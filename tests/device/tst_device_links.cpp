@@ -26,7 +26,8 @@ class TestDeviceLinks : public QObject {
     QTest::newRow("sms") << "sms:+33612?body=x" << true;
     QTest::newRow("javascript") << "javascript:alert(1)" << false;
     QTest::newRow("data") << "data:text/html,<b>x</b>" << false;
-    QTest::newRow("file") << "file:///etc/passwd" << false;
+    QTest::newRow("local file") << "file:///home/me/report.pdf" << true;
+    QTest::newRow("file on a host") << "file://server/share" << false;
     QTest::newRow("custom scheme") << "tavro://chat/1" << false;
   }
   void openable() {

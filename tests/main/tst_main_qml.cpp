@@ -1,10 +1,17 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 
+#include "l10n/l10n.h"
+#include "main/tavro_app.h"
 #include "main/tavro_main.h"
+#include "state/appearance_controller.h"
+#include "state/locale_controller.h"
+#include "state/preferences.h"
 #include "support/test_support.h"
+#include "theme/theme_controller.h"
 
 class TestMainQml : public QObject {
   Q_OBJECT
@@ -12,6 +19,12 @@ class TestMainQml : public QObject {
  private slots:
   void loadsWithoutWarnings() {
     tavro::test::WarningCollector warnings;
+    // The app-wide objects that start-up makes before the interface.
+    tavro::MemoryPreferences prefs;
+    tavro::L10n l10n(QStringLiteral("en"));
+    tavro::LocaleController locale(prefs, [] { return QStringList{QStringLiteral("en-US")}; });
+    tavro::AppearanceController appearance(prefs, tavro::ThemeController::instance());
+    tavro::TavroApp root(locale, *tavro::ThemeController::instance(), l10n);
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.load(QUrl(QString::fromLatin1(tavro::mainQmlUrl())));
@@ -19,7 +32,15 @@ class TestMainQml : public QObject {
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
     QVERIFY(window);
     QCOMPARE(window->title(), QStringLiteral("Tavro"));
-    QVERIFY(window->findChild<QObject*>(QStringLiteral("splash")));
+    // Without a session the gate shows the splash.
+    QList<QQuickItem*> items{window->contentItem()};
+    bool splash = false;
+    while (!items.isEmpty()) {
+      QQuickItem* item = items.takeFirst();
+      splash = splash || item->objectName() == QLatin1String("splash");
+      items.append(item->childItems());
+    }
+    QVERIFY(splash);
     QCoreApplication::processEvents();
     QVERIFY2(warnings.warnings().isEmpty(), qPrintable(warnings.warnings().join(QLatin1Char('\n'))));
   }

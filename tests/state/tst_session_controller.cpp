@@ -119,7 +119,7 @@ class TestSessionController : public QObject {
 
   void guestKeepsGenerationForSameAccount() {
     Fixture f;
-    QVERIFY(finish(f.session->continueAsGuest()).value);
+    QVERIFY(finish(f.session->continueAsGuestTask()).value);
     QCOMPARE(f.session->generation(), 1);
     QVERIFY(f.session->isGuest());
     const QString guestId = f.session->user()->id();
@@ -141,7 +141,7 @@ class TestSessionController : public QObject {
 
   void passwordSignInAlwaysNewGeneration() {
     Fixture f;
-    QVERIFY(finish(f.session->continueAsGuest()).value);
+    QVERIFY(finish(f.session->continueAsGuestTask()).value);
     const QString guestToken = *f.api->token();
     const auto outcome = finish(f.session->login(" demo@tavro.app ", "demo-password", {}));
     QVERIFY2(outcome.value, outcome.error ? outcome.error->what() : "");
@@ -201,7 +201,7 @@ class TestSessionController : public QObject {
     f.svc.on("*", "/api/me", slow);
     auto late = test::start(operation == "refreshUser" ? f.session->refreshUser()
                             : operation == "saveLocale"
-                                ? f.session->saveLocale(QStringLiteral("de"))
+                                ? f.session->saveLocale(std::optional<QString>("de"))
                                 : f.session->saveAppearance(ThemeChoice::dark, std::nullopt));
     QVERIFY(!late->done);
     f.accounts().emailCodes["other@example.org"] = "222222";
@@ -239,7 +239,7 @@ class TestSessionController : public QObject {
     QFETCH(bool, guest);
     QFETCH(QString, body);
     Fixture f;
-    if (guest) QVERIFY(finish(f.session->continueAsGuest()).value);
+    if (guest) QVERIFY(finish(f.session->continueAsGuestTask()).value);
     else QVERIFY(finish(f.session->login("demo@tavro.app", "demo-password", {})).value);
     QVERIFY(finish(f.session->deleteAccount(QStringLiteral("demo-password"))).value);
     std::vector<Request> deletes;

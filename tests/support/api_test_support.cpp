@@ -1,6 +1,22 @@
 #include "support/api_test_support.h"
 
+#include <QEventLoop>
+#include <QTimer>
+
 namespace tavro::test {
+
+bool runUntil(const std::function<bool()>& done, int timeoutMs) {
+  if (done()) return true;
+  QEventLoop loop;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    if (done()) loop.quit();
+  });
+  poll.start(1);
+  QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+  loop.exec();
+  return done();
+}
 
 ApiTimings fastTimings() {
   using ms = std::chrono::milliseconds;
@@ -14,8 +30,8 @@ ApiTimings fastTimings() {
 
 std::unique_ptr<ApiClient> clientFor(const QString& base, ApiTimings timings) {
   return std::make_unique<ApiClient>([base] { return base; }, [] { return QStringList(); },
-                                     [] { return QStringLiteral("fr"); },
-                                     [](QString) -> QCoro::Task<> { co_return; }, timings);
+                                     [] { return QStringLiteral("fr"); }, [](QString) -> QCoro::Task<> { co_return; },
+                                     timings);
 }
 
 }  // namespace tavro::test

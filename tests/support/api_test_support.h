@@ -1,15 +1,16 @@
 #pragma once
 // Running the API client's coroutines in tests, and a client for a fake service.
 
+#include <qcoro/qcorotask.h>
+
 #include <QTest>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include <qcoro/qcorotask.h>
-
 #include "api/api_client.h"
+#include "fake_service.h"
 
 namespace tavro::test {
 
@@ -45,17 +46,22 @@ inline std::shared_ptr<Outcome<bool>> start(QCoro::Task<> task) {
   }(std::move(task)));
 }
 
+/// Runs the event loop until `done` holds, at most `timeoutMs`. Unlike
+/// QTest::qWaitFor it never sleeps, so large uploads fed from this thread run
+/// at full speed.
+bool runUntil(const std::function<bool()>& done, int timeoutMs = 10000);
+
 /// Runs the event loop until `task` ends (at most `timeoutMs`).
 template <class T>
 Outcome<T> finish(QCoro::Task<T> task, int timeoutMs = 10000) {
   auto state = start(std::move(task));
-  (void)QTest::qWaitFor([&] { return state->done; }, timeoutMs);
+  runUntil([&] { return state->done; }, timeoutMs);
   return std::move(*state);
 }
 inline Outcome<bool> finish(QCoro::Task<> task, int timeoutMs = 10000) {
   auto state = start(std::move(task));
-  (void)QTest::qWaitFor([&] { return state->done; }, timeoutMs);
-  return *state;
+  runUntil([&] { return state->done; }, timeoutMs);
+  return std::move(*state);
 }
 
 /// Runs pending deferred deletions now, such as the HTTP clients of closed
@@ -64,6 +70,9 @@ inline void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::Defer
 
 /// Compact JSON text, for comparing JSON values in QCOMPARE.
 inline QString js(const Json& value) { return QString::fromStdString(value.dump()); }
+
+/// The base URL of a fake service.
+inline QString baseOf(const fake::FakeService& svc) { return QString::fromStdString(svc.baseUrlString()); }
 
 /// Waits that keep tests fast; each test that checks a deadline sets its own.
 ApiTimings fastTimings();

@@ -114,7 +114,7 @@ class TestTheme : public QObject {
   }
 
   void controllerFollowsModeAndSystem() {
-    ThemeController theme;
+    ThemeController theme(nullptr);
     theme.setAnimationDuration(0);
     theme.systemScheme().setOverride(false);
     theme.setMode(QStringLiteral("auto"));
@@ -130,7 +130,7 @@ class TestTheme : public QObject {
   }
 
   void themeChangeAnimates() {
-    ThemeController theme;
+    ThemeController theme(nullptr);
     theme.systemScheme().setOverride(false);
     theme.setMode(QStringLiteral("light"));
     theme.setAnimationDuration(200);

@@ -7,6 +7,7 @@
 #include "main/tavro_main.h"
 #include "support/test_support.h"
 #include "theme/tavro_icon_item.h"
+#include "theme/theme_controller.h"
 
 namespace {
 int countIcons(QQuickItem* item) {
@@ -29,6 +30,16 @@ class TestThemeQml : public QObject {
     QVERIFY2(gallery, qPrintable(component.errorString()));
     QCOMPARE(countIcons(qobject_cast<QQuickItem*>(gallery.get())), 2 * tavro::kGlyphCount);
     QVERIFY2(warnings.warnings().isEmpty(), qPrintable(warnings.warnings().join(QLatin1Char('\n'))));
+  }
+
+  void themeSingletonIsTheStartUpInstance() {
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Tavro\nQtObject { property var theme: Theme }", QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    QVERIFY2(object, qPrintable(component.errorString()));
+    QCOMPARE(object->property("theme").value<QObject*>(), tavro::ThemeController::instance());
   }
 
   void iconMirrorsOnlyDirectionalGlyphs() {

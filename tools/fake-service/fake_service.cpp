@@ -140,6 +140,7 @@ class ServerGlue {
     Request request;
     request.method = req.method;
     request.path = req.path;
+    request.target = req.target;
     const auto q = req.target.find('?');
     if (q != std::string::npos) request.query = req.target.substr(q + 1);
     for (const auto& [k, v] : req.headers) request.headers.emplace_back(k, v);

@@ -30,6 +30,7 @@ struct Request {
   std::string method;
   std::string path;
   std::string query;  // raw, without "?"
+  std::string target; // raw, as sent: the encoded path and query
   std::vector<std::pair<std::string, std::string>> headers;
   std::multimap<std::string, std::string> params;  // decoded query parameters
   std::string body;

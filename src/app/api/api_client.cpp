@@ -5,8 +5,8 @@
 
 namespace tavro {
 
-ApiClient::ApiClient(BaseUrlSource baseUrl, FailoverSource failover, LanguageSource language,
-                     ElectMirror electMirror, ApiTimings timings, QObject* parent)
+ApiClient::ApiClient(BaseUrlSource baseUrl, FailoverSource failover, LanguageSource language, ElectMirror electMirror,
+                     ApiTimings timings, QObject* parent)
     : QObject(parent),
       timings_(timings),
       signals_(std::make_unique<AppUpdateSignals>()),
@@ -52,8 +52,7 @@ QCoro::Task<Json> ApiClient::requestAny(QByteArray method, QString path, std::op
 
 QCoro::Task<Json> ApiClient::sendRequest(QByteArray method, QString path, RequestOptions options) {
   const std::optional<QString> token = options.anonymous ? std::nullopt : options.bearer ? options.bearer : token_;
-  const Answer answer =
-      co_await exchangeJson(method, path, token, std::move(options.body), options.notifyUnauthorized);
+  const Answer answer = co_await exchangeJson(method, path, token, std::move(options.body), options.notifyUnauthorized);
   co_return asMap(decodeJsonBody(answer.status, answer.contentType, answer.body));
 }
 
@@ -75,7 +74,8 @@ QCoro::Task<ApiClient::Answer> ApiClient::exchangeJson(QByteArray method, QStrin
 
 QCoro::Task<ApiClient::Answer> ApiClient::exchange(Exchange e) {
   QPointer<ApiClient> self(this);
-  const OpenedReply opened = co_await openReply(client_.get(), std::move(e.request), e.headTimeout, e.abort, e.progress);
+  const OpenedReply opened =
+      co_await openReply(client_.get(), std::move(e.request), e.headTimeout, e.abort, e.progress);
   if (!self) throw ApiException::network(QString());
   if (!opened.reply) throw ApiException::network(baseUrl());
   QPointer<QNetworkReply> reply = opened.reply;

@@ -1,6 +1,8 @@
 #pragma once
 // The one client of the service's HTTP API.
 
+#include <qcoro/qcorotask.h>
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -10,13 +12,13 @@
 #include <memory>
 #include <optional>
 
-#include <qcoro/qcorotask.h>
-
 #include "api/api_exception.h"
 #include "api/api_timings.h"
 #include "api/app_update_signals.h"
 #include "api/http_exchange.h"
 #include "api/message_stream.h"
+#include "models/attachment.h"
+#include "models/generated_files.h"
 #include "models/json.h"
 #include "util/async.h"
 
@@ -36,36 +38,17 @@ struct FilePart {
   QString fileName;
 };
 
-/// The named arguments of `ApiClient::sendMessage`.
-struct SendMessageArgs {
-  QStringList attachments;         ///< ids of uploaded attachments
-  QString content;
-  bool research = false;
-  QString tier;                    ///< the tier's wire key
-  std::optional<Json> workspace;   ///< the linked folder's description
-};
-
-/// The named arguments of `ApiClient::editMessage`.
-struct EditMessageArgs {
-  QString content;
-  bool research = false;
-  QString tier;
-  std::optional<Json> workspace;
-};
-
-/// The named arguments of `ApiClient::retryMessage`.
-struct RetryMessageArgs {
-  bool research = false;
-  QString tier;
-  std::optional<Json> workspace;
-};
+// The named arguments of the three reply-stream operations (api/message_args.h).
+struct SendMessageArgs;
+struct EditMessageArgs;
+struct RetryMessageArgs;
 
 /// The named arguments of `ApiClient::request`.
 struct JsonRequestOptions {
-  bool anonymous = false;                  ///< send no token at all
-  std::optional<QString> bearer;           ///< a token to send instead of the session's
-  std::optional<Json> body;                ///< a JSON object, or no body
-  bool notifyUnauthorized = true;          ///< false: a 401 never signs out
+  bool anonymous = false;          ///< send no token at all
+  std::optional<QString> bearer;   ///< a token to send instead of the session's
+  std::optional<Json> body;        ///< a JSON object, or no body
+  bool notifyUnauthorized = true;  ///< false: a 401 never signs out
 };
 
 class ApiClient : public QObject {
@@ -123,13 +106,12 @@ class ApiClient : public QObject {
   QCoro::Task<std::unique_ptr<MessageStream>> editMessage(QString messageId, EditMessageArgs args);
   QCoro::Task<std::unique_ptr<MessageStream>> retryMessage(QString messageId, RetryMessageArgs args);
 
-  // Uploads (not under fail-over). The results are the attachment's JSON
-  // object, with a non-empty "id".
-  QCoro::Task<Json> upload(QPointer<AbortTrigger> abortTrigger, QByteArray bytes, QString mediaType,
-                           QString fileName, ProgressCallback onProgress = {});
+  // Uploads (not under fail-over); an attachment always has an id.
+  QCoro::Task<Attachment> upload(QPointer<AbortTrigger> abortTrigger, QByteArray bytes, QString mediaType,
+                                 QString fileName, ProgressCallback onProgress = {});
   /// One multipart upload of one file, field "file", to `path`.
-  QCoro::Task<Json> uploadFile(QString path, QPointer<AbortTrigger> abortTrigger, QByteArray bytes,
-                               QString mediaType, QString fileName, ProgressCallback onProgress = {});
+  QCoro::Task<Attachment> uploadFile(QString path, QPointer<AbortTrigger> abortTrigger, QByteArray bytes,
+                                     QString mediaType, QString fileName, ProgressCallback onProgress = {});
   /// Authenticated PUT of raw bytes; `headers` may replace any header.
   QCoro::Task<Json> callBytes(QString path, QPointer<AbortTrigger> abortTrigger, QByteArray bytes,
                               HeaderList headers = {});
@@ -140,8 +122,8 @@ class ApiClient : public QObject {
   QCoro::Task<QByteArray> download(QString path);
   QCoro::Task<QByteArray> creationZip(QString messageId);
   QCoro::Task<QByteArray> uploadContent(QString uploadId);
-  /// A temporary address of an upload ("http" or "https" with a host).
-  QCoro::Task<QUrl> uploadLink(QString uploadId);
+  /// A temporary address of an upload (its `uri()` is always set).
+  QCoro::Task<UploadLink> uploadLink(QString uploadId);
 
   /// The media type, or nothing when the text does not parse as one.
   static std::optional<QString> mediaType(const QString& text);

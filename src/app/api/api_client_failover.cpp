@@ -24,8 +24,10 @@ QCoro::Task<bool> ApiClient::electReachableMirror() {
         error = std::current_exception();
       }
       if (self) self->election_.reset();
-      if (error) outcome.setError(error);
-      else outcome.setValue(changed);
+      if (error)
+        outcome.setError(error);
+      else
+        outcome.setValue(changed);
     }(QPointer<ApiClient>(this), outcome);
   }
   co_return co_await outcome;

@@ -2,12 +2,14 @@
 #include <QNetworkAccessManager>
 
 #include "api/api_client.h"
+#include "api/message_args.h"
 #include "api/message_stream.h"
+#include "models/enum_keys.h"
 
 namespace tavro {
 
 QCoro::Task<std::unique_ptr<MessageStream>> ApiClient::sendMessage(QString conversationId, SendMessageArgs args) {
-  Json body = {{"content", toStd(args.content)}, {"tier", toStd(args.tier)}};
+  Json body = {{"content", toStd(args.content)}, {"tier", keyJson(args.tier)}};
   if (!args.attachments.isEmpty()) body["attachments"] = toJson(args.attachments);
   if (args.workspace) body["workspace"] = *args.workspace;
   if (args.research) body["research"] = true;
@@ -15,14 +17,14 @@ QCoro::Task<std::unique_ptr<MessageStream>> ApiClient::sendMessage(QString conve
 }
 
 QCoro::Task<std::unique_ptr<MessageStream>> ApiClient::editMessage(QString messageId, EditMessageArgs args) {
-  Json body = {{"content", toStd(args.content)}, {"tier", toStd(args.tier)}};
+  Json body = {{"content", toStd(args.content)}, {"tier", keyJson(args.tier)}};
   if (args.workspace) body["workspace"] = *args.workspace;
   if (args.research) body["research"] = true;
   return openStream(QStringLiteral("/api/messages/%1/edit").arg(segment(messageId)), std::move(body));
 }
 
 QCoro::Task<std::unique_ptr<MessageStream>> ApiClient::retryMessage(QString messageId, RetryMessageArgs args) {
-  Json body = {{"tier", toStd(args.tier)}};
+  Json body = {{"tier", keyJson(args.tier)}};
   if (args.workspace) body["workspace"] = *args.workspace;
   if (args.research) body["research"] = true;
   return openStream(QStringLiteral("/api/messages/%1/retry").arg(segment(messageId)), std::move(body));
@@ -45,7 +47,8 @@ QCoro::Task<std::unique_ptr<MessageStream>> ApiClient::sendStream(QString path, 
     throw ApiException::network(baseUrl());
   }
   const int status = httpStatus(opened.reply);
-  if (status == 200) co_return std::make_unique<MessageStream>(std::move(client), opened.reply, timings_.streamFirstByte);
+  if (status == 200)
+    co_return std::make_unique<MessageStream>(std::move(client), opened.reply, timings_.streamFirstByte);
   // Any other status, other 2xx included, is a refusal.
   const std::optional<QByteArray> refusal = co_await readWholeBody(opened.reply, timings_.streamRefusalBody);
   client->close();

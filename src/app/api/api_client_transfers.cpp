@@ -21,26 +21,31 @@ std::optional<QString> ApiClient::mediaType(const QString& text) {
   return end < 0 ? trimmed.toLower() : trimmed.left(end).toLower() + trimmed.mid(end);
 }
 
-QCoro::Task<Json> ApiClient::upload(QPointer<AbortTrigger> abortTrigger, QByteArray bytes, QString mediaType,
-                                    QString fileName, ProgressCallback onProgress) {
+QCoro::Task<Attachment> ApiClient::upload(QPointer<AbortTrigger> abortTrigger, QByteArray bytes, QString mediaType,
+                                          QString fileName, ProgressCallback onProgress) {
   return uploadFile(QStringLiteral("/api/uploads"), abortTrigger, std::move(bytes), std::move(mediaType),
                     std::move(fileName), std::move(onProgress));
 }
 
-QCoro::Task<Json> ApiClient::uploadFile(QString path, QPointer<AbortTrigger> abortTrigger, QByteArray bytes,
-                                        QString mediaType, QString fileName, ProgressCallback onProgress) {
+QCoro::Task<Attachment> ApiClient::uploadFile(QString path, QPointer<AbortTrigger> abortTrigger, QByteArray bytes,
+                                              QString mediaType, QString fileName, ProgressCallback onProgress) {
   const MultipartBody form = buildMultipart({}, {FilePart{QString::fromLatin1("file"), bytes, mediaType, fileName}});
   const std::optional<QString> token = token_;
   HeaderList h = headers(token);
   h.emplaceBack("Content-Type", form.contentType);
   // Exchanges are built before the wait: GCC 12 mishandles braced temporaries in co_await.
-  Exchange e{HttpRequest{"POST", uri(path), h, form.bytes}, token, timings_.upload, timings_.upload, true,
-             abortTrigger, std::move(onProgress)};
+  Exchange e{HttpRequest{"POST", uri(path), h, form.bytes},
+             token,
+             timings_.upload,
+             timings_.upload,
+             true,
+             abortTrigger,
+             std::move(onProgress)};
   const Answer answer = co_await exchange(std::move(e));
   const std::optional<Json> decoded = decodeJson(answer.body);
   if (!decoded) throw ApiException::invalidResponse(answer.status);
-  Json attachment = itemOf(*decoded, "upload", {"file", "attachment"});
-  if (asString(field(attachment, "id")).isEmpty()) throw ApiException::invalidResponse(answer.status);
+  Attachment attachment = Attachment::fromJson(itemOf(*decoded, "upload", {"file", "attachment"}));
+  if (attachment.id().isEmpty()) throw ApiException::invalidResponse(answer.status);
   co_return attachment;
 }
 
@@ -62,9 +67,10 @@ QCoro::Task<ApiClient::BytesAnswer> ApiClient::sendBytes(QString path, QPointer<
   // The token the request really carries, if a caller's header replaced it.
   std::optional<QString> sent;
   for (const auto& [name, value] : h)
-    if (name.compare("Authorization", Qt::CaseInsensitive) == 0 && token && value == "Bearer " + token->toUtf8()) sent = token;
-  Exchange e{HttpRequest{"PUT", uri(path), h, std::move(bytes)}, sent, timings_.upload, timings_.upload, true,
-             abortTrigger};
+    if (name.compare("Authorization", Qt::CaseInsensitive) == 0 && token && value == "Bearer " + token->toUtf8())
+      sent = token;
+  Exchange e{
+      HttpRequest{"PUT", uri(path), h, std::move(bytes)}, sent, timings_.upload, timings_.upload, true, abortTrigger};
   const Answer answer = co_await exchange(std::move(e));
   co_return BytesAnswer{answer.status, decodeJsonBody(answer.status, answer.contentType, answer.body)};
 }
@@ -93,9 +99,10 @@ QCoro::Task<QByteArray> ApiClient::sendDownload(QString path) {
   const Answer answer = co_await exchange(std::move(e));
   if (answer.body.isEmpty()) throw ApiException::invalidResponse(answer.status);
   // A network's sign-in page is not the file. A declared type decides; the
-  // page's first bytes only when no type came, since a stored text file may
-  // itself begin like a page.
-  const bool typed = !answer.contentType.trimmed().isEmpty();
+  // page's first bytes only when the type says nothing (none, or generic
+  // bytes), since a stored text file may itself begin like a page.
+  const QByteArray type = answer.contentType.trimmed().toLower();
+  const bool typed = !type.isEmpty() && !type.startsWith("application/octet-stream");
   if (looksLikeCaptivePortal(answer.contentType, typed ? QByteArray() : answer.body))
     throw ApiException::captivePortal(baseUrl());
   co_return answer.body;
@@ -109,13 +116,11 @@ QCoro::Task<QByteArray> ApiClient::uploadContent(QString uploadId) {
   return download(QStringLiteral("/api/uploads/%1").arg(segment(uploadId)));
 }
 
-QCoro::Task<QUrl> ApiClient::uploadLink(QString uploadId) {
+QCoro::Task<UploadLink> ApiClient::uploadLink(QString uploadId) {
   const Json answer = co_await requestAny("GET", QLatin1String("/api/uploads/%1/link").arg(segment(uploadId)));
-  const QUrl url(asString(field(asMap(answer), "url")));
-  const QString scheme = url.scheme().toLower();
-  if (!url.isValid() || url.host().isEmpty() || (scheme != u"http" && scheme != u"https"))
-    throw ApiException::invalidResponse(200);
-  co_return url;
+  UploadLink link = UploadLink::fromJson(answer);
+  if (!link.uri()) throw ApiException::invalidResponse(200);
+  co_return link;
 }
 
 }  // namespace tavro

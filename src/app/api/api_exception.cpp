@@ -1,5 +1,7 @@
 #include "api/api_exception.h"
 
+#include "l10n/app_localizations.h"
+
 namespace tavro {
 
 namespace {
@@ -69,7 +71,8 @@ ApiErrorText ApiException::userText() const {
   if (statusCode_ == 0) return {Key::errorNetwork, d_.baseUrl.value_or(QString())};
   if (hasCode("invalid_response")) return {Key::errorInvalidResponse};
   if (hasCode("turnstile_cancelled")) return {Key::turnstileCancelled};
-  if (hasCode("turnstile_unavailable")) return d_.serverMessage ? own(*d_.serverMessage) : ApiErrorText{Key::turnstileUnavailable};
+  if (hasCode("turnstile_unavailable"))
+    return d_.serverMessage ? own(*d_.serverMessage) : ApiErrorText{Key::turnstileUnavailable};
   if (needsTurnstile()) return d_.serverMessage ? own(*d_.serverMessage) : ApiErrorText{Key::turnstileFailed};
   if (statusCode_ == 401 || statusCode_ == 419) return {Key::errorSessionExpired};
   if (statusCode_ == 404) return {Key::errorNotFound};
@@ -83,10 +86,28 @@ ApiErrorText ApiException::userText() const {
   return {Key::errorUnexpected, QString(), statusCode_};
 }
 
-QString ApiException::message(const ApiErrorCatalog& catalog) const {
-  const ApiErrorText text = userText();
-  return text.key == ApiErrorText::Key::ownText ? text.argument : catalog(text);
+QString renderApiErrorText(const ApiErrorText& text, const AppLocalizations& l10n) {
+  using Key = ApiErrorText::Key;
+  switch (text.key) {
+    case Key::errorCaptivePortal: return l10n.errorCaptivePortal();
+    case Key::errorNetwork: return l10n.errorNetwork(text.argument);
+    case Key::errorInvalidResponse: return l10n.errorInvalidResponse();
+    case Key::turnstileCancelled: return l10n.turnstileCancelled();
+    case Key::turnstileUnavailable: return l10n.turnstileUnavailable();
+    case Key::turnstileFailed: return l10n.turnstileFailed();
+    case Key::errorSessionExpired: return l10n.errorSessionExpired();
+    case Key::errorNotFound: return l10n.errorNotFound();
+    case Key::errorInvalidData: return l10n.errorInvalidData();
+    case Key::errorServer: return l10n.errorServer();
+    case Key::errorUnexpected: return l10n.errorUnexpected(text.status);
+    case Key::ownText: break;
+  }
+  return text.argument;
 }
+
+QString ApiException::message(const AppLocalizations& l10n) const { return renderApiErrorText(userText(), l10n); }
+
+QString ApiException::message() const { return message(AppLocalizations::of()); }
 
 QString ApiException::toString() const {
   return QStringLiteral("ApiException(%1, %2, %3)").arg(statusCode_).arg(orNull(d_.code), orNull(d_.serverMessage));

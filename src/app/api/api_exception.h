@@ -4,7 +4,6 @@
 #include <QString>
 #include <QStringList>
 #include <exception>
-#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -21,7 +20,7 @@ using FieldErrors = std::vector<std::pair<QString, QStringList>>;
 struct ApiErrorText {
   enum class Key {
     errorCaptivePortal,
-    errorNetwork,          ///< `argument`: the base URL that did not answer
+    errorNetwork,  ///< `argument`: the base URL that did not answer
     errorInvalidResponse,
     turnstileCancelled,
     turnstileUnavailable,
@@ -30,8 +29,8 @@ struct ApiErrorText {
     errorNotFound,
     errorInvalidData,
     errorServer,
-    errorUnexpected,       ///< `status`: the HTTP status
-    ownText,               ///< `argument`: the service's own text, shown as it is
+    errorUnexpected,  ///< `status`: the HTTP status
+    ownText,          ///< `argument`: the service's own text, shown as it is
   };
   Key key = Key::errorUnexpected;
   QString argument;
@@ -40,9 +39,10 @@ struct ApiErrorText {
   friend bool operator==(const ApiErrorText&, const ApiErrorText&) = default;
 };
 
-/// Renders a catalog message of `ApiErrorText` (never `ownText`) in the
-/// interface language.
-using ApiErrorCatalog = std::function<QString(const ApiErrorText&)>;
+class AppLocalizations;
+
+/// The text of a choice in the catalog's language (`ownText` as it is).
+QString renderApiErrorText(const ApiErrorText& text, const AppLocalizations& l10n);
 
 /// The named values of the general constructor.
 struct ApiExceptionDetails {
@@ -81,8 +81,10 @@ class ApiException : public std::exception {
 
   /// Which text the person sees for this failure.
   ApiErrorText userText() const;
-  /// That text, catalog messages rendered by `catalog`.
-  QString message(const ApiErrorCatalog& catalog) const;
+  /// That text in the catalog's language.
+  QString message(const AppLocalizations& l10n) const;
+  /// That text in the interface language (the installed catalog scope).
+  QString message() const;
 
   /// "ApiException(<status>, <code>, <server message>)", absent values as null.
   QString toString() const;

@@ -2,11 +2,10 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include "api/api_log.h"
 #include <exception>
 #include <stdexcept>
 
-
+#include "api/api_log.h"
 
 namespace tavro {
 
@@ -26,8 +25,8 @@ std::optional<QString> executable() {
 }
 
 bool isDistributionKey(const QString& key) {
-  static const QStringList keys = {QStringLiteral("store"),    QStringLiteral("direct"), QStringLiteral("mas"),
-                                   QStringLiteral("msix"),     QStringLiteral("appimage"), QStringLiteral("deb"),
+  static const QStringList keys = {QStringLiteral("store"),  QStringLiteral("direct"),   QStringLiteral("mas"),
+                                   QStringLiteral("msix"),   QStringLiteral("appimage"), QStringLiteral("deb"),
                                    QStringLiteral("flatpak")};
   return keys.contains(key);
 }

@@ -1,14 +1,14 @@
 #pragma once
 // Which client sends a request: platform, version with build, distribution.
 
+#include <qcoro/qcorotask.h>
+
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <functional>
 #include <optional>
 #include <utility>
-#include <QList>
-
-#include <qcoro/qcorotask.h>
 
 #include "api/build_settings.h"
 
@@ -16,10 +16,10 @@ namespace tavro {
 
 /// The inputs of identity detection, read from this process by `current()`.
 struct IdentityInputs {
-  QString platform;                         ///< "windows", "macos", "linux", ...
-  std::optional<QString> appImage;          ///< APPIMAGE
-  std::optional<QString> flatpakId;         ///< FLATPAK_ID
-  std::optional<QString> executablePath;    ///< resolved path of the running program
+  QString platform;                       ///< "windows", "macos", "linux", ...
+  std::optional<QString> appImage;        ///< APPIMAGE
+  std::optional<QString> flatpakId;       ///< FLATPAK_ID
+  std::optional<QString> executablePath;  ///< resolved path of the running program
   bool macAppStore = false;
   /// Gives {version, build number}; throws when the package information cannot be read.
   std::function<std::pair<QString, QString>()> packageInfo;
@@ -38,8 +38,8 @@ class ClientIdentity {
   /// The distribution key (first matching rule wins).
   static QString resolveDistribution(const std::optional<QString>& appImage,
                                      const std::optional<QString>& executablePath,
-                                     const std::optional<QString>& flatpakId, bool macAppStore,
-                                     const QString& platform, const QString& distributionOverride);
+                                     const std::optional<QString>& flatpakId, bool macAppStore, const QString& platform,
+                                     const QString& distributionOverride);
   /// This build's operating system.
   static QString currentPlatform();
 

@@ -160,4 +160,3 @@ QCoro::Task<std::optional<QByteArray>> readWholeBody(QPointer<QNetworkReply> rep
 }
 
 }  // namespace tavro
-

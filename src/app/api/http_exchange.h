@@ -2,6 +2,8 @@
 // One HTTP exchange on a wrapped client: sending, following redirects, the
 // deadlines of the head and of the body, and reading answers.
 
+#include <qcoro/qcorotask.h>
+
 #include <QByteArray>
 #include <QList>
 #include <QNetworkReply>
@@ -11,8 +13,6 @@
 #include <functional>
 #include <optional>
 #include <utility>
-
-#include <qcoro/qcorotask.h>
 
 #include "models/json.h"
 

@@ -5,9 +5,8 @@
 
 namespace tavro {
 
-LocalReply::LocalReply(const QNetworkRequest& request, const QByteArray& method, int status,
-                       const QByteArray& reason, QList<std::pair<QByteArray, QByteArray>> headers, QByteArray body,
-                       QObject* parent)
+LocalReply::LocalReply(const QNetworkRequest& request, const QByteArray& method, int status, const QByteArray& reason,
+                       QList<std::pair<QByteArray, QByteArray>> headers, QByteArray body, QObject* parent)
     : QNetworkReply(parent), body_(std::move(body)) {
   setRequest(request);
   setUrl(request.url());

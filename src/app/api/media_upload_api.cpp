@@ -34,7 +34,7 @@ QCoro::Task<> MediaUploadApi::abandonChunkedUpload(QString sessionId) {
   co_await api_.callJson("DELETE", QLatin1String("/api/uploads/chunked/%1").arg(ApiClient::segment(sessionId)));
 }
 
-QCoro::Task<Json> MediaUploadApi::uploadChunked(ChunkedUploadArgs args) {
+QCoro::Task<Attachment> MediaUploadApi::uploadChunked(ChunkedUploadArgs args) {
   const auto aborted = [trigger = args.abortTrigger] { return trigger && trigger->isTriggered(); };
   const auto progress = [&args](qint64 done) {
     if (args.onProgress) args.onProgress(done, args.size);
@@ -50,12 +50,11 @@ QCoro::Task<Json> MediaUploadApi::uploadChunked(ChunkedUploadArgs args) {
   int conflicts = 0;
   int stalls = 0;
   bool restarted = false;
-  // The service's offset must lie in the file, and rounds that do not move
-  // past the chunk sent cannot go on for ever.
-  const auto acceptOffset = [&](qint64 received, qint64 sentFrom, int status) {
+  // The service's offset must lie in the file, and accepted chunks that do
+  // not move it past the chunk sent cannot go on for ever (409s have their
+  // own limit).
+  const auto moveTo = [&](qint64 received, int status) {
     if (received < 0 || received >= args.size) throw ApiException::invalidResponse(status);
-    stalls = received > sentFrom ? 0 : stalls + 1;
-    if (stalls >= kMaxStalls) throw ApiException::invalidResponse(status);
     offset = received;
     progress(offset);
   };
@@ -64,8 +63,8 @@ QCoro::Task<Json> MediaUploadApi::uploadChunked(ChunkedUploadArgs args) {
     const qint64 end = std::min(offset + session.chunkBytes, args.size);
     const QByteArray bytes = co_await args.read(offset, end);  // read errors propagate unchanged
     HeaderList range;
-    range.emplaceBack("Content-Range", "bytes " + QByteArray::number(offset) + '-' + QByteArray::number(end - 1) +
-                                           '/' + QByteArray::number(args.size));
+    range.emplaceBack("Content-Range", "bytes " + QByteArray::number(offset) + '-' + QByteArray::number(end - 1) + '/' +
+                                           QByteArray::number(args.size));
     std::optional<ApiException> refusal;
     ApiClient::BytesAnswer answer;
     try {
@@ -78,17 +77,20 @@ QCoro::Task<Json> MediaUploadApi::uploadChunked(ChunkedUploadArgs args) {
       const Json map = asMap(answer.value);
       const std::optional<qint64> received = receivedOf(map);
       if (!map.contains("id") && received) {
-        acceptOffset(*received, offset, answer.status);
+        stalls = *received > offset ? 0 : stalls + 1;
+        if (stalls >= kMaxStalls) throw ApiException::invalidResponse(answer.status);
+        moveTo(*received, answer.status);
         conflicts = 0;
         continue;
       }
-      if (asString(field(map, "id")).isEmpty()) throw ApiException::invalidResponse(201);
+      Attachment attachment = Attachment::fromJson(map);
+      if (attachment.id().isEmpty()) throw ApiException::invalidResponse(201);
       progress(args.size);
-      co_return map;
+      co_return attachment;
     }
     const std::optional<qint64> held = receivedOf(refusal->body());
     if (refusal->statusCode() == 409 && held && conflicts < kMaxConflicts) {
-      acceptOffset(*held, offset, 409);
+      moveTo(*held, 409);
       ++conflicts;
       continue;
     }
@@ -98,7 +100,6 @@ QCoro::Task<Json> MediaUploadApi::uploadChunked(ChunkedUploadArgs args) {
       if (args.onSession) args.onSession(session);
       restarted = true;
       offset = 0;
-      stalls = 0;
       continue;
     }
     throw *refusal;

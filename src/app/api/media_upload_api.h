@@ -1,15 +1,16 @@
 #pragma once
 // Large media go up in resumable chunks.
 
+#include <qcoro/qcorotask.h>
+
 #include <QByteArray>
 #include <QPointer>
 #include <QString>
 #include <functional>
 #include <optional>
 
-#include <qcoro/qcorotask.h>
-
 #include "api/http_exchange.h"
+#include "models/attachment.h"
 #include "models/json.h"
 
 namespace tavro {
@@ -46,12 +47,11 @@ class MediaUploadApi {
   explicit MediaUploadApi(ApiClient& api) : api_(api) {}
 
   QCoro::Task<ChunkedUploadSession> startChunkedUpload(QString mime, QString name, qint64 size);
-  /// The attachment's JSON object (with a non-empty "id").
-  QCoro::Task<Json> uploadChunked(ChunkedUploadArgs args);
+  QCoro::Task<Attachment> uploadChunked(ChunkedUploadArgs args);
   QCoro::Task<> abandonChunkedUpload(QString sessionId);
 
-  /// Rounds in a row in which the service's "received" did not move past the
-  /// chunk sent before the upload is given up as an invalid answer.
+  /// Accepted chunks in a row whose "received" does not move past the chunk
+  /// sent, before the upload is given up as an invalid answer.
   static constexpr int kMaxStalls = 3;
   static constexpr int kMaxConflicts = 3;
 

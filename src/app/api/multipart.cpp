@@ -14,7 +14,8 @@ QByteArray escapeDispositionValue(const QString& value) {
 
 MultipartBody buildMultipart(const QList<std::pair<QString, QString>>& fields, const QList<FilePart>& files) {
   QByteArray boundary = "tavro-";
-  for (int i = 0; i < 4; ++i) boundary += QByteArray::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, '0');
+  for (int i = 0; i < 4; ++i)
+    boundary += QByteArray::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, '0');
   QByteArray body;
   for (const auto& [name, value] : fields) {
     body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + escapeDispositionValue(name) +

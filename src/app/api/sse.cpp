@@ -87,8 +87,7 @@ void SseParser::dispatch(QList<SseEvent>& out) {
   eventName_.reset();
 }
 
-SseTransformer::SseTransformer()
-    : decoder_(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom) {}
+SseTransformer::SseTransformer() : decoder_(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom) {}
 
 QList<SseEvent> SseTransformer::add(QByteArrayView bytes) {
   const QString text = decoder_.decode(bytes);

@@ -3,14 +3,19 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Tavro
 
+// The root of the interface: the app shell (title, theme, direction) around
+// the sign-in gate. The app-wide objects are singletons made at start-up.
 ApplicationWindow {
     id: window
     objectName: "mainWindow"
-    title: "Tavro"
+    title: L10n.l10n.appTitle
     width: 1200
     height: 800
     visible: true
+    locale: Qt.locale(TavroApp.language)
 
+    /// The session the gate follows (start-up sets it).
+    property QtObject session: null
     /// Debug builds only: shows the theme gallery.
     property bool showGallery: false
 
@@ -21,22 +26,19 @@ ApplicationWindow {
     Material.background: Theme.surface
     Material.foreground: Theme.ink
 
-    // Arabic runs right to left; layouts below follow the application's direction.
-    LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+    // Arabic runs right to left: the whole tree is mirrored from here.
+    LayoutMirroring.enabled: TavroApp.rightToLeft
     LayoutMirroring.childrenInherit: true
 
-    Rectangle {
-        id: splash
-        objectName: "splash"
+    AuthGate {
+        id: gate
         anchors.fill: parent
         visible: !window.showGallery
-        color: Theme.background
-
-        TavroMark {
-            anchors.centerIn: parent
-            size: 192
-        }
+        session: window.session
     }
+
+    // The system folder picker behind "open a folder".
+    WorkspaceFolderDialog {}
 
     Loader {
         anchors.fill: parent

@@ -1,14 +1,15 @@
 #include "main/app_objects.h"
 
 #include <QGuiApplication>
-#include <QLocale>
 #include <QPointer>
 #include <QQmlApplicationEngine>
 
 #include "api/api_client.h"
 #include "l10n/l10n.h"
-#include "l10n/languages.h"
+#include "main/tavro_app.h"
 #include "main/tavro_main.h"
+#include "state/appearance_controller.h"
+#include "state/locale_controller.h"
 #include "state/device_controller.h"
 #include "state/preferences.h"
 #include "state/server_config.h"
@@ -20,37 +21,6 @@ namespace tavro {
 
 AppObjects::AppObjects() = default;
 AppObjects::~AppObjects() = default;
-
-LocaleHooks createLocaleController(Preferences& preferences, QObject* parent) {
-  (void)preferences;
-  auto* controller = new QObject(parent);
-  auto account = std::make_shared<std::optional<QString>>();
-  LocaleHooks hooks;
-  hooks.controller = controller;
-  hooks.language = [account] {
-    if (*account && supportedLanguageCodes().contains(**account)) return **account;
-    return resolveLanguage(QLocale::system().uiLanguages());
-  };
-  hooks.setAccountLocale = [account, language = hooks.language](const std::optional<QString>& locale) {
-    *account = locale;
-    if (L10n* l10n = L10n::instance(); l10n && l10n->language() != language()) l10n->setLanguage(language());
-  };
-  return hooks;
-}
-
-AppearanceHooks createAppearanceController(Preferences& preferences, QObject* parent) {
-  (void)preferences;
-  AppearanceHooks hooks;
-  hooks.controller = new QObject(parent);
-  // The appearance last applied stays after sign-out.
-  hooks.setAccountAppearance = [](const std::optional<Appearance>& appearance) {
-    if (!appearance) return;
-    ThemeController* theme = ThemeController::instance();
-    theme->setMode(keyOf(appearance->theme()));
-    theme->setReplyFont(appearance->replyFont());
-  };
-  return hooks;
-}
 
 QCoro::Task<> startApp(AppObjects& o, QQmlApplicationEngine* engine, StartOptions options) {
   // 1. The toolkit's binding is the application object the host made.
@@ -69,24 +39,24 @@ QCoro::Task<> startApp(AppObjects& o, QQmlApplicationEngine* engine, StartOption
   if (options.baseUrl) build.apiBaseUrl = *options.baseUrl;
   o.serverConfig = std::make_unique<ServerConfig>(prefs, build);
   // 7. Language, then appearance.
-  o.locale = createLocaleController(prefs, o.owner.get());
-  o.appearance = createAppearanceController(prefs, o.owner.get());
+  o.locale = std::make_unique<LocaleController>(prefs);
+  o.appearance = std::make_unique<AppearanceController>(prefs, ThemeController::instance());
   // 8. The API client with its four sources, in this order.
   ServerConfig* config = o.serverConfig.get();
   o.api = std::make_unique<ApiClient>([config] { return config->url(); }, [config] { return config->failoverCandidates(); },
-                                      o.locale.language, [config](QString base) { return config->electMirror(base); });
+                                      [locale = o.locale.get()] { return locale->language(); }, [config](QString base) { return config->electMirror(base); });
   // 9. The update controller for that client.
   o.updates = UpdateController::forApi(*o.api, o.identity, prefs);
   // 10. The token store.
   o.tokens = options.tokens ? options.tokens(prefs) : tokenStoreFor(prefs);
   // 11. The session, which installs the client's unauthorized callback.
-  LocaleHooks locale = o.locale;
-  AppearanceHooks appearance = o.appearance;
+  LocaleController* locale = o.locale.get();
+  AppearanceController* appearance = o.appearance.get();
   o.session = std::make_unique<SessionController>(
       *o.api,
       [locale, appearance](const std::optional<User>& user) {
-        locale.setAccountLocale(user ? user->locale() : std::nullopt);
-        appearance.setAccountAppearance(user ? user->appearance() : std::nullopt);
+        locale->setAccountLocale(user ? user->locale() : std::nullopt);
+        appearance->setAccountAppearance(user ? user->appearance() : std::nullopt);
       },
       prefs, *o.tokens);
   // 12. The platform description.
@@ -107,7 +77,11 @@ QCoro::Task<> startApp(AppObjects& o, QQmlApplicationEngine* engine, StartOption
   o.dictation = std::make_unique<SpeechDictation>(prefs);
   o.readAloud = std::make_unique<TtsReadAloud>();
   // 16. The interface: the splash shows while the session is unknown.
-  if (engine) engine->load(QUrl(QString::fromLatin1(mainQmlUrl())));
+  if (L10n* l10n = L10n::instance()) o.root = std::make_unique<TavroApp>(*o.locale, *ThemeController::instance(), *l10n);
+  if (engine) {
+    engine->setInitialProperties({{QStringLiteral("session"), QVariant::fromValue<QObject*>(session)}});
+    engine->load(QUrl(QString::fromLatin1(mainQmlUrl())));
+  }
   // 17. The update controller.
   o.updates->start();
   // 18. The time zone is sent again on every return to the foreground.

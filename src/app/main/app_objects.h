@@ -19,40 +19,21 @@ class QQmlApplicationEngine;
 namespace tavro {
 
 class ApiClient;
+class AppearanceController;
+class LocaleController;
+class TavroApp;
 class DeviceController;
 class Preferences;
 class ServerConfig;
 class SessionController;
 class TokenStore;
 
-/// What start-up needs of the locale controller.
-struct LocaleHooks {
-  QObject* controller = nullptr;
-  /// The interface language in force, sent as Accept-Language.
-  std::function<QString()> language;
-  std::function<void(const std::optional<QString>&)> setAccountLocale;
-};
-
-/// What start-up needs of the appearance controller.
-struct AppearanceHooks {
-  QObject* controller = nullptr;
-  std::function<void(const std::optional<Appearance>&)> setAccountAppearance;
-};
-
-/// Each reads its own preferences at once. Until the controllers of the root
-/// land these are stand-ins: the system's language (resolved to a catalog
-/// language) and the default appearance, with the account's values applied.
-LocaleHooks createLocaleController(Preferences& preferences, QObject* parent);
-AppearanceHooks createAppearanceController(Preferences& preferences, QObject* parent);
-
 struct AppObjects {
   std::unique_ptr<Preferences> preferences;
   ClientIdentity identity;
   std::unique_ptr<ServerConfig> serverConfig;
-  /// Parent of the locale and appearance controllers.
-  std::unique_ptr<QObject> owner = std::make_unique<QObject>();
-  LocaleHooks locale;
-  AppearanceHooks appearance;
+  std::unique_ptr<LocaleController> locale;
+  std::unique_ptr<AppearanceController> appearance;
   std::unique_ptr<ApiClient> api;
   std::unique_ptr<UpdateController> updates;
   std::unique_ptr<TokenStore> tokens;
@@ -61,6 +42,7 @@ struct AppObjects {
   std::unique_ptr<DeviceController> device;
   std::unique_ptr<SpeechDictation> dictation;
   std::unique_ptr<TtsReadAloud> readAloud;
+  std::unique_ptr<TavroApp> root;
 
   AppObjects();
   ~AppObjects();
@@ -77,7 +59,8 @@ struct StartOptions {
 };
 
 /// Runs the start-up steps in order, each that waits completing before the
-/// next; the interface starts on `engine` (none: no interface).
+/// next; the interface starts on `engine` (none: no interface) with the
+/// session as the root's `session`.
 QCoro::Task<> startApp(AppObjects& objects, QQmlApplicationEngine* engine, StartOptions options = {});
 
 }  // namespace tavro

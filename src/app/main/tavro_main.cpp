@@ -38,8 +38,7 @@ int runApp(QGuiApplication& app) {
       &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
       Qt::QueuedConnection);
 #ifdef TAVRO_DEBUG_TOOLS
-  if (app.arguments().contains(QStringLiteral("--gallery")))
-    engine.setInitialProperties({{QStringLiteral("showGallery"), true}});
+  const bool gallery = app.arguments().contains(QStringLiteral("--gallery"));
 #endif
   // A failure of the preferences store ends start-up before the interface shows.
   QCoro::Task<> starting = [](AppObjects& o, QQmlApplicationEngine& e) -> QCoro::Task<> {
@@ -51,6 +50,9 @@ int runApp(QGuiApplication& app) {
       QCoreApplication::exit(1);
     }
   }(objects, engine);
+#ifdef TAVRO_DEBUG_TOOLS
+  if (gallery && !engine.rootObjects().isEmpty()) engine.rootObjects().first()->setProperty("showGallery", true);
+#endif
   return app.exec();
 }
 

@@ -43,9 +43,7 @@ QStringList ServerConfig::configuredMirrors(const BuildSettings& build) {
   return out;
 }
 
-QString ServerConfig::defaultBase() const {
-  return normalize(build_.defaultBaseUrl).value_or(build_.defaultBaseUrl);
-}
+QString ServerConfig::defaultBase() const { return normalize(build_.defaultBaseUrl).value_or(build_.defaultBaseUrl); }
 
 std::optional<QString> ServerConfig::overrideBase() const { return normalize(build_.apiBaseUrl); }
 

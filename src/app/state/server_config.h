@@ -2,12 +2,12 @@
 // The service's address: the built-in default, an override, configured mirrors
 // and the mirror elected when the current address stopped answering.
 
+#include <qcoro/qcorotask.h>
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <optional>
-
-#include <qcoro/qcorotask.h>
 
 #include "api/build_settings.h"
 

@@ -2,6 +2,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QTimeZone>
 
@@ -12,6 +13,8 @@
 
 // Coroutines here await named tasks only: GCC 12 destroys temporaries of a
 // co_await expression twice.
+
+Q_DECLARE_LOGGING_CATEGORY(lcSession)
 
 namespace tavro {
 
@@ -195,7 +198,17 @@ QCoro::Task<> SessionController::exchangeSignInCode(QString code, QString codeVe
   });
 }
 
-QCoro::Task<> SessionController::continueAsGuest() {
+void SessionController::continueAsGuest() {
+  [](QCoro::Task<> task) -> QCoro::Task<> {
+    try {
+      co_await std::move(task);
+    } catch (const ApiException& error) {
+      qCDebug(lcSession).noquote() << "Session invitée refusée : " + error.code().value_or(QString::number(error.statusCode()));
+    }
+  }(continueAsGuestTask());
+}
+
+QCoro::Task<> SessionController::continueAsGuestTask() {
   QPointer<SessionController> self(this);
   QCoro::Task<AuthResult> calling = AuthApi(api_).guest(deviceName_());
   const AuthResult result = co_await std::move(calling);
@@ -337,6 +350,10 @@ QCoro::Task<> SessionController::saveLocale(std::optional<QString> language) {
   if (!self) co_return;
   QCoro::Task<> adopting = adopt(*user, sent);
   co_await std::move(adopting);
+}
+
+void SessionController::saveLocale(const QVariant& language) {
+  (void)saveLocale(language.isNull() || !language.isValid() ? std::nullopt : std::optional<QString>(language.toString()));
 }
 
 QCoro::Task<> SessionController::completeOnboarding(OnboardingArgs args) {

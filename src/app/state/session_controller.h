@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariant>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
@@ -78,7 +79,9 @@ class SessionController : public QObject {
   QCoro::Task<EmailCodeStart> startEmailSignIn(QString email, TurnstileSolver solver);
   QCoro::Task<> verifyEmailCode(QString code, QString email);
   QCoro::Task<> exchangeSignInCode(QString code, QString codeVerifier);
-  QCoro::Task<> continueAsGuest();
+  QCoro::Task<> continueAsGuestTask();
+  /// For the screens: starts a guest session; a refusal is logged.
+  Q_INVOKABLE void continueAsGuest();
   QCoro::Task<AuthProviders> loadAuthProviders();
   QCoro::Task<> logout();
   QCoro::Task<> deleteAccount(std::optional<QString> password);
@@ -88,6 +91,8 @@ class SessionController : public QObject {
   QCoro::Task<> saveEmailPreferences(std::optional<bool> marketing, std::optional<bool> reminders);
   QCoro::Task<> saveAppearance(std::optional<ThemeChoice> theme, std::optional<ReplyFont> replyFont);
   QCoro::Task<> saveLocale(std::optional<QString> language);
+  /// For the screens: a language code, or null for the automatic choice.
+  Q_INVOKABLE void saveLocale(const QVariant& language);
   QCoro::Task<> completeOnboarding(OnboardingArgs args);
   void finishOnboarding();
   QCoro::Task<> syncTimezone();

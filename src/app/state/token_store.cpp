@@ -8,7 +8,7 @@
 
 #include "state/preferences.h"
 
-Q_LOGGING_CATEGORY(lcTokens, "tavro.session")
+Q_LOGGING_CATEGORY(lcSession, "tavro.session")
 
 namespace tavro {
 
@@ -73,7 +73,7 @@ QCoro::Task<std::optional<QString>> SecureTokenStore::read() {
     QCoro::Task<std::optional<QString>> reading = storage_->read(QString::fromLatin1(kEntry));
     entry = co_await std::move(reading);
   } catch (const SecureStorageError& error) {
-    qCDebug(lcTokens).noquote() << "Trousseau illisible : " + QString::fromUtf8(error.what());
+    qCDebug(lcSession).noquote() << "Trousseau illisible : " + QString::fromUtf8(error.what());
   }
   if (!*alive) co_return std::nullopt;
   const QString legacyKey = QString::fromLatin1(kLegacyKey);
@@ -90,7 +90,7 @@ QCoro::Task<std::optional<QString>> SecureTokenStore::read() {
     QCoro::Task<> writing = write(*legacy);
     co_await std::move(writing);
   } catch (const std::exception& error) {
-    qCDebug(lcTokens).noquote() << "Ancien jeton non rangé dans le trousseau : " + QString::fromUtf8(error.what());
+    qCDebug(lcSession).noquote() << "Ancien jeton non rangé dans le trousseau : " + QString::fromUtf8(error.what());
     co_return std::nullopt;
   }
   co_return legacy;
@@ -103,7 +103,7 @@ QCoro::Task<> SecureTokenStore::write(QString token) {
     co_await std::move(writing);
     if (*alive) runToken_.reset();
   } catch (const SecureStorageError& error) {
-    qCDebug(lcTokens).noquote() << "Trousseau indisponible : jeton gardé en mémoire pour cette exécution seulement (" +
+    qCDebug(lcSession).noquote() << "Trousseau indisponible : jeton gardé en mémoire pour cette exécution seulement (" +
                                        QString::fromUtf8(error.what()) + ")";
     if (*alive) runToken_ = token;
   }
@@ -119,7 +119,7 @@ QCoro::Task<> SecureTokenStore::clear() {
     QCoro::Task<> removing = storage_->remove(QString::fromLatin1(kEntry));
     co_await std::move(removing);
   } catch (const SecureStorageError& error) {
-    qCDebug(lcTokens).noquote() << "Suppression du jeton dans le trousseau impossible : " + QString::fromUtf8(error.what());
+    qCDebug(lcSession).noquote() << "Suppression du jeton dans le trousseau impossible : " + QString::fromUtf8(error.what());
   }
   if (*alive) preferences_.remove(QString::fromLatin1(kLegacyKey));
 }

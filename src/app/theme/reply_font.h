@@ -1,10 +1,11 @@
 #pragma once
-// The font in which assistant replies are set; travels as its key.
+// The font of assistant replies is part of the account's appearance; these
+// read and write its key for the theme.
 
 #include <QString>
 #include <optional>
 
-#include "models/user.h"  // ReplyFont, shared with the account record
+#include "models/user.h"
 
 namespace tavro {
 

@@ -52,7 +52,8 @@ class ThemeController : public QObject {
   Q_PROPERTY(QColor paper READ paper NOTIFY colorsChanged)
 
  public:
-  explicit ThemeController(QObject* parent = nullptr);
+  // No default argument: with one, Qt 6.4 builds its own instance and ignores create().
+  explicit ThemeController(QObject* parent);
 
   /// The instance made at start-up; views never own it.
   static ThemeController* instance();

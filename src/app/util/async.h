@@ -26,7 +26,8 @@ class Wakeup {
     if (fired_) return;
     fired_ = true;
     if (auto waiter = std::exchange(waiter_, nullptr))
-      QMetaObject::invokeMethod(QCoreApplication::instance(), [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          QCoreApplication::instance(), [waiter] { waiter.resume(); }, Qt::QueuedConnection);
   }
   bool fired() const { return fired_; }
 

@@ -21,7 +21,22 @@ extern UrlOpener urlOpener;
 QCoro::Task<bool> openInBrowser(QUrl address);
 
 /// The kinds of address that may leave the program: http and https with a
-/// host, mailto, and the sms messaging scheme.
+/// host, mailto, the sms messaging scheme, and a local file address (no host,
+/// not a network share) for the program's own files.
 bool isOpenableUri(const QUrl& address);
+
+/// The narrower kinds for addresses that come from the service or from
+/// assistant-written text: http and https with a host, and mailto.
+bool isWebOrMailUri(const QUrl& address);
+
+/// Opens an address that came from the service or from a reply (links and
+/// sources, publication, partner, invoice, help and console addresses)
+/// through urlOpener; anything isWebOrMailUri refuses gives false unopened,
+/// so the caller shows its "link couldn't be opened" message.
+QCoro::Task<bool> openServiceLink(QUrl address);
+
+/// The address of a page of the service's site: base URL, "/", language
+/// code, "/", page path.
+QUrl sitePage(const QString& baseUrl, const QString& language, const QString& path);
 
 }  // namespace tavro

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "fake_service.h"
+#include "multipart_form.h"
 
 namespace {
 
@@ -31,52 +32,12 @@ struct Uploads {
   int next = 1;
 };
 
-std::string kindOf(const std::string& mime) {
-  for (const char* prefix : {"image", "video", "audio"})
-    if (mime.rfind(std::string(prefix) + "/", 0) == 0) return prefix;
-  return mime == "application/pdf" ? "pdf" : "text";
-}
-
 Json attachmentOf(const std::string& id, const StoredFile& f) {
-  return {{"id", id}, {"name", f.name}, {"kind", kindOf(f.mime)}, {"mime", f.mime},
+  return {{"id", id},
+          {"name", f.name},
+          {"kind", tavro::fake::attachmentKindOf(f.mime)},
+          {"mime", f.mime},
           {"size", static_cast<long long>(f.bytes.size())}};
-}
-
-// The value of `key="..."` or `key=token` in a header.
-std::string parameter(const std::string& header, const std::string& key) {
-  const size_t at = header.find(key + "=");
-  if (at == std::string::npos) return {};
-  size_t start = at + key.size() + 1;
-  if (start < header.size() && header[start] == '"') {
-    const size_t end = header.find('"', start + 1);
-    return header.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
-  }
-  const size_t end = header.find_first_of("; ", start);
-  return header.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
-
-// The part named "file" of a multipart body, as a stored file.
-bool fileOf(const Request& request, StoredFile& out) {
-  const std::string boundary = "--" + parameter(request.header("Content-Type"), "boundary");
-  if (boundary.size() <= 2) return false;
-  size_t at = request.body.find(boundary);
-  while (at != std::string::npos) {
-    const size_t headStart = at + boundary.size() + 2;
-    const size_t headEnd = request.body.find("\r\n\r\n", headStart);
-    const size_t next = request.body.find("\r\n" + boundary, headStart);
-    if (headEnd == std::string::npos || next == std::string::npos) return false;
-    const std::string head = request.body.substr(headStart, headEnd - headStart);
-    if (parameter(head, "name") == "file") {
-      out.name = parameter(head, "filename");
-      const size_t type = head.find("Content-Type: ");
-      out.mime = type == std::string::npos ? "application/octet-stream"
-                                           : head.substr(type + 14, head.find("\r\n", type) - type - 14);
-      out.bytes = request.body.substr(headEnd + 4, next - headEnd - 4);
-      return true;
-    }
-    at = next + 2;
-  }
-  return false;
 }
 
 }  // namespace
@@ -86,8 +47,9 @@ TAVRO_FAKE_MODULE(uploads) {
   auto& state = svc.state().slot<Uploads>();
   svc.serviceRoute("POST", "/api/uploads", [service, &state](const Request& request) {
     std::lock_guard lock(service->state().lock());
-    StoredFile file;
-    if (!fileOf(request, file)) return Response::error(422, "invalid", "No file part");
+    tavro::fake::FormFile form;
+    if (!tavro::fake::formFile(request, "file", form)) return Response::error(422, "invalid", "No file part");
+    const StoredFile file{form.name, form.mime, form.bytes};
     const std::string id = "up_" + std::to_string(state.next++);
     state.files[id] = file;
     return Response::json({{"upload", attachmentOf(id, file)}}, 201);

@@ -1,0 +1,29 @@
+#pragma once
+// What the assistant remembers about the person.
+
+#include <qcoro/qcorotask.h>
+
+#include <QList>
+#include <QString>
+
+#include "models/memories.h"
+
+namespace tavro {
+
+class ApiClient;
+
+class MemoryApi {
+ public:
+  explicit MemoryApi(ApiClient& api) : api_(api) {}
+
+  QCoro::Task<QList<Memory>> memories();
+  QCoro::Task<Memory> createMemory(QString content);
+  QCoro::Task<Memory> updateMemory(QString id, QString content);
+  QCoro::Task<> deleteMemory(QString id);
+  QCoro::Task<> clearMemories();
+
+ private:
+  ApiClient& api_;
+};
+
+}  // namespace tavro

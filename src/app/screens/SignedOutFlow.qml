@@ -1,0 +1,56 @@
+import QtQuick
+import QtQuick.Controls
+import Tavro
+
+// The signed-out flow: the welcome step, then the sign-in step, cross-faded
+// over 220 ms. Every sign-out makes a new flow, which starts at welcome.
+Item {
+    id: flow
+    objectName: "signedOutFlow"
+
+    property QtObject session: null
+    /// "welcome" or "auth".
+    property string step: "welcome"
+
+    function showAuth() { flow.step = "auth" }
+    function showWelcome() { flow.step = "welcome" }
+
+    onStepChanged: stack.replace(flow.step === "auth" ? authStep : welcomeStep)
+
+    Component {
+        id: welcomeStep
+        WelcomeScreenStandIn {
+            onCreateAccount: flow.showAuth()
+            onSignIn: flow.showAuth()
+        }
+    }
+
+    Component {
+        id: authStep
+        AuthScreenStandIn {
+            onBack: flow.showWelcome()
+            onGuest: {
+                if (flow.session && typeof flow.session.continueAsGuest === "function")
+                    flow.session.continueAsGuest()
+            }
+        }
+    }
+
+    InvitationGateStandIn {
+        anchors.fill: parent
+        onSignIn: flow.showAuth()
+
+        StackView {
+            id: stack
+            anchors.fill: parent
+            initialItem: welcomeStep
+
+            replaceEnter: Transition {
+                NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 220; easing.type: Easing.Linear }
+            }
+            replaceExit: Transition {
+                NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 220; easing.type: Easing.Linear }
+            }
+        }
+    }
+}

@@ -1,0 +1,86 @@
+#include "state/appearance_controller.h"
+
+#include <QJSEngine>
+
+#include "state/preferences.h"
+#include "theme/theme_controller.h"
+
+namespace tavro {
+
+namespace {
+
+const QString kThemeKey = QStringLiteral("tavro.theme");
+const QString kReplyFontKey = QStringLiteral("tavro.reply_font");
+AppearanceController* installed = nullptr;
+
+}  // namespace
+
+AppearanceController::AppearanceController(Preferences& preferences, ThemeController* theme, QObject* parent)
+    : QObject(parent), preferences_(preferences), themeController_(theme) {
+  if (const auto stored = preferences_.getString(kThemeKey))
+    theme_ = fromKey<ThemeChoice>(*stored).value_or(ThemeChoice::auto_);
+  if (const auto stored = preferences_.getString(kReplyFontKey))
+    replyFont_ = replyFontFromKey(*stored).value_or(ReplyFont::serif);
+  if (!installed) installed = this;
+  apply();
+}
+
+AppearanceController::~AppearanceController() {
+  if (installed == this) installed = nullptr;
+}
+
+AppearanceController* AppearanceController::instance() { return installed; }
+
+AppearanceController* AppearanceController::create(QQmlEngine*, QJSEngine*) {
+  if (!installed) qFatal("AppearanceController: QML asked for it before start-up made it");
+  QJSEngine::setObjectOwnership(installed, QJSEngine::CppOwnership);
+  return installed;
+}
+
+QString AppearanceController::themeKey() const { return QString::fromLatin1(keyView(theme_)); }
+
+QString AppearanceController::replyFontKeyText() const { return replyFontKey(replyFont_); }
+
+void AppearanceController::setTheme(ThemeChoice theme) {
+  if (theme == theme_) return;
+  theme_ = theme;
+  apply();
+  emit changed();
+  preferences_.setString(kThemeKey, themeKey());
+}
+
+void AppearanceController::setReplyFont(ReplyFont font) {
+  if (font == replyFont_) return;
+  replyFont_ = font;
+  apply();
+  emit changed();
+  preferences_.setString(kReplyFontKey, replyFontKeyText());
+}
+
+void AppearanceController::setThemeKey(const QString& key) {
+  if (const auto theme = fromKey<ThemeChoice>(key)) setTheme(*theme);
+}
+
+void AppearanceController::setReplyFontKey(const QString& key) {
+  if (const auto font = replyFontFromKey(key)) setReplyFont(*font);
+}
+
+void AppearanceController::setAccountAppearance(const std::optional<Appearance>& appearance) {
+  if (!appearance) return;
+  const bool differs = appearance->theme() != theme_ || appearance->replyFont() != replyFont_;
+  theme_ = appearance->theme();
+  replyFont_ = appearance->replyFont();
+  preferences_.setString(kThemeKey, themeKey());
+  preferences_.setString(kReplyFontKey, replyFontKeyText());
+  if (!differs) return;
+  apply();
+  emit changed();
+}
+
+void AppearanceController::apply() {
+  if (!themeController_) return;
+  themeController_->setMode(themeKey());
+  themeController_->setReplyFont(replyFont_);
+}
+
+}  // namespace tavro

@@ -1,0 +1,101 @@
+#include "state/locale_controller.h"
+
+#include <QJSEngine>
+#include <QLocale>
+#include <QVariantMap>
+
+#include "l10n/app_localizations.h"
+#include "l10n/languages.h"
+#include "state/preferences.h"
+
+namespace tavro {
+
+namespace {
+
+const QString kLocaleKey = QStringLiteral("tavro.locale");
+const QString kAuto = QStringLiteral("auto");
+LocaleController* installed = nullptr;
+
+bool isLanguageCode(const QString& code) { return supportedLanguageCodes().contains(code); }
+
+}  // namespace
+
+QString ownLanguageName(const QString& code) {
+  for (const LanguageName& entry : languageNames())
+    if (entry.code == code) return entry.name;
+  return code;
+}
+
+LocaleController::LocaleController(Preferences& preferences, PlatformLocales platformLocales, QObject* parent)
+    : QObject(parent), preferences_(preferences), platformLocales_(std::move(platformLocales)) {
+  if (!platformLocales_) platformLocales_ = [] { return QLocale::system().uiLanguages(); };
+  const std::optional<QString> stored = preferences_.getString(kLocaleKey);
+  if (stored && (*stored == kAuto || isLanguageCode(*stored))) choice_ = *stored;
+  if (!installed) installed = this;
+}
+
+LocaleController::~LocaleController() {
+  if (installed == this) installed = nullptr;
+}
+
+LocaleController* LocaleController::instance() { return installed; }
+
+LocaleController* LocaleController::create(QQmlEngine*, QJSEngine*) {
+  if (!installed) qFatal("LocaleController: QML asked for it before start-up made it");
+  QJSEngine::setObjectOwnership(installed, QJSEngine::CppOwnership);
+  return installed;
+}
+
+std::optional<QString> LocaleController::selected() const {
+  if (choice_ == kAuto) return std::nullopt;
+  if (choice_) return choice_;
+  return accountLocale_;
+}
+
+QString LocaleController::systemLanguage() const { return resolveLanguage(platformLocales_()); }
+
+QString LocaleController::language() const { return selected().value_or(systemLanguage()); }
+
+QVariantList LocaleController::options() const {
+  const QString chosen = selectedCode();
+  QVariantList out;
+  out.append(QVariantMap{{QStringLiteral("code"), QString()},
+                         {QStringLiteral("name"), ownLanguageName(systemLanguage())},
+                         {QStringLiteral("chosen"), chosen.isEmpty()}});
+  for (const LanguageName& entry : languageNames()) {
+    out.append(QVariantMap{{QStringLiteral("code"), entry.code},
+                           {QStringLiteral("name"), entry.name},
+                           {QStringLiteral("chosen"), entry.code == chosen}});
+  }
+  return out;
+}
+
+void LocaleController::select(const QString& code) {
+  const QString next = isLanguageCode(code) ? code : kAuto;
+  if (choice_ == next) return;
+  choice_ = next;
+  preferences_.setString(kLocaleKey, next);
+  emit changed();
+}
+
+void LocaleController::setAccountLocale(const std::optional<QString>& code) {
+  const std::optional<QString> next = code && isLanguageCode(*code) ? code : std::nullopt;
+  if (next == accountLocale_) return;
+  const std::optional<QString> before = selected();
+  accountLocale_ = next;
+  if (selected() != before) emit changed();
+}
+
+void LocaleController::systemLocalesChanged() { emit changed(); }
+
+QString LocaleController::settingLabel(AppLocalizations* l10n) const {
+  if (!l10n) return {};
+  return languageSettingLabel(*l10n, *this);
+}
+
+QString languageSettingLabel(const AppLocalizations& l10n, const LocaleController& locale) {
+  const std::optional<QString> selected = locale.selected();
+  return selected ? ownLanguageName(*selected) : l10n.languageAutomatic();
+}
+
+}  // namespace tavro

@@ -1,0 +1,35 @@
+#include "util/link_opener.h"
+
+#include <QCoreApplication>
+#include <QCoro/QCoroTask>
+#include <QJSEngine>
+#include <QPointer>
+#include <QUrl>
+
+#include "l10n/app_localizations.h"
+#include "util/links.h"
+
+namespace tavro {
+
+namespace {
+
+QCoro::Task<> openAndReport(QPointer<LinkOpener> self, QString address) {
+  const bool opened = co_await openServiceLink(QUrl(address));
+  if (opened || !self) co_return;
+  emit self->failed(AppLocalizations::of().linkOpenFailed(address));
+}
+
+}  // namespace
+
+LinkOpener::LinkOpener(QObject* parent) : QObject(parent) {}
+
+LinkOpener* LinkOpener::create(QQmlEngine*, QJSEngine*) {
+  static QPointer<LinkOpener> shared;
+  if (!shared) shared = new LinkOpener(qApp);
+  QJSEngine::setObjectOwnership(shared, QJSEngine::CppOwnership);
+  return shared;
+}
+
+void LinkOpener::openServiceLink(const QString& address) { openAndReport(this, address); }
+
+}  // namespace tavro

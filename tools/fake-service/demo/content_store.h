@@ -1,0 +1,54 @@
+#pragma once
+// The person's content in the fake service, per account: conversations with
+// their messages, projects with their files, memories and published sites.
+// Records are kept as the JSON objects the service sends.
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "fake_service.h"
+
+namespace tavro::fake {
+
+struct AccountContent {
+  std::vector<Json> conversations;                    // summaries, newest first
+  std::map<std::string, std::vector<Json>> messages;  // by conversation id, in order
+  std::vector<Json> projects;
+  std::map<std::string, std::vector<Json>> projectFiles;  // by project id
+  std::vector<Json> memories;
+  std::vector<Json> publications;
+  int next = 100;
+
+  /// A new id with that prefix, unique in this account.
+  std::string newId(const std::string& prefix) { return prefix + std::to_string(next++); }
+  Json* conversation(const std::string& id);
+  Json* project(const std::string& id);
+  /// The message and the id of its conversation.
+  Json* message(const std::string& id, std::string* conversationId = nullptr);
+  Json* publicationOfMessage(const std::string& messageId);
+};
+
+struct ContentStore {
+  std::map<std::string, AccountContent> accounts;
+  /// Pause before each streamed piece of a reply; tests set 0.
+  int replyDelayMs = 35;
+};
+
+using AccountHandler = std::function<Response(AccountContent&, const Request&)>;
+
+/// A handler that runs under the state lock for the request's account, with
+/// demo content on first use, and refuses a request without a session.
+Handler forAccount(FakeService& svc, AccountHandler handler);
+
+/// The entry of `list` whose "id" is `id`, or null.
+Json* findById(std::vector<Json>& list, const std::string& id);
+bool eraseById(std::vector<Json>& list, const std::string& id);
+/// The current time as the service writes it.
+std::string isoNow();
+/// "text" of a JSON body's key when it is a text, else `fallback`.
+std::string textOf(const Json& body, const char* key, const std::string& fallback = {});
+std::string trimmed(const std::string& text);
+
+}  // namespace tavro::fake
