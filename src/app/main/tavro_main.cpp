@@ -8,11 +8,7 @@
 
 #include "l10n/l10n.h"
 #include "l10n/languages.h"
-#include "main/tavro_app.h"
-#include "state/appearance_controller.h"
-#include "state/locale_controller.h"
-#include "state/preferences.h"
-#include "theme/theme_controller.h"
+#include "main/app_objects.h"
 #include "theme/fonts.h"
 
 namespace tavro {
@@ -33,23 +29,30 @@ const char* mainQmlUrl() { return "qrc:/qt/qml/Tavro/main/Main.qml"; }
 
 int runApp(QGuiApplication& app) {
   configureApplication(app);
-  // The catalog scope outlives the engine that reads it.
+  // The catalog scope and the app-wide objects outlive the engine that reads them.
   L10n l10n(resolveLanguage(QLocale::system().uiLanguages()));
-  SettingsPreferences preferences;
-  LocaleController locale(preferences);
-  AppearanceController appearance(preferences, ThemeController::instance());
-  TavroApp root(locale, *ThemeController::instance(), l10n);
+  AppObjects objects;
   QQmlApplicationEngine engine;
   engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
   QObject::connect(
       &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
       Qt::QueuedConnection);
 #ifdef TAVRO_DEBUG_TOOLS
-  if (app.arguments().contains(QStringLiteral("--gallery")))
-    engine.setInitialProperties({{QStringLiteral("showGallery"), true}});
+  const bool gallery = app.arguments().contains(QStringLiteral("--gallery"));
 #endif
-  engine.load(QUrl(QString::fromLatin1(mainQmlUrl())));
-  if (engine.rootObjects().isEmpty()) return 1;
+  // A failure of the preferences store ends start-up before the interface shows.
+  QCoro::Task<> starting = [](AppObjects& o, QQmlApplicationEngine& e) -> QCoro::Task<> {
+    try {
+      QCoro::Task<> steps = startApp(o, &e);
+      co_await std::move(steps);
+    } catch (const std::exception& error) {
+      qCritical("Démarrage interrompu : %s", error.what());
+      QCoreApplication::exit(1);
+    }
+  }(objects, engine);
+#ifdef TAVRO_DEBUG_TOOLS
+  if (gallery && !engine.rootObjects().isEmpty()) engine.rootObjects().first()->setProperty("showGallery", true);
+#endif
   return app.exec();
 }
 

@@ -1,0 +1,66 @@
+#pragma once
+// The app-wide objects, made once at start-up in a fixed order and kept for
+// the whole process. The root of the interface hands them to QML.
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+#include "api/client_identity.h"
+#include "main/stand_ins.h"
+#include "models/user.h"
+
+class QQmlApplicationEngine;
+
+namespace tavro {
+
+class ApiClient;
+class AppearanceController;
+class LocaleController;
+class TavroApp;
+class DeviceController;
+class Preferences;
+class ServerConfig;
+class SessionController;
+class TokenStore;
+
+struct AppObjects {
+  std::unique_ptr<Preferences> preferences;
+  ClientIdentity identity;
+  std::unique_ptr<ServerConfig> serverConfig;
+  std::unique_ptr<LocaleController> locale;
+  std::unique_ptr<AppearanceController> appearance;
+  std::unique_ptr<ApiClient> api;
+  std::unique_ptr<UpdateController> updates;
+  std::unique_ptr<TokenStore> tokens;
+  std::unique_ptr<SessionController> session;
+  AppPlatform platform;
+  std::unique_ptr<DeviceController> device;
+  std::unique_ptr<SpeechDictation> dictation;
+  std::unique_ptr<TtsReadAloud> readAloud;
+  std::unique_ptr<TavroApp> root;
+
+  AppObjects();
+  ~AppObjects();
+};
+
+/// Replaceable parts of start-up, for tests and tools.
+struct StartOptions {
+  /// Default: the persistent store.
+  std::function<std::unique_ptr<Preferences>()> preferences;
+  /// Default: `tokenStoreFor`.
+  std::function<std::unique_ptr<TokenStore>(Preferences&)> tokens;
+  /// Default: the compiled build settings.
+  std::optional<QString> baseUrl;
+};
+
+/// Runs the start-up steps in order, each that waits completing before the
+/// next; the interface starts on `engine` (none: no interface) with the
+/// session as the root's `session`.
+QCoro::Task<> startApp(AppObjects& objects, QQmlApplicationEngine* engine, StartOptions options = {});
+
+}  // namespace tavro

@@ -1,0 +1,78 @@
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QTest>
+
+#include "api/api_client.h"
+#include "demo/demo_accounts.h"
+#include "fake_service.h"
+#include "l10n/l10n.h"
+#include "main/app_objects.h"
+#include "main/tavro_main.h"
+#include "state/preferences.h"
+#include "state/session_controller.h"
+#include "support/api_test_support.h"
+#include "support/memory_secure_storage.h"
+
+using namespace tavro;
+using namespace tavro::fake;
+
+class TestStartup : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // The whole sequence against the demo service: the interface is up before
+  // the session leaves `unknown`, then follows the stored token.
+  void reachesSessionState_data() {
+    QTest::addColumn<bool>("withToken");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("no token") << false << "signedOut";
+    QTest::newRow("stored token") << true << "signedIn";
+  }
+
+  void reachesSessionState() {
+    QFETCH(bool, withToken);
+    QFETCH(QString, status);
+    FakeService svc;
+    svc.installService();
+    QVERIFY(svc.start());
+    auto secure = std::make_shared<test::MemorySecureStorage::State>();
+    if (withToken) {
+      std::lock_guard lock(svc.state().lock());
+      secure->entries.insert("tavro.token",
+                             QString::fromStdString(demoIssueToken(demoAccounts(svc), "u-1", "Tavro Linux (test)")));
+    }
+    L10n l10n(QStringLiteral("en"));
+    AppObjects objects;
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    StartOptions options;
+    options.preferences = [] { return std::make_unique<MemoryPreferences>(); };
+    options.tokens = [secure](Preferences& prefs) -> std::unique_ptr<TokenStore> {
+      return std::make_unique<SecureTokenStore>(prefs, std::make_unique<test::MemorySecureStorage>(secure));
+    };
+    options.baseUrl = QString::fromStdString(svc.baseUrlString());
+    auto started = test::start(startApp(objects, &engine, options));
+    QTRY_VERIFY(started->done);
+    QVERIFY(!started->error && !started->otherError);
+    QCOMPARE(engine.rootObjects().size(), 1);
+    QCOMPARE(objects.session->statusKey(), status);
+    QCOMPARE(objects.session->generation(), withToken ? 1 : 0);
+    if (withToken) {
+      QCOMPARE(objects.session->user()->id(), QString("u-1"));
+      const Request me = svc.requestsTo("/api/me").front();
+      QCOMPARE(me.header("Accept-Language"), std::string("en"));
+      QVERIFY(!me.hasHeader("X-Tavro-Device"));
+      QVERIFY(me.hasHeader("X-Tavro-Platform"));
+    }
+    test::settle();
+  }
+};
+
+int main(int argc, char** argv) {
+  prepareApplication();
+  QGuiApplication app(argc, argv);
+  configureApplication(app);
+  TestStartup test;
+  return QTest::qExec(&test, argc, argv);
+}
+#include "tst_startup.moc"

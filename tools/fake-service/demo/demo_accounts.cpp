@@ -1,0 +1,90 @@
+#include "demo_accounts.h"
+
+#include <QDateTime>
+
+namespace tavro::fake {
+
+namespace {
+
+std::string nowIso() {
+  return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
+}
+
+Json defaultUsage() {
+  return {{"plan", {{"key", "free"}, {"name", "Free"}}},
+          {"tiers_allowed", {"quick", "default"}},
+          {"window", {{"percent", 12}, {"resets_at", "2030-01-01T05:00:00Z"}}},
+          {"week", {{"percent", 30}, {"resets_at", "2030-01-06T00:00:00Z"}}},
+          {"resets", Json::array({{{"id", "r-1"}, {"expires_at", "2030-02-01T00:00:00Z"}, {"granted_reason", "welcome"}}})}};
+}
+
+Json defaultFeatures() {
+  return {{"workspace", true}, {"research", true}, {"web_search", true}, {"memory", true},
+          {"device", {{"run_command", true}}}, {"limits", {{"message_max_chars", 20000}}}};
+}
+
+}  // namespace
+
+DemoAccounts& demoAccounts(FakeService& svc) {
+  DemoAccounts& a = svc.state().slot<DemoAccounts>();
+  if (!a.seeded) {
+    a.seeded = true;
+    a.usage = defaultUsage();
+    a.features = defaultFeatures();
+    demoAddAccount(a, "demo@tavro.app", "demo-password", "Demo");
+  }
+  return a;
+}
+
+std::string demoAddAccount(DemoAccounts& accounts, const std::string& email, const std::string& password,
+                           const std::string& name, bool guest) {
+  const std::string id = (guest ? "g-" : "u-") + std::to_string(accounts.next++);
+  Json user{{"id", id},
+            {"name", name},
+            {"email", guest ? Json(nullptr) : Json(email)},
+            {"is_guest", guest},
+            {"locale", nullptr},
+            {"plan", {{"key", guest ? "guest" : "free"}, {"name", guest ? "Guest" : "Free"}}},
+            {"display_name", nullptr},
+            {"occupation", nullptr},
+            {"preferences", nullptr},
+            {"appearance", {{"theme", "auto"}, {"reply_font", "serif"}}},
+            {"created_at", nowIso()},
+            {"needs_onboarding", false},
+            {"has_password", !password.empty()},
+            {"marketing_opt_in", false},
+            {"reminder_emails", !guest},
+            {"timezone", nullptr},
+            {"capabilities", {{"creations", true}, {"deep_thinking", false}, {"response_style", "normal"}}}};
+  accounts.accounts[id] = {std::move(user), password};
+  return id;
+}
+
+std::string demoIssueToken(DemoAccounts& accounts, const std::string& accountId, const std::string& deviceName) {
+  const int n = accounts.next++;
+  const std::string token = "tok-" + accountId + "-" + std::to_string(n);
+  accounts.sessions[token] = {"d-" + std::to_string(n), accountId, deviceName, nowIso()};
+  return token;
+}
+
+std::string demoBearer(const Request& request) {
+  const std::string header = request.header("Authorization");
+  const std::string prefix = "Bearer ";
+  return header.rfind(prefix, 0) == 0 ? header.substr(prefix.size()) : std::string();
+}
+
+std::optional<std::string> demoAccountFor(FakeService& svc, const Request& request) {
+  std::lock_guard lock(svc.state().lock());
+  DemoAccounts& a = demoAccounts(svc);
+  const auto session = a.sessions.find(demoBearer(request));
+  if (session == a.sessions.end() || !a.accounts.contains(session->second.accountId)) return std::nullopt;
+  return session->second.accountId;
+}
+
+Response demoUnauthenticated() { return Response::error(401, "unauthenticated", "Unauthenticated."); }
+
+Response demoFieldError(const std::string& field, const std::string& message) {
+  return Response::json({{"message", message}, {"errors", {{field, {message}}}}}, 422);
+}
+
+}  // namespace tavro::fake

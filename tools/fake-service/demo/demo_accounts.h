@@ -1,0 +1,63 @@
+#pragma once
+// The accounts and sessions of the fake service, shared by the modules that
+// keep state per account (each keys its own slot by `demoAccountFor`).
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "fake_service.h"
+
+namespace tavro::fake {
+
+struct DemoAccount {
+  Json user;             ///< the /api/me record
+  std::string password;  ///< empty: the account has none
+};
+
+struct DemoSession {
+  std::string id;  ///< the device id of /api/me/devices
+  std::string accountId;
+  std::string deviceName;
+  std::string createdAt;
+};
+
+/// The slot in `FakeService::state()`; touch it while holding `state().lock()`.
+struct DemoAccounts {
+  std::map<std::string, DemoAccount> accounts;  ///< by id
+  std::map<std::string, DemoSession> sessions;  ///< by bearer token
+  std::map<std::string, std::string> emailCodes;  ///< e-mail to the code last sent
+  /// Codes of the browser sign-in: code to {account id, code verifier}.
+  std::map<std::string, std::pair<std::string, std::string>> signInCodes;
+  /// The provider list announces the human check.
+  bool turnstileAnnounced = false;
+  /// Password and e-mail sign-in refuse requests without a check token.
+  bool humanCheck = false;
+  /// Check tokens refused with "turnstile_failed".
+  std::set<std::string> refusedCheckTokens;
+  /// Guest sessions still allowed (refused with "too_many_guests" at 0); -1: no limit.
+  int guestsLeft = -1;
+  Json usage;     ///< the /api/usage answer
+  Json features;  ///< the /api/ai/features answer
+  int next = 1;
+  bool seeded = false;
+};
+
+/// The seeded state: the account "demo@tavro.app" with password "demo-password".
+DemoAccounts& demoAccounts(FakeService& svc);
+/// A new account; its id.
+std::string demoAddAccount(DemoAccounts& accounts, const std::string& email, const std::string& password,
+                           const std::string& name, bool guest = false);
+/// A new session of the account; its bearer token.
+std::string demoIssueToken(DemoAccounts& accounts, const std::string& accountId, const std::string& deviceName);
+/// The account id of the request's bearer token, or nothing.
+std::optional<std::string> demoAccountFor(FakeService& svc, const Request& request);
+/// The bearer token of a request, or "".
+std::string demoBearer(const Request& request);
+/// The 401 of a missing or unknown token.
+Response demoUnauthenticated();
+/// A 422 with one field error.
+Response demoFieldError(const std::string& field, const std::string& message);
+
+}  // namespace tavro::fake
