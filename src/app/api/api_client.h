@@ -208,6 +208,8 @@ class ApiClient : public QObject {
 
 template <class T>
 QCoro::Task<T> ApiClient::withFailover(std::function<QCoro::Task<T>()> call) {
+  // Taken before the first wait: the client may be gone when the call fails.
+  QPointer<ApiClient> self(this);
   std::optional<ApiException> first;
   try {
     co_return co_await call();
@@ -215,7 +217,7 @@ QCoro::Task<T> ApiClient::withFailover(std::function<QCoro::Task<T>()> call) {
     if (error.statusCode() != 0) throw;
     first = error;
   }
-  QPointer<ApiClient> self(this);
+  if (!self) throw *first;
   const bool changed = co_await electReachableMirror();
   if (!self || !changed) throw *first;
   co_return co_await call();
