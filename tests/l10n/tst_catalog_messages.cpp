@@ -159,7 +159,8 @@ class TestCatalogMessages : public QObject {
       if (meta->method(i).methodType() == QMetaMethod::Method) texts << render(*ar, meta->method(i), 1);
     QStringList faults;
     for (const QString& text : texts)
-      if (bare.match(text).hasMatch()) qWarning().noquote() << text, faults << text;
+      if (bare.match(text).hasMatch()) faults << text;
+    for (const QString& fault : faults) qWarning().noquote() << fault;
     QVERIFY2(faults.isEmpty(), "extensions without a direction mark (listed above)");
     QVERIFY(ar->downloadZip().contains(QChar(0x200E) + QLatin1String(".zip")));
   }
