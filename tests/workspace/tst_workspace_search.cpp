@@ -1,10 +1,15 @@
 // search_files beyond the tool tests: the fast path for plain ASCII finds
 // exactly what lower-casing the decoded text finds, and a file that grows
 // after the listing is read no further than the size limit plus one byte.
+#include <fcntl.h>
+#include <stdio.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
+#include <thread>
 
 #include "workspace/workspace_fs_io.h"
 #include "workspace/workspace_tools.h"
@@ -154,6 +159,29 @@ class TestWorkspaceSearch : public QObject {
     QCOMPARE(*result.output, QStringLiteral("a.txt:1: needle"));  // grow.txt is now too large
     if (before < 0) QSKIP("the system does not count the bytes a process reads");
     QVERIFY2(after - before <= 1048577 + 4096, qPrintable(QString::number(after - before)));
+  }
+
+  // A folder swapped with a link to the outside while the search walks must
+  // never lead the walk there.
+  void aFolderSwappedForALinkCannotLeadOutside() {
+    writeFile(root_ + QStringLiteral("/d/f.txt"), "inside needle");
+    writeFile(base_.path() + QStringLiteral("/outside/f.txt"), "SECRET needle");
+    QVERIFY(QFile::link(base_.path() + QStringLiteral("/outside"), root_ + QStringLiteral("/swap")));
+    const QByteArray d = QFile::encodeName(root_ + QStringLiteral("/d"));
+    const QByteArray swap = QFile::encodeName(root_ + QStringLiteral("/swap"));
+    std::atomic<bool> stop = false;
+    std::thread swapper([&] {
+      while (!stop) ::renameat2(AT_FDCWD, d.constData(), AT_FDCWD, swap.constData(), RENAME_EXCHANGE);
+    });
+    const WorkspaceTools tools(IoWorkspaceFs::open(root_));
+    int leaks = 0;
+    for (int i = 0; i < 1000; ++i) {
+      const WorkspaceToolResult result = tools.runBlocking(QStringLiteral("search_files"), {{"query", "needle"}});
+      if (result.output && result.output->contains(QStringLiteral("SECRET"))) ++leaks;
+    }
+    stop = true;
+    swapper.join();
+    QCOMPARE(leaks, 0);
   }
 };
 
