@@ -202,24 +202,23 @@ class TestWorkspaceLinks : public QObject {
   void fileAccessRefusesLinkedParentsForWritesAndDeletes() {
     const auto access = fs();
     QCOMPARE(refusal([&] {
-               access->writeWithoutLinks({"linked-dir", "app.ts"}, "x");
+               access->write({"linked-dir", "app.ts"}, "x");
              }),
              (std::pair{Kind::outside, QStringLiteral("linked-dir")}));
     QCOMPARE(refusal([&] {
                access->remove({"linked-dir", "app.ts"});
              }),
              (std::pair{Kind::outside, QStringLiteral("linked-dir")}));
-    // Even where a linked parent is followed, the rules hold for the file reached.
     QCOMPARE(refusal([&] {
                access->write({"l_git", "config"}, "x");
              }),
-             (std::pair{Kind::ignored, QStringLiteral("l_git/config")}));
+             (std::pair{Kind::outside, QStringLiteral("l_git")}));
     QCOMPARE(refusal([&] {
                access->write({"l_nm", "pkg", "new.js"}, "x");
              }),
-             (std::pair{Kind::ignored, QStringLiteral("l_nm/pkg/new.js")}));
+             (std::pair{Kind::outside, QStringLiteral("l_nm/pkg")}));
     verifyUntouched();
-    access->writeWithoutLinks({"src", "new.ts"}, "fine");
+    access->write({"src", "new.ts"}, "fine");
     QCOMPARE(readFile(at(QStringLiteral("src/new.ts"))), QByteArray("fine"));
   }
 };

@@ -201,7 +201,7 @@ QCoro::Task<void> WorkspaceController::apply(WorkspaceFsPtr fs, WorkspaceChange 
       fs->remove(applied.segments);
     } else {
       const QByteArray bytes = change.content().toUtf8();
-      fs->writeWithoutLinks(applied.segments, bytes);
+      fs->write(applied.segments, bytes);
       applied.digest = digestOf(bytes);
     }
     return applied;
@@ -244,7 +244,7 @@ QCoro::Task<bool> WorkspaceController::undo(QString changeKey) {
                                : !entry;
     if (!unchanged) throw WorkspaceException(WorkspaceErrorKind::changedSince, display);
     if (backup.bytes) {
-      backup.fs->writeWithoutLinks(backup.segments, *backup.bytes);
+      backup.fs->write(backup.segments, *backup.bytes);
     } else {
       backup.fs->remove(backup.segments);
     }

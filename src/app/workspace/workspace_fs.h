@@ -117,13 +117,10 @@ class WorkspaceFs {
   virtual QList<WorkspaceEntry> list(const WorkspacePath& path) const = 0;
   /// The whole file, or at most maxBytes from its start.
   virtual QByteArray read(const WorkspacePath& path, std::optional<qint64> maxBytes = std::nullopt) const = 0;
-  /// Creates or replaces a file, creating missing parent directories. A parent
-  /// reached through a link to a folder inside is followed.
+  /// Creates or replaces a file, creating missing parent directories.
+  /// Implementations that resolve links refuse (`outside`) a file or any
+  /// directory on the way that is one.
   virtual void write(const WorkspacePath& path, const QByteArray& bytes) const = 0;
-  /// As write, but refuses as `outside` when the file or any directory on the
-  /// way is a link: proposed changes are written so. The default, for accesses
-  /// without links, is write.
-  virtual void writeWithoutLinks(const WorkspacePath& path, const QByteArray& bytes) const { write(path, bytes); }
   /// Deletes a file; a missing file is no error. Implementations that resolve
   /// links refuse (`outside`) a file or any directory on the way that is one.
   virtual void remove(const WorkspacePath& path) const = 0;

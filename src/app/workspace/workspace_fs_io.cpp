@@ -304,14 +304,6 @@ QByteArray IoWorkspaceFs::read(const WorkspacePath& path, std::optional<qint64> 
 }
 
 void IoWorkspaceFs::write(const WorkspacePath& path, const QByteArray& bytes) const {
-  writeFile(path, bytes, Links::follow);
-}
-
-void IoWorkspaceFs::writeWithoutLinks(const WorkspacePath& path, const QByteArray& bytes) const {
-  writeFile(path, bytes, Links::refuse);
-}
-
-void IoWorkspaceFs::writeFile(const WorkspacePath& path, const QByteArray& bytes, Links links) const {
   if (path.isEmpty()) refuse(WorkspaceErrorKind::notFile, QStringLiteral("."));
   const QString display = joinWorkspacePath(path);
   const WorkspacePath parentPath = path.first(path.size() - 1);
@@ -321,7 +313,7 @@ void IoWorkspaceFs::writeFile(const WorkspacePath& path, const QByteArray& bytes
   qsizetype existingLength = 0;
   for (qsizetype length = parentPath.size(); length >= 0; --length) {
     const WorkspacePath prefix = parentPath.first(length);
-    existing = resolve(prefix, links);
+    existing = resolve(prefix, Links::refuse);
     if (!existing) continue;
     if (!S_ISDIR(existing->st.st_mode)) refuse(WorkspaceErrorKind::notDirectory, joinWorkspacePath(prefix));
     existingLength = length;

@@ -32,7 +32,6 @@ class IoWorkspaceFs final : public WorkspaceFs {
   QList<WorkspaceEntry> list(const WorkspacePath& path) const override;
   QByteArray read(const WorkspacePath& path, std::optional<qint64> maxBytes = std::nullopt) const override;
   void write(const WorkspacePath& path, const QByteArray& bytes) const override;
-  void writeWithoutLinks(const WorkspacePath& path, const QByteArray& bytes) const override;
   void remove(const WorkspacePath& path) const override;
   QString directoryIdentity(const WorkspacePath& path) const override;
   /// Walks keep each directory open and reach its entries from it.
@@ -46,7 +45,6 @@ class IoWorkspaceFs final : public WorkspaceFs {
 
  private:
   IoWorkspaceFs(QString root, QString realRoot);
-  void writeFile(const WorkspacePath& path, const QByteArray& bytes, Links links) const;
 
   QString root_;
   QString realRoot_;
