@@ -75,15 +75,33 @@ BuildProject::BuildProject(const OrderedMap<ProjectFile>& files) {
   d_ = make(std::move(list));
 }
 
+// The two shared projects have every derived value computed up front, so
+// that later reads from any thread only read.
+BuildProject BuildProject::warmed(std::shared_ptr<const Data> d) {
+  const BuildProject project(std::move(d));
+  project.sorted();
+  project.entry();
+  project.stack();
+  project.mainFile();
+  project.filesJson();
+  project.lines();
+  project.bytes();
+  for (const ProjectFile& file : project.files()) {
+    file.pageTitle();
+    file.hasAppSignals();
+  }
+  return project;
+}
+
 BuildProject BuildProject::empty() {
-  static const std::shared_ptr<const Data> shared = make({});
-  return BuildProject(shared);
+  static const BuildProject shared = warmed(make({}));
+  return shared;
 }
 
 BuildProject BuildProject::single() {
-  static const std::shared_ptr<const Data> shared =
-      make({ProjectFile(QStringLiteral("index.html"), QString(), QStringLiteral("html"))});
-  return BuildProject(shared);
+  static const BuildProject shared =
+      warmed(make({ProjectFile(QStringLiteral("index.html"), QString(), QStringLiteral("html"))}));
+  return shared;
 }
 
 bool BuildProject::contains(const QString& path) const { return d_->index.contains(path); }

@@ -103,6 +103,7 @@ class BuildProject {
   struct Data;
   explicit BuildProject(std::shared_ptr<const Data> d) : d_(std::move(d)) {}
   static std::shared_ptr<const Data> make(QList<ProjectFile> files);
+  static BuildProject warmed(std::shared_ptr<const Data> d);
 
   std::shared_ptr<const Data> d_;
 };
