@@ -102,10 +102,9 @@ QString Inliner::inlineLinks(const QString& html) const {
     HtmlAttributes attributes = HtmlAttributes::parse(match.capturedView(1));
     const ProjectFile* file = resolve(project_, baseDir_, attributes.value(QStringLiteral("href")));
     if (!file) return match.captured();
-    const QStringList rel = attributes.value(QStringLiteral("rel"))
-                                .value_or(QString())
-                                .toLower()
-                                .split(QRegularExpression(QStringLiteral(R"(\s+)")), Qt::SkipEmptyParts);
+    static const QRegularExpression blanks(QStringLiteral(R"(\s+)"));
+    const QStringList rel =
+        attributes.value(QStringLiteral("rel")).value_or(QString()).toLower().split(blanks, Qt::SkipEmptyParts);
     if (rel.contains(QLatin1String("stylesheet"))) {
       QString media;
       if (const auto value = attributes.value(QStringLiteral("media"))) {

@@ -16,31 +16,33 @@ CodePalette paletteOf(std::initializer_list<std::pair<CodeToken, QRgb>> colors) 
 
 const QHash<QString, QString>& languageByExtension() {
   static const QHash<QString, QString> table = [] {
-    const std::pair<const char*, std::initializer_list<const char*>> groups[] = {
-        {"js", {"js", "mjs", "cjs", "jsx", "ts", "tsx"}},
-        {"dart", {"dart"}},
-        {"php", {"php"}},
-        {"python", {"py", "pyi"}},
-        {"html", {"html", "htm", "vue", "svelte", "astro", "xml", "svg", "plist", "storyboard", "xib", "csproj"}},
-        {"css", {"css", "scss", "sass", "less"}},
-        {"json", {"json", "jsonc", "arb"}},
-        {"yaml", {"yaml", "yml"}},
-        {"ini", {"toml", "ini", "cfg", "conf", "properties", "xcconfig", "lock", "mod", "sum"}},
-        {"sql", {"sql", "prisma"}},
-        {"shell", {"sh", "bash", "zsh", "ps1", "bat", "cmd"}},
-        {"kotlin", {"kt", "kts", "gradle"}},
-        {"swift", {"swift"}},
-        {"java", {"java", "scala"}},
-        {"go", {"go"}},
-        {"rust", {"rs"}},
-        {"csharp", {"cs", "fs", "vb"}},
-        {"c", {"c", "h", "cc", "cpp", "hpp", "rb", "ex", "exs", "lua", "r", "graphql", "gql", "tf", "hcl", "proto",
-               "sol"}},
-        {"markdown", {"md", "mdx"}},
+    // Language, then its extensions separated by spaces.
+    const std::pair<const char*, const char*> groups[] = {
+        {"js", "js mjs cjs jsx ts tsx"},
+        {"dart", "dart"},
+        {"php", "php"},
+        {"python", "py pyi"},
+        {"html", "html htm vue svelte astro xml svg plist storyboard xib csproj"},
+        {"css", "css scss sass less"},
+        {"json", "json jsonc arb"},
+        {"yaml", "yaml yml"},
+        {"ini", "toml ini cfg conf properties xcconfig lock mod sum"},
+        {"sql", "sql prisma"},
+        {"shell", "sh bash zsh ps1 bat cmd"},
+        {"kotlin", "kt kts gradle"},
+        {"swift", "swift"},
+        {"java", "java scala"},
+        {"go", "go"},
+        {"rust", "rs"},
+        {"csharp", "cs fs vb"},
+        {"c", "c h cc cpp hpp rb ex exs lua r graphql gql tf hcl proto sol"},
+        {"markdown", "md mdx"},
     };
     QHash<QString, QString> out;
     for (const auto& [language, extensions] : groups) {
-      for (const char* extension : extensions) out.insert(QString::fromLatin1(extension), QString::fromLatin1(language));
+      for (const QString& extension : QString::fromLatin1(extensions).split(u' ')) {
+        out.insert(extension, QString::fromLatin1(language));
+      }
     }
     return out;
   }();

@@ -2,6 +2,7 @@
 // only, so positions stay UTF-16 code units of the original text.
 #include "util/code_scanners.h"
 
+#include <iterator>
 #include <string>
 
 namespace tavro::code_scan {
@@ -79,11 +80,14 @@ bool isSpace(char16_t c) { return c == u' '; }
 
 bool isKeyword(const Lang& lang, std::u16string_view word) {
   if (!lang.ignoreCase) return lang.keywords.contains(word);
-  std::u16string lower(word);
-  for (char16_t& c : lower) {
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+  // No keyword is this long; shorter words are lowered on the stack.
+  char16_t lower[16];
+  if (word.size() > std::size(lower)) return false;
+  for (size_t i = 0; i < word.size(); ++i) {
+    const char16_t c = word[i];
+    lower[i] = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
   }
-  return lang.keywords.contains(lower);
+  return lang.keywords.contains(std::u16string_view(lower, word.size()));
 }
 
 Scan scanOf(QStringView text) { return Scan{reinterpret_cast<const char16_t*>(text.utf16()), static_cast<int>(text.size())}; }
