@@ -22,8 +22,8 @@ const QStringList kSamples[] = {
      "  /* keep it small */", "  return <Button onClick={() => setN(n + 1)}>", "    {label}", "  </Button>;", "}"},
     // python
     {"from app import db", "class User(db.Model):", "    \"\"\"A person.\"\"\"", "    id = db.Column(1)",
-     "    def name(self):", "        # trimmed", "        return self.raw.strip()", "    async def save(self):",
-     "        await db.commit(0.5)"},
+     "    def name(self):", "        # trimmed", "        return self.raw.strip()",
+     "    async def save(self):", "        await db.commit(0.5)"},
     // json
     {"{", "  \"name\": \"app\",", "  \"version\": \"1.0.0\",", "  \"private\": true,", "  \"size\": 1024,",
      "  \"tags\": [\"a\", \"b\"],", "  \"main\": null", "},"},
@@ -31,15 +31,14 @@ const QStringList kSamples[] = {
     {"SELECT id, name", "FROM users u", "LEFT JOIN teams t ON t.id = u.team", "WHERE u.age > 18",
      "  AND name LIKE 'a%' -- adults", "ORDER BY name LIMIT 50;"},
     // html
-    {"<!DOCTYPE html>", "<html lang=\"en\">", "<!-- header -->", "<div class=\"card\" :id='x'>",
-     "  <p>{{ title }}</p>", "  <a href=\"/a\">Go</a>", "</div>", "<style>", ".card { color: #333; }", "</style>",
-     "<script>", "const n = 1; // one", "</script>"},
+    {"<!DOCTYPE html>", "<html lang=\"en\">", "<!-- header -->", "<div class=\"card\" :id='x'>", "  <p>{{ title }}</p>",
+     "  <a href=\"/a\">Go</a>", "</div>", "<style>", ".card { color: #333; }", "</style>", "<script>",
+     "const n = 1; // one", "</script>"},
     // css
     {"/* cards */", ".card {", "  color: #333;", "  margin: 0 auto;", "  width: 50%;", "}", "@media (x) {",
      "  a:hover { top: 1.5em; }", "}"},
     // markdown
-    {"# Title", "Some text with `code` in it.", "", "```js", "const a = 1;", "```", "- a list item",
-     "## Part two"},
+    {"# Title", "Some text with `code` in it.", "", "```js", "const a = 1;", "```", "- a list item", "## Part two"},
 };
 const char* const kLanguages[] = {"js", "python", "json", "sql", "html", "css", "markdown"};
 

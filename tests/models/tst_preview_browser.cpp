@@ -2,14 +2,15 @@
 // documents for React and Vue load their libraries from the fake service
 // (standing in for the CDNs and the service's runtime) under the policies the
 // creation preview applies, and show what the project renders.
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+
 #include <QCryptographicHash>
-#include <QFile>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEnginePage>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include "fake_service.h"
 #include "models/build_project.h"

@@ -103,10 +103,12 @@ void TestPreviewEngine::pages_data() {
   QTest::addColumn<QString>("index");
   QTest::addColumn<QString>("language");
   QTest::addColumn<QString>("document");
-  QTest::newRow("an existing root element is kept alone")
-      << R"(<body><div id='root'></div></body>)" << "en" << R"([H]<body><div id='root'></div>[F]</body>)";
+  QTest::newRow("an existing root element is kept alone") << R"(<body><div id='root'></div></body>)"
+                                                          << "en"
+                                                          << R"([H]<body><div id='root'></div>[F]</body>)";
   QTest::newRow("an id that only starts with root is another element")
-      << R"(<body class="a"><div id="rooted"></div></body>)" << "en"
+      << R"(<body class="a"><div id="rooted"></div></body>)"
+      << "en"
       << R"([H]<body class="a"><div id="root"></div><div id="rooted"></div>[F]</body>)";
   QTest::newRow("local module and compiled scripts go, others stay")
       << R"(<html><head></head><body><script type="module" src="./main.js"></script><script src="/src/main.jsx"></script>)"
@@ -119,13 +121,19 @@ void TestPreviewEngine::pages_data() {
       << "en"
       << R"(<head>[H]<style data-tavro-file="src/index.css">a::after{content:'<\/style>'}</style>)"
          R"(<link rel="stylesheet" href="gone.css"></head><body><div id="root"></div>[F]</body>)";
-  QTest::newRow("Arabic wraps right to left") << "<p>x</p>" << "ar"
-                                              << R"(<!doctype html><html lang="ar" dir="rtl"><head>[H])"
-                                                 R"(<meta charset="utf-8"></head><body><div id="root"></div><p>x</p>[F]</body></html>)";
+  QTest::newRow("Arabic wraps right to left")
+      << "<p>x</p>"
+      << "ar"
+      << R"(<!doctype html><html lang="ar" dir="rtl"><head>[H])"
+         R"(<meta charset="utf-8"></head><body><div id="root"></div><p>x</p>[F]</body></html>)";
   QTest::newRow("a page with its own html element is not wrapped; without body the files close it")
-      << R"(<html lang="fr"><p>x</p></html>)" << "ar" << R"(<html lang="fr">[H]<p>x</p></html>[F])";
+      << R"(<html lang="fr"><p>x</p></html>)"
+      << "ar"
+      << R"(<html lang="fr">[H]<p>x</p></html>[F])";
   QTest::newRow("without head or html the scripts open the text; files go before the last body end")
-      << R"(<body><p>x</p></body><body>)" << "en" << R"([H]<body><div id="root"></div><p>x</p>[F]</body><body>)";
+      << R"(<body><p>x</p></body><body>)"
+      << "en"
+      << R"([H]<body><div id="root"></div><p>x</p>[F]</body><body>)";
 }
 
 void TestPreviewEngine::pages() {
@@ -134,14 +142,16 @@ void TestPreviewEngine::pages() {
   QFETCH(QString, document);
   const BuildProject project = projectOf({"index.html::" + index, "src/index.css::a::after{content:'</style>'}"});
   const QString html = tavro::reactPreviewHtml(project, language, kRuntime);
-  const QString files = QString::fromUtf8("<script type=\"application/json\" id=\"tavro-files\" data-lang=\"%1\" "
-                                       "data-root=\"\">%2</script><script src=\"%3\"></script>")
+  const QString files = QString::fromUtf8(
+                            "<script type=\"application/json\" id=\"tavro-files\" data-lang=\"%1\" "
+                            "data-root=\"\">%2</script><script src=\"%3\"></script>")
                             .arg(language, tavro::scriptSafe(project.filesJson()), kRuntime);
   const QString head = QString::fromUtf8("<script type=\"importmap\">") + kReactImportJson +
-                       QString::fromUtf8("</script><script "
-                                      "src=\"https://l.test/ajax/libs/babel-standalone/7.29.10/babel.min.js\" "
-                                      "integrity=\"sha512-abc\" crossorigin=\"anonymous\" "
-                                      "referrerpolicy=\"no-referrer\"></script>");
+                       QString::fromUtf8(
+                           "</script><script "
+                           "src=\"https://l.test/ajax/libs/babel-standalone/7.29.10/babel.min.js\" "
+                           "integrity=\"sha512-abc\" crossorigin=\"anonymous\" "
+                           "referrerpolicy=\"no-referrer\"></script>");
   QCOMPARE(html, QString(document).replace("[H]", head).replace("[F]", files));
 }
 
@@ -239,17 +249,17 @@ void TestPreviewEngine::runtimeAddresses() {
 void TestPreviewEngine::policies() {
   QCOMPARE(tavro::basePreviewCsp(),
            QString::fromUtf8("default-src 'none'; script-src 'unsafe-inline' 'unsafe-eval' blob: https://l.test "
-                          "https://u.test; style-src 'unsafe-inline' https://l.test https://fs.test; font-src data: "
-                          "https://l.test https://ff.test; img-src data: blob:; media-src data: blob:; worker-src "
-                          "blob:; connect-src 'none'; frame-src 'none'; object-src 'none'; manifest-src 'none'; "
-                          "form-action 'none'; base-uri 'none'"));
+                             "https://u.test; style-src 'unsafe-inline' https://l.test https://fs.test; font-src data: "
+                             "https://l.test https://ff.test; img-src data: blob:; media-src data: blob:; worker-src "
+                             "blob:; connect-src 'none'; frame-src 'none'; object-src 'none'; manifest-src 'none'; "
+                             "form-action 'none'; base-uri 'none'"));
   QCOMPARE(tavro::reactCreationCsp(kRuntime),
            QString::fromUtf8("default-src 'none'; script-src https://h/runtime/react-preview-v1.js https://m.test "
-                          "'unsafe-inline' 'unsafe-eval' blob: https://l.test https://u.test; style-src "
-                          "'unsafe-inline' https://l.test https://fs.test; font-src data: https://l.test "
-                          "https://ff.test; img-src data: blob:; media-src data: blob:; worker-src blob:; "
-                          "connect-src https://m.test https://l.test; frame-src 'none'; object-src 'none'; "
-                          "manifest-src 'none'; form-action 'none'; base-uri 'none'"));
+                             "'unsafe-inline' 'unsafe-eval' blob: https://l.test https://u.test; style-src "
+                             "'unsafe-inline' https://l.test https://fs.test; font-src data: https://l.test "
+                             "https://ff.test; img-src data: blob:; media-src data: blob:; worker-src blob:; "
+                             "connect-src https://m.test https://l.test; frame-src 'none'; object-src 'none'; "
+                             "manifest-src 'none'; form-action 'none'; base-uri 'none'"));
 }
 
 QTEST_GUILESS_MAIN(TestPreviewEngine)

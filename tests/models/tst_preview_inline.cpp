@@ -55,8 +55,7 @@ void TestPreviewInline::documents_data() {
                      "css/site.css::@font-face{src:url('../fonts/a.svg')}", "fonts/a.svg::" + kSvg}
       << "<style>@font-face{src:url(\"" + svg + "\")}</style>";
   QTest::newRow("a link keeps only its media, quotes escaped")
-      << QStringList{R"(index.html::<link rel=stylesheet id=x href="a.css" media='print and (x="1")' />)",
-                     "a.css::p{}"}
+      << QStringList{R"(index.html::<link rel=stylesheet id=x href="a.css" media='print and (x="1")' />)", "a.css::p{}"}
       << R"~(<style media="print and (x=&quot;1&quot;)">p{}</style>)~";
   QTest::newRow("an icon gets a data address, other attributes in order")
       << QStringList{R"(index.html::<link rel="icon" sizes=any href="favicon.svg" data-x='a"b'>)",
@@ -91,8 +90,7 @@ void TestPreviewInline::documents_data() {
       << "<video poster=\"" + uri("image/png", "P") + "\" src=\"" + uri("image/webp", "W") +
              R"("></video><svg><use xlink:href=")" + uri("image/png", "P") + R"("/></svg>)";
   QTest::newRow("percent-encoded references are decoded")
-      << QStringList{R"(index.html::<img src="my%20pic.png"><img src="caf%C3%A9.png">)", "my pic.png::1",
-                     "café.png::2"}
+      << QStringList{R"(index.html::<img src="my%20pic.png"><img src="caf%C3%A9.png">)", "my pic.png::1", "café.png::2"}
       << "<img src=\"" + uri("image/png", "1") + "\"><img src=\"" + uri("image/png", "2") + "\">";
   QTest::newRow("a reference that does not decode is looked up as written")
       << QStringList{R"(index.html::<img src="a%zz.png"><img src="b%E9.png"><img src="c%2.png">)", "a%zz.png::1",
@@ -100,8 +98,7 @@ void TestPreviewInline::documents_data() {
       << "<img src=\"" + uri("image/png", "1") + "\"><img src=\"" + uri("image/png", "2") + "\"><img src=\"" +
              uri("image/png", "3") + "\">";
   QTest::newRow("closing script tags inside a script are escaped as written")
-      << QStringList{R"(index.html::<script src="app.js"></script>)",
-                     "app.js::s = '</script>' + '</SCRIPT >';"}
+      << QStringList{R"(index.html::<script src="app.js"></script>)", "app.js::s = '</script>' + '</SCRIPT >';"}
       << R"(<script>s = '<\/script>' + '<\/SCRIPT >';</script>)";
   QTest::newRow("inline style urls resolve from the entry's folder, closing style tags escaped")
       << QStringList{R"(site/index.html::<style media="x">a{b:url( "p.png" )}</style><link rel="stylesheet" href="s.css">)",
@@ -110,8 +107,7 @@ void TestPreviewInline::documents_data() {
              R"(")}</style><style>a::after{content:'<\/style>'}</style>)";
   QTest::newRow("no page: the bare document")
       << QStringList{"style.css::p{background:url(i.svg)}", "app.js::run('</script>')", "i.svg::" + kSvg}
-      << "<!doctype html><html><head><style>p{background:url(\"" + svg +
-             "\")}</style></head><body><img src=\"" + svg +
+      << "<!doctype html><html><head><style>p{background:url(\"" + svg + "\")}</style></head><body><img src=\"" + svg +
              R"(" alt=""><script>run('<\/script>')</script></body></html>)";
   QTest::newRow("a lone stylesheet is not a page")
       << QStringList{"style.css::p{}"} << "<!doctype html><html><head><style>p{}</style></head><body></body></html>";

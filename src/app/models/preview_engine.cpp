@@ -37,7 +37,8 @@ std::optional<QString> localPath(const std::optional<QString>& reference) {
   }
   const qsizetype query = path.indexOf(u'?');
   const qsizetype fragment = path.indexOf(u'#');
-  if (query >= 0 || fragment >= 0) path.truncate(query < 0 ? fragment : fragment < 0 ? query : std::min(query, fragment));
+  if (query >= 0 || fragment >= 0)
+    path.truncate(query < 0 ? fragment : fragment < 0 ? query : std::min(query, fragment));
   for (;;) {
     if (path.startsWith(u'/')) {
       path.remove(0, 1);
@@ -66,11 +67,11 @@ QString withoutLocalModules(const QString& html, const QString& root) {
   return preview::replaceMatches(html, scriptTag, [&root](const QRegularExpressionMatch& match) {
     const auto local = localPath(attributeValue(match.capturedView(1), src));
     if (!local) return match.captured();
-    const bool module = attributeValue(match.capturedView(1), type).value_or(QString()).toLower() ==
-                        QLatin1String("module");
+    const bool module =
+        attributeValue(match.capturedView(1), type).value_or(QString()).toLower() == QLatin1String("module");
     const QString extension = lastExtension(underRoot(root, *local));
-    const bool compiled = extension == QLatin1String("jsx") || extension == QLatin1String("tsx") ||
-                          extension == QLatin1String("ts");
+    const bool compiled =
+        extension == QLatin1String("jsx") || extension == QLatin1String("tsx") || extension == QLatin1String("ts");
     return module || compiled ? QString() : match.captured();
   });
 }
@@ -99,7 +100,8 @@ QString withMountElement(const QString& html, const QString& mountId) {
   const auto body = bodyOpen.match(html);
   if (!body.hasMatch()) return html;
   QString out = html;
-  out.insert(body.capturedEnd(), QLatin1String("<div id=\"") + preview::escapeAttribute(mountId) + QLatin1String("\"></div>"));
+  out.insert(body.capturedEnd(),
+             QLatin1String("<div id=\"") + preview::escapeAttribute(mountId) + QLatin1String("\"></div>"));
   return out;
 }
 
@@ -107,11 +109,11 @@ QString withHeadScripts(const QString& html, const ImportMap& importMap) {
   Json imports = Json::object();
   for (const auto& [specifier, address] : importMap.entries()) imports[toStd(specifier)] = toStd(address);
   const PreviewOrigins& origins = previewOrigins();
-  const QString scripts =
-      QLatin1String("<script type=\"importmap\">") + scriptJson(Json{{"imports", imports}}) +
-      QLatin1String("</script><script src=\"") + preview::escapeAttribute(origins.libraryCdn + QLatin1String(kBabelPath)) +
-      QLatin1String("\" integrity=\"") + preview::escapeAttribute(origins.babelIntegrity) +
-      QLatin1String("\" crossorigin=\"anonymous\" referrerpolicy=\"no-referrer\"></script>");
+  const QString scripts = QLatin1String("<script type=\"importmap\">") + scriptJson(Json{{"imports", imports}}) +
+                          QLatin1String("</script><script src=\"") +
+                          preview::escapeAttribute(origins.libraryCdn + QLatin1String(kBabelPath)) +
+                          QLatin1String("\" integrity=\"") + preview::escapeAttribute(origins.babelIntegrity) +
+                          QLatin1String("\" crossorigin=\"anonymous\" referrerpolicy=\"no-referrer\"></script>");
   static const QRegularExpression headOpen(QStringLiteral(R"(<head\b[^>]*>)"), kInsensitive);
   static const QRegularExpression htmlOpen(QStringLiteral(R"(<html\b[^>]*>)"), kInsensitive);
   qsizetype at = 0;

@@ -93,7 +93,8 @@ QString Inliner::run() {
   html = inlineLinks(html);
   html = inlineScripts(html);
   html = inlineMedia(html);
-  if (!deferred_.isEmpty()) html = preview::insertBeforeLast(html, preview::bodyClosePattern(), deferred_.join(QString()));
+  if (!deferred_.isEmpty())
+    html = preview::insertBeforeLast(html, preview::bodyClosePattern(), deferred_.join(QString()));
   return html;
 }
 
@@ -121,15 +122,14 @@ QString Inliner::inlineLinks(const QString& html) const {
 }
 
 QString Inliner::inlineScripts(const QString& html) {
-  static const QRegularExpression scriptTag(QStringLiteral(R"(<script\b([^>]*)>([\s\S]*?)</script\s*>)"),
-                                            kInsensitive);
+  static const QRegularExpression scriptTag(QStringLiteral(R"(<script\b([^>]*)>([\s\S]*?)</script\s*>)"), kInsensitive);
   return preview::replaceMatches(html, scriptTag, [this](const QRegularExpressionMatch& match) {
     HtmlAttributes attributes = HtmlAttributes::parse(match.capturedView(1));
     const ProjectFile* file = resolve(project_, baseDir_, attributes.value(QStringLiteral("src")));
     if (!file) return match.captured();
-    const bool deferred = attributes.value(QStringLiteral("type")).value_or(QString()).toLower() !=
-                              QLatin1String("module") &&
-                          attributes.has(QStringLiteral("defer"));
+    const bool deferred =
+        attributes.value(QStringLiteral("type")).value_or(QString()).toLower() != QLatin1String("module") &&
+        attributes.has(QStringLiteral("defer"));
     for (const char* name : {"src", "defer", "async", "integrity", "crossorigin", "referrerpolicy"}) {
       attributes.remove(QString::fromLatin1(name));
     }

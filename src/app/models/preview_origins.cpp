@@ -31,8 +31,9 @@ QList<Directive> baseDirectives() {
   const QString none = QStringLiteral("'none'");
   return {
       {"default-src", {none}},
-      {"script-src", {QStringLiteral("'unsafe-inline'"), QStringLiteral("'unsafe-eval'"), QStringLiteral("blob:"),
-                      o.libraryCdn, o.utilityCssCdn}},
+      {"script-src",
+       {QStringLiteral("'unsafe-inline'"), QStringLiteral("'unsafe-eval'"), QStringLiteral("blob:"), o.libraryCdn,
+        o.utilityCssCdn}},
       {"style-src", {QStringLiteral("'unsafe-inline'"), o.libraryCdn, o.fontStylesheets}},
       {"font-src", {QStringLiteral("data:"), o.libraryCdn, o.fontFiles}},
       {"img-src", {QStringLiteral("data:"), QStringLiteral("blob:")}},
@@ -51,9 +52,9 @@ QList<Directive> baseDirectives() {
 
 PreviewOrigins PreviewOrigins::compiled() {
   return PreviewOrigins{
-      QString::fromUtf8(build::kPreviewModuleCdn),      QString::fromUtf8(build::kPreviewLibraryCdn),
-      QString::fromUtf8(build::kPreviewUtilityCssCdn),  QString::fromUtf8(build::kPreviewFontStylesheets),
-      QString::fromUtf8(build::kPreviewFontFiles),      QString::fromUtf8(build::kPreviewBabelIntegrity),
+      QString::fromUtf8(build::kPreviewModuleCdn),     QString::fromUtf8(build::kPreviewLibraryCdn),
+      QString::fromUtf8(build::kPreviewUtilityCssCdn), QString::fromUtf8(build::kPreviewFontStylesheets),
+      QString::fromUtf8(build::kPreviewFontFiles),     QString::fromUtf8(build::kPreviewBabelIntegrity),
   };
 }
 

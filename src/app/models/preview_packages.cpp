@@ -48,7 +48,7 @@ void addPackages(ImportMap& map, const QStringList& names, const QString& extern
 }  // namespace
 
 QStringList defaultPackageExtensions() {
-  return {QStringLiteral("js"), QStringLiteral("jsx"), QStringLiteral("ts"),
+  return {QStringLiteral("js"),  QStringLiteral("jsx"), QStringLiteral("ts"),
           QStringLiteral("tsx"), QStringLiteral("mjs"), QStringLiteral("cjs")};
 }
 
@@ -96,8 +96,8 @@ ImportMap reactImportMap(const BuildProject& project) {
 ImportMap viteImportMap(const BuildProject& project, ProjectStack stack) {
   const bool svelte = stack == ProjectStack::svelte;
   const QString framework = svelte ? QStringLiteral("svelte") : QStringLiteral("vue");
-  const QString address = previewOrigins().moduleCdn + u'/' + framework + u'@' +
-                          QLatin1String(svelte ? kSvelteVersion : kVueVersion);
+  const QString address =
+      previewOrigins().moduleCdn + u'/' + framework + u'@' + QLatin1String(svelte ? kSvelteVersion : kVueVersion);
   ImportMap map;
   map.set(framework, address);
   map.set(framework + u'/', address + u'/');

@@ -1,5 +1,6 @@
 #include "util/code_highlighter.h"
 
+#include <QTextCharFormat>
 #include <QTextDocument>
 #include <algorithm>
 
@@ -60,14 +61,15 @@ void CodeHighlighter::setDark(bool dark) {
   emit darkChanged();
 }
 
-QString CodeHighlighter::languageFor(const QString& path) const { return highlightLanguageOf(path).value_or(QString()); }
+QString CodeHighlighter::languageFor(const QString& path) const {
+  return highlightLanguageOf(path).value_or(QString());
+}
 
 void CodeHighlighter::recompute() {
   const QTextDocument* text = highlighter_->document();
   if (!text) return;
-  highlighter_->setRuns(highlightCode(text->toPlainText(),
-                                      language_.isEmpty() ? std::nullopt : std::optional(language_),
-                                      CodePalette::forDark(dark_)));
+  highlighter_->setRuns(highlightCode(
+      text->toPlainText(), language_.isEmpty() ? std::nullopt : std::optional(language_), CodePalette::forDark(dark_)));
 }
 
 void CodeHighlighter::refresh() {

@@ -5,14 +5,12 @@
 // brightness. The runs of `highlightCode` become character formats of the
 // document, so the text itself stays plain.
 
-#include <QColor>
+#include <QtQml/qqmlregistration.h>
+
 #include <QObject>
 #include <QPointer>
 #include <QQuickTextDocument>
 #include <QSyntaxHighlighter>
-#include <QTextCharFormat>
-#include <QtQml/qqmlregistration.h>
-#include <array>
 
 #include "util/code_highlight.h"
 

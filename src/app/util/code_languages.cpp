@@ -97,12 +97,9 @@ QHash<QString, Lang> makeLangs() {
       {"c", u"// #", true, false, false, false, false, false, true,
        u"int char void struct static const unsigned long double float include define def end module "
        u"require local function then elif nil"},
-      {"json", u"//", true, false, false, false, false, true, false,
-       u"true false null"},
-      {"yaml", u"#", false, false, false, false, false, true, false,
-       u"true false null yes no on off"},
-      {"ini", u"# ;", false, false, false, false, false, true, false,
-       u"true false"},
+      {"json", u"//", true, false, false, false, false, true, false, u"true false null"},
+      {"yaml", u"#", false, false, false, false, false, true, false, u"true false null yes no on off"},
+      {"ini", u"# ;", false, false, false, false, false, true, false, u"true false"},
       {"sql", u"--", true, false, false, false, true, false, false,
        u"select from where insert into values update set delete create table alter drop index primary key "
        u"foreign references not null and or join left right inner on group by order limit as default "

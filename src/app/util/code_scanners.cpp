@@ -90,7 +90,9 @@ bool isKeyword(const Lang& lang, std::u16string_view word) {
   return lang.keywords.contains(std::u16string_view(lower, word.size()));
 }
 
-Scan scanOf(QStringView text) { return Scan{reinterpret_cast<const char16_t*>(text.utf16()), static_cast<int>(text.size())}; }
+Scan scanOf(QStringView text) {
+  return Scan{reinterpret_cast<const char16_t*>(text.utf16()), static_cast<int>(text.size())};
+}
 
 }  // namespace
 
