@@ -17,7 +17,7 @@ constexpr std::u16string_view kCommonBase =
 
 // Word lists are written as one literal, words separated by spaces, so that
 // the views into them stay valid for the life of the program.
-struct Spec {
+struct Row {
   const char* key;
   std::u16string_view lineComments;
   bool block;
@@ -41,17 +41,17 @@ std::vector<std::u16string_view> wordsOf(std::u16string_view list) {
   return words;
 }
 
-Lang make(const Spec& spec) {
+Lang make(const Row& row) {
   Lang lang;
-  lang.lineComments = wordsOf(spec.lineComments);
-  lang.blockComments = spec.block;
-  lang.backticks = spec.backtick;
-  lang.tripleQuotes = spec.triple;
-  lang.dollarVariables = spec.dollar;
-  lang.ignoreCase = spec.ignoreCase;
-  lang.data = spec.data;
-  for (const auto word : wordsOf(spec.keywords)) lang.keywords.insert(word);
-  if (spec.commonBase) {
+  lang.lineComments = wordsOf(row.lineComments);
+  lang.blockComments = row.block;
+  lang.backticks = row.backtick;
+  lang.tripleQuotes = row.triple;
+  lang.dollarVariables = row.dollar;
+  lang.ignoreCase = row.ignoreCase;
+  lang.data = row.data;
+  for (const auto word : wordsOf(row.keywords)) lang.keywords.insert(word);
+  if (row.commonBase) {
     for (const auto word : wordsOf(kCommonBase)) lang.keywords.insert(word);
   }
   return lang;
@@ -59,7 +59,7 @@ Lang make(const Spec& spec) {
 
 QHash<QString, Lang> makeLangs() {
   // key, line comments, block, backtick, triple, dollar, ignore case, data, common base, own words
-  const Spec specs[] = {
+  const Row rows[] = {
       {"js", u"//", true, true, false, false, false, false, true,
        u"const let var function async await from of in instanceof typeof void delete yield extends static "
        u"get set undefined interface type enum implements public private protected readonly as declare "
@@ -109,7 +109,7 @@ QHash<QString, Lang> makeLangs() {
        u"FROM RUN COPY WORKDIR CMD ENV EXPOSE"},
   };
   QHash<QString, Lang> langs;
-  for (const Spec& spec : specs) langs.insert(QString::fromLatin1(spec.key), make(spec));
+  for (const Row& row : rows) langs.insert(QString::fromLatin1(row.key), make(row));
   return langs;
 }
 
