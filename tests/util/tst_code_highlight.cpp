@@ -11,7 +11,7 @@
 #include "util/code_highlighter.h"
 
 using tavro::CodePalette;
-using tavro::CodeRun;
+using tavro::HighlightRun;
 using tavro::CodeToken;
 
 // Declared before the tables: moc does not follow every raw string below.
@@ -198,8 +198,8 @@ void TestCodeHighlight::languagesOfPaths() {
 }
 
 void TestCodeHighlight::runsCoverTheText() {
-  const QList<CodeRun> dark = tavro::highlightCode(u"let x // c", QStringLiteral("js"), CodePalette::dark());
-  const QList<CodeRun> expected{
+  const QList<HighlightRun> dark = tavro::highlightCode(u"let x // c", QStringLiteral("js"), CodePalette::dark());
+  const QList<HighlightRun> expected{
       {0, 3, CodeToken::keyword, QColor(0xFF7B72), false},
       {3, 3, std::nullopt, std::nullopt, false},
       {6, 4, CodeToken::comment, QColor(0x8B949E), true},
@@ -210,11 +210,11 @@ void TestCodeHighlight::runsCoverTheText() {
 
   CodePalette partial;
   partial.setColor(CodeToken::comment, QColor(Qt::red));
-  const QList<CodeRun> runs = tavro::highlightCode(u"let x // c", QStringLiteral("js"), partial);
+  const QList<HighlightRun> runs = tavro::highlightCode(u"let x // c", QStringLiteral("js"), partial);
   QCOMPARE(runs.first().color, std::nullopt);
   QCOMPARE(runs.first().kind, CodeToken::keyword);
 
-  const QList<CodeRun> plain{{0, 5, std::nullopt, std::nullopt, false}};
+  const QList<HighlightRun> plain{{0, 5, std::nullopt, std::nullopt, false}};
   QCOMPARE(tavro::highlightCode(u"let x", std::nullopt, CodePalette::dark()), plain);
   QCOMPARE(tavro::highlightCode(u"let x", QStringLiteral("cobol"), CodePalette::dark()), plain);
   QVERIFY(tavro::highlightCode(u"", QStringLiteral("js"), CodePalette::dark()).isEmpty());
@@ -224,7 +224,7 @@ void TestCodeHighlight::longTextsStayPlain() {
   QString text = QStringLiteral("1") + QString(tavro::kMaxHighlightedLength - 1, u' ');
   QCOMPARE(tavro::highlightCode(text, QStringLiteral("js"), CodePalette::dark()).size(), 2);
   text += u' ';
-  const QList<CodeRun> runs = tavro::highlightCode(text, QStringLiteral("js"), CodePalette::dark());
+  const QList<HighlightRun> runs = tavro::highlightCode(text, QStringLiteral("js"), CodePalette::dark());
   QCOMPARE(runs.size(), 1);
   QCOMPARE(runs.first().length, tavro::kMaxHighlightedLength + 1);
   QCOMPARE(runs.first().kind, std::nullopt);

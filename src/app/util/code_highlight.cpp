@@ -118,19 +118,19 @@ QList<CodeSpan> codeSpans(QStringView text, const std::optional<QString>& langua
   return spans;
 }
 
-QList<CodeRun> highlightCode(QStringView text, const std::optional<QString>& language, const CodePalette& palette) {
-  QList<CodeRun> runs;
+QList<HighlightRun> highlightCode(QStringView text, const std::optional<QString>& language, const CodePalette& palette) {
+  QList<HighlightRun> runs;
   const QList<CodeSpan> spans = codeSpans(text, language);
   runs.reserve(spans.size() * 2 + 1);
   int position = 0;
   for (const CodeSpan& span : spans) {
-    if (span.start > position) runs.append(CodeRun{position, span.start - position, std::nullopt, std::nullopt, false});
-    runs.append(CodeRun{span.start, span.end - span.start, span.kind, palette.colorOf(span.kind),
+    if (span.start > position) runs.append(HighlightRun{position, span.start - position, std::nullopt, std::nullopt, false});
+    runs.append(HighlightRun{span.start, span.end - span.start, span.kind, palette.colorOf(span.kind),
                         span.kind == CodeToken::comment});
     position = span.end;
   }
   const int size = static_cast<int>(text.size());
-  if (size > position) runs.append(CodeRun{position, size - position, std::nullopt, std::nullopt, false});
+  if (size > position) runs.append(HighlightRun{position, size - position, std::nullopt, std::nullopt, false});
   return runs;
 }
 

@@ -44,13 +44,13 @@ class CodePalette {
 /// A stretch of text in one style: the base style when `kind` is absent,
 /// else the palette's colour for the kind (none when the palette lacks it),
 /// italic for comments.
-struct CodeRun {
+struct HighlightRun {
   int start = 0;
   int length = 0;
   std::optional<CodeToken> kind;
   std::optional<QColor> color;
   bool italic = false;
-  bool operator==(const CodeRun&) const = default;
+  bool operator==(const HighlightRun&) const = default;
 };
 
 /// Texts longer than this are shown without highlighting.
@@ -67,6 +67,6 @@ QList<CodeSpan> codeSpans(QStringView text, const std::optional<QString>& langua
 /// Runs covering the whole text in order, without empty runs (an empty text
 /// has none): one run in the base style for a missing or unknown language or
 /// a text over the limit.
-QList<CodeRun> highlightCode(QStringView text, const std::optional<QString>& language, const CodePalette& palette);
+QList<HighlightRun> highlightCode(QStringView text, const std::optional<QString>& language, const CodePalette& palette);
 
 }  // namespace tavro

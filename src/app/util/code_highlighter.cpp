@@ -8,7 +8,7 @@ namespace tavro {
 
 RunHighlighter::RunHighlighter(QObject* parent) : QSyntaxHighlighter(parent) {}
 
-void RunHighlighter::setRuns(QList<CodeRun> runs) {
+void RunHighlighter::setRuns(QList<HighlightRun> runs) {
   runs_ = std::move(runs);
   ++generation_;
 }
@@ -18,7 +18,7 @@ void RunHighlighter::highlightBlock(const QString& text) {
   const int blockStart = currentBlock().position();
   const int blockEnd = blockStart + static_cast<int>(text.size());
   auto it = std::upper_bound(runs_.cbegin(), runs_.cend(), blockStart,
-                             [](int position, const CodeRun& run) { return position < run.start + run.length; });
+                             [](int position, const HighlightRun& run) { return position < run.start + run.length; });
   for (; it != runs_.cend() && it->start < blockEnd; ++it) {
     if (!it->color && !it->italic) continue;
     QTextCharFormat format;

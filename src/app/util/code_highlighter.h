@@ -24,13 +24,13 @@ class RunHighlighter : public QSyntaxHighlighter {
  public:
   explicit RunHighlighter(QObject* parent = nullptr);
   /// Runs over the document's plain text; takes effect on the next pass.
-  void setRuns(QList<CodeRun> runs);
+  void setRuns(QList<HighlightRun> runs);
 
  protected:
   void highlightBlock(const QString& text) override;
 
  private:
-  QList<CodeRun> runs_;
+  QList<HighlightRun> runs_;
   /// Changes with every new set of runs, so a pass goes on past the edited
   /// block to every block after it.
   int generation_ = 0;
