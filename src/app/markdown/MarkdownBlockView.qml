@@ -57,8 +57,8 @@ Item {
             anchors.left: parent.left
             anchors.leftMargin: modelData.x
             width: modelData.width
-            y: modelData.marker ? markerText.y : block.spacing - modelData.extendAbove
-            height: modelData.marker ? markerText.height
+            y: modelData.marker ? 0 : block.spacing - modelData.extendAbove
+            height: modelData.marker ? block.height
                                      : block.bodyHeight + modelData.extendAbove + modelData.extendBelow
             Rectangle {
                 visible: !mark.modelData.marker

@@ -11,7 +11,10 @@ Rectangle {
     /// First word of the block's info string ("python"), may be empty.
     required property string language
     required property markdownStyle style
-    readonly property real firstBaseline: style.codePadding + codeText.baselineOffset
+    // Text puts a taller line's extra room below the glyphs; half of it moves
+    // above, so the code sits in the middle of its padding.
+    readonly property real halfLeading: (style.codeLineHeight - 1) * metrics.height / 2
+    readonly property real firstBaseline: style.codePadding + halfLeading + codeText.baselineOffset
 
     implicitHeight: codeText.implicitHeight + 2 * style.codePadding
     height: implicitHeight
@@ -21,6 +24,11 @@ Rectangle {
     radius: style.codeRadius
     LayoutMirroring.enabled: false
     LayoutMirroring.childrenInherit: true
+
+    FontMetrics {
+        id: metrics
+        font: frame.style.codeFont
+    }
 
     Flickable {
         anchors.fill: parent
@@ -34,6 +42,7 @@ Rectangle {
         Text {
             id: codeText
             objectName: "codeText"
+            y: frame.halfLeading
             text: frame.code
             textFormat: Text.PlainText
             font: frame.style.codeFont

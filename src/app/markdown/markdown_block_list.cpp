@@ -218,7 +218,10 @@ QRectF MarkdownBlockList::visibleArea() const {
 void MarkdownBlockList::setCulled(Row& row, bool culled) {
   if (row.culled == culled) return;
   row.culled = culled;
+  // Hidden, the row leaves the rendered scene; told, its drawings let go of
+  // their textures (paint nodes are still updated while hidden).
   if (row.item->metaObject()->indexOfProperty("culled") >= 0) row.item->setProperty("culled", culled);
+  row.item->setVisible(!culled);
 }
 
 void MarkdownBlockList::updateCulling() {

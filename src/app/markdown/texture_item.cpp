@@ -50,8 +50,10 @@ QSGNode* TextureItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
   auto* node = static_cast<OwnedTextureNode*>(old);
   if (culled_ || width() <= 0 || height() <= 0 || !window()) {
     delete node;
+    holds_ = false;
     return nullptr;
   }
+  holds_ = true;
   if (!node) {
     node = new OwnedTextureNode;
     node->setFiltering(QSGTexture::Linear);

@@ -22,6 +22,8 @@ class TextureItem : public QQuickItem {
   void setCulled(bool culled);
   /// How many times the drawing was painted (for tests and the benchmark).
   int paintCount() const { return paints_; }
+  /// Whether a texture is held now (for tests).
+  bool holdsTexture() const { return holds_; }
 
  signals:
   void culledChanged();
@@ -37,6 +39,7 @@ class TextureItem : public QQuickItem {
   bool culled_ = false;
   bool dirty_ = true;
   int paints_ = 0;
+  bool holds_ = false;
 };
 
 }  // namespace tavro
