@@ -121,9 +121,8 @@ QQuickItem* MarkdownBlockList::create(int row) {
   QQmlContext* context = delegate_->creationContext() ? delegate_->creationContext() : qmlContext(this);
   QObject* object = delegate_->beginCreate(context);
   auto* item = qobject_cast<QQuickItem*>(object);
-  if (!item) {
+  if (!item) {  // the delegate must be an Item
     delete object;
-    qWarning("MarkdownBlockList: the delegate must be an Item");
     return nullptr;
   }
   // Roles go to the delegate's properties of the same names.
