@@ -85,6 +85,8 @@ class MarkdownTableData {
 };
 
 struct MarkdownBlock {
+  /// Its row: a block is known by where it stands (a reply grows at its end).
+  int index = 0;
   MarkdownKind::Kind kind = MarkdownKind::Paragraph;
   /// Paragraph and heading prose.
   InlineText content;

@@ -5,9 +5,7 @@
 
 namespace tavro {
 
-namespace {
-
-QList<int> changedRoles(const MarkdownBlock& a, const MarkdownBlock& b) {
+QList<int> MarkdownDocument::changedRoles(const MarkdownBlock& a, const MarkdownBlock& b) const {
   using R = MarkdownDocument;
   QList<int> roles;
   if (a.kind != b.kind) roles << R::KindRole;
@@ -25,9 +23,7 @@ QList<int> changedRoles(const MarkdownBlock& a, const MarkdownBlock& b) {
   return roles;
 }
 
-}  // namespace
-
-MarkdownDocument::MarkdownDocument(QObject* parent) : QAbstractListModel(parent) {}
+MarkdownDocument::MarkdownDocument(QObject* parent) : RecordListModel(parent) {}
 
 void MarkdownDocument::setSource(const QString& text, qsizetype length) {
   length = std::clamp<qsizetype>(length, 0, text.size());
@@ -80,26 +76,20 @@ void MarkdownDocument::scanForReferences() {
   }
 }
 
+// Rows from `from` on become `tail`: equal rows stay silent, changed ones
+// name their roles, the list grows or shrinks at its end.
 void MarkdownDocument::replaceFrom(int from, QList<MarkdownBlock> tail) {
-  const int oldCount = int(rows_.size()) - from;
+  const int oldCount = int(size()) - from;
   const int newCount = int(tail.size());
-  const int common = std::min(oldCount, newCount);
-  for (int i = 0; i < common; ++i) {
-    const QList<int> roles = changedRoles(rows_[from + i], tail[i]);
-    if (roles.isEmpty()) continue;
-    rows_[from + i] = std::move(tail[i]);
-    const QModelIndex at = index(from + i);
-    emit dataChanged(at, at, roles);
+  for (int i = 0; i < newCount; ++i) {
+    tail[i].index = from + i;
+    if (i < oldCount) {
+      replace(std::move(tail[i]));
+    } else {
+      append(std::move(tail[i]));
+    }
   }
-  if (newCount > oldCount) {
-    beginInsertRows(QModelIndex(), from + oldCount, from + newCount - 1);
-    for (int i = common; i < newCount; ++i) rows_.append(std::move(tail[i]));
-    endInsertRows();
-  } else if (newCount < oldCount) {
-    beginRemoveRows(QModelIndex(), from + newCount, from + oldCount - 1);
-    rows_.resize(from + newCount);
-    endRemoveRows();
-  }
+  for (int row = int(size()) - 1; row >= from + newCount; --row) remove(row);
 }
 
 // Top-level blocks before the last one that started on a finished line are
@@ -125,11 +115,7 @@ void MarkdownDocument::commit(const ParsedMarkdown& parsed) {
   }
 }
 
-int MarkdownDocument::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
-
-QVariant MarkdownDocument::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= rows_.size()) return {};
-  const MarkdownBlock& b = rows_[index.row()];
+QVariant MarkdownDocument::roleData(const MarkdownBlock& b, int role) const {
   switch (role) {
     case KindRole:
       return int(b.kind);

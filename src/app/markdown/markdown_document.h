@@ -6,15 +6,15 @@
 // A text that is rewritten rather than extended is parsed again whole, and
 // only the rows that differ are signalled.
 
-#include <QAbstractListModel>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
 #include "markdown/markdown_parser.h"
+#include "state/record_list_model.h"
 
 namespace tavro {
 
-class MarkdownDocument : public QAbstractListModel {
+class MarkdownDocument : public RecordListModel<MarkdownBlock, int> {
   Q_OBJECT
   QML_ELEMENT
 
@@ -22,7 +22,7 @@ class MarkdownDocument : public QAbstractListModel {
   Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
 
  public:
-  enum Roles {
+  enum Role {
     KindRole = Qt::UserRole + 1,  ///< "kind": MarkdownKind.Kind
     ContentRole,                  ///< "content": the prose of a paragraph or heading (InlineText)
     CodeRole,                     ///< "code": the text of a code block
@@ -36,7 +36,7 @@ class MarkdownDocument : public QAbstractListModel {
     DecorationsRole,              ///< "decorations": quote bars and list markers (MarkdownDecoration list)
     QuotedRole,                   ///< "quoted": inside a block quote
   };
-  Q_ENUM(Roles)
+  Q_ENUM(Role)
 
   explicit MarkdownDocument(QObject* parent = nullptr);
 
@@ -45,16 +45,19 @@ class MarkdownDocument : public QAbstractListModel {
   /// Shows the first `length` code units of `text` without copying it.
   void setSource(const QString& text, qsizetype length);
 
-  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
   QHash<int, QByteArray> roleNames() const override;
 
-  const QList<MarkdownBlock>& blocks() const { return rows_; }
+  const QList<MarkdownBlock>& blocks() const { return records(); }
   /// Code units parsed by the last update (the unfinished tail).
   qsizetype lastParsedLength() const { return lastParsed_; }
 
  signals:
   void textChanged();
+
+ protected:
+  int keyOf(const MarkdownBlock& block) const override { return block.index; }
+  QVariant roleData(const MarkdownBlock& block, int role) const override;
+  QList<int> changedRoles(const MarkdownBlock& before, const MarkdownBlock& after) const override;
 
  private:
   void scanForReferences();
@@ -63,7 +66,6 @@ class MarkdownDocument : public QAbstractListModel {
 
   QString source_;
   qsizetype length_ = 0;
-  QList<MarkdownBlock> rows_;
   // The parsed tail starts at stable_; rows before committedRows_ are final.
   qsizetype stable_ = 0;
   int committedRows_ = 0;

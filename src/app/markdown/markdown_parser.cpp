@@ -402,7 +402,10 @@ ParsedMarkdown parseMarkdown(QStringView source, const MarkdownContext& context)
   }
   layOut(leaves, context);
   out.rows.reserve(leaves.size());
-  for (Leaf& leaf : leaves) out.rows.append(std::move(leaf.block));
+  for (Leaf& leaf : leaves) {
+    leaf.block.index = int(out.rows.size());
+    out.rows.append(std::move(leaf.block));
+  }
   return out;
 }
 
