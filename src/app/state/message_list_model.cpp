@@ -22,6 +22,13 @@ void MessageListModel::resetFor(const QString& conversationKey, QList<ChatMessag
   emit conversationKeyChanged();
 }
 
+void MessageListModel::follow(const QString& conversationKey, QList<ChatMessage> messages) {
+  assign(std::move(messages));
+  if (conversationKey == conversationKey_) return;
+  conversationKey_ = conversationKey;
+  emit conversationKeyChanged();
+}
+
 QVariant MessageListModel::roleData(const ChatMessage& message, int role) const {
   switch (role) {
     case KeyRole: return rowKey(message);
