@@ -135,6 +135,32 @@ class TestChatReplies : public QObject {
     QCOMPARE(m.note()->message(), QStringLiteral("Trop de demandes"));
   }
 
+  void theFirstQuestionTitlesTheConversation() {
+    ChatFixture f;
+    // The list reload after the reply fails silently: the local title stays.
+    f.svc.on("GET", "/api/conversations", fake::Response::error(500, "internal"));
+    QString question;
+    for (int i = 0; i < 70; ++i) question += QString::fromUcs4(U"\U0001F600");
+    QVERIFY(f.sendAndWait(QStringLiteral("  ") + question + QStringLiteral("\n\n fin")));
+    const QString title = f.chat->conversations().first().title();
+    QCOMPARE(title.size(), 120);  // 60 code points, none cut in half
+    QCOMPARE(title, question.left(120));
+  }
+
+  void researchAppliesToOneMessage() {
+    ChatFixture f;
+    f.svc.on("GET", "/api/ai/features", fake::Response::json({{"research", true}}));
+    QVERIFY(tavro::test::finish(f.chat->loadFeatures()).value);
+    f.chat->setResearch(true);
+    QVERIFY(f.chat->research());
+    QVERIFY(f.sendAndWait(QStringLiteral("Cherche")));
+    QVERIFY(!f.chat->research());
+    QVERIFY(f.at("local-a1").research());
+    const auto posts = f.svc.requestsTo("/api/conversations/" + f.chat->currentIdText().toStdString() + "/messages");
+    QCOMPARE(posts.size(), size_t(1));
+    QCOMPARE(tavro::Json::parse(posts.front().body).value("research", false), true);
+  }
+
   void stopBeforeTheStreamArrivesCancelsIt() {
     ChatFixture f;
     QVERIFY(f.sendAndWait(QStringLiteral("Bonjour")));
