@@ -135,6 +135,30 @@ class TestChatReplies : public QObject {
     QCOMPARE(m.note()->message(), QStringLiteral("Trop de demandes"));
   }
 
+  void nothingIsSentWithoutTextOrWhileUploading_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("uploading");
+    QTest::newRow("blank, with a file") << "   \n " << false;
+    QTest::newRow("a file still uploading") << "Bonjour" << true;
+  }
+  void nothingIsSentWithoutTextOrWhileUploading() {
+    QFETCH(QString, text);
+    QFETCH(bool, uploading);
+    ChatFixture f;
+    using Status = tavro::PendingAttachment::Status;
+    f.chat->attachments()->add({.localId = QStringLiteral("pj-local-0"),
+                                .name = QStringLiteral("a.txt"),
+                                .status = uploading ? Status::uploading : Status::done,
+                                .uploaded = tavro::Attachment::fromJson({{"id", "up-0"}, {"name", "a.txt"}})});
+    f.chat->setComposerText(text);
+    (void)f.chat->send();
+    QVERIFY(!f.chat->replyInProgress());
+    QVERIFY(f.chat->openMessages().isEmpty());
+    QCOMPARE(f.chat->composerText(), text);
+    QCOMPARE(f.chat->attachments()->items().size(), 1);
+    QCOMPARE(f.requests("POST", "/api/conversations"), size_t(0));
+  }
+
   void theFirstQuestionTitlesTheConversation() {
     ChatFixture f;
     // The list reload after the reply fails silently: the local title stays.
