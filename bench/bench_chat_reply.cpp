@@ -36,8 +36,7 @@ struct Token final : tavro::SessionCredentials {
 std::vector<tavro::fake::SseEvent> replyEvents(bool paced) {
   std::vector<tavro::fake::SseEvent> events;
   events.push_back({"start", R"({"assistant_message_id":"m_bench"})", 0});
-  for (int i = 0; i < kDeltas; ++i)
-    events.push_back({"delta", R"({"text":"un mot "})", paced && i % 10 == 9 ? 1 : 0});
+  for (int i = 0; i < kDeltas; ++i) events.push_back({"delta", R"({"text":"un mot "})", paced && i % 10 == 9 ? 1 : 0});
   events.push_back({"done", R"({"duration_ms":1000})", 0});
   return events;
 }

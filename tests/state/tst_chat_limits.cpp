@@ -39,7 +39,9 @@ class TestChatLimits : public QObject {
 
  private slots:
   void initTestCase() { l10n_ = std::make_unique<tavro::L10n>(QStringLiteral("en")); }
-  void init() { tavro::setTavroNow([] { return kNow; }); }
+  void init() {
+    tavro::setTavroNow([] { return kNow; });
+  }
   void cleanup() { tavro::setTavroNow({}); }
 
   void limitNotices_data() {
@@ -58,18 +60,20 @@ class TestChatLimits : public QObject {
         << false << "window" << false << said << l().noticeLimitWindowTitle() << said << NoticeAction::none;
     QTest::newRow("unknown scope, nothing said")
         << false << "" << false << "" << l().noticeLimitWindowTitle() << l().noticeTryLater() << NoticeAction::none;
-    QTest::newRow("complex week: the message wins") << false << "complex_week" << true << said
-                                                    << l().noticeLimitComplexTitle() << said
-                                                    << NoticeAction::useStandardTier;
-    QTest::newRow("complex week without message") << false << "complex_week" << true << "" << l().noticeLimitComplexTitle()
-                                                  << resets << NoticeAction::useStandardTier;
+    QTest::newRow("complex week: the message wins")
+        << false << "complex_week" << true << said << l().noticeLimitComplexTitle() << said
+        << NoticeAction::useStandardTier;
+    QTest::newRow("complex week without message")
+        << false << "complex_week" << true << "" << l().noticeLimitComplexTitle() << resets
+        << NoticeAction::useStandardTier;
     QTest::newRow("guest ip") << true << "guest_ip" << true << said << l().noticeGuestIpTitle()
                               << l().noticeGuestIpDetail() << NoticeAction::signUp;
     QTest::newRow("guest research day") << true << "research_day" << true << "" << l().noticeResearchDayTitle()
                                         << resets << NoticeAction::none;
-    QTest::newRow("guest window")
-        << true << "window" << true << said << l().noticeGuestLimitTitle()
-        << l().noticeGuestLimitDetailResets(tavro::formatResetMoment(l(), kNow.addSecs(7200), kNow)) << NoticeAction::signUp;
+    QTest::newRow("guest window") << true << "window" << true << said << l().noticeGuestLimitTitle()
+                                  << l().noticeGuestLimitDetailResets(
+                                         tavro::formatResetMoment(l(), kNow.addSecs(7200), kNow))
+                                  << NoticeAction::signUp;
     QTest::newRow("guest week without moment") << true << "week" << false << "" << l().noticeGuestLimitTitle()
                                                << l().noticeGuestLimitDetail() << NoticeAction::signUp;
     QTest::newRow("guest ip scope for a full account") << false << "guest_ip" << false << "" << l().noticeGuestIpTitle()
@@ -103,31 +107,40 @@ class TestChatLimits : public QObject {
     QTest::addColumn<NoticeKind>("kind");
     QTest::addColumn<NoticeAction>("action");
     QTest::newRow("service unavailable, code over status")
-        << false << 503 << "service_unavailable" << "Maintenance" << l().serviceUnavailableTitle() << "Maintenance"
-        << NoticeKind::error << NoticeAction::retry;
-    QTest::newRow("server error") << false << 502 << "" << "" << l().errorServer() << "" << NoticeKind::error
-                                  << NoticeAction::retry;
-    QTest::newRow("busy") << false << 409 << "" << "" << l().noticeBusyTitle() << l().noticeBusyDetail()
-                          << NoticeKind::info << NoticeAction::none;
-    QTest::newRow("tier not allowed") << false << 403 << "" << "" << l().noticeTierNotAllowedTitle()
-                                      << l().noticeTierNotAllowedDetail() << NoticeKind::error << NoticeAction::none;
-    QTest::newRow("tier not allowed, said") << false << 403 << "" << "Not this model" << "Not this model"
-                                            << l().noticeTierNotAllowedDetail() << NoticeKind::error
-                                            << NoticeAction::none;
+        << false << 503 << "service_unavailable"
+        << "Maintenance" << l().serviceUnavailableTitle() << "Maintenance" << NoticeKind::error << NoticeAction::retry;
+    QTest::newRow("server error") << false << 502 << ""
+                                  << "" << l().errorServer() << "" << NoticeKind::error << NoticeAction::retry;
+    QTest::newRow("busy") << false << 409 << ""
+                          << "" << l().noticeBusyTitle() << l().noticeBusyDetail() << NoticeKind::info
+                          << NoticeAction::none;
+    QTest::newRow("tier not allowed") << false << 403 << ""
+                                      << "" << l().noticeTierNotAllowedTitle() << l().noticeTierNotAllowedDetail()
+                                      << NoticeKind::error << NoticeAction::none;
+    QTest::newRow("tier not allowed, said")
+        << false << 403 << ""
+        << "Not this model"
+        << "Not this model" << l().noticeTierNotAllowedDetail() << NoticeKind::error << NoticeAction::none;
     QTest::newRow("guest question too long")
-        << true << 422 << "message_too_long" << "Too long" << l().messageTooLongTitle()
-        << l().messageTooLongDetail(QStringLiteral("4,000")) << NoticeKind::error << NoticeAction::signUp;
-    QTest::newRow("question too long") << false << 422 << "message_too_long" << "Too long" << l().messageTooLongTitle()
-                                       << "Too long" << NoticeKind::error << NoticeAction::none;
-    QTest::newRow("guest feature") << true << 403 << "feature_unavailable" << "" << l().featureUnavailableTitle()
-                                   << l().featureUnavailableDetail() << NoticeKind::limit << NoticeAction::signUp;
-    QTest::newRow("feature") << false << 403 << "feature_unavailable" << "" << l().featureUnavailableTitle()
-                             << l().featureUnavailableDetail() << NoticeKind::limit << NoticeAction::none;
-    QTest::newRow("account required") << true << 403 << "account_required" << "" << l().accountRequiredTitle()
-                                      << l().accountRequiredDetail() << NoticeKind::limit << NoticeAction::signUp;
+        << true << 422 << "message_too_long"
+        << "Too long" << l().messageTooLongTitle() << l().messageTooLongDetail(QStringLiteral("4,000"))
+        << NoticeKind::error << NoticeAction::signUp;
+    QTest::newRow("question too long") << false << 422 << "message_too_long"
+                                       << "Too long" << l().messageTooLongTitle() << "Too long" << NoticeKind::error
+                                       << NoticeAction::none;
+    QTest::newRow("guest feature") << true << 403 << "feature_unavailable"
+                                   << "" << l().featureUnavailableTitle() << l().featureUnavailableDetail()
+                                   << NoticeKind::limit << NoticeAction::signUp;
+    QTest::newRow("feature") << false << 403 << "feature_unavailable"
+                             << "" << l().featureUnavailableTitle() << l().featureUnavailableDetail()
+                             << NoticeKind::limit << NoticeAction::none;
+    QTest::newRow("account required") << true << 403 << "account_required"
+                                      << "" << l().accountRequiredTitle() << l().accountRequiredDetail()
+                                      << NoticeKind::limit << NoticeAction::signUp;
     QTest::newRow("guest conversation full")
-        << true << 403 << "guest_conversation_full" << "" << l().guestConversationFullTitle()
-        << l().guestConversationFullDetail(60) << NoticeKind::limit << NoticeAction::newConversation;
+        << true << 403 << "guest_conversation_full"
+        << "" << l().guestConversationFullTitle() << l().guestConversationFullDetail(60) << NoticeKind::limit
+        << NoticeAction::newConversation;
   }
   void refusalNotices() {
     QFETCH(bool, guest);
@@ -198,10 +211,12 @@ class TestChatLimits : public QObject {
     QTest::addColumn<bool>("withReset");
     const QString later = iso(kNow.addSecs(3600));
     const QString earlier = iso(kNow.addSecs(-60));
-    QTest::newRow("week used up") << QStringLiteral(R"({"week":{"percent":100,"resets_at":"%1"},"window":{}})").arg(later)
-                                  << int(GuestBlockKind::week) << true;
+    QTest::newRow("week used up")
+        << QStringLiteral(R"({"week":{"percent":100,"resets_at":"%1"},"window":{}})").arg(later)
+        << int(GuestBlockKind::week) << true;
     QTest::newRow("week over, window counted out")
-        << QStringLiteral(R"({"week":{"percent":100,"resets_at":"%1"},"window":{"percent":40,"messages_used":20,"messages_limit":20}})")
+        << QStringLiteral(
+               R"({"week":{"percent":100,"resets_at":"%1"},"window":{"percent":40,"messages_used":20,"messages_limit":20}})")
                .arg(earlier)
         << int(GuestBlockKind::window) << false;
     QTest::newRow("window full") << QStringLiteral(R"({"window":{"percent":100,"resets_at":"%1"}})").arg(later)

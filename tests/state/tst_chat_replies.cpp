@@ -312,8 +312,7 @@ class TestChatReplies : public QObject {
       QVERIFY(!roles.isEmpty());
       QVERIFY(!roles.contains(tavro::MessageListModel::KeyRole));
     }
-    QCOMPARE(model->data(model->index(1), tavro::MessageListModel::ContentRole).toString(),
-             f.at("local-a1").content());
+    QCOMPARE(model->data(model->index(1), tavro::MessageListModel::ContentRole).toString(), f.at("local-a1").content());
     QVERIFY(!notified.isEmpty());
   }
 

@@ -21,6 +21,7 @@
 // publications will fill: chat_later.cpp.
 
 #include <QtQml/qqmlregistration.h>
+#include <qcoro/qcorotask.h>
 
 #include <QHash>
 #include <QList>
@@ -32,8 +33,6 @@
 #include <chrono>
 #include <memory>
 #include <optional>
-
-#include <qcoro/qcorotask.h>
 
 #include "api/api_exception.h"
 #include "models/ai_features.h"
@@ -314,8 +313,8 @@ class ChatController : public QObject {
   void attach(std::unique_ptr<MessageStream> stream);
   void onStreamEnded();
   void finish(std::chrono::milliseconds refreshDelay = std::chrono::milliseconds(0));
-  void onRefused(const ApiException& error, const QString& text, const QString& conversationKey,
-                 const QString& userKey, const QString& assistantKey, const QList<PendingAttachment>& taken);
+  void onRefused(const ApiException& error, const QString& text, const QString& conversationKey, const QString& userKey,
+                 const QString& assistantKey, const QList<PendingAttachment>& taken);
   void removeLocal(const QString& conversationKey, const QString& userKey, const QString& assistantKey);
   void dropEditing();
   void researchUsed(bool sent);
@@ -345,8 +344,7 @@ class ChatController : public QObject {
   void maybeLoadProjects();
   QCoro::Task<> runClientTool(QString conversationKey, QString assistantKey, QString serverMessageId, QString callId,
                               QString name, Json input);
-  QCoro::Task<> runDeviceTool(QString assistantKey, QString serverMessageId, QString callId, QString name,
-                              Json input);
+  QCoro::Task<> runDeviceTool(QString assistantKey, QString serverMessageId, QString callId, QString name, Json input);
   DeviceActivityStatus deviceStartStatus(const QString& name) const;
   void supersedeConnectorActions(const QSet<QString>& ids);
   void flushChangeStatuses(const std::optional<QString>& assistantKey);

@@ -32,7 +32,8 @@ void ChatController::onEvent(const SseEvent& event) {
   if (name == QLatin1String("thinking")) {
     const QString text = asString(field(data, "text"));
     if (text.isEmpty()) return;
-    updateStreaming([&](const ChatMessage& m) { return m.copyWith({.thinking = m.thinking().value_or(QString()) + text}); });
+    updateStreaming(
+        [&](const ChatMessage& m) { return m.copyWith({.thinking = m.thinking().value_or(QString()) + text}); });
     return scheduleNotify();
   }
   if (name == QLatin1String("start")) return onStart(data);
@@ -170,9 +171,12 @@ void ChatController::onDone(const Json& data) {
   updateStreaming([&](const ChatMessage& m) {
     ChatMessage::Changes timing;
     if (thinkingMs) timing.thinkingMs = *thinkingMs;
-    if (durationMs) timing.durationMs = *durationMs;
-    else if (m.durationMs()) timing.durationMs = *m.durationMs();
-    else timing.durationMs = m.elapsedMs(now);
+    if (durationMs)
+      timing.durationMs = *durationMs;
+    else if (m.durationMs())
+      timing.durationMs = *m.durationMs();
+    else
+      timing.durationMs = m.elapsedMs(now);
     const ChatMessage timed = m.copyWith(timing);
     if (server.is_object()) return timed.adoptServer(ChatMessage::fromJson(server, streamAssistantKey_));
     return timed.copyWith({.status = QStringLiteral("complete")});

@@ -44,14 +44,14 @@ void ChatController::showRefusal(const ApiException& error) {
   const int status = error.statusCode();
   using A = AppLocalizations;
   if (code == QLatin1String("service_unavailable")) {
-    setNotice({catalog(&A::serviceUnavailableTitle), serverOr(message, &A::serviceUnavailableDetail),
-               NoticeKind::error, NoticeAction::retry});
+    setNotice({catalog(&A::serviceUnavailableTitle), serverOr(message, &A::serviceUnavailableDetail), NoticeKind::error,
+               NoticeAction::retry});
   } else if (code == QLatin1String("account_required")) {
     setNotice({catalog(&A::accountRequiredTitle), serverOr(message, &A::accountRequiredDetail), NoticeKind::limit,
                NoticeAction::signUp});
   } else if (code == QLatin1String("feature_unavailable")) {
-    setNotice({catalog(&A::featureUnavailableTitle), serverOr(message, &A::featureUnavailableDetail),
-               NoticeKind::limit, isGuest_ ? NoticeAction::signUp : NoticeAction::none});
+    setNotice({catalog(&A::featureUnavailableTitle), serverOr(message, &A::featureUnavailableDetail), NoticeKind::limit,
+               isGuest_ ? NoticeAction::signUp : NoticeAction::none});
   } else if (code == QLatin1String("guest_conversation_full")) {
     const qint64 limit = conversationLimit();
     setNotice({catalog(&A::guestConversationFullTitle),
@@ -60,13 +60,14 @@ void ChatController::showRefusal(const ApiException& error) {
     if (currentId_) fullGuestConversations_.insert(*currentId_);
   } else if (code == QLatin1String("message_too_long")) {
     const qint64 limit = characterLimit();
-    Text detail = isGuest_ ? Text([limit](const A& l) { return l.messageTooLongDetail(formatCount(limit, l.localeName())); })
-                           : serverOr(message, &A::errorInvalidData);
+    Text detail = isGuest_
+                      ? Text([limit](const A& l) { return l.messageTooLongDetail(formatCount(limit, l.localeName())); })
+                      : serverOr(message, &A::errorInvalidData);
     setNotice({catalog(&A::messageTooLongTitle), std::move(detail), NoticeKind::error,
                isGuest_ ? NoticeAction::signUp : NoticeAction::none});
   } else if (status == 403) {
-    setNotice({serverOr(message, &A::noticeTierNotAllowedTitle), catalog(&A::noticeTierNotAllowedDetail),
-               NoticeKind::error});
+    setNotice(
+        {serverOr(message, &A::noticeTierNotAllowedTitle), catalog(&A::noticeTierNotAllowedDetail), NoticeKind::error});
     refreshUsage();  // not awaited
   } else if (status == 409) {
     setNotice({catalog(&A::noticeBusyTitle), catalog(&A::noticeBusyDetail), NoticeKind::info});
@@ -75,7 +76,9 @@ void ChatController::showRefusal(const ApiException& error) {
     noteLimitRefusal(error);
   } else {
     const bool retryable = status == 0 || status >= 500;
-    setNotice({[error](const A& l) { return error.message(l); }, {}, NoticeKind::error,
+    setNotice({[error](const A& l) { return error.message(l); },
+               {},
+               NoticeKind::error,
                retryable ? NoticeAction::retry : NoticeAction::none});
   }
 }
@@ -132,9 +135,7 @@ bool ChatController::guestConversationFull() const {
   return messagesOf(*currentId_).size() >= conversationLimit();
 }
 
-bool ChatController::inputTooLong() const {
-  return isGuest_ && composerText_.trimmed().size() > characterLimit();
-}
+bool ChatController::inputTooLong() const { return isGuest_ && composerText_.trimmed().size() > characterLimit(); }
 
 void ChatController::maybeGuestFullNotice() {
   if (!isGuest_ || !usage_) return;

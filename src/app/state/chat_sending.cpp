@@ -29,9 +29,7 @@ QString titleFrom(const QString& content) {
 
 }  // namespace
 
-QString ChatController::nextKey(const char* prefix) {
-  return QLatin1String(prefix) + QString::number(localCounter_++);
-}
+QString ChatController::nextKey(const char* prefix) { return QLatin1String(prefix) + QString::number(localCounter_++); }
 
 ChatMessage ChatController::userMessage(const QString& key, const QString& text,
                                         const QList<Attachment>& attachments) const {
@@ -209,8 +207,7 @@ QCoro::Task<> ChatController::retry(ChatMessage message) {
     std::optional<Json> folder = co_await std::move(describing);
     if (!self || disposed_) co_return;
     RetryMessageArgs args{.research = researching, .tier = tier, .workspace = std::move(folder)};
-    QCoro::Task<std::unique_ptr<MessageStream>> posting =
-        MessageApi(api_).retryMessage(message.id(), std::move(args));
+    QCoro::Task<std::unique_ptr<MessageStream>> posting = MessageApi(api_).retryMessage(message.id(), std::move(args));
     std::unique_ptr<MessageStream> stream = co_await std::move(posting);
     if (!self) co_return;
     attach(std::move(stream));
@@ -263,8 +260,7 @@ void ChatController::clearStreamKeys() {
   streamAssistantKey_.reset();
 }
 
-void ChatController::removeLocal(const QString& conversationKey, const QString& userKey,
-                                 const QString& assistantKey) {
+void ChatController::removeLocal(const QString& conversationKey, const QString& userKey, const QString& assistantKey) {
   const QString key = cache_.contains(conversationKey) ? conversationKey : draftKey;
   if (!cache_.contains(key)) return;
   cache_[key].removeIf([&](const ChatMessage& m) { return m.localKey() == userKey || m.localKey() == assistantKey; });
@@ -374,9 +370,7 @@ void ChatController::dropEditing() {
   draftBeforeEdit_.reset();
 }
 
-bool ChatController::research() const {
-  return researchOn_ && !isGuest_ && features_ && features_->research();
-}
+bool ChatController::research() const { return researchOn_ && !isGuest_ && features_ && features_->research(); }
 
 void ChatController::setResearch(bool on) {
   if (on && (isGuest_ || !features_ || !features_->research())) return;

@@ -82,41 +82,54 @@ void everyEvent(std::vector<SseEvent>& events, const std::vector<std::string>& p
   events.push_back(event("thinking", {{"text", "Je réfléchis "}}, delayMs));
   events.push_back(event("thinking", {{"text", "à la question."}}, delayMs));
   events.push_back(event("search", {{"query", "  météo Montréal  "}}, delayMs));
-  events.push_back(event("sources", {{"sources",
-                                      {{{"url", "https://example.com/meteo"}, {"title", "Météo"}},
-                                       {{"url", "https://example.com/meteo"}, {"title", "Doublon"}},
-                                       {{"url", ""}, {"title", "Sans adresse"}}}}},
+  events.push_back(event("sources",
+                         {{"sources",
+                           {{{"url", "https://example.com/meteo"}, {"title", "Météo"}},
+                            {{"url", "https://example.com/meteo"}, {"title", "Doublon"}},
+                            {{"url", ""}, {"title", "Sans adresse"}}}}},
                          delayMs));
   events.push_back(event("memory", {{"action", "save"}, {"content", "Aime la pluie"}}, delayMs));
-  events.push_back(event("client_tool", {{"id", "call-1"}, {"name", "list_files"}, {"input", {{"path", "."}}}}, delayMs));
-  events.push_back(event("changes", {{"id", "prop-1"}, {"summary", "Titre"},
-                                     {"changes", {{{"id", "ch-1"}, {"path", "README.md"}, {"action", "update"},
-                                                   {"content", "# Démo\n"}}}}},
-                         delayMs));
+  events.push_back(
+      event("client_tool", {{"id", "call-1"}, {"name", "list_files"}, {"input", {{"path", "."}}}}, delayMs));
+  events.push_back(
+      event("changes",
+            {{"id", "prop-1"},
+             {"summary", "Titre"},
+             {"changes", {{{"id", "ch-1"}, {"path", "README.md"}, {"action", "update"}, {"content", "# Démo\n"}}}}},
+            delayMs));
   events.push_back(event("tool", {{"name", "web_fetch"}, {"status", "running"}, {"label", "example.com"}}, delayMs));
   events.push_back(event("tool", {{"name", "web_fetch"}, {"status", "done"}}, delayMs));
-  events.push_back(event("file", {{"id", "f-1"}, {"name", "notes.pdf"}, {"kind", "pdf"}, {"mime", "application/pdf"},
-                                  {"size", 2048}},
-                         delayMs));
-  events.push_back(event("code", {{"id", "run-1"}, {"title", "Calcul"}, {"language", "python"}, {"code", "print(2+2)"},
-                                  {"output", "4"}, {"status", "done"}},
+  events.push_back(event(
+      "file", {{"id", "f-1"}, {"name", "notes.pdf"}, {"kind", "pdf"}, {"mime", "application/pdf"}, {"size", 2048}},
+      delayMs));
+  events.push_back(event("code",
+                         {{"id", "run-1"},
+                          {"title", "Calcul"},
+                          {"language", "python"},
+                          {"code", "print(2+2)"},
+                          {"output", "4"},
+                          {"status", "done"}},
                          delayMs));
   events.push_back(event("automation", {{"id", "auto-1"}, {"action", "created"}, {"title", "Rappel"}}, delayMs));
   events.push_back(event("agent", {{"index", 1}, {"name", "Chercheur"}, {"status", "running"}, {"steps", 1}}, delayMs));
   events.push_back(event("agent", {{"index", 0}, {"name", "Lecteur"}, {"status", "running"}}, delayMs));
-  events.push_back(event("agents", {{"agents",
-                                     {{{"index", 1}, {"name", "Chercheur"}, {"status", "done"}, {"steps", 4}},
-                                      {{"index", 0}, {"name", "Lecteur"}, {"status", "done"}, {"steps", 2}}}}},
+  events.push_back(event("agents",
+                         {{"agents",
+                           {{{"index", 1}, {"name", "Chercheur"}, {"status", "done"}, {"steps", 4}},
+                            {{"index", 0}, {"name", "Lecteur"}, {"status", "done"}, {"steps", 2}}}}},
                          delayMs));
-  events.push_back(event("connector_action", {{"id", "card-1"}, {"kind", "email_send"}, {"status", "pending"}}, delayMs));
-  events.push_back(event("connector_action", {{"id", "card-2"}, {"kind", "email_send"}, {"status", "pending"},
-                                              {"display", {{"replaces", {"card-1"}}}}},
-                         delayMs));
+  events.push_back(
+      event("connector_action", {{"id", "card-1"}, {"kind", "email_send"}, {"status", "pending"}}, delayMs));
+  events.push_back(
+      event("connector_action",
+            {{"id", "card-2"}, {"kind", "email_send"}, {"status", "pending"}, {"display", {{"replaces", {"card-1"}}}}},
+            delayMs));
   events.push_back(event("media_job", {{"id", "job-1"}}, delayMs));
   for (const std::string& part : parts) events.push_back(event("delta", {{"text", part}}, delayMs));
-  events.push_back(event("done", {{"message", reply}, {"thinking_ms", 1200}, {"duration_ms", reply["duration_ms"]},
-                                  {"usage", usageAfterReply()}},
-                         delayMs));
+  events.push_back(event(
+      "done",
+      {{"message", reply}, {"thinking_ms", 1200}, {"duration_ms", reply["duration_ms"]}, {"usage", usageAfterReply()}},
+      delayMs));
 }
 
 }  // namespace
@@ -161,8 +174,8 @@ Response replyStream(AccountContent& account, const std::string& conversationId,
     Json partial = reply;
     partial["content"] = "";
     partial["status"] = "complete";
-    events.push_back(event("error", {{"code", "overloaded"}, {"message", "Trop de demandes"}, {"partial", partial}},
-                           delayMs));
+    events.push_back(
+        event("error", {{"code", "overloaded"}, {"message", "Trop de demandes"}, {"partial", partial}}, delayMs));
   } else {
     for (const std::string& part : parts) events.push_back(event("delta", {{"text", part}}, delayMs));
     events.push_back(event("done", {{"message", reply}, {"duration_ms", durationMs}}, delayMs));
