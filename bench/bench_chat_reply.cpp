@@ -8,6 +8,7 @@
 //                    one notification per 40 ms would give)
 //   BM_StreamOnly    reference: the same stream read without the chat state
 //   BM_FoldOnly      reference: the same deltas folded into a message alone
+//                    (`withContentDelta`, as the chat state folds them)
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -143,7 +144,7 @@ void BM_FoldOnly(benchmark::State& state) {
   for (auto _ : state) {
     tavro::ChatMessage m = start;
     for (int i = 0; i < kDeltas; ++i)
-      m = m.copyWith({.content = m.content() + piece, .status = QStringLiteral("streaming")});
+      m = m.withContentDelta(piece);
     benchmark::DoNotOptimize(m);
   }
   state.counters["per_event"] =

@@ -17,7 +17,7 @@ bool holdsFence(QStringView text) { return text.contains(QLatin1String("```")); 
 }  // namespace
 
 ChatMessage ChatController::thought(const ChatMessage& message) {
-  if (message.thinkingMs() || !message.content().isEmpty()) return message;
+  if (message.thinkingMs() || !message.contentView().isEmpty()) return message;
   const std::optional<qint64> elapsed = message.elapsedMs(tavroNow());
   if (!elapsed) return message;
   return message.copyWith({.thinkingMs = *elapsed});
@@ -74,7 +74,7 @@ void ChatController::onEvent(const SseEvent& event) {
     if (activity.name().isEmpty()) return;
     updateStreaming([&](const ChatMessage& m) {
       const ChatMessage t = thought(m);
-      return t.copyWith({.tools = withToolEvent(t.tools(), activity)});
+      return t.withToolEvent(activity);
     });
   } else if (name == QLatin1String("file")) {
     const GeneratedFile file = GeneratedFile::fromJson(data);
@@ -104,7 +104,7 @@ void ChatController::onEvent(const SseEvent& event) {
     const QDateTime now = tavroNow();
     updateStreaming([&](const ChatMessage& m) {
       const ChatMessage t = thought(m);
-      return t.copyWith({.agents = withAgentEvent(t.agents(), agent, now)});
+      return t.withAgentEvent(agent, now);
     });
   } else if (name == QLatin1String("agents")) {
     const QList<AgentActivity> agents = agentsFrom(field(data, "agents"));
@@ -155,8 +155,10 @@ void ChatController::onDelta(const Json& data) {
   updateStreaming([&](const ChatMessage& m) {
     const ChatMessage t = thought(m);
     // A fence may straddle the previous piece and this one.
-    if (!streamFence_) streamFence_ = holdsFence(QStringView(t.content()).right(2).toString() + text);
-    return t.copyWith({.content = t.content() + text, .status = QStringLiteral("streaming")});
+    if (!streamFence_) streamFence_ = holdsFence(t.contentView().right(2).toString() + text);
+    const ChatMessage grown = t.withContentDelta(text);
+    return grown.status() == QLatin1String("streaming") ? grown
+                                                        : grown.copyWith({.status = QStringLiteral("streaming")});
   });
   maybeAnnounceCreation();
   scheduleNotify();

@@ -54,7 +54,7 @@ QList<int> MessageListModel::changedRoles(const ChatMessage& before, const ChatM
   if (rowKey(before) != rowKey(after)) roles << KeyRole;
   if (before.id() != after.id()) roles << MessageIdRole;
   if (before.isUser() != after.isUser()) roles << IsUserRole;
-  if (before.content() != after.content()) roles << ContentRole;
+  if (before.contentView() != after.contentView()) roles << ContentRole;
   if (before.status() != after.status()) roles << StatusRole;
   if (before.isLive() != after.isLive()) roles << LiveRole;
   if (before.tier() != after.tier()) roles << TierRole;
