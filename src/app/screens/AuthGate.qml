@@ -32,6 +32,7 @@ Item {
         id: sessionPage
         SessionScope {
             chat: gateState.chat
+            session: gate.session
             needsOnboarding: gateState.needsOnboarding
         }
     }

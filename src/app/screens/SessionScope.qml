@@ -10,6 +10,8 @@ Item {
 
     /// The chat state of this session (made and disposed by the gate).
     property ChatController chat: null
+    /// The session of this scope.
+    property SessionController session: null
     property bool needsOnboarding: false
 
     function pageFor(onboarding) { return onboarding ? onboardingPage : chatPage }
@@ -29,8 +31,9 @@ Item {
 
     Component {
         id: chatPage
-        ChatScreenStandIn {
+        ChatScreen {
             chat: scope.chat
+            session: scope.session
         }
     }
 

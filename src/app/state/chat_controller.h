@@ -223,6 +223,22 @@ class ChatController : public QObject {
   bool setTier(TavroTier tier);
   Q_INVOKABLE bool chooseTier(tavro::ChatController::Tier tier) { return setTier(static_cast<TavroTier>(tier)); }
 
+  // The open conversation as the chat screen reads it (chat_current.cpp);
+  // the conversation list builds the rest of its side around these.
+  /// The record of the open conversation in the list, or none (the draft).
+  std::optional<Conversation> current() const;
+  /// The open conversation's title; "Nouvelle conversation" without a record.
+  QString currentTitle() const;
+  /// Why the open conversation could not be loaded.
+  const std::optional<ApiException>& loadError() const { return loadError_; }
+  /// Returns to the draft: leaves edit mode; an empty draft only loses the
+  /// notice, else the draft starts over without its messages and folder.
+  Q_INVOKABLE void newConversation();
+  /// Stars at once, then stores; put back and rethrown when refused.
+  QCoro::Task<> setStarred(QString id, bool starred);
+  /// The longest question a guest may send (the usage limit, else 4000).
+  qint64 messageCharacterLimit() const { return characterLimit(); }
+
   // Features and the list side (filled further by the conversation list).
   const std::optional<AiFeatures>& features() const { return features_; }
   bool featuresLoaded() const { return featuresLoaded_; }

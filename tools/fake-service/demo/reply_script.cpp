@@ -67,6 +67,14 @@ std::string scriptOf(const std::string& content) {
   return rest.substr(0, rest.find_first_of(" \n"));
 }
 
+/// A reply that writes a project file and offers follow-ups.
+std::string creationReply() {
+  return "Voici votre site :\n\n```html file=index.html\n<!doctype html>\n<html lang=\"fr\">\n"
+         "<head><meta charset=\"utf-8\"><title>Salon Lumière</title></head>\n<body>\n  <h1>Salon Lumière</h1>\n"
+         "  <p>Coupes, couleurs et soins.</p>\n</body>\n</html>\n```\n\nLa page est prête.\n\n"
+         "```suggestions\n- Ajouter une page de tarifs\n- Passer en mode sombre\n- Ajouter un formulaire de contact\n```\n";
+}
+
 Json usageAfterReply() {
   return {{"plan", {{"key", "free"}, {"name", "Gratuit"}}},
           {"window", {{"percent", 15}, {"messages_used", 3}, {"messages_limit", 20}, {"minutes", 300}}},
@@ -137,7 +145,7 @@ void everyEvent(std::vector<SseEvent>& events, const std::vector<std::string>& p
 Response replyStream(AccountContent& account, const std::string& conversationId, const Json& user, const Json& request,
                      int delayMs) {
   const std::string script = scriptOf(user.value("content", ""));
-  const std::string text = scriptedReply(user.value("content", ""));
+  const std::string text = script == "creation" ? creationReply() : scriptedReply(user.value("content", ""));
   const std::vector<std::string> parts = pieces(text);
   const int durationMs = delayMs * static_cast<int>(parts.size() + 1);
   Json reply = {{"id", account.newId("m_")}, {"role", "assistant"},

@@ -1,0 +1,81 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tavro
+
+// The chat column's header in wide layouts: the drawer's menu button when
+// the sidebar sits in a drawer, the title, the star, and for a guest the
+// log-in and sign-up buttons.
+Rectangle {
+    id: header
+    objectName: "chatHeader"
+
+    required property Item screen
+    property bool showMenu: false
+
+    readonly property AppLocalizations l10n: L10n.l10n
+    readonly property ChatPaneController pane: screen.pane
+    readonly property bool guest: screen.chat !== null && screen.chat.guest
+
+    implicitHeight: 56
+    color: Theme.background
+
+    Rectangle {
+        anchors.bottom: parent.bottom
+        width: parent.width
+        height: 1
+        color: Theme.line
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 12
+        anchors.rightMargin: 12
+        spacing: 0
+
+        ToolButton {
+            objectName: "showConversations"
+            visible: header.showMenu
+            Accessible.name: header.l10n.showConversations
+            ToolTip.visible: hovered
+            ToolTip.text: header.l10n.showConversations
+            onClicked: header.screen.state.openDrawerRequested()
+            TavroIcon { anchors.centerIn: parent; name: "menu"; size: 22; color: Theme.ink }
+        }
+
+        Item { visible: header.showMenu; width: 4; height: 1 }
+
+        Label {
+            objectName: "chatTitle"
+            Layout.fillWidth: true
+            text: header.pane.untitled ? header.l10n.newConversation : header.pane.title
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            horizontalAlignment: Text.AlignLeft
+            font: Theme.uiFont(16, 600)
+            color: Theme.ink
+        }
+
+        StarConversationButton {
+            pane: header.pane
+        }
+
+        // Opening the account screen comes with the sign-in screens.
+        Button {
+            objectName: "guestSignIn"
+            visible: header.guest
+            flat: true
+            text: header.l10n.signIn
+            Accessible.name: text
+        }
+
+        Button {
+            objectName: "guestSignUp"
+            visible: header.guest
+            highlighted: true
+            text: header.l10n.guestSignUpShort
+            Accessible.name: text
+        }
+    }
+}

@@ -1,0 +1,138 @@
+#pragma once
+// What the chat column shows, derived from the chat state at each of its
+// notifications: the message area (progress, load error, guest home, empty
+// state or the list), the card at its foot, whether the notice banner shows,
+// the header's title and star, which messages made a creation, and the
+// follow-up suggestions offered under the last reply that made one.
+// ChatPane.qml, EmptyState.qml and MessageList.qml bind to it.
+
+#include <QtQml/qqmlregistration.h>
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include "api/api_error.h"
+#include "state/chat_controller.h"
+#include "state/session_controller.h"
+
+namespace tavro {
+
+class ChatPaneController : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  /// The chat state shown.
+  Q_PROPERTY(tavro::ChatController* chat READ chat WRITE setChat NOTIFY chatChanged)
+  /// The session, for the account's creations capability.
+  Q_PROPERTY(tavro::SessionController* session READ session WRITE setSession NOTIFY sessionChanged)
+  /// The account may make creations (true without a user or capability).
+  Q_PROPERTY(bool creations READ creations NOTIFY sessionChanged)
+  /// What the message area shows.
+  Q_PROPERTY(tavro::ChatPaneController::Area area READ area NOTIFY areaChanged)
+  /// The load error's text in the interface language (area loadError).
+  Q_PROPERTY(QString loadErrorText READ loadErrorText NOTIFY areaChanged)
+  /// A guest's empty conversation: the composer stands out.
+  Q_PROPERTY(bool prominent READ prominent NOTIFY areaChanged)
+  /// The card at the foot of the column.
+  Q_PROPERTY(tavro::ChatPaneController::Foot foot READ foot NOTIFY footChanged)
+  /// The notice banner shows (no guest card already says the same).
+  Q_PROPERTY(bool noticeShown READ noticeShown NOTIFY footChanged)
+  /// The banner's action button.
+  Q_PROPERTY(tavro::ChatPaneController::NoticeAction noticeAction READ noticeAction NOTIFY footChanged)
+  /// The guest's quota line stands under the card (else the disclaimer, when wide).
+  Q_PROPERTY(bool quotaLine READ quotaLine NOTIFY footChanged)
+  /// The open conversation's title, as written.
+  Q_PROPERTY(QString title READ title NOTIFY headerChanged)
+  /// The draft, or a conversation titled "Nouvelle conversation": the screen
+  /// shows the catalog's "New conversation" instead.
+  Q_PROPERTY(bool untitled READ untitled NOTIFY headerChanged)
+  /// A conversation of the service is open (not the draft).
+  Q_PROPERTY(bool hasConversation READ hasConversation NOTIFY headerChanged)
+  /// The open conversation is starred.
+  Q_PROPERTY(bool starred READ starred NOTIFY headerChanged)
+  /// The local key of the message that offers follow-up suggestions; empty for none.
+  Q_PROPERTY(QString suggestionsKey READ suggestionsKey NOTIFY suggestionsChanged)
+  /// The follow-up suggestions (at most three).
+  Q_PROPERTY(QStringList suggestions READ suggestions NOTIFY suggestionsChanged)
+  /// The local keys of the messages that made a creation.
+  Q_PROPERTY(QStringList creationKeys READ creationKeys NOTIFY suggestionsChanged)
+
+ public:
+  enum class Area { Loading, LoadError, GuestHome, Empty, Messages };
+  Q_ENUM(Area)
+  enum class Foot { Composer, GuestLimit, GuestFull };
+  Q_ENUM(Foot)
+  /// The notice's action, as the banner offers it.
+  enum class NoticeAction { NoAction, Retry, SignUp, NewConversation, UseStandardTier };
+  Q_ENUM(NoticeAction)
+
+  explicit ChatPaneController(QObject* parent = nullptr);
+
+  ChatController* chat() const { return chat_; }
+  void setChat(ChatController* chat);
+  SessionController* session() const { return session_; }
+  void setSession(SessionController* session);
+  bool creations() const;
+  Area area() const { return view_.area; }
+  QString loadErrorText() const { return view_.loadError; }
+  bool prominent() const { return view_.prominent; }
+  Foot foot() const { return view_.foot; }
+  bool noticeShown() const { return view_.noticeShown; }
+  bool quotaLine() const { return view_.quotaLine; }
+  NoticeAction noticeAction() const { return view_.noticeAction; }
+  QString title() const { return view_.title; }
+  bool untitled() const { return view_.untitled; }
+  bool hasConversation() const { return view_.hasConversation; }
+  bool starred() const { return view_.starred; }
+  QString suggestionsKey() const { return view_.suggestionsKey; }
+  QStringList suggestions() const { return view_.suggestions; }
+  QStringList creationKeys() const { return view_.creationKeys; }
+
+  /// Sends a picked prompt (an empty-state card, a follow-up) at once.
+  Q_INVOKABLE void pick(const QString& prompt);
+  /// The banner's offer of the standard tier: dismiss, switch, focus the composer.
+  Q_INVOKABLE void useStandardTier();
+  /// Stars or unstars the open conversation; a refusal comes back as starFailed.
+  Q_INVOKABLE void toggleStar();
+  /// The prose of a reply: its text without file and suggestion blocks.
+  /// `content` is the row's text, passed so that bindings follow it.
+  Q_INVOKABLE QString proseOf(const QString& messageKey, const QString& content) const;
+  /// The title of the creation made by this message; empty for none.
+  Q_INVOKABLE QString creationTitle(const QString& messageKey) const;
+
+ signals:
+  void chatChanged();
+  void sessionChanged();
+  void areaChanged();
+  void footChanged();
+  void headerChanged();
+  void suggestionsChanged();
+  void starFailed(const tavro::ApiError& error);
+
+ private:
+  struct View {
+    Area area = Area::Empty;
+    QString loadError;
+    bool prominent = false;
+    Foot foot = Foot::Composer;
+    bool noticeShown = false;
+    bool quotaLine = false;
+    NoticeAction noticeAction = NoticeAction::NoAction;
+    QString title;
+    bool untitled = true;
+    bool hasConversation = false;
+    bool starred = false;
+    QString suggestionsKey;
+    QStringList suggestions;
+    QStringList creationKeys;
+  };
+
+  void refresh();
+  View compute() const;
+
+  QPointer<ChatController> chat_;
+  QPointer<SessionController> session_;
+  View view_;
+};
+
+}  // namespace tavro
