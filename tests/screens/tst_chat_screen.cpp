@@ -7,12 +7,14 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "l10n/l10n.h"
 #include "main/tavro_app.h"
 #include "main/tavro_main.h"
 #include "state/appearance_controller.h"
+#include "state/chat_pane_controller.h"
 #include "state/chat_screen_controller.h"
 #include "state/chat_shortcuts.h"
 #include "state/chat_testing.h"
@@ -389,6 +391,32 @@ class TestChatScreen : public QObject {
     QFETCH(tavro::ChatShortcutContext, context);
     QFETCH(tavro::ChatShortcut, expected);
     QCOMPARE(tavro::chatShortcutFor(key, Qt::KeyboardModifiers(modifiers), context), expected);
+  }
+
+  void starIsShownAtOnceAndPutBackWhenRefused() {
+    ScreenFixture f(1280);
+    QVERIFY(f.chat.sendAndWait(QStringLiteral("hello")));
+    auto* pane = f.screen->property("pane").value<tavro::ChatPaneController*>();
+    QQuickItem* star = findItem(f.item(QStringLiteral("chatHeader")), QStringLiteral("starConversation"));
+    QTRY_VERIFY(visibleOnScreen(star));
+    QSignalSpy failed(pane, &tavro::ChatPaneController::starFailed);
+
+    QMetaObject::invokeMethod(star, "clicked");
+    QVERIFY(pane->starred());
+    QTRY_VERIFY(f.chat.requests("PATCH", "/api/conversations/") == 1);
+    QTRY_VERIFY(f.chat.chat->current()->starred());
+    QVERIFY(failed.isEmpty());
+
+    f.chat.svc.on("PATCH", "/api/conversations/([^/]+)", tavro::fake::Response::error(500, "internal"));
+    QMetaObject::invokeMethod(star, "clicked");
+    QVERIFY(!pane->starred());
+    QTRY_COMPARE(failed.size(), 1);
+    QVERIFY(pane->starred());
+    QVERIFY(!failed.first().first().value<tavro::ApiError>().message().isEmpty());
+
+    // The draft has no star.
+    f.chat.chat->newConversation();
+    QTRY_VERIFY(!visibleOnScreen(star));
   }
 
   void emptyStateCards_data() {
