@@ -96,6 +96,7 @@ Item {
             objectName: "chatBottom"
             visible: column.pane.area !== ChatPaneController.GuestHome
             Layout.alignment: Qt.AlignHCenter
+            Layout.fillWidth: false
             Layout.preferredWidth: Math.min(760, column.width - 2 * (column.wide ? 28 : 12))
             Layout.bottomMargin: 12
             spacing: 0

@@ -90,7 +90,7 @@ Item {
                 visible: screenState.panelShown
                 Layout.preferredWidth: screenState.panelWidth
                 Layout.fillHeight: true
-                title: screenState.panelOpen ? paneState.creationTitle(screenState.panelKey) : ""
+                title: paneState.creationTitles[screenState.panelKey] || ""
                 file: screenState.panelFile
                 serial: screenState.panelSerial
                 onCloseClicked: screenState.closePanel()

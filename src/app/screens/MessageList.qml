@@ -60,8 +60,8 @@ ListView {
             live: row.live
             status: row.status
             viewport: list
-            hasCreation: list.pane.creationKeys.indexOf(row.key) >= 0
-            creationTitle: hasCreation ? list.pane.creationTitle(row.key) : ""
+            hasCreation: list.pane.creationTitles[row.key] !== undefined
+            creationTitle: list.pane.creationTitles[row.key] || ""
             panelShows: list.screen.state.panelShown && list.screen.state.panelKey === row.key
             suggestions: list.pane.suggestionsKey === row.key ? list.pane.suggestions : []
             onOpenCreation: (file) => list.screen.state.openCreation(row.key, file)

@@ -74,8 +74,8 @@ ColumnLayout {
         objectName: "creation-" + view.messageKey
         visible: !view.isUser && view.hasCreation
         highlighted: view.panelShows
-        text: view.creationTitle
-        Accessible.name: L10n.l10n.creationOpenSemantics(view.creationTitle)
+        text: view.creationTitle || L10n.l10n.creationUntitled
+        Accessible.name: L10n.l10n.creationOpenSemantics(text)
         onClicked: view.openCreation("")
     }
 

@@ -42,7 +42,7 @@ Rectangle {
             }
             Label {
                 Layout.fillWidth: true
-                text: page.active && page.pane ? page.pane.creationTitle(page.messageKey) : ""
+                text: page.pane ? page.pane.creationTitles[page.messageKey] || "" : ""
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 horizontalAlignment: Text.AlignLeft

@@ -71,7 +71,7 @@ ChatPaneController::View ChatPaneController::compute() const {
   view.untitled = !view.hasConversation || view.title == kUntitled;
 
   const BuildHistory history = buildHistory(messages);
-  for (const Creation& creation : history.creations()) view.creationKeys.append(creation.messageKey());
+  for (const Creation& creation : history.creations()) view.creationTitles.insert(creation.messageKey(), creation.title());
   if (messages.isEmpty()) return view;
   const ChatMessage& last = messages.last();
   if (last.isUser() || last.isLive() || history.lastKey() != last.localKey()) return view;
@@ -99,7 +99,7 @@ void ChatPaneController::refresh() {
   if (now.title != before.title || now.untitled != before.untitled || now.hasConversation != before.hasConversation || now.starred != before.starred)
     emit headerChanged();
   if (now.suggestionsKey != before.suggestionsKey || now.suggestions != before.suggestions ||
-      now.creationKeys != before.creationKeys)
+      now.creationTitles != before.creationTitles)
     emit suggestionsChanged();
 }
 
@@ -129,12 +129,6 @@ QString ChatPaneController::proseOf(const QString& messageKey, const QString& co
       if (it->localKey() == messageKey) return answerOf(*it)->prose();
   }
   return content;
-}
-
-QString ChatPaneController::creationTitle(const QString& messageKey) const {
-  if (!chat_) return {};
-  const Creation* creation = buildHistory(chat_->openMessages()).creationFor(messageKey);
-  return creation ? creation->title() : QString();
 }
 
 }  // namespace tavro

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QVariantMap>
 
 #include "api/api_error.h"
 #include "state/chat_controller.h"
@@ -54,8 +55,8 @@ class ChatPaneController : public QObject {
   Q_PROPERTY(QString suggestionsKey READ suggestionsKey NOTIFY suggestionsChanged)
   /// The follow-up suggestions (at most three).
   Q_PROPERTY(QStringList suggestions READ suggestions NOTIFY suggestionsChanged)
-  /// The local keys of the messages that made a creation.
-  Q_PROPERTY(QStringList creationKeys READ creationKeys NOTIFY suggestionsChanged)
+  /// The titles of the creations, by the local key of the message that made each.
+  Q_PROPERTY(QVariantMap creationTitles READ creationTitles NOTIFY suggestionsChanged)
 
  public:
   enum class Area { Loading, LoadError, GuestHome, Empty, Messages };
@@ -86,7 +87,7 @@ class ChatPaneController : public QObject {
   bool starred() const { return view_.starred; }
   QString suggestionsKey() const { return view_.suggestionsKey; }
   QStringList suggestions() const { return view_.suggestions; }
-  QStringList creationKeys() const { return view_.creationKeys; }
+  QVariantMap creationTitles() const { return view_.creationTitles; }
 
   /// Sends a picked prompt (an empty-state card, a follow-up) at once.
   Q_INVOKABLE void pick(const QString& prompt);
@@ -97,8 +98,6 @@ class ChatPaneController : public QObject {
   /// The prose of a reply: its text without file and suggestion blocks.
   /// `content` is the row's text, passed so that bindings follow it.
   Q_INVOKABLE QString proseOf(const QString& messageKey, const QString& content) const;
-  /// The title of the creation made by this message; empty for none.
-  Q_INVOKABLE QString creationTitle(const QString& messageKey) const;
 
  signals:
   void chatChanged();
@@ -124,7 +123,7 @@ class ChatPaneController : public QObject {
     bool starred = false;
     QString suggestionsKey;
     QStringList suggestions;
-    QStringList creationKeys;
+    QVariantMap creationTitles;
   };
 
   void refresh();
