@@ -159,7 +159,13 @@ class TestChatScreen : public QObject {
     QTRY_COMPARE(f.shown(QStringLiteral("panelDivider")), panelShown);
     if (panel) {
       QCOMPARE(state->panelKey(), f.lastReplyKey());
-      QTRY_COMPARE(f.shown(QStringLiteral("panneau-") + state->panelKey()), panelShown);
+      QQuickItem* shownPanel = f.item(QStringLiteral("panneau-") + state->panelKey());
+      QVERIFY(shownPanel);
+      QTRY_VERIFY2(visibleOnScreen(shownPanel) == panelShown,
+                   qPrintable(QStringLiteral("visible %1, width %2, name %3")
+                                  .arg(shownPanel->isVisible())
+                                  .arg(shownPanel->width())
+                                  .arg(shownPanel->objectName())));
     }
     // The header's menu button for the drawer shows only beside a panel.
     QQuickItem* header = f.item(QStringLiteral("chatHeader"));

@@ -25,7 +25,7 @@ Item {
         window: screen.Window.window
         width: screen.width
         drawerOpen: drawer.visible
-        onTop: !preview.active
+        topPage: !preview.active
         onOpenDrawerRequested: drawer.open()
         onCloseDrawerRequested: drawer.close()
         onPreviewRequested: (messageKey, file) => preview.show(messageKey, file)
@@ -55,41 +55,49 @@ Item {
             onMenuClicked: drawer.open()
         }
 
-        RowLayout {
+        // Anchored rather than a row layout: the widths come from the screen's
+        // state, and anchors follow right-to-left mirroring.
+        Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            spacing: 0
 
             SidebarStandIn {
+                id: dockedSidebar
                 objectName: "sidebarDocked"
                 visible: screenState.sidebarDocked
+                anchors.left: parent.left
+                width: visible ? screenState.sidebarWidth : 0
+                height: parent.height
                 docked: true
                 chat: screen.chat
-                Layout.preferredWidth: screenState.sidebarWidth
-                Layout.fillHeight: true
             }
 
             ChatPane {
-                Layout.fillWidth: true
-                Layout.fillHeight: true
+                anchors.left: dockedSidebar.right
+                anchors.right: screenState.panelShown ? divider.left : parent.right
+                height: parent.height
                 screen: screen
                 wide: !screenState.narrow
                 showMenu: !screenState.narrow && !screenState.sidebarDocked
             }
 
             CreationPanelDividerStandIn {
+                id: divider
                 visible: screenState.panelShown
-                Layout.fillHeight: true
+                anchors.right: panel.left
+                height: parent.height
                 // The panel stands at the end side: dragging towards the start widens it.
                 onResize: (dx) => screenState.resizePanel(dx)
                 onReset: screenState.resetPanelWidth()
             }
 
             CreationPreviewStandIn {
+                id: panel
                 objectName: "panneau-" + screenState.panelKey
                 visible: screenState.panelShown
-                Layout.preferredWidth: screenState.panelWidth
-                Layout.fillHeight: true
+                anchors.right: parent.right
+                width: visible ? screenState.panelWidth : 0
+                height: parent.height
                 title: paneState.creationTitles[screenState.panelKey] || ""
                 file: screenState.panelFile
                 serial: screenState.panelSerial

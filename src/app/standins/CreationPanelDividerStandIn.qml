@@ -11,7 +11,7 @@ Item {
     signal resize(real dx)
     signal reset()
 
-    implicitWidth: 9
+    width: 9
     Accessible.role: Accessible.Separator
     Accessible.name: "↔"
     Accessible.onIncreaseAction: divider.resize(40)

@@ -54,7 +54,7 @@ class ChatScreenController : public QObject {
   /// The drawer is open (the screen reports it).
   Q_PROPERTY(bool drawerOpen READ drawerOpen WRITE setDrawerOpen NOTIFY drawerOpenChanged)
   /// The screen's page is the top page (the screen reports it).
-  Q_PROPERTY(bool onTop READ onTop WRITE setOnTop NOTIFY onTopChanged)
+  Q_PROPERTY(bool topPage READ onTop WRITE setOnTop NOTIFY onTopChanged)
 
  public:
   static constexpr qreal kSidebarWidth = 280;
