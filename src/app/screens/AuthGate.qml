@@ -31,8 +31,8 @@ Item {
     Component {
         id: sessionPage
         SessionScope {
-            chat: gateState.chat
             session: gate.session
+            chat: gateState.chat
             needsOnboarding: gateState.needsOnboarding
         }
     }

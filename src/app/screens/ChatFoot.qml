@@ -18,6 +18,7 @@ ColumnLayout {
         visible: foot.pane.foot !== ChatPaneController.Composer
         Layout.fillWidth: true
         chat: foot.chat
+        pane: foot.pane
         full: foot.pane.foot === ChatPaneController.GuestFull
     }
 

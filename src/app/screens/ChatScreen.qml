@@ -70,6 +70,7 @@ Item {
                 height: parent.height
                 docked: true
                 chat: screen.chat
+                pane: paneState
             }
 
             ChatPane {
@@ -120,6 +121,7 @@ Item {
             anchors.fill: parent
             docked: false
             chat: screen.chat
+            pane: paneState
             active: drawer.visible
         }
     }

@@ -64,7 +64,7 @@ Rectangle {
             Accessible.name: bar.l10n.newConversation
             ToolTip.visible: hovered
             ToolTip.text: bar.l10n.newConversation
-            onClicked: bar.screen.chat.newConversation()
+            onClicked: bar.pane.newConversation()
             TavroIcon { anchors.centerIn: parent; name: "newChat"; size: 22; color: Theme.ink }
         }
     }

@@ -10,9 +10,9 @@ Item {
 
     /// The chat state of this session (made and disposed by the gate).
     property ChatController chat: null
-    /// The session of this scope.
-    property SessionController session: null
     property bool needsOnboarding: false
+    /// The session, for the account screen.
+    property SessionController session: null
 
     function pageFor(onboarding) { return onboarding ? onboardingPage : chatPage }
 

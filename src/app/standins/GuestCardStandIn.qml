@@ -10,6 +10,7 @@ Rectangle {
     objectName: full ? "guestConversationFull" : "guestLimit"
 
     property ChatController chat: null
+    property ChatPaneController pane: null
     /// The conversation is full (else the guest is blocked).
     property bool full: false
     readonly property AppLocalizations l10n: L10n.l10n
@@ -38,7 +39,7 @@ Rectangle {
             visible: card.full
             text: card.l10n.newConversation
             Accessible.name: text
-            onClicked: card.chat.newConversation()
+            onClicked: card.pane.newConversation()
         }
     }
 }

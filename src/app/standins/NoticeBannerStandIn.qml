@@ -63,7 +63,7 @@ Rectangle {
             visible: banner.pane.noticeAction === ChatPaneController.NewConversation
             text: banner.l10n.newConversation
             Accessible.name: text
-            onClicked: banner.chat.newConversation()
+            onClicked: banner.pane.newConversation()
         }
 
         Button {

@@ -10,6 +10,7 @@ Rectangle {
     id: sidebar
 
     property ChatController chat: null
+    property ChatPaneController pane: null
     property bool docked: true
     /// In a drawer: the drawer is open (the field takes the focus only then).
     property bool active: true
@@ -63,7 +64,7 @@ Rectangle {
             text: sidebar.l10n.newConversation
             Accessible.name: text
             flat: true
-            onClicked: sidebar.chat.newConversation()
+            onClicked: sidebar.pane.newConversation()
         }
 
         Item { Layout.fillHeight: true }

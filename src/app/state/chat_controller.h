@@ -231,9 +231,10 @@ class ChatController : public QObject {
   QString currentTitle() const;
   /// Why the open conversation could not be loaded.
   const std::optional<ApiException>& loadError() const { return loadError_; }
-  /// Returns to the draft: leaves edit mode; an empty draft only loses the
-  /// notice, else the draft starts over without its messages and folder.
-  Q_INVOKABLE void newConversation();
+  /// Returns to the draft (in a project when given): leaves edit mode; an
+  /// empty draft only loses the notice, else the draft starts over without
+  /// its messages and folder.
+  void newConversation(std::optional<QString> projectId = std::nullopt);
   /// Stars at once, then stores; put back and rethrown when refused.
   QCoro::Task<> setStarred(QString id, bool starred);
   /// The longest question a guest may send (the usage limit, else 4000).

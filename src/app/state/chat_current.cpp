@@ -24,9 +24,9 @@ QString ChatController::currentTitle() const {
   return record ? record->title() : kDefaultTitle;
 }
 
-void ChatController::newConversation() {
+void ChatController::newConversation(std::optional<QString> projectId) {
   dropEditing();
-  draftProjectId_.reset();
+  draftProjectId_ = std::move(projectId);
   if (!currentId_ && messagesOf(draftKey).isEmpty()) {
     clearNotice();
     notify();

@@ -103,6 +103,10 @@ void ChatPaneController::refresh() {
     emit suggestionsChanged();
 }
 
+void ChatPaneController::newConversation() {
+  if (chat_) chat_->newConversation();
+}
+
 void ChatPaneController::pick(const QString& prompt) {
   if (chat_) chat_->sendText(prompt);
 }

@@ -89,6 +89,8 @@ class ChatPaneController : public QObject {
   QStringList suggestions() const { return view_.suggestions; }
   QVariantMap creationTitles() const { return view_.creationTitles; }
 
+  /// Returns to the draft.
+  Q_INVOKABLE void newConversation();
   /// Sends a picked prompt (an empty-state card, a follow-up) at once.
   Q_INVOKABLE void pick(const QString& prompt);
   /// The banner's offer of the standard tier: dismiss, switch, focus the composer.
