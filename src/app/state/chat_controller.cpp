@@ -47,6 +47,9 @@ ChatController::ChatController(ApiClient& api, DeviceController* device, bool gu
   notifyTimer_.setSingleShot(true);
   notifyTimer_.setInterval(kNotifyInterval);
   connect(&notifyTimer_, &QTimer::timeout, this, &ChatController::notify);
+  searchTimer_.setSingleShot(true);
+  searchTimer_.setInterval(kSearchDelay);
+  connect(&searchTimer_, &QTimer::timeout, this, [this] { runSearch(searchGeneration_); });
   connect(workspace_, &WorkspaceController::changed, this, &ChatController::notify);
   connect(device_, &DeviceController::changed, this, &ChatController::notify);
   connect(attachments_, &ComposerAttachments::changed, this, &ChatController::notify);
@@ -96,6 +99,7 @@ void ChatController::dispose() {
   if (disposed_) return;
   disposed_ = true;
   notifyTimer_.stop();
+  searchTimer_.stop();
   if (stream_) {
     disconnect(stream_, nullptr, this, nullptr);
     stream_->cancel();
@@ -135,6 +139,14 @@ void ChatController::notify() {
   if (now.automationsRevision != before.automationsRevision) emit automationsRevisionChanged();
   if (now.searchFocus != before.searchFocus) emit searchFocusChanged();
   if (now.composerFocus != before.composerFocus) emit composerFocusChanged();
+  if (now.conversations != before.conversations || now.currentTitle != before.currentTitle ||
+      now.loadingConversations != before.loadingConversations || now.loadingMessages != before.loadingMessages ||
+      now.projectFilter != before.projectFilter || now.filtered != before.filtered ||
+      now.loadingFiltered != before.loadingFiltered)
+    emit conversationsChanged();
+  if (now.searchQuery != before.searchQuery || now.searching != before.searching ||
+      now.searchResults != before.searchResults)
+    emit searchChanged();
   emit changed();
 }
 
@@ -159,7 +171,17 @@ ChatController::Shown ChatController::shownNow() const {
           .memoryRevision = memoryRevision_,
           .automationsRevision = automationsRevision_,
           .searchFocus = searchFocus_,
-          .composerFocus = composerFocus_};
+          .composerFocus = composerFocus_,
+          .conversations = conversations_,
+          .currentTitle = currentTitle(),
+          .loadingConversations = loadingConversations_,
+          .loadingMessages = loadingMessages_,
+          .projectFilter = projectFilterText(),
+          .filtered = filteredConversations_,
+          .loadingFiltered = loadingFiltered_,
+          .searchQuery = searchQuery_,
+          .searching = searching_,
+          .searchResults = searchResults_};
 }
 
 void ChatController::syncMessageModel() {
