@@ -152,6 +152,26 @@ class TestChatConversations : public QObject {
     QCOMPARE(find(f.chat->conversations(), id)->starred(), shownAfter);
   }
 
+  void theSidebarListsFollowRowByRow() {
+    ChatFixture f;
+    QVERIFY(finish(f.chat->loadConversations()).done);
+    const auto ids = [](const tavro::ConversationListModel* model) { return idsOf(model->records()); };
+    QCOMPARE(ids(f.chat->recentList()), (QStringList{"c_2", "c_3"}));
+    QCOMPARE(ids(f.chat->starredList()), QStringList{"c_1"});
+    QSignalSpy reset(f.chat->recentList(), &QAbstractItemModel::modelReset);
+    QSignalSpy removed(f.chat->recentList(), &QAbstractItemModel::rowsRemoved);
+    QVERIFY(!finish(f.chat->setStarred(QStringLiteral("c_3"), true)).error);
+    QCOMPARE(ids(f.chat->recentList()), QStringList{"c_2"});
+    QCOMPARE(ids(f.chat->starredList()), (QStringList{"c_1", "c_3"}));
+    QCOMPARE(removed.size(), 1);
+    QVERIFY(reset.isEmpty());
+    f.chat->search(QStringLiteral("automne"));
+    QVERIFY(runUntil([&] { return !f.chat->searching(); }));
+    QCOMPARE(ids(f.chat->searchList()), QStringList{"c_1"});
+    f.chat->clearSearch();
+    QVERIFY(f.chat->searchList()->isEmpty());
+  }
+
   void aStarAnsweredWithAnotherRecordKeepsTheRequestedValue() {
     ChatFixture f;
     QVERIFY(finish(f.chat->loadConversations()).done);

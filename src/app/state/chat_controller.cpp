@@ -38,6 +38,10 @@ ChatController::ChatController(ApiClient& api, DeviceController* device, bool gu
       device_(device),
       serverPreview_(new ServerPreviewController(api, this)),
       messages_(new MessageListModel(this)),
+      recentList_(new ConversationListModel(this)),
+      starredList_(new ConversationListModel(this)),
+      filteredList_(new ConversationListModel(this)),
+      searchList_(new ConversationListModel(this)),
       isGuest_(guest),
       tier_(initialTier(guest, preferences)) {
   if (!device_) {
@@ -123,6 +127,13 @@ void ChatController::notify() {
   syncMessageModel();
   const Shown now = shownNow();
   const Shown before = std::exchange(shown_, now);
+  // The sidebar's lists follow row by row, only when their source changed.
+  if (now.conversations != before.conversations) {
+    recentList_->assign(recentConversations());
+    starredList_->assign(starredConversations());
+  }
+  if (now.filtered != before.filtered) filteredList_->assign(now.filtered.value_or(QList<Conversation>()));
+  if (now.searchResults != before.searchResults) searchList_->assign(now.searchResults.value_or(QList<Conversation>()));
   if (now.guest != before.guest) emit guestChanged();
   if (now.currentId != before.currentId) emit currentIdChanged();
   if (now.composerText != before.composerText) emit composerTextChanged();

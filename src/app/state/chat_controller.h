@@ -52,6 +52,7 @@
 #include "models/user.h"
 #include "standins/composer_attachments_stand_in.h"
 #include "state/chat_notice.h"
+#include "state/conversation_list_model.h"
 #include "state/device_controller.h"
 #include "state/message_list_model.h"
 #include "state/workspace_controller.h"
@@ -121,6 +122,14 @@ class ChatController : public QObject {
   Q_PROPERTY(bool searching READ searching NOTIFY searchChanged)
   /// The project the sidebar list is filtered by; empty for none.
   Q_PROPERTY(QString projectFilter READ projectFilterText NOTIFY conversationsChanged)
+  /// The conversations that are not starred, in the list's order.
+  Q_PROPERTY(tavro::ConversationListModel* recentList READ recentList CONSTANT)
+  /// The starred conversations, in the list's order.
+  Q_PROPERTY(tavro::ConversationListModel* starredList READ starredList CONSTANT)
+  /// The conversations of the project filter (empty while none is set or it loads).
+  Q_PROPERTY(tavro::ConversationListModel* filteredList READ filteredList CONSTANT)
+  /// The search's results (empty while no answer is shown).
+  Q_PROPERTY(tavro::ConversationListModel* searchList READ searchList CONSTANT)
 
  public:
   /// The answer tiers, in the order of `TavroTier`.
@@ -159,6 +168,10 @@ class ChatController : public QObject {
   ComposerAttachments* attachments() const { return attachments_; }
   ServerPreviewController* serverPreview() const { return serverPreview_; }
   MessageListModel* messages() const { return messages_; }
+  ConversationListModel* recentList() const { return recentList_; }
+  ConversationListModel* starredList() const { return starredList_; }
+  ConversationListModel* filteredList() const { return filteredList_; }
+  ConversationListModel* searchList() const { return searchList_; }
 
   // Conversations and messages.
   const QList<Conversation>& conversations() const { return conversations_; }
@@ -534,6 +547,10 @@ class ChatController : public QObject {
   bool ownsDevice_ = false;
   ServerPreviewController* serverPreview_;
   MessageListModel* messages_;
+  ConversationListModel* recentList_;
+  ConversationListModel* starredList_;
+  ConversationListModel* filteredList_;
+  ConversationListModel* searchList_;
 
   // Signals for other screens.
   int memoryRevision_ = 0;
