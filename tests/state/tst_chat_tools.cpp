@@ -1,12 +1,18 @@
 // The tool relay against scripted replies: a folder-tool result kept until
 // "start" brings the message's id, the read limit after a 413, device calls
 // refused, denied or left to expire (each posts an error result), and change
-// statuses queued during a reply, retried on 404 and then dropped.
+// statuses queued during a reply, retried on 404 and then dropped, and
+// proposed changes applied by selection, undone and applied again.
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "chat_testing.h"
 #include "device/device_capabilities.h"
+#include "workspace/workspace_fs_io.h"
+#include "workspace/workspace_picker.h"
 
 using tavro::Json;
 using tavro::ChatController;
@@ -172,6 +178,57 @@ class TestChatTools : public QObject {
     QTest::qWait(200);
     QCOMPARE(f.svc.requestsTo(statusPath).size(), size_t(posts));
     QVERIFY(bodiesTo(f, statusPath).front()["status"] == "rejected");
+  }
+
+  void applyingASelectionSkipsAppliedChangesAndRedoesRejectedOnes() {
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    int picks = 0;
+    const tavro::WorkspaceFolderPicker desktopPicker = tavro::workspaceFolderPicker();
+    tavro::workspaceFolderPicker() = [&](std::optional<QString>) -> QCoro::Task<tavro::WorkspaceFsPtr> {
+      ++picks;
+      co_return tavro::IoWorkspaceFs::open(root);
+    };
+    ChatFixture f;
+    f.svc.on("POST", "/api/messages/m_a/changes/([^/]+)", fake::Response::json({{"ok", true}}));
+    const Json proposal = {{"id", "pr1"},
+                           {"changes",
+                            {{{"id", "ch1"}, {"path", "a.txt"}, {"action", "create"}, {"content", "A"}},
+                             {{"id", "ch2"}, {"path", "b.txt"}, {"action", "create"}, {"content", "B"}}}}};
+    openWithReply(f, {startEvent(), sse("changes", proposal), doneEvent()});
+    QVERIFY(f.sendAndWait(QStringLiteral("Question")));
+    const auto statuses = [&] {
+      QStringList out;
+      for (const auto& change : f.at("local-a1").workspaceChanges().first().changes()) out << change.status();
+      return out;
+    };
+    const auto apply = [&](std::optional<QStringList> selection) {
+      auto outcome = tavro::test::start(
+          f.chat->applyWorkspaceChanges(f.at("local-a1"), QStringLiteral("pr1"), std::move(selection)));
+      runUntil([&] { return outcome->done; });
+      return outcome->value ? *outcome->value : std::nullopt;
+    };
+
+    // No folder linked yet: the person picks one for the conversation.
+    const auto first = apply(QStringList{"ch1"});
+    QVERIFY(first && first->isEmpty());
+    QCOMPARE(picks, 1);
+    QVERIFY(QFile::exists(root + "/a.txt"));
+    QCOMPARE(statuses(), (QStringList{"applied", "pending"}));
+
+    QVERIFY(finish(f.chat->undoWorkspaceChange(f.at("local-a1"), QStringLiteral("pr1"), QStringLiteral("ch1"))).done);
+    QVERIFY(!QFile::exists(root + "/a.txt"));
+    QCOMPARE(statuses(), (QStringList{"rejected", "pending"}));
+
+    const auto second = apply(QStringList{"ch1", "ch2"});
+    QVERIFY(second && second->isEmpty());
+    QCOMPARE(picks, 1);
+    QCOMPARE(statuses(), (QStringList{"applied", "applied"}));
+    // Nothing pending is left: nothing to apply.
+    QVERIFY(!apply(std::nullopt));
+    // Each decision was reported once, at once (the reply had ended).
+    QVERIFY(runUntil([&] { return f.svc.requestsTo("/api/messages/m_a/changes/ch1").size() == 3; }));
+    tavro::workspaceFolderPicker() = desktopPicker;
   }
 };
 
