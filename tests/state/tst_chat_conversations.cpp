@@ -90,6 +90,23 @@ class TestChatConversations : public QObject {
     QCOMPARE(f.chat->currentTitle(), QStringLiteral("Nouvelle conversation"));
   }
 
+  void openingTheConversationOfTheLiveReplyAsksNothing() {
+    ChatFixture f;
+    QVERIFY(finish(f.chat->loadConversations()).done);
+    QVERIFY(finish(f.chat->openConversation(QStringLiteral("c_1"))).done);
+    f.svc.on("POST", "/api/conversations/c_1/messages", fake::Response::silentStream());
+    f.chat->setComposerText(QStringLiteral("Encore ?"));
+    (void)f.chat->send();
+    QVERIFY(runUntil([&] { return f.chat->streaming(); }));
+    QVERIFY(finish(f.chat->openConversation(QStringLiteral("c_3"))).done);
+    const size_t fetched = f.svc.requestsTo("/api/conversations/c_1").size();
+    QVERIFY(finish(f.chat->openConversation(QStringLiteral("c_1"))).done);
+    QCOMPARE(f.svc.requestsTo("/api/conversations/c_1").size(), fetched);
+    QCOMPARE(f.keys(), (QStringList{"m_1", "m_2", "local-u0", "local-a1"}));
+    QVERIFY(!f.chat->loadingMessages());
+    f.chat->stop();
+  }
+
   void aSearchWaitsForTheLastKeystroke() {
     ChatFixture f;
     QSignalSpy changed(f.chat.get(), &ChatController::searchChanged);
