@@ -65,6 +65,19 @@ class TestChatConversations : public QObject {
     QVERIFY(!f.chat->projectsLoaded());
   }
 
+  void aNewPlanReloadsTheFeatures() {
+    ChatFixture f;
+    QVERIFY(finish(f.chat->init()).done);
+    QCOMPARE(f.requests("GET", "/api/ai/features"), size_t(1));
+    QVERIFY(finish(f.chat->refreshUsage()).done);
+    QCOMPARE(f.requests("GET", "/api/ai/features"), size_t(1));
+    f.setUsage({{"window", {{"percent", 10}}}, {"plan", {{"key", "pro"}}}});
+    QVERIFY(finish(f.chat->refreshUsage()).done);
+    QCOMPARE(f.requests("GET", "/api/ai/features"), size_t(2));
+    QVERIFY(finish(f.chat->refreshUsage()).done);
+    QCOMPARE(f.requests("GET", "/api/ai/features"), size_t(2));
+  }
+
   void openingShowsTheConversationAndA404RemovesIt() {
     ChatFixture f;
     QVERIFY(finish(f.chat->init()).done);
