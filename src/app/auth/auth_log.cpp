@@ -1,0 +1,5 @@
+#include "auth/auth_log.h"
+
+namespace tavro {
+Q_LOGGING_CATEGORY(lcAuth, "tavro.auth")
+}  // namespace tavro
