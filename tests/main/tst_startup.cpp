@@ -24,14 +24,14 @@ class TestStartup : public QObject {
   // the session leaves `unknown`, then follows the stored token.
   void reachesSessionState_data() {
     QTest::addColumn<bool>("withToken");
-    QTest::addColumn<QString>("status");
-    QTest::newRow("no token") << false << "signedOut";
-    QTest::newRow("stored token") << true << "signedIn";
+    QTest::addColumn<SessionStatus>("status");
+    QTest::newRow("no token") << false << SessionStatus::signedOut;
+    QTest::newRow("stored token") << true << SessionStatus::signedIn;
   }
 
   void reachesSessionState() {
     QFETCH(bool, withToken);
-    QFETCH(QString, status);
+    QFETCH(SessionStatus, status);
     FakeService svc;
     svc.installService();
     QVERIFY(svc.start());
@@ -55,7 +55,7 @@ class TestStartup : public QObject {
     QTRY_VERIFY(started->done);
     QVERIFY(!started->error && !started->otherError);
     QCOMPARE(engine.rootObjects().size(), 1);
-    QCOMPARE(objects.session->statusKey(), status);
+    QCOMPARE(objects.session->status(), status);
     QCOMPARE(objects.session->generation(), withToken ? 1 : 0);
     if (withToken) {
       QCOMPARE(objects.session->user()->id(), QString("u-1"));

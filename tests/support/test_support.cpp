@@ -43,8 +43,4 @@ QStringList WarningCollector::warnings() const {
   return impl_->list;
 }
 
-QString testDataPath(const QString& relative) {
-  return qEnvironmentVariable("TAVRO_TEST_DATA") + QLatin1Char('/') + relative;
-}
-
 }  // namespace tavro::test

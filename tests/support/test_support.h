@@ -18,7 +18,4 @@ class WarningCollector {
   Impl* impl_;
 };
 
-/// A folder of test data under tests/data.
-QString testDataPath(const QString& relative);
-
 }  // namespace tavro::test

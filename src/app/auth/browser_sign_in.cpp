@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "auth/loopback_listener.h"
-#include "main/stand_ins.h"
+#include "standins/app_stand_ins.h"
 #include "util/async.h"
 #include "util/links.h"
 

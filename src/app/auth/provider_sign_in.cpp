@@ -2,7 +2,7 @@
 
 #include <QUrlQuery>
 
-#include "auth/auth_log.h"
+#include "util/logging.h"
 #include "auth/browser_sign_in.h"
 #include "auth/loopback_listener.h"
 #include "auth/pkce.h"

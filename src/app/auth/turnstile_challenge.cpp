@@ -3,11 +3,11 @@
 #include <QCoreApplication>
 #include <QUrlQuery>
 
-#include "auth/auth_log.h"
+#include "util/logging.h"
 #include "auth/loopback_listener.h"
 #include "auth/pkce.h"
 #include "auth/provider_sign_in.h"
-#include "main/stand_ins.h"
+#include "standins/app_stand_ins.h"
 
 namespace tavro {
 

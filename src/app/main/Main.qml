@@ -15,7 +15,7 @@ ApplicationWindow {
     locale: Qt.locale(TavroApp.language)
 
     /// The session the gate follows (start-up sets it).
-    property QtObject session: null
+    property SessionController session: null
     /// Debug builds only: shows the theme gallery.
     property bool showGallery: false
 

@@ -14,7 +14,7 @@ Drawer {
     height: Math.min(content.implicitHeight + 48, parent ? parent.height : 600)
 
     /// The session, for sending the choice to the account (may be null).
-    property QtObject session: null
+    property SessionController session: null
 
     readonly property AppLocalizations l10n: L10n.l10n
 

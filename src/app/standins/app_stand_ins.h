@@ -1,7 +1,7 @@
 #pragma once
-// Small stand-ins for neighbours that later work replaces, each with the
-// interface that start-up uses: voice services, the update controller, the
-// window, links and the platform description.
+// STAND-INS for neighbours that later work replaces, each under the name and
+// with the interface that start-up uses: voice services, the update
+// controller, the window, links and the platform description.
 
 #include <QObject>
 #include <QString>
@@ -40,17 +40,16 @@ class UpdateController : public QObject {
  public:
   static std::unique_ptr<UpdateController> forApi(ApiClient& api, ClientIdentity identity, Preferences& preferences);
   ~UpdateController() override;
-  /// Once: the version check after the first frame and on return to the foreground.
-  void start();
+  /// Once: the version check after the first frame and on return to the
+  /// foreground (none yet).
+  void start() {}
 
  private:
-  UpdateController(ApiClient& api, Preferences& preferences);
+  explicit UpdateController(ApiClient& api);
   void onUpdateRequired(const Json& body);
   void onWebBuild(const QString& build) { (void)build; }  // no effect on the desktop
 
   ApiClient& api_;
-  Preferences& preferences_;
-  bool started_ = false;
 };
 
 /// The main window's bounds; the host window keeps its own settings for now.

@@ -7,5 +7,5 @@ Rectangle {
     objectName: "chat"
     color: Theme.background
 
-    property QtObject chat: null
+    property ChatController chat: null
 }

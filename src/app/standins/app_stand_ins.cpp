@@ -1,7 +1,6 @@
-#include "main/stand_ins.h"
+#include "standins/app_stand_ins.h"
 
 #include <QGuiApplication>
-#include <QLoggingCategory>
 #include <QWindow>
 
 #include "api/api_client.h"
@@ -12,7 +11,8 @@ SpeechDictation::SpeechDictation(Preferences& preferences, QObject* parent) : QO
 
 std::unique_ptr<UpdateController> UpdateController::forApi(ApiClient& api, ClientIdentity identity,
                                                            Preferences& preferences) {
-  std::unique_ptr<UpdateController> controller(new UpdateController(api, preferences));
+  (void)preferences;  // the dismissed versions, once the checks land
+  std::unique_ptr<UpdateController> controller(new UpdateController(api));
   AppUpdateSignals& updates = api.updateSignals();
   updates.setIdentity(std::move(identity));
   connect(&updates, &AppUpdateSignals::updateRequired, controller.get(), &UpdateController::onUpdateRequired);
@@ -20,12 +20,10 @@ std::unique_ptr<UpdateController> UpdateController::forApi(ApiClient& api, Clien
   return controller;
 }
 
-UpdateController::UpdateController(ApiClient& api, Preferences& preferences) : api_(api), preferences_(preferences) {}
+UpdateController::UpdateController(ApiClient& api) : api_(api) {}
 
 // The connections end with this object.
 UpdateController::~UpdateController() = default;
-
-void UpdateController::start() { started_ = true; }
 
 void UpdateController::onUpdateRequired(const Json& body) {
   Json required = body.is_object() ? body : Json::object();

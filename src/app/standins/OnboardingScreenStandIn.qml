@@ -7,5 +7,5 @@ Rectangle {
     objectName: "accueil-compte"
     color: Theme.background
 
-    property QtObject chat: null
+    property ChatController chat: null
 }
