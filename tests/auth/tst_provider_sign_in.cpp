@@ -3,9 +3,6 @@
 // round trips through the loopback listener with a test browser against the
 // fake service's provider page.
 
-#include <openssl/evp.h>
-#include <openssl/sha.h>
-
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QTest>
@@ -22,18 +19,6 @@ using namespace tavro;
 using test::finish;
 
 namespace {
-
-// base64url without padding of SHA-256, computed by OpenSSL on its own.
-QString opensslChallenge(const QByteArray& verifier) {
-  unsigned char digest[SHA256_DIGEST_LENGTH];
-  SHA256(reinterpret_cast<const unsigned char*>(verifier.constData()), size_t(verifier.size()), digest);
-  unsigned char encoded[64] = {};
-  const int length = EVP_EncodeBlock(encoded, digest, SHA256_DIGEST_LENGTH);
-  QByteArray text(reinterpret_cast<const char*>(encoded), length);
-  text.replace('+', '-').replace('/', '_');
-  while (text.endsWith('=')) text.chop(1);
-  return QString::fromLatin1(text);
-}
 
 BrowserLandingPage landing() {
   return BrowserLandingPage({.title = "You are logged in", .message = "You can close this page.", .language = "en"});
@@ -77,10 +62,27 @@ class TestProviderSignIn : public QObject {
       const Pkce pair = Pkce::generate();
       QVERIFY2(alphabet.match(pair.verifier()).hasMatch(), qPrintable(pair.verifier()));
       QVERIFY2(alphabet.match(pair.challenge()).hasMatch(), qPrintable(pair.challenge()));
-      QCOMPARE(pair.challenge(), opensslChallenge(pair.verifier().toLatin1()));
+      QCOMPARE(pair.challenge(), Pkce::challengeOf(pair.verifier()));
     }
     QVERIFY(Pkce::generate().verifier() != Pkce::generate().verifier());
-    QCOMPARE(Pkce::challengeOf("short"), opensslChallenge("short"));
+  }
+
+  // Challenges worked out apart from this code (Python's hashlib and base64).
+  void challengeOf_data() {
+    QTest::addColumn<QString>("verifier");
+    QTest::addColumn<QString>("challenge");
+    QTest::newRow("short") << "short"
+                           << "-bAHi131ltLqGQEMABu9AJ5lHeLFfo-341XzHrnT9zk";
+    QTest::newRow("43 letters") << QString(43, 'a') << "ZtNPunH49FD35FWYhT5Tv8I7vRKQJ8uxMaL0_9eHjNA";
+    QTest::newRow("bytes 0 to 31") << "AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8"
+                                   << "6oZqdX5MOLq_qBJ8vppAnT4fk6AP8UiP9zX8-Rev_9A";
+    QTest::newRow("bytes 255 down to 224") << "__79_Pv6-fj39vX08_Lx8O_u7ezr6uno5-bl5OPi4eA"
+                                           << "esIQFdYADOc9b2HEIP9NXw88yBbaJbEHJrdOiWHNklw";
+  }
+  void challengeOf() {
+    QFETCH(QString, verifier);
+    QFETCH(QString, challenge);
+    QCOMPARE(Pkce::challengeOf(verifier), challenge);
   }
 
   void signInPageAddress() {

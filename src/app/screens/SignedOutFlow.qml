@@ -27,8 +27,9 @@ Item {
 
     Component {
         id: authStep
-        AuthScreenStandIn {
+        AuthScreen {
             session: flow.session
+            guestOffered: true
             onBack: flow.showWelcome()
         }
     }
