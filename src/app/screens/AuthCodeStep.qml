@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tavro
 
@@ -96,12 +95,10 @@ ColumnLayout {
                     Accessible.name: text
                 }
             }
-            Button {
+            TextButton {
                 objectName: "utiliser-code-dev"
-                flat: true
                 text: step.l10n.authDevCodeUse
                 enabled: !step.controller.verifying && !step.controller.resending
-                Accessible.name: text
                 onClicked: step.controller.useDevCode()
             }
         }
@@ -163,31 +160,21 @@ ColumnLayout {
         }
     }
 
-    Button {
+    TextButton {
         objectName: "renvoyer-code"
         Layout.alignment: Qt.AlignHCenter
         Layout.topMargin: 10
-        flat: true
         enabled: step.controller.canResend
-        text: step.controller.resendLabel
-        Accessible.name: step.controller.resending ? step.l10n.authResendCode : text
+        loading: step.controller.resending
+        text: step.controller.resending ? step.l10n.authResendCode : step.controller.resendLabel
         onClicked: step.controller.resend()
-        BusyIndicator {
-            anchors.centerIn: parent
-            width: 20
-            height: 20
-            running: step.controller.resending
-            visible: running
-        }
     }
-    Button {
+    TextButton {
         objectName: "autre-courriel"
         Layout.alignment: Qt.AlignHCenter
-        flat: true
         enabled: !step.controller.verifying
         text: step.l10n.authUseAnotherEmail
-        Material.foreground: Theme.inkMuted
-        Accessible.name: text
+        textColor: Theme.inkMuted
         onClicked: step.controller.useAnotherEmail()
     }
 }

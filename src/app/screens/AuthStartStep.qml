@@ -103,23 +103,14 @@ ColumnLayout {
         Accessible.name: text
     }
 
-    Button {
+    PrimaryButton {
         objectName: "continuer-courriel"
         Layout.fillWidth: true
         Layout.topMargin: 12
-        implicitHeight: 52
-        highlighted: true
         enabled: !step.controller.busy
-        text: step.controller.sending ? "" : step.l10n.authContinueWithEmail
-        Accessible.name: step.l10n.authContinueWithEmail
+        loading: step.controller.sending
+        text: step.l10n.authContinueWithEmail
         onClicked: step.controller.submitEmail()
-        BusyIndicator {
-            anchors.centerIn: parent
-            width: 22
-            height: 22
-            running: step.controller.sending
-            visible: running
-        }
     }
 
     InfoBox {
@@ -143,34 +134,23 @@ ColumnLayout {
         onTagActivated: (tag) => step.controller.openLegal(tag)
     }
 
-    Button {
+    TextButton {
         objectName: "continuer-sans-compte"
         Layout.alignment: Qt.AlignHCenter
         Layout.topMargin: 14
         visible: step.controller.guestOffered && !step.controller.fromGuest
-        flat: true
         enabled: !step.controller.busy
+        loading: step.controller.startingGuest
         text: step.l10n.welcomeContinueAsGuest
-        Accessible.name: text
         onClicked: step.controller.continueAsGuest()
-        BusyIndicator {
-            anchors.verticalCenter: parent.verticalCenter
-            anchors.right: parent.left
-            width: 20
-            height: 20
-            running: step.controller.startingGuest
-            visible: running
-        }
     }
 
-    Button {
+    TextButton {
         objectName: "connexion-mot-de-passe"
         Layout.alignment: Qt.AlignHCenter
         Layout.topMargin: 2
-        flat: true
         enabled: !step.controller.busy
         text: step.l10n.authPasswordSignIn
-        Accessible.name: text
         onClicked: step.controller.showPassword()
     }
 }

@@ -159,23 +159,14 @@ Rectangle {
                 error: true
             }
 
-            Button {
+            PrimaryButton {
                 objectName: "se-connecter"
                 Layout.fillWidth: true
                 Layout.topMargin: 22
-                implicitHeight: 52
-                highlighted: true
                 enabled: !login.busy
-                text: login.busy ? "" : screen.l10n.signIn
-                Accessible.name: screen.l10n.signIn
+                loading: login.busy
+                text: screen.l10n.signIn
                 onClicked: login.submit()
-                BusyIndicator {
-                    anchors.centerIn: parent
-                    width: 20
-                    height: 20
-                    running: login.busy
-                    visible: running
-                }
             }
         }
     }

@@ -107,18 +107,14 @@ Popup {
             // Aligned to the end: mirroring turns it around under right to left.
             layoutDirection: Qt.RightToLeft
             spacing: 4
-            Button {
+            TextButton {
                 objectName: "annuler-verification"
-                flat: true
                 text: dialog.l10n.cancel
-                Accessible.name: text
                 onClicked: dialog.prompt.cancel()
             }
-            Button {
+            TextButton {
                 objectName: "rouvrir-verification"
-                flat: true
                 text: dialog.l10n.turnstileBrowserReopen
-                Accessible.name: text
                 onClicked: dialog.prompt.reopen()
             }
         }
