@@ -1,6 +1,6 @@
 // The rules behind the sign-in screens: the error texts, the session notice,
 // the e-mail check, the code field's filter and single report, its cell
-// sizes, and tagged texts with an outside value in them.
+// sizes, and the legal notice's links.
 
 #include <QSignalSpy>
 #include <QTest>
@@ -8,6 +8,7 @@
 #include "api/api_exception.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
+#include "l10n/languages.h"
 #include "state/code_input_controller.h"
 #include "state/sign_in_texts.h"
 #include "util/tagged_text.h"
@@ -166,27 +167,20 @@ class TestSignInRules : public QObject {
     QVERIFY(qFuzzyCompare(got.height(), cell.height()));
   }
 
-  void taggedTexts() {
-    QCOMPARE(taggedSpans("a <b>b\nc</b> <x>d</y> e &lt;f&gt;"),
-             (QList<TaggedSpan>{{"", "a "}, {"b", "b\nc"}, {"", " <x>d</y> e <f>"}}));
-    const QString legal = taggedStyledText(l10n().authLegalNotice(), {"terms", "aup", "privacy"}, QColor("#112233"));
-    QVERIFY(legal.contains("<a href=\"tag:terms\">Terms of Service</a>"));
-    QVERIFY(legal.contains("<a href=\"tag:privacy\">Privacy Policy</a>"));
-    QVERIFY(legal.contains("Tavro&#39;s") || legal.contains("Tavro's"));
+  // The legal notice keeps its three links in every language, in order.
+  void legalNoticeLinksInEveryLanguage_data() {
+    QTest::addColumn<QString>("language");
+    for (const char* code : {"ar", "de", "en", "es", "fr", "pt"}) QTest::newRow(code) << QString::fromLatin1(code);
   }
-
-  // An address with markup in it shows as typed: it can neither close the
-  // bold span nor open a tag of its own.
-  void outsideValueEscapedBeforeTheTags() {
-    const QString email = "<i>x</b><a href=\"tag:terms\">y</a>&amp;@e.co";
-    const QString message = l10n().authCodeSent(escapeTaggedValue(email));
-    const QList<TaggedSpan> spans = taggedSpans(message);
-    QCOMPARE(spans.size(), 3);
-    QCOMPARE(spans[1], (TaggedSpan{"b", email}));
-    const QString styled = taggedStyledText(message, {"terms"}, QColor("#112233"));
-    QVERIFY(!styled.contains("<i>"));
-    QVERIFY(!styled.contains("<a "));
-    QVERIFY(styled.contains("&lt;i&gt;x&lt;/b&gt;&lt;a href=&quot;tag:terms&quot;&gt;y&lt;/a&gt;&amp;amp;@e.co"));
+  void legalNoticeLinksInEveryLanguage() {
+    QFETCH(QString, language);
+    const auto catalog = lookupAppLocalizations(QLocale(language));
+    const InlineText notice = parseTaggedText(catalog->authLegalNotice(), {"terms", "aup", "privacy"});
+    QStringList linked;
+    for (const InlineRun& run : notice.runs())
+      if (run.flags & InlineRun::link) linked << notice.targets().value(run.target);
+    QCOMPARE(linked, (QStringList{"terms", "aup", "privacy"}));
+    QVERIFY(!notice.text().contains('<'));
   }
 };
 

@@ -28,9 +28,8 @@ ColumnLayout {
         objectName: "code-envoye"
         Layout.fillWidth: true
         Layout.topMargin: 10
-        source: step.controller.codeSentText
+        text: step.controller.codeSentText
         horizontalAlignment: Text.AlignHCenter
-        font: Theme.uiFont(15)
         lineHeight: 1.5
         color: Theme.inkMuted
         boldColor: Theme.ink

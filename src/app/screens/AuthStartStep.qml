@@ -126,12 +126,16 @@ ColumnLayout {
         objectName: "mentions-legales"
         Layout.fillWidth: true
         Layout.topMargin: 18
-        source: step.l10n.authLegalNotice
-        links: ["terms", "aup", "privacy"]
+        text: step.l10n.authLegalNotice
+        links: ({
+            terms: () => step.controller.openLegal("terms"),
+            aup: () => step.controller.openLegal("aup"),
+            privacy: () => step.controller.openLegal("privacy")
+        })
         horizontalAlignment: Text.AlignHCenter
         font: Theme.uiFont(12.5)
+        lineHeight: 1.5
         color: Theme.inkMuted
-        onTagActivated: (tag) => step.controller.openLegal(tag)
     }
 
     TextButton {

@@ -6,63 +6,45 @@ namespace tavro {
 
 namespace {
 
-QString decodeEntities(QString text) {
-  text.replace(QLatin1String("&lt;"), QLatin1String("<"));
-  text.replace(QLatin1String("&gt;"), QLatin1String(">"));
-  text.replace(QLatin1String("&amp;"), QLatin1String("&"));
-  return text;
-}
+// Stands for "<" inside an escaped value; turned back after the tags are read.
+constexpr char16_t kEscapedLess = u'\uE03C';
 
-QString escapeStyled(const QString& text) {
-  QString out = text.toHtmlEscaped();
-  out.replace(QLatin1Char('\n'), QLatin1String("<br>"));
-  return out;
+// Line feeds become line breaks inside the paragraph.
+QString unescape(QString text) {
+  text.replace(QChar(kEscapedLess), QLatin1Char('<'));
+  text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+  return text;
 }
 
 }  // namespace
 
 QString escapeTaggedValue(const QString& value) {
   QString out = value;
-  out.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-  out.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-  out.replace(QLatin1Char('>'), QLatin1String("&gt;"));
+  out.replace(QLatin1Char('<'), QChar(kEscapedLess));
   return out;
 }
 
-QList<TaggedSpan> taggedSpans(const QString& text) {
-  static const QRegularExpression span(QStringLiteral("<(\\w+)>(.*?)</\\1>"),
-                                       QRegularExpression::DotMatchesEverythingOption);
-  QList<TaggedSpan> out;
+InlineText parseTaggedText(const QString& text, const QStringList& linkTags) {
+  static const QRegularExpression tag(QStringLiteral("<(\\w+)>(.*?)</\\1>"),
+                                      QRegularExpression::DotMatchesEverythingOption);
+  InlineTextBuilder out;
   qsizetype at = 0;
-  for (auto it = span.globalMatch(text); it.hasNext();) {
-    const QRegularExpressionMatch match = it.next();
-    if (match.capturedStart() > at) out.append({QString(), decodeEntities(text.mid(at, match.capturedStart() - at))});
-    out.append({match.captured(1), decodeEntities(match.captured(2))});
-    at = match.capturedEnd();
+  for (auto it = tag.globalMatch(text); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    out.append(unescape(text.mid(at, m.capturedStart() - at)));
+    const QString name = m.captured(1);
+    const QString content = unescape(m.captured(2));
+    if (linkTags.contains(name)) {
+      out.append(content, InlineRun::link, name);
+    } else if (name == QLatin1String("b")) {
+      out.append(content, InlineRun::bold);
+    } else {
+      out.append(content);
+    }
+    at = m.capturedEnd();
   }
-  if (at < text.size()) out.append({QString(), decodeEntities(text.mid(at))});
-  return out;
-}
-
-QString taggedStyledText(const QString& text, const QStringList& links, const QColor& boldColor) {
-  QString out;
-  for (const TaggedSpan& span : taggedSpans(text)) {
-    const QString shown = escapeStyled(span.text);
-    if (!span.tag.isEmpty() && links.contains(span.tag))
-      out += QLatin1String("<a href=\"tag:") + span.tag + QLatin1String("\">") + shown + QLatin1String("</a>");
-    else if (span.tag == QLatin1String("b"))
-      out += QLatin1String("<b><font color=\"") + boldColor.name(QColor::HexRgb) + QLatin1String("\">") + shown +
-             QLatin1String("</font></b>");
-    else
-      out += shown;
-  }
-  return out;
-}
-
-QString TaggedTextFormat::plain(const QString& text) const {
-  QString out;
-  for (const TaggedSpan& span : taggedSpans(text)) out += span.text;
-  return out;
+  out.append(unescape(text.mid(at)));
+  return out.build();
 }
 
 }  // namespace tavro

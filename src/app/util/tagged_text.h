@@ -1,47 +1,39 @@
 #pragma once
-// Catalog texts with tagged spans, such as "<terms>Terms of Service</terms>"
-// or "sent to <b>{0}</b>": the spans become links or bold parts of a Qt
-// styled text. A value from outside put into such a text goes through
-// `escapeTaggedValue` first, so that it can never open or close a tag; every
-// text is escaped again when the styled text is made.
+// Catalog messages with a few words marked by simple tags: "<b>…</b>" for
+// bold, named tags ("<terms>…</terms>") for links. A tag runs, as briefly as
+// possible, to the closing tag of the same name; tags do not nest (a tag's
+// content is shown as written). Values from outside (an e-mail address) are
+// escaped before the message is formatted, so they can never form a tag.
+// QML singleton "TaggedTexts" for TaggedText.qml.
 
+#include <QObject>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
-#include <QColor>
-#include <QList>
-#include <QObject>
-#include <QString>
-#include <QStringList>
+#include "markdown/inline_text.h"
 
 namespace tavro {
 
-struct TaggedSpan {
-  QString tag;  ///< empty: plain text
-  QString text;
-  bool operator==(const TaggedSpan&) const = default;
-};
+/// The spans of a tagged text: tags named in `linkTags` become links whose
+/// target is the tag name, "b" (when not a link) bold, any other tag plain.
+InlineText parseTaggedText(const QString& text, const QStringList& linkTags);
 
-/// "&", "<" and ">" as entities.
+/// A value made safe to put inside a tagged message: it reads the same once
+/// parsed but cannot open or close a tag.
 QString escapeTaggedValue(const QString& value);
-/// The spans of a tagged text: "<name>…</name>" with the same name, the
-/// shortest match, possibly across lines; the three entities are decoded.
-QList<TaggedSpan> taggedSpans(const QString& text);
-/// Qt styled text: a span whose tag is in `links` links to "tag:<name>", a
-/// `b` span not in `links` is bold in `boldColor`, other spans plain.
-QString taggedStyledText(const QString& text, const QStringList& links, const QColor& boldColor);
 
-/// QML singleton "TaggedTextFormat" over `taggedStyledText`.
-class TaggedTextFormat : public QObject {
+class TaggedTexts : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
+
  public:
-  using QObject::QObject;
-  Q_INVOKABLE QString styled(const QString& text, const QStringList& links, const QColor& boldColor) const {
-    return taggedStyledText(text, links, boldColor);
+  explicit TaggedTexts(QObject* parent = nullptr) : QObject(parent) {}
+
+  Q_INVOKABLE tavro::InlineText parse(const QString& text, const QStringList& linkTags) const {
+    return parseTaggedText(text, linkTags);
   }
-  /// The text without its tags, for screen readers.
-  Q_INVOKABLE QString plain(const QString& text) const;
+  Q_INVOKABLE QString escape(const QString& value) const { return escapeTaggedValue(value); }
 };
 
 }  // namespace tavro

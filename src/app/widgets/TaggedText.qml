@@ -1,30 +1,33 @@
 import QtQuick
 import Tavro
 
-// A catalog text with tagged spans: the spans named in `links` are links
-// that report their tag, `b` spans are bold in `boldColor`. Every text is
-// escaped by TaggedTextFormat; outside values were escaped before the tags.
-Text {
+// A catalog message with tagged words: "<b>" bold (weight 600 unless
+// `boldWeight` says otherwise) and named tags as links whose tap runs the
+// action `links` holds for that tag. Put outside values through
+// TaggedTexts.escape() before formatting the message:
+//   TaggedText { text: L10n.l10n.authCodeSent(TaggedTexts.escape(email)) }
+SpanText {
     id: tagged
 
-    /// The tagged text, such as "<terms>Terms</terms>".
-    property string source
-    /// The tags shown as links.
-    property var links: []
-    property color boldColor: Theme.ink
+    /// The message with its tags.
+    property string text
+    /// Tag name to the function a tap on that tag's words runs.
+    property var links: ({})
 
-    signal tagActivated(string tag)
-
-    text: TaggedTextFormat.styled(source, links, boldColor)
-    textFormat: Text.StyledText
-    wrapMode: Text.Wrap
+    content: TaggedTexts.parse(text, Object.keys(links))
+    font: Theme.uiFont(15)
+    color: Theme.ink
+    lineHeight: 1.55
+    boldWeight: 600
     linkColor: Theme.accentInk
+    linkUnderlineColor: Qt.rgba(Theme.accentInk.r, Theme.accentInk.g, Theme.accentInk.b, Theme.accentInk.a * 0.5)
+    rightToLeft: LayoutMirroring.enabled
+    height: implicitHeight
     Accessible.role: Accessible.StaticText
-    Accessible.name: TaggedTextFormat.plain(source)
+    Accessible.name: content.plainText
 
-    onLinkActivated: (link) => tagged.tagActivated(link.substring(4))
-
-    HoverHandler {
-        cursorShape: tagged.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.ArrowCursor
+    onLinkActivated: (tag) => {
+        const action = tagged.links[tag]
+        if (typeof action === "function") action()
     }
 }
