@@ -26,6 +26,7 @@
 #include "support/api_test_support.h"
 #include "support/memory_secure_storage.h"
 #include "support/test_browser.h"
+#include "support/screen_fixture.h"
 #include "support/test_support.h"
 #include "theme/theme_controller.h"
 
@@ -33,87 +34,13 @@ using namespace tavro;
 
 namespace {
 
-QQuickItem* findItem(QQuickItem* root, const QString& name) {
-  if (!root) return nullptr;
-  if (root->objectName() == name) return root;
-  for (QQuickItem* child : root->childItems())
-    if (QQuickItem* found = findItem(child, name)) return found;
-  return nullptr;
-}
+using test::findItem;
+using test::keyClicks;
 
-// Key presses of an ASCII text (QTest has keyClicks for widgets only).
-void keyClicks(QWindow* window, const QString& keys) {
-  for (QChar c : keys) QTest::keyClick(window, char(c.toLatin1()));
-}
-
-// The fake service, a session over it and the screen in a window.
-struct Screen {
-  fake::FakeService svc;
-  MemoryPreferences prefs;
-  SecureTokenStore tokens{
-      prefs, std::make_unique<test::MemorySecureStorage>(std::make_shared<test::MemorySecureStorage::State>())};
-  std::unique_ptr<test::TestClient> api;
-  std::unique_ptr<SessionController> session;
-  QQmlEngine engine;
-  std::unique_ptr<QQuickWindow> window;
-
-  explicit Screen(const char* qml = "AuthScreen { anchors.fill: parent; guestOffered: true; session: root.session }") {
-    svc.installService();
-    (void)svc.start();
-    api = test::clientFor(test::baseOf(svc));
-    session = std::make_unique<SessionController>(
-        *api, [](const std::optional<User>&) {}, prefs, tokens, [] { return QStringLiteral("Tavro (test)"); },
-        []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; });
-    (void)test::finish(session->restore());
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QQmlComponent component(&engine);
-    component.setData(QByteArray("import QtQuick\nimport QtQuick.Controls\nimport Tavro\n"
-                                 "ApplicationWindow { id: root; width: 720; height: 1000; visible: true\n"
-                                 "  property SessionController session\n  ") +
-                          qml + "\n}",
-                      QUrl(QStringLiteral("qrc:/test/Screen.qml")));
-    QObject* root = component.createWithInitialProperties({{"session", QVariant::fromValue(session.get())}});
-    if (!root) qWarning("%s", qPrintable(component.errorString()));
-    window.reset(qobject_cast<QQuickWindow*>(root));
-    window->requestActivate();
-    (void)QTest::qWaitForWindowActive(window.get());
-  }
-  ~Screen() {
-    window.reset();
-    test::settle();
-  }
-
-  fake::DemoAccounts& accounts() { return fake::demoAccounts(svc); }
-
-  QQuickItem* item(const QString& name) const { return findItem(window->contentItem(), name); }
-  /// Shown: present and visible (an item, or a popup).
-  bool shownPopup(const QString& name) const {
-    QObject* popup = window->findChild<QObject*>(name);
-    return popup && popup->property("visible").toBool();
-  }
-  QQuickItem* shown(const QString& name) const {
-    QQuickItem* found = item(name);
-    return found && found->isVisible() ? found : nullptr;
-  }
-  AuthScreenController* auth() const { return window->findChild<AuthScreenController*>(); }
-  QString text(const QString& name) const {
-    QQuickItem* found = item(name);
-    return found ? found->property("text").toString() : QStringLiteral("<missing %1>").arg(name);
-  }
-  bool click(const QString& name) {
-    QQuickItem* found = shown(name);
-    if (!found || !found->isEnabled()) return false;
-    QMetaObject::invokeMethod(found, "clicked");
-    return true;
-  }
-  /// Types into a field as a person would.
-  void type(const QString& name, const QString& keys) {
-    QQuickItem* field = item(name);
-    QVERIFY2(field, qPrintable(name));
-    field->forceActiveFocus();
-    keyClicks(window.get(), keys);
-  }
-  size_t sent(const char* path) const { return svc.requestsTo(path).size(); }
+struct Screen : test::ScreenFixture {
+  explicit Screen(const char* qml = "AuthScreen { anchors.fill: parent; guestOffered: true; session: root.session }")
+      : ScreenFixture(qml) {}
+  AuthScreenController* auth() const { return find<AuthScreenController>(); }
 };
 
 }  // namespace

@@ -29,8 +29,9 @@ Item {
 
     Component {
         id: onboardingPage
-        OnboardingScreenStandIn {
+        OnboardingScreen {
             chat: scope.chat
+            session: scope.session
         }
     }
 

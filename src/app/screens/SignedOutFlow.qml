@@ -19,7 +19,8 @@ Item {
 
     Component {
         id: welcomeStep
-        WelcomeScreenStandIn {
+        WelcomeScreen {
+            session: flow.session
             onCreateAccount: flow.showAuth()
             onSignIn: flow.showAuth()
         }

@@ -370,17 +370,12 @@ QCoro::Task<> AuthScreenController::guestTask() {
 // --- legal pages ---
 
 void AuthScreenController::openLegal(const QString& tag) {
-  static const QHash<QString, QString> pages{{QStringLiteral("terms"), QStringLiteral("legal/terms")},
-                                             {QStringLiteral("aup"), QStringLiteral("legal/acceptable-use")},
-                                             {QStringLiteral("privacy"), QStringLiteral("legal/privacy")}};
-  if (pages.contains(tag)) (void)openLegalTask(pages.value(tag));
+  const QUrl page = legalPage(tag, baseUrl());
+  if (!page.isEmpty()) (void)openLegalTask(page);
 }
 
-QCoro::Task<> AuthScreenController::openLegalTask(QString path) {
+QCoro::Task<> AuthScreenController::openLegalTask(QUrl page) {
   QPointer<AuthScreenController> self(this);
-  const LocaleController* locale = LocaleController::instance();
-  const QString language = locale ? locale->language() : AppLocalizations::of().localeName();
-  const QUrl page = sitePage(baseUrl(), language, path);
   const UrlOpener opener = urlOpener;
   QCoro::Task<bool> opening = opener(page);
   const bool opened = co_await std::move(opening);

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 #include <QStringList>
 #include <QTimer>
 #include <optional>
@@ -162,7 +163,7 @@ class AuthScreenController : public QObject {
   QCoro::Task<> verifyTask(QString code);
   QCoro::Task<> resendTask();
   QCoro::Task<> guestTask();
-  QCoro::Task<> openLegalTask(QString path);
+  QCoro::Task<> openLegalTask(QUrl page);
   void verify(const QString& code);
   void go(Step step);
   void openCode(const QString& email, const EmailCodeStart& answer);

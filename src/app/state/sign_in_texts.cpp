@@ -1,9 +1,12 @@
 #include "state/sign_in_texts.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include "api/api_exception.h"
 #include "l10n/app_localizations.h"
+#include "state/locale_controller.h"
+#include "util/links.h"
 
 namespace tavro {
 
@@ -48,6 +51,16 @@ std::optional<QString> emailProblem(const AppLocalizations& l10n, const QString&
   if (trimmed.isEmpty()) return l10n.validationEmailRequired();
   if (!form.match(trimmed).hasMatch()) return l10n.validationEmailInvalid();
   return std::nullopt;
+}
+
+QUrl legalPage(const QString& tag, const QString& baseUrl) {
+  static const QHash<QString, QString> pages{{QStringLiteral("terms"), QStringLiteral("legal/terms")},
+                                             {QStringLiteral("aup"), QStringLiteral("legal/acceptable-use")},
+                                             {QStringLiteral("privacy"), QStringLiteral("legal/privacy")}};
+  if (!pages.contains(tag)) return {};
+  const LocaleController* locale = LocaleController::instance();
+  const QString language = locale ? locale->language() : AppLocalizations::of().localeName();
+  return sitePage(baseUrl, language, pages.value(tag));
 }
 
 }  // namespace tavro

@@ -5,6 +5,7 @@
 // screens.
 
 #include <QString>
+#include <QUrl>
 #include <optional>
 
 #include "models/sign_in.h"
@@ -26,5 +27,9 @@ QString sessionNoticeText(const AppLocalizations& l10n, SessionNotice notice);
 /// The message of an e-mail address that fails the local rules (after
 /// trimming): required, then the form "a@b.c" without blanks; nothing when valid.
 std::optional<QString> emailProblem(const AppLocalizations& l10n, const QString& email);
+
+/// The site page of a legal tag ("terms", "aup", "privacy") in the interface
+/// language; empty for any other tag.
+QUrl legalPage(const QString& tag, const QString& baseUrl);
 
 }  // namespace tavro

@@ -10,13 +10,20 @@ Rectangle {
     property string text
     /// The error look.
     property bool error: false
+    /// Opacity of the error background.
+    property real errorTint: 0.07
+    /// An optional small text button under the text, indented at the start.
+    property string actionText
+    property string actionObjectName
+
+    signal actionTriggered()
 
     readonly property color glyphColor: error ? Theme.danger : Theme.accentInk
 
     implicitHeight: row.implicitHeight + 20
     implicitWidth: 320
     radius: 12
-    color: error ? Qt.rgba(Theme.danger.r, Theme.danger.g, Theme.danger.b, 0.07) : Theme.accentSoft
+    color: error ? Qt.rgba(Theme.danger.r, Theme.danger.g, Theme.danger.b, errorTint) : Theme.accentSoft
     border.width: 1
     border.color: Qt.rgba(glyphColor.r, glyphColor.g, glyphColor.b, 0.3)
     Accessible.role: Accessible.AlertMessage
@@ -38,16 +45,29 @@ Rectangle {
             size: 16
             color: box.glyphColor
         }
-        Text {
+        ColumnLayout {
             Layout.fillWidth: true
-            text: box.text
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            horizontalAlignment: Text.AlignLeft
-            font: Theme.uiFont(13.5)
-            lineHeight: 1.45
-            color: box.error ? Theme.danger : Theme.ink
-            Accessible.ignored: true
+            spacing: 2
+
+            Text {
+                Layout.fillWidth: true
+                text: box.text
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignLeft
+                font: Theme.uiFont(13.5)
+                lineHeight: 1.45
+                color: box.error ? Theme.danger : Theme.ink
+                Accessible.ignored: true
+            }
+            TextButton {
+                objectName: box.actionObjectName
+                visible: box.actionText !== ""
+                Layout.leftMargin: -8
+                text: box.actionText
+                textColor: Theme.accentInk
+                onClicked: box.actionTriggered()
+            }
         }
     }
 }
