@@ -31,6 +31,7 @@ Item {
     Component {
         id: sessionPage
         SessionScope {
+            session: gate.session
             chat: gateState.chat
             needsOnboarding: gateState.needsOnboarding
         }
