@@ -17,6 +17,7 @@
 #include "models/preview_engine.h"
 #include "models/preview_inline.h"
 #include "models/preview_origins.h"
+#include "support/project_fixture.h"
 
 using tavro::BuildProject;
 using tavro::ProjectFile;
@@ -46,15 +47,7 @@ class TestPreviewBrowser : public QObject {
 
 namespace {
 
-/// Entries "path::content".
-BuildProject projectOf(const QStringList& entries) {
-  QList<ProjectFile> files;
-  for (const QString& entry : entries) {
-    const qsizetype cut = entry.indexOf(QLatin1String("::"));
-    files.append(ProjectFile(entry.left(cut), entry.mid(cut + 2)));
-  }
-  return BuildProject(files);
-}
+using tavro::test::projectOf;
 
 /// The policy as the first element of the document, as the creation preview
 /// puts it.

@@ -14,7 +14,7 @@
 #include "l10n/l10n.h"
 #include "main/tavro_app.h"
 #include "main/tavro_main.h"
-#include "standins/chat_controller_stand_in.h"
+#include "state/chat_controller.h"
 #include "state/appearance_controller.h"
 #include "state/auth_gate_controller.h"
 #include "state/locale_controller.h"
@@ -41,16 +41,16 @@ struct ChatCounter {
   int made = 0;
   int destroyed = 0;
   int disposedFirst = 0;  ///< destroyed after the gate disposed them
-  QList<QPointer<tavro::ChatControllerStandIn>> chats;
+  QList<QPointer<tavro::ChatController>> chats;
 };
 
 // A chat state that tells the counter whether it was disposed before it went.
-class CountedChat : public tavro::ChatControllerStandIn {
+class CountedChat : public tavro::ChatController {
  public:
-  CountedChat(bool guest, tavro::Preferences* preferences, ChatCounter& counter)
-      : ChatControllerStandIn(nullptr, guest, preferences), counter_(counter) {}
+  CountedChat(tavro::ApiClient& api, bool guest, tavro::Preferences& preferences, ChatCounter& counter)
+      : ChatController(api, nullptr, guest, preferences), counter_(counter) {}
   ~CountedChat() override {
-    if (disposed()) ++counter_.disposedFirst;
+    if (isDisposed()) ++counter_.disposedFirst;
   }
 
  private:
@@ -95,6 +95,10 @@ class TestAuthGate : public QObject {
   std::unique_ptr<tavro::AppearanceController> appearance_;
   std::unique_ptr<tavro::TavroApp> app_;
   ChatCounter counter_;
+  // The chat states' own service, living as long as the test: their first
+  // loads may still be on the way when a test's session ends.
+  tavro::fake::FakeService chatSvc_;
+  std::unique_ptr<tavro::test::TestClient> chatApi_;
 
   QQuickItem* shown(QQuickWindow* window, const QString& name) {
     QQuickItem* item = findItem(window->contentItem(), name);
@@ -107,8 +111,10 @@ class TestAuthGate : public QObject {
     locale_ = std::make_unique<tavro::LocaleController>(prefs_, [] { return QStringList{QStringLiteral("fr-FR")}; });
     appearance_ = std::make_unique<tavro::AppearanceController>(prefs_, tavro::ThemeController::instance());
     app_ = std::make_unique<tavro::TavroApp>(*locale_, *tavro::ThemeController::instance(), *l10n_);
+    QVERIFY(chatSvc_.start());
+    chatApi_ = tavro::test::clientFor(tavro::test::baseOf(chatSvc_));
     tavro::AuthGateController::setChatFactory([this](bool guest) -> tavro::ChatController* {
-      auto* chat = new CountedChat(guest, &prefs_, counter_);
+      auto* chat = new CountedChat(*chatApi_, guest, prefs_, counter_);
       ++counter_.made;
       counter_.chats.append(chat);
       connect(chat, &QObject::destroyed, this, [this] { ++counter_.destroyed; });
@@ -171,8 +177,9 @@ class TestAuthGate : public QObject {
     QVERIFY(!shown(window, QStringLiteral("connexion")));
     QCOMPARE(session.generation(), 1);
     QCOMPARE(counter_.made, 1);
-    QPointer<tavro::ChatControllerStandIn> first = counter_.chats.last();
-    QCOMPARE(first->initCount(), 1);
+    QPointer<tavro::ChatController> first = counter_.chats.last();
+    // Its first load started at once.
+    QTRY_VERIFY(!chatSvc_.requestsTo("/api/conversations").empty());
     QVERIFY(first->guest());
     QCOMPARE(findItem(window->contentItem(), QStringLiteral("chat"))->property("chat").value<QObject*>(), first.data());
 

@@ -40,6 +40,11 @@ ApplicationWindow {
     // The system folder picker behind "open a folder".
     WorkspaceFolderDialog {}
 
+    // Short confirmations ("Link copied: …") over every page.
+    SnackBar {
+        z: 10
+    }
+
     Loader {
         anchors.fill: parent
         active: window.showGallery

@@ -9,6 +9,8 @@
 #include "main/tavro_app.h"
 #include "main/tavro_main.h"
 #include "state/appearance_controller.h"
+#include "state/auth_gate_controller.h"
+#include "state/chat_controller.h"
 #include "state/device_controller.h"
 #include "state/locale_controller.h"
 #include "state/preferences.h"
@@ -23,7 +25,8 @@
 namespace tavro {
 
 AppObjects::AppObjects() = default;
-AppObjects::~AppObjects() = default;
+// The gate's chat factory reads these objects: it goes with them.
+AppObjects::~AppObjects() { AuthGateController::setChatFactory({}); }
 
 namespace {
 
@@ -100,6 +103,17 @@ void makeDevice(AppObjects& o) {
                    });
 }
 
+/// The sign-in gate makes each session's chat state over the app-wide
+/// client, device controller and preferences.
+void installChatFactory(AppObjects& o) {
+  ApiClient* api = o.api.get();
+  DeviceController* device = o.device.get();
+  Preferences* preferences = o.preferences.get();
+  AuthGateController::setChatFactory([api, device, preferences](bool guest) -> ChatController* {
+    return new ChatController(*api, device, guest, *preferences);
+  });
+}
+
 /// Dictation, then read-aloud.
 void makeVoiceServices(AppObjects& o) {
   o.dictation = std::make_unique<SpeechDictation>(*o.preferences);
@@ -140,6 +154,7 @@ QCoro::Task<> startApp(AppObjects& o, QQmlApplicationEngine* engine, StartOption
   makeTokenStore(o, options);
   makeSession(o);
   makeDevice(o);
+  installChatFactory(o);
   makeVoiceServices(o);
   startInterface(o, engine);
   o.updates->start();

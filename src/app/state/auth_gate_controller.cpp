@@ -1,6 +1,5 @@
 #include "state/auth_gate_controller.h"
 
-#include "standins/chat_controller_stand_in.h"
 
 namespace tavro {
 
@@ -12,8 +11,8 @@ AuthGateController::ChatFactory& chatFactory() {
 }
 
 ChatController* makeChat(bool guest) {
-  if (const auto& factory = chatFactory()) return factory(guest);
-  return new ChatControllerStandIn(nullptr, guest, nullptr);
+  const auto& factory = chatFactory();
+  return factory ? factory(guest) : nullptr;
 }
 
 AuthGateController::Page pageOf(const SessionController* session) {
@@ -74,15 +73,16 @@ void AuthGateController::refresh() {
   needsOnboarding_ = onboarding;
 
   bool chatReplaced = false;
-  if (!signedIn && chat_) {
+  if (!signedIn) {
+    chatReplaced = chat_ != nullptr;
     disposeChat();
-    chatReplaced = true;
-  } else if (signedIn && (!chat_ || chatGeneration_ != generation)) {
+    chatGeneration_ = -1;
+  } else if (chatGeneration_ != generation) {
     disposeChat();
     chat_ = makeChat(guest);
     chatGeneration_ = generation;
-    chat_->init();
-    chatReplaced = true;
+    if (chat_) chat_->init();  // not awaited
+    chatReplaced = chat_ != nullptr;
   }
   if (chat_) chat_->syncAccount(guest);
 

@@ -44,7 +44,7 @@ class AuthGateController : public QObject {
   explicit AuthGateController(QObject* parent = nullptr);
   ~AuthGateController() override;
 
-  /// The process-wide factory (start-up may set it); empty makes the stand-in.
+  /// The process-wide factory (start-up sets it); without one no chat state is made.
   static void setChatFactory(ChatFactory factory);
 
   SessionController* session() const { return session_; }

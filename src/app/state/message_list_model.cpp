@@ -22,6 +22,13 @@ void MessageListModel::resetFor(const QString& conversationKey, QList<ChatMessag
   emit conversationKeyChanged();
 }
 
+void MessageListModel::follow(const QString& conversationKey, QList<ChatMessage> messages) {
+  assign(std::move(messages));
+  if (conversationKey == conversationKey_) return;
+  conversationKey_ = conversationKey;
+  emit conversationKeyChanged();
+}
+
 QVariant MessageListModel::roleData(const ChatMessage& message, int role) const {
   switch (role) {
     case KeyRole: return rowKey(message);
@@ -47,7 +54,7 @@ QList<int> MessageListModel::changedRoles(const ChatMessage& before, const ChatM
   if (rowKey(before) != rowKey(after)) roles << KeyRole;
   if (before.id() != after.id()) roles << MessageIdRole;
   if (before.isUser() != after.isUser()) roles << IsUserRole;
-  if (before.content() != after.content()) roles << ContentRole;
+  if (before.contentView() != after.contentView()) roles << ContentRole;
   if (before.status() != after.status()) roles << StatusRole;
   if (before.isLive() != after.isLive()) roles << LiveRole;
   if (before.tier() != after.tier()) roles << TierRole;

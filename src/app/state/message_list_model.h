@@ -3,7 +3,8 @@
 // message's local key (its id when it has none). The conversation engine
 // fills it: `append` for a new message, `replace` for every streamed change
 // (one dataChanged for that row, naming only the roles that changed),
-// `remove`, and `resetFor` when another conversation opens.
+// `remove`, `resetFor` when another conversation opens, and `follow` when
+// the draft becomes a conversation of the service.
 
 #include <QtQml/qqmlregistration.h>
 
@@ -45,6 +46,9 @@ class MessageListModel : public RecordListModel<ChatMessage> {
 
   /// Starts over with another conversation's messages (one model reset).
   void resetFor(const QString& conversationKey, QList<ChatMessage> messages);
+  /// The same conversation under a new key (a draft the service created):
+  /// the rows are brought to `messages` one by one, never reset.
+  void follow(const QString& conversationKey, QList<ChatMessage> messages);
 
  protected:
   QString keyOf(const ChatMessage& message) const override { return rowKey(message); }
