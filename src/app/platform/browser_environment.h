@@ -40,6 +40,9 @@ class BrowserEnvironment : public QObject {
   QQuickWebEngineProfile* profile(Kind kind, bool privateMode);
   /// The documents served to the pages of that profile.
   PreviewDocumentStore* documents(QQuickWebEngineProfile* profile) const;
+  /// The rule every request of a server preview page passes; null before
+  /// the first server preview profile.
+  ServerPreviewRequestGuard* requestGuard() const { return guard_; }
 
  private:
   explicit BrowserEnvironment(QString dataFolder);

@@ -9,6 +9,7 @@
 #include "platform/local_network.h"
 #include "platform/navigation_policy.h"
 #include "platform/preview_document_store.h"
+#include "platform/server_preview_request_guard.h"
 #include "platform/browser_readiness.h"
 #include "util/logging.h"
 #include "util/off_thread.h"
@@ -131,6 +132,7 @@ void PreviewPageController::attachView(QQuickItem* view) {
     initial = documents_->add(pageHost_, document_);
   } else if (document_.isEmpty() && !address_.isEmpty()) {
     initial = address_;
+    allowOwnOrigin(address_);
   }
   loadedToken_ = reloadToken_;
   loadedAddress_ = address_;
@@ -194,6 +196,7 @@ void PreviewPageController::load() {
     return;
   }
   setOwnAddress(address_);
+  allowOwnOrigin(address_);
   navigate(address_);
 }
 
@@ -213,6 +216,12 @@ void PreviewPageController::navigate(const QUrl& address) {
     QMetaObject::invokeMethod(view_, "reload");
   else
     view_->setProperty("url", address);
+}
+
+void PreviewPageController::allowOwnOrigin(const QUrl& address) {
+  if (guard_ != Guard::ServerPreview) return;
+  if (BrowserEnvironment* environment = BrowserEnvironment::shared())
+    if (ServerPreviewRequestGuard* requests = environment->requestGuard()) requests->allowOrigin(address);
 }
 
 void PreviewPageController::setOwnAddress(std::optional<QUrl> address) {

@@ -122,6 +122,7 @@ class PreviewPageController : public QObject, public QQmlParserStatus {
   QCoro::Task<> loadFromFile(QString document, quint64 generation);
   void navigate(const QUrl& address);
   void setOwnAddress(std::optional<QUrl> address);
+  void allowOwnOrigin(const QUrl& address);
   QString refusalMessage() const;
   void fail(const QString& reason);
   void failLater(const QString& reason);

@@ -3,6 +3,8 @@
 // not only to its navigations: scripts' fetch and XHR, WebSocket, images,
 // style sheets, forms and frames.
 
+#include <QMutex>
+#include <QSet>
 #include <QWebEngineUrlRequestInterceptor>
 
 namespace tavro {
@@ -13,6 +15,16 @@ class ServerPreviewRequestGuard : public QWebEngineUrlRequestInterceptor {
  public:
   explicit ServerPreviewRequestGuard(QObject* parent = nullptr);
   void interceptRequest(QWebEngineUrlRequestInfo& info) override;
+
+  /// The origin of a preview's own address passes even when it is local:
+  /// the program itself opened it (a local development service hands out
+  /// loopback addresses). Every other local origin stays blocked.
+  void allowOrigin(const QUrl& address);
+  bool allowed(const QUrl& address) const;
+
+ private:
+  mutable QMutex mutex_;
+  QSet<QString> origins_;
 };
 
 }  // namespace tavro
