@@ -192,8 +192,8 @@ class TestServerPreviewController : public QObject {
     pane->launch();
     QVERIFY(test::runUntil([&] { return pane->view() == View::Live; }));
     QCOMPARE(pane->usageText(), QStringLiteral("Preview minutes left today: 1"));
-    QVERIFY(ServerPreviewPaneController::showsUsage(560));
-    QVERIFY(!ServerPreviewPaneController::showsUsage(559));
+    QVERIFY(ServerPreviewPaneController::usageFits(560));
+    QVERIFY(!ServerPreviewPaneController::usageFits(559));
   }
 
   void previewAddressesOutsideTheLoopbackMustBeHttps() {

@@ -43,20 +43,24 @@ class TestServerPreviewPane : public QObject {
   struct Screen;
   void snap(QQuickWindow* window, const QString& name);
 
+  // One scope for the run: the engine keeps the singleton it was given.
+  L10n scope_{QStringLiteral("en")};
   QTemporaryDir data_;
   QQmlEngine engine_;
 };
 
 struct TestServerPreviewPane::Screen {
-  L10n scope;
+  L10n& scope;
   fake::FakeService svc;
   std::unique_ptr<test::TestClient> client;
   test::ManualClock* clock = nullptr;
   std::unique_ptr<ServerPreviewController> controller;
   std::unique_ptr<QQuickWindow> window;
 
-  Screen(QQmlEngine& engine, const QString& language, const QString& theme, const std::string& outcome = "ready")
-      : scope(language) {
+  Screen(QQmlEngine& engine, L10n& l10n, const QString& language, const QString& theme,
+         const std::string& outcome = "ready")
+      : scope(l10n) {
+    scope.setLanguage(language);
     (void)svc.start();
     svc.installService();
     svc.state().slot<fake::ContentStore>().previewReadyAfter = 2;
@@ -90,6 +94,7 @@ struct TestServerPreviewPane::Screen {
       }
     )").arg(language == QLatin1String("ar") ? "true" : "false").toUtf8(),
                       QUrl(QStringLiteral("qrc:/server_preview_test/Screen.qml")));
+    if (component.isError()) qFatal("%s", qPrintable(component.errorString()));
     window.reset(qobject_cast<QQuickWindow*>(
         component.createWithInitialProperties({{"preview", QVariant::fromValue(controller.get())}})));
     if (!window) qFatal("%s", qPrintable(component.errorString()));
@@ -99,7 +104,7 @@ struct TestServerPreviewPane::Screen {
     controller.reset();
     test::settle();
   }
-  QQuickItem* find(const QString& name) const { return window->contentItem()->findChild<QQuickItem*>(name); }
+  QQuickItem* find(const QString& name) const { return window->findChild<QQuickItem*>(name); }
   bool shows(const QString& name) const {
     QQuickItem* item = find(name);
     return item && item->isVisible();
@@ -117,9 +122,10 @@ void TestServerPreviewPane::snap(QQuickWindow* window, const QString& name) {
 void TestServerPreviewPane::theViewsFollowTheLaunch() {
   QFETCH(QString, language);
   QFETCH(QString, theme);
-  Screen s(engine_, language, theme);
+  Screen s(engine_, scope_, language, theme);
   const QString suffix = QLatin1Char('-') + language + QLatin1Char('-') + theme;
-  QTRY_VERIFY(s.shows(QStringLiteral("apercu-serveur-invitation")));
+  QTRY_VERIFY2(s.shows(QStringLiteral("apercu-serveur-invitation")),
+               qPrintable(QString::number(s.state()->property("view").toInt())));
   QVERIFY(s.find(QStringLiteral("apercu-serveur-lancer"))->isEnabled());
   QMetaObject::invokeMethod(s.state(), "launch");
   QTRY_VERIFY(s.shows(QStringLiteral("apercu-serveur-demarrage")));
@@ -135,6 +141,9 @@ void TestServerPreviewPane::theViewsFollowTheLaunch() {
   QVERIFY(s.shows(QStringLiteral("apercu-serveur-minutes")));
   QCOMPARE(s.find(QStringLiteral("apercu-serveur-minutes"))->property("text").toString(),
            s.scope.l10n()->serverPreviewMinutesLeft(30));
+  // The running project's page shows inside the pane.
+  QTRY_COMPARE_WITH_TIMEOUT(s.find(QStringLiteral("pageView"))->property("title").toString(),
+                            QStringLiteral("Demo server"), 60000);
   snap(s.window.get(), QStringLiteral("server-preview-ready") + suffix);
   // Narrower than 560, the toolbar drops the usage.
   s.window->setWidth(540);
@@ -144,7 +153,7 @@ void TestServerPreviewPane::theViewsFollowTheLaunch() {
 }
 
 void TestServerPreviewPane::aFailureShowsItsLog() {
-  Screen s(engine_, QStringLiteral("en"), QStringLiteral("light"), "failed");
+  Screen s(engine_, scope_, QStringLiteral("en"), QStringLiteral("light"), "failed");
   QMetaObject::invokeMethod(s.state(), "launch");
   QTRY_VERIFY(s.shows(QStringLiteral("apercu-serveur-demarrage")));
   s.clock->fire(2s);

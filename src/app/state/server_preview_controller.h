@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QObject>
 #include <QUrl>
+#include <QtQml/qqmlregistration.h>
 #include <memory>
 #include <optional>
 
@@ -23,6 +24,8 @@ class ServerPreviewApi;
 
 class ServerPreviewController : public QObject {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("Made by the chat state of a session")
 
  public:
   enum class Action { start, sync, restart };

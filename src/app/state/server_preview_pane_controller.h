@@ -118,7 +118,8 @@ class ServerPreviewPaneController : public QObject, public QQmlParserStatus {
   bool hasLog() const;
 
   /// Whether the toolbar at that width shows the usage.
-  Q_INVOKABLE static bool showsUsage(qreal width) { return width >= kUsageMinWidth; }
+  Q_INVOKABLE bool showsUsage(qreal width) const { return usageFits(width); }
+  static bool usageFits(qreal width) { return width >= kUsageMinWidth; }
 
   Q_INVOKABLE void launch();
   Q_INVOKABLE void stop();

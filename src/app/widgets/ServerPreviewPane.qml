@@ -239,7 +239,7 @@ Item {
                     }
                     Label {
                         objectName: "apercu-serveur-minutes"
-                        visible: ServerPreviewPaneController.showsUsage(toolbar.width)
+                        visible: pane.showsUsage(toolbar.width)
                         text: pane.usageText
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
