@@ -3,7 +3,7 @@
 #include "api/message_stream.h"
 #include "l10n/l10n.h"
 #include "models/enum_keys.h"
-#include "standins/server_preview_stand_in.h"
+#include "state/server_preview_controller.h"
 #include "state/device_controller.h"
 #include "state/preferences.h"
 #include "state/workspace_controller.h"

@@ -78,6 +78,9 @@ class ChatController : public QObject {
   Q_PROPERTY(tavro::DeviceController* device READ device CONSTANT)
   /// The folders linked to conversations.
   Q_PROPERTY(tavro::WorkspaceController* workspace READ workspace CONSTANT)
+  /// The session's one server preview.
+  Q_PROPERTY(tavro::ServerPreviewController* serverPreview READ serverPreview CONSTANT)
+  Q_MOC_INCLUDE("state/server_preview_controller.h")
   /// The messages of the open conversation.
   Q_PROPERTY(tavro::MessageListModel* messages READ messages CONSTANT)
   /// The open conversation's id; empty while the draft is open.
