@@ -91,7 +91,7 @@ const std::vector<OpCase>& cases() {
        }, "POST", "/api/auth/email/verify",
        R"j({"email":"demo@tavro.app","code":"654321","device_name":"Tavro Linux (box)"})j", "u-1 demo@tavro.app"},
       {"exchangeSignInCode", [](Fixture& f) {
-         f.accounts().signInCodes["c-1"] = {"u-1", "verifier"};
+         f.accounts().signInCodes["c-1"] = {"u-1", fake::demoCodeChallenge("verifier")};
          return line(AuthApi(*f.api).exchangeSignInCode("c-1", "verifier", kDevice, std::nullopt), authLine);
        }, "POST", "/api/auth/exchange",
        R"j({"code":"c-1","device_name":"Tavro Linux (box)","code_verifier":"verifier"})j", "u-1 demo@tavro.app"},

@@ -17,6 +17,8 @@
 #include "models/preview_engine.h"
 #include "models/preview_inline.h"
 #include "models/preview_origins.h"
+#include "platform/preview_document.h"
+#include "support/project_fixture.h"
 
 using tavro::BuildProject;
 using tavro::ProjectFile;
@@ -46,21 +48,8 @@ class TestPreviewBrowser : public QObject {
 
 namespace {
 
-/// Entries "path::content".
-BuildProject projectOf(const QStringList& entries) {
-  QList<ProjectFile> files;
-  for (const QString& entry : entries) {
-    const qsizetype cut = entry.indexOf(QLatin1String("::"));
-    files.append(ProjectFile(entry.left(cut), entry.mid(cut + 2)));
-  }
-  return BuildProject(files);
-}
+using tavro::test::projectOf;
 
-/// The policy as the first element of the document, as the creation preview
-/// puts it.
-QString withPolicy(const QString& html, const QString& policy) {
-  return QStringLiteral("<meta http-equiv=\"Content-Security-Policy\" content=\"%1\">").arg(policy) + html;
-}
 
 }  // namespace
 
@@ -140,7 +129,7 @@ void TestPreviewBrowser::vueDocumentRenders() {
 bool TestPreviewBrowser::load(const QString& html, const QString& policy) {
   QSignalSpy finished(page_.get(), &QWebEnginePage::loadFinished);
   // No base address: the document has an opaque origin, as a preview should.
-  page_->setHtml(withPolicy(html, policy), QUrl());
+  page_->setHtml(tavro::previewDocument(html, QStringLiteral("en"), policy), QUrl());
   if (!finished.wait(60000)) return false;
   return finished.first().first().toBool();
 }

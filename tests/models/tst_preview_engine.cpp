@@ -3,6 +3,7 @@
 #include "models/build_project.h"
 #include "models/preview_engine.h"
 #include "models/preview_origins.h"
+#include "support/project_fixture.h"
 
 using tavro::BuildProject;
 using tavro::ImportMap;
@@ -31,15 +32,7 @@ class TestPreviewEngine : public QObject {
 
 namespace {
 
-/// Entries "path::content".
-BuildProject projectOf(const QStringList& entries) {
-  QList<ProjectFile> files;
-  for (const QString& entry : entries) {
-    const qsizetype cut = entry.indexOf(QLatin1String("::"));
-    files.append(ProjectFile(entry.left(cut), entry.mid(cut + 2)));
-  }
-  return BuildProject(files);
-}
+using tavro::test::projectOf;
 
 /// "specifier=address" per entry, in order.
 QStringList entriesOf(const ImportMap& map) {

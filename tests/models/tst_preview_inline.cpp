@@ -3,6 +3,7 @@
 #include "models/build_project.h"
 #include "models/creation.h"
 #include "models/preview_inline.h"
+#include "support/project_fixture.h"
 
 using tavro::BuildProject;
 using tavro::ProjectFile;
@@ -20,15 +21,7 @@ class TestPreviewInline : public QObject {
 
 namespace {
 
-/// Entries "path::content".
-BuildProject projectOf(const QStringList& entries) {
-  QList<ProjectFile> files;
-  for (const QString& entry : entries) {
-    const qsizetype cut = entry.indexOf(QLatin1String("::"));
-    files.append(ProjectFile(entry.left(cut), entry.mid(cut + 2)));
-  }
-  return BuildProject(files);
-}
+using tavro::test::projectOf;
 
 QString uri(const char* type, const QString& content) {
   return QStringLiteral("data:%1;base64,%2").arg(QLatin1String(type), QString::fromLatin1(content.toUtf8().toBase64()));

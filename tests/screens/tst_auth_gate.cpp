@@ -156,9 +156,9 @@ class TestAuthGate : public QObject {
     click("welcomeSignIn");
     QTRY_VERIFY(shown(window, QStringLiteral("connexion")) && !shown(window, QStringLiteral("accueil")));
     f.svc.on("POST", "/api/auth/guest", tavro::fake::Response::error(503, "unavailable"));
-    click("authGuest");
-    QTRY_VERIFY(shown(window, QStringLiteral("authError")));
-    QCOMPARE(shown(window, QStringLiteral("authError"))->property("text").toString(), l10n_->l10n()->errorServer());
+    click("continuer-sans-compte");
+    QTRY_VERIFY(shown(window, QStringLiteral("erreur-connexion")));
+    QCOMPARE(shown(window, QStringLiteral("erreur-connexion"))->property("text").toString(), l10n_->l10n()->errorServer());
     QCOMPARE(session.status(), tavro::SessionStatus::signedOut);
     QCOMPARE(f.svc.requestsTo("/api/auth/guest").size(), size_t(1));
 
@@ -168,10 +168,10 @@ class TestAuthGate : public QObject {
     QTRY_VERIFY(shown(window, QStringLiteral("accueil")) && !shown(window, QStringLiteral("connexion")));
     click("welcomeCreateAccount");
     QTRY_VERIFY(shown(window, QStringLiteral("connexion")));
-    QVERIFY(!shown(window, QStringLiteral("authError")));
+    QVERIFY(!shown(window, QStringLiteral("erreur-connexion")));
 
     // A guest session: the per-session scope with its chat state.
-    click("authGuest");
+    click("continuer-sans-compte");
     QTRY_VERIFY(shown(window, QStringLiteral("chat")));
     QVERIFY(shown(window, QStringLiteral("sessionScope")));
     QVERIFY(!shown(window, QStringLiteral("connexion")));

@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "chat_testing.h"
-#include "standins/server_preview_stand_in.h"
+#include "state/server_preview_controller.h"
 #include "util/clock.h"
 
 using tavro::ChatController;
@@ -319,12 +319,16 @@ class TestChatReplies : public QObject {
   void disposalEndsTheReplyAndFreesTheServiceResources() {
     ChatFixture f;
     f.svc.on("POST", "/api/conversations/([^/]+)/messages", fake::Response::silentStream());
-    f.svc.on("POST", "/api/server-previews/([^/]+)/stop", fake::Response::json({{"ok", true}}));
+    f.svc.on("POST", "/api/messages/m1/server-preview",
+             fake::Response::json({{"preview", {{"id", "sp-1"}, {"status", "starting"}}}}));
+    f.svc.on("POST", "/api/server-previews/([^/]+)/stop",
+             fake::Response::json({{"preview", {{"id", "sp-1"}, {"status", "stopped"}}}}));
     f.svc.on("DELETE", "/api/uploads/chunked/([^/]+)", fake::Response::noContent());
     f.chat->setComposerText(QStringLiteral("Bonjour"));
     (void)f.chat->send();
     QTRY_VERIFY(f.chat->streaming());
-    f.chat->serverPreview()->track(QStringLiteral("sp-1"));
+    f.chat->serverPreview()->start(QStringLiteral("c1"), QStringLiteral("m1"));
+    QTRY_VERIFY(f.chat->serverPreview()->preview().has_value());
     tavro::ChunkedUploadSession session{.id = QStringLiteral("ch-1"), .chunkBytes = 1024};
     f.chat->attachments()->add({.localId = QStringLiteral("pj-local-1"),
                                 .name = QStringLiteral("film.mp4"),

@@ -90,7 +90,8 @@ QCoro::Task<> ConversationApi::setWorkspaceChangeStatus(QString messageId, QStri
 }
 
 QCoro::Task<> ConversationApi::sendFeedback(QString messageId, QString value, std::optional<QString> comment) {
-  Json body = {{"value", toStd(value)}};
+  // An empty value clears the rating.
+  Json body = {{"value", value.isEmpty() ? Json(nullptr) : Json(toStd(value))}};
   if (comment && !comment->trimmed().isEmpty()) body["comment"] = toStd(comment->trimmed());
   ApiClient::RequestOptions options{.body = std::move(body)};
   co_await api_.request("POST", messagePath(messageId) + QStringLiteral("/feedback"), std::move(options));

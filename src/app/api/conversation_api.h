@@ -38,7 +38,7 @@ class ConversationApi {
   QCoro::Task<> sendToolResult(QString messageId, ToolResult result);
   /// Reports the person's decision on a proposed folder change.
   QCoro::Task<> setWorkspaceChangeStatus(QString messageId, QString changeId, QString status);
-  /// `value` is the feedback key ("up" or "down").
+  /// `value` is the feedback key ("up" or "down"); empty clears the rating.
   QCoro::Task<> sendFeedback(QString messageId, QString value, std::optional<QString> comment = {});
 
  private:

@@ -57,6 +57,8 @@ QString deniedOutput() { return QStringLiteral("Refusé"); }
 
 QString deniedError() { return QStringLiteral("Action refusée par la personne."); }
 
+QString expiredError() { return QStringLiteral("Action expirée : la personne n’a pas répondu à temps."); }
+
 QString errorPrefix() { return QStringLiteral("erreur : "); }
 
 }  // namespace device_text

@@ -91,6 +91,8 @@ QString notOnThisDevice(const QString& tool);
 QString deniedOutput();
 /// The error posted when the person refused.
 QString deniedError();
+/// The error posted when the person did not answer in time.
+QString expiredError();
 /// Prefix of a runner failure that was not expected.
 QString errorPrefix();
 }  // namespace device_text

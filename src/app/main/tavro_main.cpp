@@ -9,6 +9,7 @@
 #include "l10n/l10n.h"
 #include "l10n/languages.h"
 #include "main/app_objects.h"
+#include "platform/browser_environment.h"
 #include "theme/fonts.h"
 
 namespace tavro {
@@ -17,6 +18,7 @@ void prepareApplication() {
   QCoreApplication::setOrganizationName(QStringLiteral("Tavro"));
   QCoreApplication::setOrganizationDomain(QStringLiteral("tavro.app"));
   QCoreApplication::setApplicationName(QStringLiteral("Tavro"));
+  prepareEmbeddedBrowser();
 }
 
 void configureApplication(QGuiApplication& app) {

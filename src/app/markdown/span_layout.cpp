@@ -61,7 +61,10 @@ void SpanLayout::build() {
       f.setFont(format_.codeFont, QTextCharFormat::FontPropertiesAll);
       if (format_.codeBackground.isValid()) f.setBackground(format_.codeBackground);
     }
-    if (run.flags & InlineRun::bold) f.setFontWeight(format_.boldWeight);
+    if (run.flags & InlineRun::bold) {
+      f.setFontWeight(format_.boldWeight);
+      if (format_.boldColor.isValid()) f.setForeground(format_.boldColor);
+    }
     if (run.flags & InlineRun::italic) f.setFontItalic(true);
     if (run.flags & InlineRun::strike) f.setFontStrikeOut(true);
     if (run.flags & InlineRun::muted) f.setForeground(format_.mutedColor);

@@ -23,6 +23,8 @@ struct SpanFormat {
   /// Line box as a multiple of the font size; 0 keeps the font's own height.
   double lineHeight = 0;
   int boldWeight = 700;
+  /// Colour of bold runs; unset: the text's colour.
+  QColor boldColor;
   QFont codeFont;
   QColor codeBackground;
   QColor linkColor;

@@ -34,6 +34,7 @@ void SpanTextItem::setFont(const QFont& font) { setFormatField(&SpanFormat::font
 void SpanTextItem::setColor(const QColor& color) { setFormatField(&SpanFormat::color, color); }
 void SpanTextItem::setLineHeight(double height) { setFormatField(&SpanFormat::lineHeight, height); }
 void SpanTextItem::setBoldWeight(int weight) { setFormatField(&SpanFormat::boldWeight, weight); }
+void SpanTextItem::setBoldColor(const QColor& color) { setFormatField(&SpanFormat::boldColor, color); }
 void SpanTextItem::setCodeFont(const QFont& font) { setFormatField(&SpanFormat::codeFont, font); }
 void SpanTextItem::setCodeBackground(const QColor& color) { setFormatField(&SpanFormat::codeBackground, color); }
 void SpanTextItem::setLinkColor(const QColor& color) { setFormatField(&SpanFormat::linkColor, color); }

@@ -24,6 +24,8 @@ class SpanTextItem : public TextureItem {
   Q_PROPERTY(double lineHeight READ lineHeight WRITE setLineHeight NOTIFY formatChanged)
   /// Weight of bold runs.
   Q_PROPERTY(int boldWeight READ boldWeight WRITE setBoldWeight NOTIFY formatChanged)
+  /// Colour of bold runs; unset: `color`.
+  Q_PROPERTY(QColor boldColor READ boldColor WRITE setBoldColor NOTIFY formatChanged)
   Q_PROPERTY(QFont codeFont READ codeFont WRITE setCodeFont NOTIFY formatChanged)
   Q_PROPERTY(QColor codeBackground READ codeBackground WRITE setCodeBackground NOTIFY formatChanged)
   Q_PROPERTY(QColor linkColor READ linkColor WRITE setLinkColor NOTIFY formatChanged)
@@ -51,6 +53,8 @@ class SpanTextItem : public TextureItem {
   void setLineHeight(double height);
   int boldWeight() const { return format_.boldWeight; }
   void setBoldWeight(int weight);
+  QColor boldColor() const { return format_.boldColor; }
+  void setBoldColor(const QColor& color);
   QFont codeFont() const { return format_.codeFont; }
   void setCodeFont(const QFont& font);
   QColor codeBackground() const { return format_.codeBackground; }

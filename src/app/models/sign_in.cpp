@@ -2,6 +2,30 @@
 
 namespace tavro {
 
+QString authProviderId(AuthProvider provider) {
+  switch (provider) {
+    case AuthProvider::google: return QStringLiteral("google");
+    case AuthProvider::apple: return QStringLiteral("apple");
+    case AuthProvider::github: break;
+  }
+  return QStringLiteral("github");
+}
+
+QString authProviderLabel(AuthProvider provider) {
+  switch (provider) {
+    case AuthProvider::google: return QStringLiteral("Google");
+    case AuthProvider::apple: return QStringLiteral("Apple");
+    case AuthProvider::github: break;
+  }
+  return QStringLiteral("GitHub");
+}
+
+std::optional<AuthProvider> authProviderFromId(const QString& id) {
+  for (AuthProvider provider : {AuthProvider::google, AuthProvider::apple, AuthProvider::github})
+    if (authProviderId(provider) == id) return provider;
+  return std::nullopt;
+}
+
 AuthProviders AuthProviders::fromJson(const Json& value) {
   const Json& map = value;
   return AuthProviders({.google = flagRule(field(map, "google")),

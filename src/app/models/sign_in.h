@@ -14,6 +14,13 @@ namespace tavro {
 /// Not read from the wire: orders and names the sign-in buttons.
 enum class AuthProvider { google, apple, github };
 
+/// The wire id: "google", "apple", "github" (the service's page
+/// "/auth/<id>/redirect" and the element keys use it).
+QString authProviderId(AuthProvider provider);
+/// The display name that fills the provider messages: "Google", "Apple", "GitHub".
+QString authProviderLabel(AuthProvider provider);
+std::optional<AuthProvider> authProviderFromId(const QString& id);
+
 class AuthProviders {
  public:
   struct Data {

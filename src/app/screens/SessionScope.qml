@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Tavro
 
 // The per-session scope: carries the session's chat state to the screens
-// below and cross-fades between onboarding and chat over 320 ms.
+// below and cross-fades between onboarding and chat over 320 ms. The
+// account screen (sign-in over a guest session) opens above it.
 Item {
     id: scope
     objectName: "sessionScope"
@@ -13,6 +14,10 @@ Item {
     property bool needsOnboarding: false
     /// The session, for the account screen.
     property SessionController session: null
+
+    /// Opens the sign-in screen over the app; it closes itself after a
+    /// sign-in or on back.
+    function openAccountScreen() { accountScreen.active = true }
 
     function pageFor(onboarding) { return onboarding ? onboardingPage : chatPage }
 
@@ -24,8 +29,9 @@ Item {
 
     Component {
         id: onboardingPage
-        OnboardingScreenStandIn {
+        OnboardingScreen {
             chat: scope.chat
+            session: scope.session
         }
     }
 
@@ -51,6 +57,19 @@ Item {
             replaceExit: Transition {
                 NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 320 }
             }
+        }
+    }
+
+    Loader {
+        id: accountScreen
+        anchors.fill: parent
+        active: false
+        sourceComponent: AuthScreen {
+            objectName: "compte"
+            session: scope.session
+            fromGuest: true
+            onBack: accountScreen.active = false
+            onSignedIn: Qt.callLater(() => accountScreen.active = false)
         }
     }
 }

@@ -19,7 +19,8 @@ Item {
 
     Component {
         id: welcomeStep
-        WelcomeScreenStandIn {
+        WelcomeScreen {
+            session: flow.session
             onCreateAccount: flow.showAuth()
             onSignIn: flow.showAuth()
         }
@@ -27,8 +28,9 @@ Item {
 
     Component {
         id: authStep
-        AuthScreenStandIn {
+        AuthScreen {
             session: flow.session
+            guestOffered: true
             onBack: flow.showWelcome()
         }
     }

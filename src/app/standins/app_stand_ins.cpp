@@ -1,5 +1,8 @@
 #include "standins/app_stand_ins.h"
 
+#include <QGuiApplication>
+#include <QWindow>
+
 #include "api/api_client.h"
 
 namespace tavro {
@@ -31,6 +34,18 @@ void UpdateController::onUpdateRequired(const Json& body) {
 QCoro::Task<> DesktopWindow::init(Preferences& preferences) {
   (void)preferences;
   co_return;
+}
+
+void DesktopWindow::bringToFront() {
+  for (QWindow* window : QGuiApplication::topLevelWindows()) {
+    // The main window is the first top-level window that is not a popup.
+    if (window->transientParent() || window->flags().testFlag(Qt::Popup)) continue;
+    if (window->windowStates().testFlag(Qt::WindowMinimized)) window->showNormal();
+    else window->show();
+    window->raise();
+    window->requestActivate();
+    return;
+  }
 }
 
 void DeepLinks::start() {}

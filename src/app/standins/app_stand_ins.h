@@ -56,6 +56,8 @@ class UpdateController : public QObject {
 struct DesktopWindow {
   /// Once per process; never fails.
   static QCoro::Task<> init(Preferences& preferences);
+  /// Restores the main window when minimised, shows it and gives it focus.
+  static void bringToFront();
 };
 
 /// The program's links.

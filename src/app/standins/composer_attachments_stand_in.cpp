@@ -67,6 +67,16 @@ void ComposerAttachments::add(PendingAttachment entry) {
   notify();
 }
 
+std::optional<AttachmentRejection> ComposerAttachments::attachUploaded(const Attachment& attachment) {
+  const QString localId = QStringLiteral("pj-") + attachment.id();
+  for (const PendingAttachment& entry : items_)
+    if (entry.localId == localId) return std::nullopt;
+  if (items_.size() >= maxFiles_)
+    return AttachmentRejection{.name = attachment.name(), .problem = AttachmentProblem::tooMany, .limit = maxFiles_};
+  add({.localId = localId, .name = attachment.name(), .status = PendingAttachment::Status::done, .uploaded = attachment});
+  return std::nullopt;
+}
+
 void ComposerAttachments::abandon(PendingAttachment& entry) {
   if (!entry.session || entry.status == PendingAttachment::Status::done) return;
   const QString id = entry.session->id;

@@ -29,6 +29,20 @@ struct PendingAttachment {
   std::optional<ChunkedUploadSession> session;
 };
 
+/// Why the composer refused a file.
+enum class AttachmentProblem { tooMany, tooLarge, unsupported, legacyOffice, empty, imagesUnsupported, mediaUnsupported };
+
+/// A file the composer refused.
+struct AttachmentRejection {
+  QString name;
+  AttachmentProblem problem = AttachmentProblem::unsupported;
+  /// None for `unsupported`, `legacyOffice` and `tooMany`.
+  std::optional<AttachmentKind> kind;
+  /// The byte limit for `tooLarge`, the file count for `tooMany`.
+  std::optional<qint64> limit;
+  bool operator==(const AttachmentRejection&) const = default;
+};
+
 class ComposerAttachments : public QObject {
   Q_OBJECT
 
@@ -50,6 +64,9 @@ class ComposerAttachments : public QObject {
 
   /// Until the upload pipeline lands, the way an entry gets into the list.
   void add(PendingAttachment entry);
+  /// A file already on the service (a generated one), as a finished entry
+  /// "pj-" and its id; nothing when it is already there, `tooMany` when full.
+  std::optional<AttachmentRejection> attachUploaded(const Attachment& attachment);
 
   /// The most files a message may carry.
   int maxFiles() const { return maxFiles_; }

@@ -3,7 +3,7 @@
 #include "api/message_stream.h"
 #include "l10n/l10n.h"
 #include "models/enum_keys.h"
-#include "standins/server_preview_stand_in.h"
+#include "state/server_preview_controller.h"
 #include "state/device_controller.h"
 #include "state/preferences.h"
 #include "state/workspace_controller.h"
@@ -38,6 +38,10 @@ ChatController::ChatController(ApiClient& api, DeviceController* device, bool gu
       device_(device),
       serverPreview_(new ServerPreviewController(api, this)),
       messages_(new MessageListModel(this)),
+      recentList_(new ConversationListModel(this)),
+      starredList_(new ConversationListModel(this)),
+      filteredList_(new ConversationListModel(this)),
+      searchList_(new ConversationListModel(this)),
       isGuest_(guest),
       tier_(initialTier(guest, preferences)) {
   if (!device_) {
@@ -47,6 +51,9 @@ ChatController::ChatController(ApiClient& api, DeviceController* device, bool gu
   notifyTimer_.setSingleShot(true);
   notifyTimer_.setInterval(kNotifyInterval);
   connect(&notifyTimer_, &QTimer::timeout, this, &ChatController::notify);
+  searchTimer_.setSingleShot(true);
+  searchTimer_.setInterval(kSearchDelay);
+  connect(&searchTimer_, &QTimer::timeout, this, [this] { runSearch(searchGeneration_); });
   connect(workspace_, &WorkspaceController::changed, this, &ChatController::notify);
   connect(device_, &DeviceController::changed, this, &ChatController::notify);
   connect(attachments_, &ComposerAttachments::changed, this, &ChatController::notify);
@@ -96,6 +103,7 @@ void ChatController::dispose() {
   if (disposed_) return;
   disposed_ = true;
   notifyTimer_.stop();
+  searchTimer_.stop();
   if (stream_) {
     disconnect(stream_, nullptr, this, nullptr);
     stream_->cancel();
@@ -119,6 +127,13 @@ void ChatController::notify() {
   syncMessageModel();
   const Shown now = shownNow();
   const Shown before = std::exchange(shown_, now);
+  // The sidebar's lists follow row by row, only when their source changed.
+  if (now.conversations != before.conversations) {
+    recentList_->assign(recentConversations());
+    starredList_->assign(starredConversations());
+  }
+  if (now.filtered != before.filtered) filteredList_->assign(now.filtered.value_or(QList<Conversation>()));
+  if (now.searchResults != before.searchResults) searchList_->assign(now.searchResults.value_or(QList<Conversation>()));
   if (now.guest != before.guest) emit guestChanged();
   if (now.currentId != before.currentId) emit currentIdChanged();
   if (now.composerText != before.composerText) emit composerTextChanged();
@@ -135,6 +150,14 @@ void ChatController::notify() {
   if (now.automationsRevision != before.automationsRevision) emit automationsRevisionChanged();
   if (now.searchFocus != before.searchFocus) emit searchFocusChanged();
   if (now.composerFocus != before.composerFocus) emit composerFocusChanged();
+  if (now.conversations != before.conversations || now.currentTitle != before.currentTitle ||
+      now.loadingConversations != before.loadingConversations || now.loadingMessages != before.loadingMessages ||
+      now.projectFilter != before.projectFilter || now.filtered != before.filtered ||
+      now.loadingFiltered != before.loadingFiltered)
+    emit conversationsChanged();
+  if (now.searchQuery != before.searchQuery || now.searching != before.searching ||
+      now.searchResults != before.searchResults)
+    emit searchChanged();
   emit changed();
 }
 
@@ -159,7 +182,17 @@ ChatController::Shown ChatController::shownNow() const {
           .memoryRevision = memoryRevision_,
           .automationsRevision = automationsRevision_,
           .searchFocus = searchFocus_,
-          .composerFocus = composerFocus_};
+          .composerFocus = composerFocus_,
+          .conversations = conversations_,
+          .currentTitle = currentTitle(),
+          .loadingConversations = loadingConversations_,
+          .loadingMessages = loadingMessages_,
+          .projectFilter = projectFilterText(),
+          .filtered = filteredConversations_,
+          .loadingFiltered = loadingFiltered_,
+          .searchQuery = searchQuery_,
+          .searching = searching_,
+          .searchResults = searchResults_};
 }
 
 void ChatController::syncMessageModel() {

@@ -17,8 +17,11 @@
 //
 // Sending, editing, retrying and stopping: chat_sending.cpp; the reply's
 // events: chat_events.cpp; notices, guest limits and the tier:
-// chat_limits.cpp; what the conversation list, the tool relay and
-// publications will fill: chat_later.cpp.
+// chat_limits.cpp; the conversation list, search and project filter:
+// chat_conversations.cpp; usage, features and projects: chat_loads.cpp; the
+// tool relay: chat_tools.cpp; proposed changes and their statuses:
+// chat_changes.cpp; publications, ratings and generated files:
+// chat_publications.cpp.
 
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
@@ -30,22 +33,30 @@
 #include <QSet>
 #include <QString>
 #include <QTimer>
+#include <array>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <optional>
 
 #include "api/api_exception.h"
+#include "api/conversation_api.h"
 #include "models/ai_features.h"
 #include "models/chat_message.h"
 #include "models/conversation.h"
 #include "models/creation.h"
+#include "models/generated_files.h"
+#include "models/project.h"
+#include "models/publication.h"
 #include "models/usage.h"
 #include "models/user.h"
 #include "standins/composer_attachments_stand_in.h"
 #include "state/chat_notice.h"
+#include "state/conversation_list_model.h"
 #include "state/device_controller.h"
 #include "state/message_list_model.h"
 #include "state/workspace_controller.h"
+#include "util/async.h"
 
 namespace tavro {
 
@@ -67,6 +78,9 @@ class ChatController : public QObject {
   Q_PROPERTY(tavro::DeviceController* device READ device CONSTANT)
   /// The folders linked to conversations.
   Q_PROPERTY(tavro::WorkspaceController* workspace READ workspace CONSTANT)
+  /// The session's one server preview.
+  Q_PROPERTY(tavro::ServerPreviewController* serverPreview READ serverPreview CONSTANT)
+  Q_MOC_INCLUDE("state/server_preview_controller.h")
   /// The messages of the open conversation.
   Q_PROPERTY(tavro::MessageListModel* messages READ messages CONSTANT)
   /// The open conversation's id; empty while the draft is open.
@@ -99,6 +113,26 @@ class ChatController : public QObject {
   Q_PROPERTY(int searchFocus READ searchFocus NOTIFY searchFocusChanged)
   /// Grows on each request that the composer take the focus.
   Q_PROPERTY(int composerFocus READ composerFocus NOTIFY composerFocusChanged)
+  /// The open conversation's title; "Nouvelle conversation" for the draft.
+  Q_PROPERTY(QString currentTitle READ currentTitle NOTIFY conversationsChanged)
+  /// The conversation list is loading (not for a silent reload).
+  Q_PROPERTY(bool loadingConversations READ loadingConversations NOTIFY conversationsChanged)
+  /// The open conversation is being fetched and nothing of it is cached.
+  Q_PROPERTY(bool loadingMessages READ loadingMessages NOTIFY conversationsChanged)
+  /// The trimmed search text; empty when no search is active.
+  Q_PROPERTY(QString searchQuery READ searchQuery NOTIFY searchChanged)
+  /// A search waits for its delay or for the service.
+  Q_PROPERTY(bool searching READ searching NOTIFY searchChanged)
+  /// The project the sidebar list is filtered by; empty for none.
+  Q_PROPERTY(QString projectFilter READ projectFilterText NOTIFY conversationsChanged)
+  /// The conversations that are not starred, in the list's order.
+  Q_PROPERTY(tavro::ConversationListModel* recentList READ recentList CONSTANT)
+  /// The starred conversations, in the list's order.
+  Q_PROPERTY(tavro::ConversationListModel* starredList READ starredList CONSTANT)
+  /// The conversations of the project filter (empty while none is set or it loads).
+  Q_PROPERTY(tavro::ConversationListModel* filteredList READ filteredList CONSTANT)
+  /// The search's results (empty while no answer is shown).
+  Q_PROPERTY(tavro::ConversationListModel* searchList READ searchList CONSTANT)
 
  public:
   /// The answer tiers, in the order of `TavroTier`.
@@ -137,6 +171,10 @@ class ChatController : public QObject {
   ComposerAttachments* attachments() const { return attachments_; }
   ServerPreviewController* serverPreview() const { return serverPreview_; }
   MessageListModel* messages() const { return messages_; }
+  ConversationListModel* recentList() const { return recentList_; }
+  ConversationListModel* starredList() const { return starredList_; }
+  ConversationListModel* filteredList() const { return filteredList_; }
+  ConversationListModel* searchList() const { return searchList_; }
 
   // Conversations and messages.
   const QList<Conversation>& conversations() const { return conversations_; }
@@ -223,20 +261,6 @@ class ChatController : public QObject {
   bool setTier(TavroTier tier);
   Q_INVOKABLE bool chooseTier(tavro::ChatController::Tier tier) { return setTier(static_cast<TavroTier>(tier)); }
 
-  // The open conversation as the chat screen reads it (chat_current.cpp);
-  // the conversation list builds the rest of its side around these.
-  /// The record of the open conversation in the list, or none (the draft).
-  std::optional<Conversation> current() const;
-  /// The open conversation's title; "Nouvelle conversation" without a record.
-  QString currentTitle() const;
-  /// Why the open conversation could not be loaded.
-  const std::optional<ApiException>& loadError() const { return loadError_; }
-  /// Returns to the draft (in a project when given): leaves edit mode; an
-  /// empty draft only loses the notice, else the draft starts over without
-  /// its messages and folder.
-  void newConversation(std::optional<QString> projectId = std::nullopt);
-  /// Stars at once, then stores; put back and rethrown when refused.
-  QCoro::Task<> setStarred(QString id, bool starred);
   /// The longest question a guest may send (the usage limit, else 4000).
   qint64 messageCharacterLimit() const { return characterLimit(); }
 
@@ -249,6 +273,113 @@ class ChatController : public QObject {
   QCoro::Task<> loadFeatures();
   Q_INVOKABLE void requestComposerFocus();
   Q_INVOKABLE void requestSearchFocus();
+
+  // The conversation list, search and project filter (chat_conversations.cpp).
+  /// Opens a conversation: what is cached shows at once, then the service's copy.
+  QCoro::Task<> openConversation(QString id);
+  /// Back to the draft, to be created in `projectId` when given.
+  void newConversation(std::optional<QString> projectId = std::nullopt);
+  void leaveDraftProject();
+  /// Completes when the filtered list is loaded.
+  QCoro::Task<> setProjectFilter(std::optional<QString> projectId);
+  /// Starts a search 250 ms after the last change, or clears it for a blank text.
+  void search(const QString& text);
+  Q_INVOKABLE void clearSearch() { search(QString()); }
+  /// A blank title sends nothing. Throws ApiException.
+  QCoro::Task<> renameConversation(QString id, QString title);
+  /// Shown at once; put back when the service refuses. Throws ApiException.
+  QCoro::Task<> setStarred(QString id, bool starred);
+  /// Throws ApiException; nothing local changes then.
+  QCoro::Task<> deleteConversation(QString id);
+  QCoro::Task<> deleteAllConversations();
+  QCoro::Task<> loadProjects();
+  void upsertProject(const Project& project);
+  /// After the project was deleted on the service.
+  void removeProject(const QString& id);
+
+  std::optional<Conversation> current() const;
+  QString currentTitle() const;
+  std::optional<QString> currentProjectId() const;
+  std::optional<Project> currentProject() const { return projectById(currentProjectId()); }
+  std::optional<Project> projectById(const std::optional<QString>& id) const;
+  QList<Conversation> recentConversations() const;
+  QList<Conversation> starredConversations() const;
+  const std::optional<ApiException>& loadError() const { return loadError_; }
+  const std::optional<QString>& draftProjectId() const { return draftProjectId_; }
+  const std::optional<QString>& projectFilter() const { return projectFilter_; }
+  QString projectFilterText() const { return projectFilter_.value_or(QString()); }
+  const std::optional<QList<Conversation>>& filteredConversations() const { return filteredConversations_; }
+  bool loadingFiltered() const { return loadingFiltered_; }
+  const std::optional<ApiException>& filterError() const { return filterError_; }
+  const QString& searchQuery() const { return searchQuery_; }
+  bool isSearching() const { return !searchQuery_.isEmpty(); }
+  bool searching() const { return searching_; }
+  const std::optional<QList<Conversation>>& searchResults() const { return searchResults_; }
+  const std::optional<ApiException>& searchError() const { return searchError_; }
+  const QList<Project>& projects() const { return projects_; }
+  bool projectsLoaded() const { return projectsLoaded_; }
+  bool loadingProjects() const { return loadingProjects_; }
+  const std::optional<ApiException>& projectsError() const { return projectsError_; }
+  /// The search runs this long after the last change of its text.
+  static constexpr std::chrono::milliseconds kSearchDelay{250};
+
+  // QML entries over the list operations; failures come as `actionFailed`.
+  Q_INVOKABLE void open(const QString& id);
+  /// An empty project id starts the draft outside any project.
+  Q_INVOKABLE void startDraft(const QString& projectId = QString());
+  Q_INVOKABLE void setSearchText(const QString& text) { search(text); }
+  /// An empty id clears the filter.
+  Q_INVOKABLE void filterByProject(const QString& projectId);
+  Q_INVOKABLE void rename(const QString& id, const QString& title);
+  Q_INVOKABLE void star(const QString& id, bool starred);
+  Q_INVOKABLE void remove(const QString& id);
+  Q_INVOKABLE void reloadConversations() { loadConversations(); }
+
+  // The tool relay and proposed changes (chat_tools.cpp, chat_changes.cpp).
+  /// Applies the pending changes, or the selected ones not yet applied. The
+  /// failures (empty when all went well), or nothing when nothing was applied.
+  QCoro::Task<std::optional<QList<WorkspaceApplyFailure>>> applyWorkspaceChanges(
+      ChatMessage message, QString proposalId, std::optional<QStringList> changeIds = std::nullopt);
+  void rejectWorkspaceChanges(const ChatMessage& message, const QString& proposalId);
+  QCoro::Task<> undoWorkspaceChange(ChatMessage message, QString proposalId, QString changeId);
+  bool canUndoWorkspaceChange(const ChatMessage& message, const QString& proposalId, const QString& changeId) const;
+  /// The file's text in the message's folder; nothing when it does not exist.
+  /// Throws WorkspaceException (`unavailable` without a folder with access).
+  QCoro::Task<std::optional<QString>> workspaceCurrentContent(ChatMessage message, QString path);
+  std::optional<WorkspaceFolder> workspaceFolderOf(const ChatMessage& message) const;
+  /// The folder of the open conversation (or the draft's).
+  std::optional<WorkspaceFolder> workspaceFolder() const;
+  QCoro::Task<std::optional<WorkspaceFolder>> openWorkspaceFolder();
+  void closeWorkspaceFolder();
+  void updateConnectorAction(const QString& localKey, const ConnectorActionCard& card);
+  QList<ActiveConnector> activeConnectors() const;
+  /// Server message ids whose folder-tool results the service found too large.
+  const QSet<QString>& readCapped() const { return readCapped_; }
+  /// The waits before the retries of a change status answered 404.
+  static constexpr std::array<std::chrono::milliseconds, 3> kStatusRetryDelays{
+      std::chrono::seconds(1), std::chrono::seconds(2), std::chrono::seconds(3)};
+  /// Tests shorten the waits by this divisor.
+  void setStatusRetryDivisor(int divisor) { statusRetryDivisor_ = divisor; }
+
+  // Publications, ratings and generated files (chat_publications.cpp).
+  std::optional<Publication> publication() const;
+  std::optional<Publication> publicationFor(const Creation& creation) const;
+  const std::map<QString, Publication>& publications() const { return publications_; }
+  /// Throws ApiException.
+  QCoro::Task<Publication> publish(QString messageId, std::optional<QString> name = std::nullopt);
+  QCoro::Task<> unpublish(Publication publication);
+  QCoro::Task<Publication> renamePublication(Publication publication, QString name);
+  QCoro::Task<SiteNameCheck> checkSiteName(QString name, std::optional<QString> slug = std::nullopt);
+  /// One fetch shared by every caller; never fails (nothing on failure, asked again next time).
+  QCoro::Task<std::optional<HostingPartner>> loadHostingPartner();
+  const std::optional<HostingPartner>& hostingPartner() const { return hostingPartner_; }
+  /// Shown at once, put back when the service refuses. Throws ApiException.
+  QCoro::Task<> rate(ChatMessage message, std::optional<QString> value, std::optional<QString> comment = std::nullopt);
+  /// Puts a generated file into the composer; nothing for a video, a plain file or an image.
+  std::optional<AttachmentRejection> attachGeneratedFile(const GeneratedFile& file);
+  std::optional<AttachmentRejection> attachGeneratedImage(const GeneratedFile& file);
+  /// QML entry of `rate` by local key; an empty value clears the rating.
+  Q_INVOKABLE void rateKey(const QString& localKey, const QString& value, const QString& comment = QString());
 
   int memoryRevision() const { return memoryRevision_; }
   int automationsRevision() const { return automationsRevision_; }
@@ -270,6 +401,12 @@ class ChatController : public QObject {
   void automationsRevisionChanged();
   void searchFocusChanged();
   void composerFocusChanged();
+  /// The list, the open conversation's record or title, a loading state or the filter changed.
+  void conversationsChanged();
+  /// The search text or its state changed.
+  void searchChanged();
+  /// An action started from QML failed: the catalog's text for it.
+  void actionFailed(const QString& message);
   /// Once after every change of the chat state (and of its workspace and
   /// device controllers), for C++ listeners that follow the whole state.
   void changed();
@@ -296,6 +433,16 @@ class ChatController : public QObject {
     int automationsRevision = 0;
     int searchFocus = 0;
     int composerFocus = 0;
+    QList<Conversation> conversations;
+    QString currentTitle;
+    bool loadingConversations = false;
+    bool loadingMessages = false;
+    QString projectFilter;
+    std::optional<QList<Conversation>> filtered;
+    bool loadingFiltered = false;
+    QString searchQuery;
+    bool searching = false;
+    std::optional<QList<Conversation>> searchResults;
   };
 
   // Notification and lookups.
@@ -357,14 +504,44 @@ class ChatController : public QObject {
   qint64 conversationLimit() const;
   qint64 characterLimit() const;
 
-  // Calls into what the list, the tool relay and publications fill (chat_later.cpp).
+  // The list (chat_conversations.cpp, chat_loads.cpp).
+  void patchConversation(const QString& id, const Conversation::Changes& change);
+  void replaceConversation(const Conversation& record);
+  std::optional<QString> conversationWith(const std::optional<QString>& serverMessageId,
+                                          const std::optional<QString>& localKey = std::nullopt) const;
+  QCoro::Task<> loadFiltered();
+  QCoro::Task<> runSearch(quint64 generation);
   void maybeLoadProjects();
+  void reportFailure(const QString& message);
+
+  // The tool relay (chat_tools.cpp).
   QCoro::Task<> runClientTool(QString conversationKey, QString assistantKey, QString serverMessageId, QString callId,
                               QString name, Json input);
   QCoro::Task<> runDeviceTool(QString assistantKey, QString serverMessageId, QString callId, QString name, Json input);
   DeviceActivityStatus deviceStartStatus(const QString& name) const;
   void supersedeConnectorActions(const QSet<QString>& ids);
+  /// Posts the result at once when the message's server id is known, keeps it
+  /// while the reply streams without one, else drops it.
+  void deliverToolResult(const QString& assistantKey, const QString& serverMessageId, ToolResult result,
+                         bool folderTool);
+  QCoro::Task<> postToolResult(QString assistantKey, QString serverMessageId, ToolResult result, bool folderTool);
+  /// Posts the results kept for this reply once it has a server id.
+  void postHeldToolResults(const std::optional<QString>& assistantKey);
+  void finishActivity(const QString& messageKey, const QString& callId, const WorkspaceToolResult& result,
+                      bool failed = false);
+  void patchDeviceActivity(const QString& messageKey, const QString& callId, DeviceActivityStatus status,
+                           const std::optional<QString>& output = std::nullopt,
+                           std::optional<qint64> exitCode = std::nullopt);
+  std::optional<QString> deviceWorkspacePath(const QString& messageKey) const;
+
+  // Proposed changes and their statuses (chat_changes.cpp).
+  QString workspaceKeyFor(const ChatMessage& message) const;
+  std::optional<WorkspaceProposal> proposal(const QString& messageKey, const QString& proposalId) const;
+  void setChangeStatus(const QString& messageKey, const QString& proposalId, const QStringList& changeIds,
+                       const QString& status);
+  void recordChangeStatus(const QString& messageKey, const QString& changeId, const QString& status);
   void flushChangeStatuses(const std::optional<QString>& assistantKey);
+  QCoro::Task<> postChangeStatus(QString serverMessageId, QString changeId, QString status, int retries);
 
   // Collaborators.
   ApiClient& api_;
@@ -376,6 +553,10 @@ class ChatController : public QObject {
   bool ownsDevice_ = false;
   ServerPreviewController* serverPreview_;
   MessageListModel* messages_;
+  ConversationListModel* recentList_;
+  ConversationListModel* starredList_;
+  ConversationListModel* filteredList_;
+  ConversationListModel* searchList_;
 
   // Signals for other screens.
   int memoryRevision_ = 0;
@@ -421,6 +602,40 @@ class ChatController : public QObject {
   bool guestIpBlocked_ = false;
   std::optional<QDateTime> guestIpResetsAt_;
   QSet<QString> fullGuestConversations_;
+
+  // The list side.
+  std::optional<QString> projectFilter_;
+  std::optional<QList<Conversation>> filteredConversations_;
+  bool loadingFiltered_ = false;
+  std::optional<ApiException> filterError_;
+  QString searchQuery_;
+  std::optional<QList<Conversation>> searchResults_;
+  bool searching_ = false;
+  std::optional<ApiException> searchError_;
+  QTimer searchTimer_;
+  quint64 searchGeneration_ = 0;
+  std::optional<QString> lastPlanKey_;
+  QList<Project> projects_;
+  bool projectsLoaded_ = false;
+  bool loadingProjects_ = false;
+  std::optional<ApiException> projectsError_;
+
+  // The tool relay and change statuses.
+  QSet<QString> readCapped_;
+  /// Tool results of a reply whose server id is not known yet, by its local key.
+  struct HeldToolResult {
+    ToolResult result;
+    bool folderTool = false;
+  };
+  QHash<QString, QList<HeldToolResult>> heldToolResults_;
+  /// Change statuses decided while their reply was live: message key → change id → status.
+  QHash<QString, std::map<QString, QString>> pendingChangeStatuses_;
+  int statusRetryDivisor_ = 1;
+
+  // Publications.
+  std::map<QString, Publication> publications_;
+  std::optional<HostingPartner> hostingPartner_;
+  std::optional<SharedOutcome<std::optional<HostingPartner>>> hostingPartnerRequest_;
 
   // Features and research.
   std::optional<AiFeatures> features_;

@@ -146,6 +146,7 @@ void ChatController::onStart(const Json& data) {
     updateByKey(streamUserKey_, [&](const ChatMessage& m) { return m.adoptServer(server); });
     applyLocalTitle();
   }
+  postHeldToolResults(streamAssistantKey_);
   notify();
 }
 

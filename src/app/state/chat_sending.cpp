@@ -319,6 +319,9 @@ void ChatController::finish(std::chrono::milliseconds refreshDelay) {
   }
   sending_ = false;
   clearStreamKeys();
+  // A reply that never had a server id has nowhere to post them.
+  postHeldToolResults(assistantKey);
+  if (assistantKey) heldToolResults_.remove(*assistantKey);
   flushChangeStatuses(assistantKey);
   if (device_) device_->cancelPending();
   notify();

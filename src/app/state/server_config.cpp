@@ -6,13 +6,24 @@
 
 namespace tavro {
 
+namespace {
+ServerConfig* installed = nullptr;
+}
+
 ServerConfig::ServerConfig(Preferences& preferences, BuildSettings build, QObject* parent)
     : QObject(parent), preferences_(preferences), build_(std::move(build)) {
+  if (!installed) installed = this;
   if (!failoverEnabled()) return;
   const auto stored = preferences_.getString(QLatin1String(kMirrorKey));
   const auto remembered = stored ? normalize(*stored) : std::nullopt;
   if (remembered && knownBases().contains(*remembered) && *remembered != defaultBase()) mirror_ = remembered;
 }
+
+ServerConfig::~ServerConfig() {
+  if (installed == this) installed = nullptr;
+}
+
+ServerConfig* ServerConfig::instance() { return installed; }
 
 std::optional<QString> ServerConfig::normalize(const QString& text) {
   QString t = text.trimmed();

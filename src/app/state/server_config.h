@@ -23,8 +23,12 @@ class ServerConfig : public QObject {
  public:
   static constexpr const char* kMirrorKey = "tavro.server_mirror";
 
+  /// Installs the process-wide instance (the first one made).
   explicit ServerConfig(Preferences& preferences, BuildSettings build = BuildSettings::compiled(),
                         QObject* parent = nullptr);
+  ~ServerConfig() override;
+  /// The configuration made at start-up, or null.
+  static ServerConfig* instance();
 
   /// A clean base URL, or nothing.
   static std::optional<QString> normalize(const QString& text);

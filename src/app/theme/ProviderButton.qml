@@ -8,7 +8,7 @@ AbstractButton {
     /// "google", "apple" or "github"
     required property string provider
     /// The label from the catalog.
-    property string label
+    property string label: ProviderStyles.label(L10n.l10n, provider)
     property bool loading: false
     /// False when the caller gives no press action.
     property bool actionable: true

@@ -14,7 +14,7 @@ Rectangle {
         "arrowUpRight", "sparkle", "pen", "star", "starFilled", "thumbUp", "thumbUpFilled", "thumbDown",
         "thumbDownFilled", "retry", "settings", "help", "search", "download", "contrast", "gauge", "database",
         "chevronRight", "more", "mic", "attach", "image", "file", "camera", "volume", "folder", "brain", "clock",
-        "paperPlane", "messengerBubble"]
+        "paperPlane", "messengerBubble", "eye", "eyeOff"]
 
     component GlyphSheet: Rectangle {
         id: sheet

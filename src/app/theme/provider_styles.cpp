@@ -1,5 +1,7 @@
 #include "theme/provider_styles.h"
 
+#include "l10n/app_localizations.h"
+
 namespace tavro {
 
 ProviderStyle providerStyle(const QString& provider, bool dark) {
@@ -12,6 +14,16 @@ ProviderStyle providerStyle(const QString& provider, bool dark) {
             github ? std::optional<QColor>(white) : std::nullopt, QColor::fromRgba(0xFF8E918F)};
   return {white, QColor::fromRgba(0xFF1F1F1F), github ? std::optional<QColor>(black) : std::nullopt,
           QColor::fromRgba(0xFF747775)};
+}
+
+QString providerButtonLabel(const AppLocalizations& l10n, const QString& provider) {
+  if (provider == QLatin1String("apple")) return l10n.authContinueWithApple();
+  if (provider == QLatin1String("github")) return l10n.authContinueWithGitHub();
+  return l10n.authContinueWithGoogle();
+}
+
+QString ProviderStyles::label(AppLocalizations* l10n, const QString& provider) const {
+  return providerButtonLabel(l10n ? *l10n : AppLocalizations::of(), provider);
 }
 
 QVariantMap ProviderStyles::styleFor(const QString& provider, bool dark) const {

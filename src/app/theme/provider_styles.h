@@ -7,6 +7,8 @@
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
+#include "l10n/app_localizations.h"
+
 namespace tavro {
 
 struct ProviderStyle {
@@ -18,6 +20,10 @@ struct ProviderStyle {
 
 ProviderStyle providerStyle(const QString& provider, bool dark);
 
+
+/// "Continue with Google" and the like, from the catalog.
+QString providerButtonLabel(const AppLocalizations& l10n, const QString& provider);
+
 class ProviderStyles : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -27,6 +33,9 @@ class ProviderStyles : public QObject {
   using QObject::QObject;
   /// {background, foreground, logo, border}; a missing colour is transparent.
   Q_INVOKABLE QVariantMap styleFor(const QString& provider, bool dark) const;
+  /// The button's label in that catalog (QML passes `L10n.l10n`, so a
+  /// language switch relabels it).
+  Q_INVOKABLE QString label(tavro::AppLocalizations* l10n, const QString& provider) const;
 };
 
 }  // namespace tavro

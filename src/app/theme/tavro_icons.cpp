@@ -20,7 +20,8 @@ constexpr std::array<const char*, kGlyphCount> kNames = {
     "pen",       "star",          "starFilled", "thumbUp",      "thumbUpFilled", "thumbDown", "thumbDownFilled",
     "retry",     "settings",      "help",      "search",        "download",  "contrast",     "gauge",
     "database",  "chevronRight",  "more",      "mic",           "attach",    "image",        "file",
-    "camera",    "volume",        "folder",    "brain",         "clock",     "paperPlane",   "messengerBubble"};
+    "camera",    "volume",        "folder",    "brain",         "clock",     "paperPlane",   "messengerBubble",
+    "eye",       "eyeOff"};
 
 const QPainterPath& thumbShape() {
   return svgPath(QStringLiteral(
@@ -364,6 +365,16 @@ void drawGlyph(Pen& d, TavroGlyph g) {
     case G::messengerBubble:
       d.path(chatBubble());
       d.polyline({{7.8, 13.6}, {10.6, 10.6}, {13.2, 12.6}, {16.2, 9.6}});
+      break;
+    case G::eye:
+      d.svg("M2 12s3.6-7 10-7 10 7 10 7-3.6 7-10 7S2 12 2 12z");
+      d.circle(12, 12, 3);
+      break;
+    case G::eyeOff:
+      d.svg("M9.9 5.2A9.6 9.6 0 0 1 12 5c6.4 0 10 7 10 7a17 17 0 0 1-2.2 3.2");
+      d.svg("M6.6 6.6A16.6 16.6 0 0 0 2 12s3.6 7 10 7a9.4 9.4 0 0 0 5.4-1.6");
+      d.svg("M9.9 9.9a3 3 0 0 0 4.2 4.2");
+      d.line(3, 3, 21, 21);
       break;
   }
 }

@@ -13,9 +13,9 @@ enum class TavroGlyph {
   menu, newChat, up, stop, globe, app, chat, back, close, copy, info, lock, chevronDown, check, trash, logout,
   server, plus, person, arrowUpRight, sparkle, pen, star, starFilled, thumbUp, thumbUpFilled, thumbDown,
   thumbDownFilled, retry, settings, help, search, download, contrast, gauge, database, chevronRight, more, mic,
-  attach, image, file, camera, volume, folder, brain, clock, paperPlane, messengerBubble
+  attach, image, file, camera, volume, folder, brain, clock, paperPlane, messengerBubble, eye, eyeOff
 };
-inline constexpr int kGlyphCount = 49;
+inline constexpr int kGlyphCount = 51;
 
 QString glyphName(TavroGlyph glyph);
 std::optional<TavroGlyph> glyphFromName(const QString& name);

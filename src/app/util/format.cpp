@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <memory>
+#include <string>
 
 #include "l10n/app_localizations.h"
 #include "util/clock.h"
@@ -118,6 +119,16 @@ QString formatPercent(int percent, const QString& localeName) {
   UErrorCode status = U_ZERO_ERROR;
   icu::NumberFormat* format = icu::NumberFormat::createPercentInstance(icuLocale(localeName), status);
   return formatNumber(format, status, percent / 100.0, QString::number(percent) + QLatin1Char('%'));
+}
+
+QString formatCurrency(double amount, const QString& currencyCode, const QString& localeName) {
+  UErrorCode status = U_ZERO_ERROR;
+  icu::NumberFormat* format = icu::NumberFormat::createCurrencyInstance(icuLocale(localeName), status);
+  if (U_SUCCESS(status) && format) {
+    const std::u16string code = currencyCode.toStdU16String();
+    format->setCurrency(code.c_str(), status);
+  }
+  return formatNumber(format, status, amount, QString::number(amount, 'f', 2) + QLatin1Char(' ') + currencyCode);
 }
 
 QString formatWindowDuration(const AppLocalizations& l10n, int minutes) {

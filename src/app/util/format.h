@@ -29,6 +29,10 @@ QString formatCount(qint64 value, const QString& localeName);
 /// English, 42 % in French.
 QString formatPercent(int percent, const QString& localeName);
 
+/// An amount in a currency (ISO code such as "CAD") in the locale's short
+/// currency format: CA$3.50 in English, 3,50 $CA in French.
+QString formatCurrency(double amount, const QString& currencyCode, const QString& localeName);
+
 /// A usage window's length: minutes below an hour or when not whole hours.
 QString formatWindowDuration(const AppLocalizations& l10n, int minutes);
 

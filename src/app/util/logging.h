@@ -7,6 +7,8 @@
 namespace tavro {
 
 Q_DECLARE_LOGGING_CATEGORY(lcApi)      ///< "tavro.api": mirrors, client identity
+Q_DECLARE_LOGGING_CATEGORY(lcAuth)     ///< "tavro.auth": browser sign-in and the human check
+Q_DECLARE_LOGGING_CATEGORY(lcBrowser)  ///< "tavro.browser": the embedded browser and preview files
 Q_DECLARE_LOGGING_CATEGORY(lcChat)     ///< "tavro.chat": the chat state of a session
 Q_DECLARE_LOGGING_CATEGORY(lcDevice)   ///< "tavro.device": device tools
 Q_DECLARE_LOGGING_CATEGORY(lcLinks)    ///< "tavro.links": addresses refused or not opened

@@ -107,7 +107,7 @@ TAVRO_FAKE_MODULE(auth) {
     DemoAccounts& a = demoAccounts(svc);
     const Json body = request.json();
     const auto code = a.signInCodes.find(demoText(body, "code"));
-    if (code == a.signInCodes.end() || code->second.second != demoText(body, "code_verifier"))
+    if (code == a.signInCodes.end() || code->second.second != demoCodeChallenge(demoText(body, "code_verifier")))
       return Response::error(422, "invalid_code", "The sign-in code is invalid.");
     const std::string id = code->second.first;
     a.signInCodes.erase(code);

@@ -19,6 +19,8 @@ struct AccountContent {
   std::map<std::string, std::vector<Json>> projectFiles;  // by project id
   std::vector<Json> memories;
   std::vector<Json> publications;
+  /// Server previews by id, with the reads each has had under "_reads".
+  std::map<std::string, Json> serverPreviews;
   int next = 100;
 
   /// A new id with that prefix, unique in this account.
@@ -34,6 +36,10 @@ struct ContentStore {
   std::map<std::string, AccountContent> accounts;
   /// Pause before each streamed piece of a reply; tests set 0.
   int replyDelayMs = 35;
+  /// Status reads of a starting server preview before it answers its outcome.
+  int previewReadyAfter = 2;
+  /// What a started preview turns into: "ready" or "failed".
+  std::string previewOutcome = "ready";
 };
 
 using AccountHandler = std::function<Response(AccountContent&, const Request&)>;

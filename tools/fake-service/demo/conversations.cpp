@@ -166,7 +166,12 @@ TAVRO_FAKE_MODULE(conversations) {
                    forAccount(svc, [](AccountContent& a, const Request& request) {
                      Json* m = a.message(request.captures[0]);
                      if (!m) return Response::error(404, "not_found");
-                     const std::string value = textOf(request.json(), "value");
+                     const Json body = request.json();
+                     if (body.contains("value") && body["value"].is_null()) {
+                       m->erase("feedback");
+                       return Response::noContent();
+                     }
+                     const std::string value = textOf(body, "value");
                      if (value != "up" && value != "down") return Response::error(422, "invalid", "Unknown rating");
                      (*m)["feedback"] = value;
                      return Response::noContent();

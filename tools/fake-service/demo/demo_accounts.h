@@ -28,8 +28,10 @@ struct DemoAccounts {
   std::map<std::string, DemoAccount> accounts;  ///< by id
   std::map<std::string, DemoSession> sessions;  ///< by bearer token
   std::map<std::string, std::string> emailCodes;  ///< e-mail to the code last sent
-  /// Codes of the browser sign-in: code to {account id, code verifier}.
+  /// Codes of the browser sign-in: code to {account id, PKCE challenge}.
   std::map<std::string, std::pair<std::string, std::string>> signInCodes;
+  /// The provider page comes back with this error instead of a code (empty: a code).
+  std::string providerError;
   /// The provider list announces the human check.
   bool turnstileAnnounced = false;
   /// Password and e-mail sign-in refuse requests without a check token.
@@ -57,6 +59,8 @@ std::optional<std::string> demoAccountFor(FakeService& svc, const Request& reque
 std::string demoBearer(const Request& request);
 /// The 401 of a missing or unknown token.
 Response demoUnauthenticated();
+/// The S256 PKCE challenge of a verifier.
+std::string demoCodeChallenge(const std::string& verifier);
 /// A 422 with one field error.
 Response demoFieldError(const std::string& field, const std::string& message);
 

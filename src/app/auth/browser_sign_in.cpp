@@ -1,0 +1,53 @@
+#include "auth/browser_sign_in.h"
+
+#include <QTimer>
+#include <optional>
+
+#include "auth/loopback_listener.h"
+#include "standins/app_stand_ins.h"
+#include "util/async.h"
+#include "util/links.h"
+
+namespace tavro {
+
+BrowserSignInError::BrowserSignInError(QString code, QString message)
+    : code_(std::move(code)),
+      message_(std::move(message)),
+      what_((code_ + QStringLiteral(": ") + message_).toStdString()) {}
+
+QCoro::Task<QString> authenticateInBrowser(std::unique_ptr<LoopbackListener> listener, QUrl page,
+                                           BrowserSignInOptions options) {
+  struct Wait {
+    Wakeup wakeup;
+    std::optional<QString> address;
+  };
+  auto wait = std::make_shared<Wait>();
+  listener->setHandler([wait, options](const LoopbackRequest& request) {
+    if (wait->wakeup.fired() || request.method != "GET" || request.path() != options.returnPath)
+      return LoopbackAnswer::notFound();
+    return LoopbackAnswer::html(options.landingHtml, [wait, address = request.address.toString(QUrl::FullyEncoded)] {
+      if (wait->wakeup.fired()) return;
+      wait->address = address;
+      wait->wakeup.fire();
+    });
+  });
+  QTimer timeout;
+  timeout.setSingleShot(true);
+  QObject::connect(&timeout, &QTimer::timeout, [wait] { wait->wakeup.fire(); });
+  timeout.start(options.timeout);
+
+  QCoro::Task<bool> opening = urlOpener(page);
+  const bool opened = co_await std::move(opening);
+  if (!opened) {
+    listener->close();
+    throw BrowserSignInError(QStringLiteral("OPEN_FAILED"), QStringLiteral("The browser could not be opened"));
+  }
+  co_await wait->wakeup;
+  listener->close();
+  if (!wait->address)
+    throw BrowserSignInError(QStringLiteral("CANCELED"), QStringLiteral("Nobody came back within the time allowed"));
+  DesktopWindow::bringToFront();
+  co_return *wait->address;
+}
+
+}  // namespace tavro

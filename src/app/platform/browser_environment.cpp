@@ -1,0 +1,98 @@
+#include "platform/browser_environment.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QWebEngineUrlScheme>
+#include <QtWebEngineQuick/QQuickWebEngineProfile>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+
+#include "platform/browser_preview_io.h"
+#include "platform/navigation_policy.h"
+#include "platform/preview_document_store.h"
+#include "platform/server_preview_request_guard.h"
+
+namespace tavro {
+
+namespace {
+
+bool& prepared() {
+  static bool flag = false;
+  return flag;
+}
+
+BrowserEnvironment*& sharedEnvironment() {
+  static BrowserEnvironment* environment = nullptr;
+  return environment;
+}
+
+QString kindName(BrowserEnvironment::Kind kind) {
+  return kind == BrowserEnvironment::Kind::creation ? QStringLiteral("creations") : QStringLiteral("server-previews");
+}
+
+}  // namespace
+
+void prepareEmbeddedBrowser() {
+  if (prepared()) return;
+  // A secure scheme with hosts: each page is an origin of its own, where
+  // storage works and the page counts as a secure context.
+  QWebEngineUrlScheme scheme(kPreviewScheme);
+  scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+  scheme.setDefaultPort(QWebEngineUrlScheme::PortUnspecified);
+  scheme.setFlags(QWebEngineUrlScheme::SecureScheme);
+  QWebEngineUrlScheme::registerScheme(scheme);
+  QtWebEngineQuick::initialize();
+  sweepStalePreviewFolders(QDir::tempPath());
+  prepared() = true;
+}
+
+bool embeddedBrowserPrepared() { return prepared(); }
+
+BrowserEnvironment::BrowserEnvironment(QString dataFolder) : dataFolder_(std::move(dataFolder)) {}
+
+void BrowserEnvironment::start(const QString& dataFolder) {
+  if (sharedEnvironment()) return;
+  sharedEnvironment() = new BrowserEnvironment(dataFolder);
+}
+
+BrowserEnvironment* BrowserEnvironment::shared() { return sharedEnvironment(); }
+
+void BrowserEnvironment::release() {
+  delete std::exchange(sharedEnvironment(), nullptr);
+}
+
+QQuickWebEngineProfile* BrowserEnvironment::profile(Kind kind, bool privateMode) {
+  Profile& entry = profiles_[{kind, privateMode}];
+  if (entry.profile) return entry.profile;
+  const bool first = profiles_.size() == 1;
+  entry.profile = new QQuickWebEngineProfile(this);
+  if (privateMode) {
+    entry.profile->setOffTheRecord(true);
+    entry.profile->setHttpCacheType(QQuickWebEngineProfile::MemoryHttpCache);
+    entry.profile->setPersistentCookiesPolicy(QQuickWebEngineProfile::NoPersistentCookies);
+  } else {
+    const QString folder = dataFolder_ + QLatin1Char('/') + kindName(kind);
+    entry.profile->setStorageName(kindName(kind));
+    entry.profile->setPersistentStoragePath(folder);
+    entry.profile->setCachePath(folder + QStringLiteral("/cache"));
+  }
+  entry.profile->setSpellCheckEnabled(false);
+  entry.documents = new PreviewDocumentStore(this);
+  entry.profile->installUrlSchemeHandler(kPreviewScheme, entry.documents);
+  if (kind == Kind::serverPreview) {
+    if (!guard_) guard_ = new ServerPreviewRequestGuard(this);
+    entry.profile->setUrlRequestInterceptor(guard_);
+  }
+  // The engine tears itself down in a post routine of its own, registered
+  // when the first profile was made; routines run last-added first, so the
+  // profiles go before the engine.
+  if (first) qAddPostRoutine(release);
+  return entry.profile;
+}
+
+PreviewDocumentStore* BrowserEnvironment::documents(QQuickWebEngineProfile* profile) const {
+  for (const auto& [key, entry] : profiles_)
+    if (entry.profile == profile) return entry.documents;
+  return nullptr;
+}
+
+}  // namespace tavro

@@ -1,0 +1,29 @@
+#pragma once
+// What a server preview may reach: the public web, never this computer or its
+// local network. The same rule judges the page's navigations and every
+// request its scripts make.
+
+#include <QString>
+#include <QUrl>
+#include <optional>
+
+namespace tavro {
+
+/// Whether the host names this computer or a local network: "localhost" and
+/// names under ".localhost" or ".local", the private, loopback, link-local,
+/// shared and "this network" IPv4 ranges, and the IPv6 loopback,
+/// unspecified, link-local and unique-local addresses, IPv4 written inside
+/// IPv6 judged as IPv4. Brackets and one final dot are ignored.
+bool isLocalNetworkHost(const QString& host);
+
+/// A navigation of the server preview page: http and https to a public host,
+/// about anywhere, blob and data only inside a frame; nothing else.
+bool serverPreviewNavigationAllowed(const std::optional<QUrl>& address, bool mainFrame);
+
+/// Any request of a server preview page (scripts' fetch and XHR, WebSocket,
+/// images, forms, frames): http, https, ws and wss to a public host, and the
+/// schemes that never leave the engine (about, data, blob, the program's
+/// own preview documents).
+bool serverPreviewRequestAllowed(const QUrl& address);
+
+}  // namespace tavro

@@ -1,0 +1,26 @@
+#include "state/conversation_list_model.h"
+
+namespace tavro {
+
+ConversationListModel::ConversationListModel(QObject* parent) : RecordListModel(parent) {}
+
+QHash<int, QByteArray> ConversationListModel::roleNames() const {
+  return {{IdRole, "conversationId"}, {TitleRole, "title"},         {UpdatedAtRole, "updatedAt"},
+          {StarredRole, "starred"},   {SnippetRole, "snippet"},     {ProjectIdRole, "projectId"},
+          {UnreadRole, "unread"}};
+}
+
+QVariant ConversationListModel::roleData(const Conversation& conversation, int role) const {
+  switch (role) {
+    case IdRole: return conversation.id();
+    case TitleRole: return conversation.title();
+    case UpdatedAtRole: return conversation.updatedAt().value_or(QDateTime());
+    case StarredRole: return conversation.starred();
+    case SnippetRole: return conversation.snippet().value_or(QString());
+    case ProjectIdRole: return conversation.projectId().value_or(QString());
+    case UnreadRole: return conversation.unread();
+  }
+  return {};
+}
+
+}  // namespace tavro

@@ -1,0 +1,35 @@
+#pragma once
+// The texts of the signed-out screens that depend on a rule: the error of a
+// sign-in call, the error of a provider sign-in, the notice of why the last
+// session ended, and the e-mail check shared by the sign-in and password
+// screens.
+
+#include <QString>
+#include <QUrl>
+#include <optional>
+
+#include "models/sign_in.h"
+#include "state/session_controller.h"
+
+namespace tavro {
+
+class ApiException;
+class AppLocalizations;
+
+/// A refusal below 500 (not "invalid_response") shows the service's own
+/// message, else the catalog's text of the code-related codes; anything else
+/// `ApiException::message`.
+QString authErrorText(const AppLocalizations& l10n, const ApiException& error);
+/// The text of a provider sign-in error code, with the provider's label.
+QString providerErrorText(const AppLocalizations& l10n, const QString& code, AuthProvider provider);
+/// Why the last session ended; empty for none.
+QString sessionNoticeText(const AppLocalizations& l10n, SessionNotice notice);
+/// The message of an e-mail address that fails the local rules (after
+/// trimming): required, then the form "a@b.c" without blanks; nothing when valid.
+std::optional<QString> emailProblem(const AppLocalizations& l10n, const QString& email);
+
+/// The site page of a legal tag ("terms", "aup", "privacy") in the interface
+/// language; empty for any other tag.
+QUrl legalPage(const QString& tag, const QString& baseUrl);
+
+}  // namespace tavro

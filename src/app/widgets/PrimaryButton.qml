@@ -1,0 +1,52 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Tavro
+
+// The full-width filled button of the signed-out screens, 52 high; while
+// `loading` it shows a small spinner instead of its label.
+Button {
+    id: button
+
+    property bool loading: false
+
+    implicitHeight: 52
+    Accessible.name: text
+
+    contentItem: Item {
+        implicitHeight: label.implicitHeight
+        Text {
+            id: label
+            anchors.fill: parent
+            visible: !button.loading
+            text: button.text
+            textFormat: Text.PlainText
+            font: Theme.uiFont(15, 600)
+            color: Theme.onAccent
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+            Accessible.ignored: true
+        }
+        BusyIndicator {
+            anchors.centerIn: parent
+            width: 20
+            height: 20
+            running: button.loading
+            visible: running
+            Material.accent: Theme.onAccent
+        }
+    }
+
+    background: Rectangle {
+        radius: 12
+        color: Theme.accent
+        opacity: button.enabled || button.loading ? 1 : 0.5
+        Rectangle {
+            anchors.fill: parent
+            radius: 12
+            color: Theme.onAccent
+            opacity: button.pressed ? 0.14 : (button.hovered || button.visualFocus) ? 0.08 : 0
+        }
+    }
+}

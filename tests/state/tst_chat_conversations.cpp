@@ -1,0 +1,301 @@
+// The list side of the chat state against the fake service: opening (a 404
+// removes the conversation), the debounced search and its stale answers, the
+// project filter, stars put back after a refusal, the deletes, the projects
+// loaded once, and a reload that omits a project.
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include "chat_testing.h"
+
+using tavro::Json;
+using tavro::ChatController;
+using tavro::Conversation;
+using tavro::test::ChatFixture;
+using tavro::test::finish;
+using tavro::test::runUntil;
+namespace fake = tavro::fake;
+
+namespace {
+
+std::optional<Conversation> find(const QList<Conversation>& list, const QString& id) {
+  for (const Conversation& c : list)
+    if (c.id() == id) return c;
+  return std::nullopt;
+}
+
+QStringList idsOf(const QList<Conversation>& list) {
+  QStringList out;
+  for (const Conversation& c : list) out << c.id();
+  return out;
+}
+
+Json listOf(const std::string& id) { return {{"data", Json::array({{{"id", id}, {"title", id}}})}}; }
+
+}  // namespace
+
+class TestChatConversations : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<tavro::L10n> l10n_;
+
+ private slots:
+  void initTestCase() { l10n_ = std::make_unique<tavro::L10n>(QStringLiteral("en")); }
+
+  void startLoadsTheListAndProjectsOnce() {
+    ChatFixture f;
+    QVERIFY(finish(f.chat->init()).done);
+    QCOMPARE(idsOf(f.chat->conversations()), (QStringList{"c_2", "c_1", "c_3"}));
+    QCOMPARE(idsOf(f.chat->starredConversations()), QStringList{"c_1"});
+    // Projects follow the features by themselves.
+    QVERIFY(runUntil([&] { return f.chat->projectsLoaded(); }));
+    QCOMPARE(f.chat->projects().size(), 1);
+    // A usage refresh does not load them again.
+    QVERIFY(finish(f.chat->refreshUsage()).done);
+    QCOMPARE(f.requests("GET", "/api/projects"), size_t(1));
+  }
+
+  void projectsSwitchedOffAreNotLoaded() {
+    ChatFixture f;
+    f.svc.on("GET", "/api/ai/features", fake::Response::json({{"projects", false}}));
+    QVERIFY(finish(f.chat->init()).done);
+    QVERIFY(f.chat->featuresLoaded());
+    QVERIFY(!f.chat->loadingProjects());
+    QCOMPARE(f.requests("GET", "/api/projects"), size_t(0));
+    QVERIFY(!f.chat->projectsLoaded());
+  }
+
+  void aNewPlanReloadsTheFeatures() {
+    ChatFixture f;
+    QVERIFY(finish(f.chat->init()).done);
+    QCOMPARE(f.requests("GET", "/api/ai/features"), size_t(1));
+    QVERIFY(finish(f.chat->refreshUsage()).done);
+    QCOMPARE(f.requests("GET", "/api/ai/features"), size_t(1));
+    f.setUsage({{"window", {{"percent", 10}}}, {"plan", {{"key", "pro"}}}});
+    QVERIFY(finish(f.chat->refreshUsage()).done);
+    QCOMPARE(f.requests("GET", "/api/ai/features"), size_t(2));
+    QVERIFY(finish(f.chat->refreshUsage()).done);
+    QCOMPARE(f.requests("GET", "/api/ai/features"), size_t(2));
+  }
+
+  void openingShowsTheConversationAndA404RemovesIt() {
+    ChatFixture f;
+    QVERIFY(finish(f.chat->init()).done);
+    QVERIFY(finish(f.chat->openConversation(QStringLiteral("c_3"))).done);
+    QCOMPARE(f.chat->currentIdText(), QStringLiteral("c_3"));
+    QCOMPARE(f.chat->openMessages().size(), 2);
+    QVERIFY(!find(f.chat->conversations(), "c_3")->unread());
+    QCOMPARE(f.chat->messages()->rowCount(), 2);
+
+    // The conversation with a publication brings it along.
+    QVERIFY(finish(f.chat->openConversation(QStringLiteral("c_2"))).done);
+    QVERIFY(f.chat->publication());
+    QCOMPARE(f.chat->publication()->slug(), QStringLiteral("pub_1"));
+
+    f.svc.on("GET", "/api/conversations/c_1", fake::Response::error(404, "not_found"));
+    QVERIFY(finish(f.chat->openConversation(QStringLiteral("c_1"))).done);
+    QVERIFY(f.chat->currentIdText().isEmpty());
+    QCOMPARE(idsOf(f.chat->conversations()), (QStringList{"c_2", "c_3"}));
+    QVERIFY(f.chat->loadError());
+    QCOMPARE(f.chat->loadError()->statusCode(), 404);
+    QVERIFY(!f.chat->loadingMessages());
+    QVERIFY(!f.chat->isCached(QStringLiteral("c_1")));
+    QCOMPARE(f.chat->currentTitle(), QStringLiteral("Nouvelle conversation"));
+  }
+
+  void openingTheConversationOfTheLiveReplyAsksNothing() {
+    ChatFixture f;
+    QVERIFY(finish(f.chat->loadConversations()).done);
+    QVERIFY(finish(f.chat->openConversation(QStringLiteral("c_1"))).done);
+    f.svc.on("POST", "/api/conversations/c_1/messages", fake::Response::silentStream());
+    f.chat->setComposerText(QStringLiteral("Encore ?"));
+    (void)f.chat->send();
+    QVERIFY(runUntil([&] { return f.chat->streaming(); }));
+    QVERIFY(finish(f.chat->openConversation(QStringLiteral("c_3"))).done);
+    const size_t fetched = f.svc.requestsTo("/api/conversations/c_1").size();
+    QVERIFY(finish(f.chat->openConversation(QStringLiteral("c_1"))).done);
+    QCOMPARE(f.svc.requestsTo("/api/conversations/c_1").size(), fetched);
+    QCOMPARE(f.keys(), (QStringList{"m_1", "m_2", "local-u0", "local-a1"}));
+    QVERIFY(!f.chat->loadingMessages());
+    f.chat->stop();
+  }
+
+  void aSearchWaitsForTheLastKeystroke() {
+    ChatFixture f;
+    QSignalSpy changed(f.chat.get(), &ChatController::searchChanged);
+    f.chat->search(QStringLiteral("a"));
+    f.chat->search(QStringLiteral(" ab "));
+    QVERIFY(f.chat->searching());
+    QVERIFY(runUntil([&] { return !f.chat->searching(); }));
+    const auto searches = f.svc.requestsTo("/api/conversations");
+    QCOMPARE(searches.size(), size_t(1));
+    QCOMPARE(searches.front().param("q"), std::string("ab"));
+    QVERIFY(f.chat->searchResults());
+    QVERIFY(!changed.isEmpty());
+  }
+
+  void staleSearchAnswersChangeNothing() {
+    ChatFixture f;
+    f.svc.on("GET", "/api/conversations", [](const fake::Request& r) {
+      fake::Response answer = fake::Response::json(listOf(r.param("q") == "lent" ? "c_lent" : "c_vif"));
+      if (r.param("q") == "lent") answer.headDelayMs = 400;
+      return answer;
+    });
+    // A later text answered first: the earlier answer arrives after it.
+    f.chat->search(QStringLiteral("lent"));
+    QVERIFY(runUntil([&] { return f.svc.requestsTo("/api/conversations").size() == 1; }));
+    f.chat->search(QStringLiteral("vif"));
+    QVERIFY(runUntil([&] { return !f.chat->searching(); }));
+    QTest::qWait(600);
+    QCOMPARE(idsOf(*f.chat->searchResults()), QStringList{"c_vif"});
+
+    // Cleared while the request is out: nothing comes back.
+    f.chat->search(QStringLiteral("lent"));
+    QVERIFY(runUntil([&] { return f.svc.requestsTo("/api/conversations").size() == 3; }));
+    f.chat->clearSearch();
+    QTest::qWait(600);
+    QVERIFY(!f.chat->searchResults());
+    QVERIFY(!f.chat->searching());
+  }
+
+  void aFailedStarShowsTheValueFromBefore_data() {
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<bool>("requested");
+    QTest::addColumn<bool>("shownAfter");
+    QTest::newRow("star refused") << "c_2" << true << false;
+    QTest::newRow("unstar refused") << "c_1" << false << true;
+    // Asked twice: the refusal keeps what the list showed, not the opposite.
+    QTest::newRow("star again refused") << "c_1" << true << true;
+  }
+  void aFailedStarShowsTheValueFromBefore() {
+    QFETCH(QString, id);
+    QFETCH(bool, requested);
+    QFETCH(bool, shownAfter);
+    ChatFixture f;
+    QVERIFY(finish(f.chat->loadConversations()).done);
+    f.svc.on("PATCH", "/api/conversations/([^/]+)", fake::Response::error(500, "internal"));
+    auto outcome = tavro::test::start(f.chat->setStarred(id, requested));
+    // Shown before the service answers.
+    QCOMPARE(find(f.chat->conversations(), id)->starred(), requested);
+    QVERIFY(runUntil([&] { return outcome->done; }));
+    QVERIFY(outcome->error);
+    QCOMPARE(find(f.chat->conversations(), id)->starred(), shownAfter);
+  }
+
+  void theSidebarListsFollowRowByRow() {
+    ChatFixture f;
+    QVERIFY(finish(f.chat->loadConversations()).done);
+    const auto ids = [](const tavro::ConversationListModel* model) { return idsOf(model->records()); };
+    QCOMPARE(ids(f.chat->recentList()), (QStringList{"c_2", "c_3"}));
+    QCOMPARE(ids(f.chat->starredList()), QStringList{"c_1"});
+    QSignalSpy reset(f.chat->recentList(), &QAbstractItemModel::modelReset);
+    QSignalSpy removed(f.chat->recentList(), &QAbstractItemModel::rowsRemoved);
+    QVERIFY(!finish(f.chat->setStarred(QStringLiteral("c_3"), true)).error);
+    QCOMPARE(ids(f.chat->recentList()), QStringList{"c_2"});
+    QCOMPARE(ids(f.chat->starredList()), (QStringList{"c_1", "c_3"}));
+    QCOMPARE(removed.size(), 1);
+    QVERIFY(reset.isEmpty());
+    f.chat->search(QStringLiteral("automne"));
+    QVERIFY(runUntil([&] { return !f.chat->searching(); }));
+    QCOMPARE(ids(f.chat->searchList()), QStringList{"c_1"});
+    f.chat->clearSearch();
+    QVERIFY(f.chat->searchList()->isEmpty());
+  }
+
+  void aStarAnsweredWithAnotherRecordKeepsTheRequestedValue() {
+    ChatFixture f;
+    QVERIFY(finish(f.chat->loadConversations()).done);
+    f.svc.on("PATCH", "/api/conversations/c_3",
+             fake::Response::json({{"conversation", {{"id", "c_9"}, {"starred", false}}}}));
+    QVERIFY(!finish(f.chat->setStarred(QStringLiteral("c_3"), true)).error);
+    QVERIFY(find(f.chat->conversations(), "c_3")->starred());
+  }
+
+  void renameTrimsAndABlankTitleSendsNothing() {
+    ChatFixture f;
+    QVERIFY(finish(f.chat->loadConversations()).done);
+    QVERIFY(finish(f.chat->renameConversation(QStringLiteral("c_1"), QStringLiteral("   "))).done);
+    QCOMPARE(f.requests("PATCH", "/api/conversations"), size_t(0));
+    QVERIFY(finish(f.chat->renameConversation(QStringLiteral("c_1"), QStringLiteral("  Soupes  "))).done);
+    QCOMPARE(find(f.chat->conversations(), "c_1")->title(), QStringLiteral("Soupes"));
+  }
+
+  void aRefusedRenameFromQmlReachesTheScreen() {
+    ChatFixture f;
+    QVERIFY(finish(f.chat->loadConversations()).done);
+    f.svc.on("PATCH", "/api/conversations/c_1", fake::Response::error(500, "internal"));
+    QSignalSpy failed(f.chat.get(), &ChatController::actionFailed);
+    f.chat->rename(QStringLiteral("c_1"), QStringLiteral("Soupes"));
+    QVERIFY(failed.wait());
+    QVERIFY(!failed.first().first().toString().isEmpty());
+    QCOMPARE(find(f.chat->conversations(), "c_1")->title(), QStringLiteral("Idées de recettes d'automne"));
+  }
+
+  void theFilterTakesOnlyAnswersForTheFilterStillSet() {
+    ChatFixture f;
+    QVERIFY(finish(f.chat->loadConversations()).done);
+    QVERIFY(finish(f.chat->setProjectFilter(QStringLiteral("p_1"))).done);
+    QCOMPARE(idsOf(*f.chat->filteredConversations()), QStringList{"c_2"});
+
+    f.svc.on("GET", "/api/conversations", [](const fake::Request& r) {
+      fake::Response answer = fake::Response::json(listOf("c_" + r.param("project")));
+      if (r.param("project") == "p_lent") answer.headDelayMs = 300;
+      return answer;
+    });
+    auto slow = tavro::test::start(f.chat->setProjectFilter(QStringLiteral("p_lent")));
+    QVERIFY(finish(f.chat->setProjectFilter(QStringLiteral("p_vif"))).done);
+    QVERIFY(runUntil([&] { return slow->done; }));
+    QCOMPARE(idsOf(*f.chat->filteredConversations()), QStringList{"c_p_vif"});
+    QVERIFY(!f.chat->loadingFiltered());
+  }
+
+  void aReloadThatOmitsTheProjectKeepsIt() {
+    ChatFixture f;
+    QVERIFY(finish(f.chat->loadConversations()).done);
+    f.svc.on("GET", "/api/conversations",
+             fake::Response::json({{"data", Json::array({{{"id", "c_2"}, {"title", "Page"}}})}}));
+    QVERIFY(finish(f.chat->loadConversations(true)).done);
+    QCOMPARE(find(f.chat->conversations(), "c_2")->projectId(), std::optional<QString>("p_1"));
+
+    // Removing the project takes it from every conversation.
+    f.chat->newConversation(QStringLiteral("p_1"));
+    f.chat->removeProject(QStringLiteral("p_1"));
+    QVERIFY(!find(f.chat->conversations(), "c_2")->projectId());
+    QVERIFY(!f.chat->draftProjectId());
+  }
+
+  void deletingEverythingLeavesEmptyListsWhereAFilterOrQueryIsSet() {
+    ChatFixture f;
+    QVERIFY(finish(f.chat->init()).done);
+    QVERIFY(finish(f.chat->openConversation(QStringLiteral("c_2"))).done);
+    QVERIFY(finish(f.chat->setProjectFilter(QStringLiteral("p_1"))).done);
+    f.chat->search(QStringLiteral("café"));
+    QVERIFY(runUntil([&] { return !f.chat->searching(); }));
+    QVERIFY(!finish(f.chat->deleteAllConversations()).error);
+    QVERIFY(f.chat->conversations().isEmpty());
+    QCOMPARE(f.chat->filteredConversations(), std::optional(QList<Conversation>()));
+    QCOMPARE(f.chat->searchResults(), std::optional(QList<Conversation>()));
+    QVERIFY(f.chat->currentIdText().isEmpty());
+    QVERIFY(f.chat->publications().empty());
+    QVERIFY(!f.chat->isCached(QStringLiteral("c_2")));
+  }
+
+  void deletingOneConversationLeavesTheSearchAlone() {
+    ChatFixture f;
+    QVERIFY(finish(f.chat->loadConversations()).done);
+    QVERIFY(finish(f.chat->openConversation(QStringLiteral("c_1"))).done);
+    f.chat->search(QStringLiteral("automne"));
+    QVERIFY(runUntil([&] { return !f.chat->searching(); }));
+    QVERIFY(!finish(f.chat->deleteConversation(QStringLiteral("c_1"))).error);
+    QVERIFY(!find(f.chat->conversations(), "c_1"));
+    QVERIFY(f.chat->currentIdText().isEmpty());
+    QVERIFY(find(*f.chat->searchResults(), "c_1"));
+    // A refused delete changes nothing.
+    f.svc.on("DELETE", "/api/conversations/c_3", fake::Response::error(500, "internal"));
+    QVERIFY(finish(f.chat->deleteConversation(QStringLiteral("c_3"))).error);
+    QVERIFY(find(f.chat->conversations(), "c_3"));
+  }
+};
+
+QTEST_GUILESS_MAIN(TestChatConversations)
+#include "tst_chat_conversations.moc"
