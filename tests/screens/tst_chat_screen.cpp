@@ -406,6 +406,8 @@ class TestChatScreen : public QObject {
     QQuickItem* star = findItem(f.item(QStringLiteral("chatHeader")), QStringLiteral("starConversation"));
     QTRY_VERIFY(visibleOnScreen(star));
     QSignalSpy failed(pane, &tavro::ChatPaneController::starFailed);
+    // The list reload after the reply would otherwise answer after the star.
+    QTRY_VERIFY(f.chat.requests("GET", "/api/conversations") >= 1 && !f.chat.chat->loadingConversations());
 
     QMetaObject::invokeMethod(star, "clicked");
     QVERIFY(pane->starred());
