@@ -8,6 +8,7 @@
 #include "state/session_controller.h"
 #include "support/api_test_support.h"
 #include "support/memory_secure_storage.h"
+#include "support/test_support.h"
 
 using namespace tavro;
 using namespace tavro::fake;
@@ -78,6 +79,23 @@ class TestSessionController : public QObject {
     QVERIFY(!first.hasHeader("X-Tavro-Device"));
     QCOMPARE(f.userChanges.first()->name(), QString("Cached"));
     QVERIFY(f.prefs.getString("tavro.user")->contains("\"Demo\""));
+  }
+
+  // A cached record and an answer nested 100,000 deep read as none, and the
+  // next answer that reads is taken.
+  void deeplyNestedUserReadsAsNone() {
+    Fixture f;
+    f.secure->entries.insert(kEntry, f.tokenFor("u-1"));
+    f.prefs.setString("tavro.user", QString::fromStdString(test::deeplyNested(100'000)));
+    f.svc.on("GET", "/api/me", Response::text(test::deeplyNested(100'000), "application/json"));
+    QVERIFY(finish(f.session->restore()).value);
+    QCOMPARE(f.session->status(), SessionStatus::signedIn);
+    QVERIFY(!f.userChanges.first());
+    QVERIFY(!f.session->user());
+    f.svc.clearRoutes();
+    QVERIFY(finish(f.session->refreshUser()).value);
+    QCOMPARE(f.session->user()->id(), QString("u-1"));
+    QVERIFY(f.prefs.getString("tavro.user")->contains("\"u-1\""));
   }
 
   void restoreWithoutTokenSignsOut() {

@@ -47,4 +47,8 @@ QString testDataPath(const QString& relative) {
   return qEnvironmentVariable("TAVRO_TEST_DATA") + QLatin1Char('/') + relative;
 }
 
+std::string deeplyNested(int levels) {
+  return "{\"name\":" + std::string(levels, '[') + std::string(levels, ']') + "}";
+}
+
 }  // namespace tavro::test

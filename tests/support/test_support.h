@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <string>
 
 namespace tavro::test {
 
@@ -17,6 +18,10 @@ class WarningCollector {
   struct Impl;
   Impl* impl_;
 };
+
+/// `{"name":[[[…]]]}` with `levels` lists inside the object: text nested deep
+/// enough to overflow the stack of a recursive copy or print.
+std::string deeplyNested(int levels);
 
 /// A folder of test data under tests/data.
 QString testDataPath(const QString& relative);

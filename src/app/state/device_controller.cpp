@@ -186,9 +186,9 @@ void DeviceController::dispose() { disposed_ = true; }
 void DeviceController::loadEnabled() {
   const std::optional<QString> stored = preferences_.getString(kEnabledKey);
   if (!stored) return;
-  const Json parsed = Json::parse(toStd(*stored), nullptr, false);
-  if (parsed.is_discarded() || !parsed.is_array()) return;
-  for (const Json& element : parsed) {
+  const std::optional<Json> parsed = parseJson(toStd(*stored));
+  if (!parsed || !parsed->is_array()) return;
+  for (const Json& element : *parsed) {
     const QString key = element.is_string() ? fromStd(element.get<std::string>()) : textForm(element);
     if (!enabled_.contains(key)) enabled_.append(key);
   }
