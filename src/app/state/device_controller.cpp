@@ -132,7 +132,10 @@ QCoro::Task<DeviceConsent> DeviceController::awaitConsent(QString callId) {
   // A request under the same id ends the one it replaces, which would
   // otherwise never be answered.
   if (replaced) replaced->settle({DeviceConsentResult::expired, false});
-  co_return co_await Waiter::Awaiter{waiter};
+  // A named awaiter: GCC 12 destroys a braced temporary of a co_await
+  // expression twice, which released the waiter after it was freed.
+  Waiter::Awaiter answer{waiter};
+  co_return co_await answer;
 }
 
 void DeviceController::expire(const QString& callId, const std::shared_ptr<Waiter>& waiter) {
