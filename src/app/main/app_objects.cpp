@@ -22,6 +22,10 @@ namespace tavro {
 AppObjects::AppObjects() = default;
 AppObjects::~AppObjects() = default;
 
+AppObjects::PendingWorkEnd::~PendingWorkEnd() {
+  if (QCoreApplication::instance()) QCoreApplication::sendPostedEvents();
+}
+
 QCoro::Task<> startApp(AppObjects& o, QQmlApplicationEngine* engine, StartOptions options) {
   // 1. The toolkit's binding is the application object the host made.
   // 2. Qt carries the date data of every locale: nothing to load.
