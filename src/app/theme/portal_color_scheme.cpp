@@ -4,6 +4,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
+#include <QFileInfo>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcTheme, "tavro.theme")
@@ -41,6 +42,12 @@ std::optional<bool> PortalColorScheme::fromValue(const QVariant& value) {
   if (scheme == 1) return true;
   if (scheme == 2) return false;
   return std::nullopt;
+}
+
+bool PortalColorScheme::sessionBusKnown() {
+  if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return true;
+  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  return !runtime.isEmpty() && QFileInfo(runtime + QStringLiteral("/bus")).exists();
 }
 
 void PortalColorScheme::watch(QDBusConnection bus) {

@@ -21,6 +21,10 @@ class PortalColorScheme : public QObject {
   /// leaves the answer unknown.
   void watch(QDBusConnection bus);
 
+  /// Whether this session has a bus to ask: its address is set, or the user
+  /// bus exists. Without one, connecting would launch a bus on X11.
+  static bool sessionBusKnown();
+
   /// Dark or light as the desktop asks; nothing without a portal or a preference.
   std::optional<bool> prefersDark() const { return dark_; }
 

@@ -11,7 +11,7 @@ SystemColorScheme::SystemColorScheme(QObject* parent) : QObject(parent) {
   connect(&portal_, &PortalColorScheme::changed, this, [this] {
     if (!override_) emit changed();
   });
-  portal_.watch(QDBusConnection::sessionBus());
+  if (PortalColorScheme::sessionBusKnown()) portal_.watch(QDBusConnection::sessionBus());
 }
 
 bool SystemColorScheme::readsDark(const QString& gtkTheme, int windowLightness) {
