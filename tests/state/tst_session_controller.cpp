@@ -123,12 +123,11 @@ class TestSessionController : public QObject {
     f.prefs.setString("tavro.user", guest ? R"({"id":"g-9","is_guest":true})" : R"({"id":"u-1"})");
     QSignalSpy changed(f.session.get(), &SessionController::changed);
     QVERIFY(finish(f.session->restore()).value);
-    QTest::qWait(20);  // the clean-up runs behind
+    QTRY_VERIFY(!f.secure->entries.contains(kEntry));  // the clean-up runs behind
     QCOMPARE(f.session->status(), SessionStatus::signedOut);
     QCOMPARE(f.session->noticeKey(), notice);
     QCOMPARE(f.session->generation(), 1);
     QVERIFY(!f.prefs.contains("tavro.user"));
-    QVERIFY(!f.secure->entries.contains(kEntry));
     QVERIFY(!f.api->token());
     QVERIFY(!f.session->user());
     QVERIFY(!f.userChanges.last());
@@ -150,8 +149,7 @@ class TestSessionController : public QObject {
     const Request verify = f.svc.requestsTo("/api/auth/email/verify").front();
     QCOMPARE(QString::fromStdString(verify.header("Authorization")), "Bearer " + guestToken);
     QCOMPARE(test::js(verify.json()["email"]), QString(R"("new@example.org")"));
-    QTest::qWait(20);  // the old guest token is retired behind
-    QCOMPARE(f.svc.requestsTo("/api/auth/logout").size(), size_t(1));
+    QTRY_COMPARE(f.svc.requestsTo("/api/auth/logout").size(), size_t(1));  // the old guest token is retired behind
     QCOMPARE(QString::fromStdString(f.svc.requestsTo("/api/auth/logout").front().header("Authorization")),
              "Bearer " + guestToken);
     QCOMPARE(f.secure->entries.value(kEntry), *f.api->token());
@@ -167,7 +165,7 @@ class TestSessionController : public QObject {
     QCOMPARE(f.session->user()->id(), QString("u-1"));
     QCOMPARE(test::js(f.svc.requestsTo("/api/auth/login").front().json()["device_name"]), QString(R"j("Tavro Linux (test)")j"));
     QVERIFY(!f.svc.requestsTo("/api/auth/login").front().hasHeader("Authorization"));
-    QTest::qWait(20);
+    QTRY_COMPARE(f.svc.requestsTo("/api/auth/logout").size(), size_t(1));
     QCOMPARE(QString::fromStdString(f.svc.requestsTo("/api/auth/logout").front().header("Authorization")),
              "Bearer " + guestToken);
   }
