@@ -1,63 +1,155 @@
-// Folding 5,000 streamed events (text deltas, tool events, sources, agent
-// updates) into one assistant message through its copy operations, as the
-// conversation engine does: every event replaces the message by a modified
-// copy. The "per_event" counter is the time of one fold.
-#include <benchmark/benchmark.h>
+// Folding a reply's streamed events (text deltas, tool events, sources, agent
+// updates) into one assistant message, as the conversation engine does: every
+// event replaces the message by a new record. Printed per event at 1,000,
+// 20,000 and 100,000 events, through the fold operations and, for reference,
+// through `copyWith` and the list functions (which copy what the reply holds
+// so far, so only the smaller sizes are run).
+#include <QDateTime>
+#include <cstdio>
+#include <malloc.h>
+#include <vector>
 
 #include "models/chat_message.h"
+#include "side_by_side.h"
 
 namespace {
 
-constexpr int kEvents = 5000;
+using tavro::ChatMessage;
+using tavro::ToolActivity;
+using tavro::ToolStatus;
 
-tavro::ChatMessage fold(const tavro::ChatMessage& start, const QDateTime& now) {
-  using tavro::ToolActivity;
-  using tavro::ToolStatus;
-  const QString delta = QStringLiteral("une phrase de réponse, ");
-  tavro::ChatMessage m = start;
-  for (int i = 0; i < kEvents; ++i) {
+const QString kDelta = QStringLiteral("une phrase de réponse, ");
+
+ToolActivity toolEvent(int i) {
+  const bool done = i % 40 >= 20;
+  return ToolActivity({.name = i % 80 < 40 ? QStringLiteral("web_fetch") : QStringLiteral("web_search"),
+                       .status = done ? ToolStatus::done : ToolStatus::running,
+                       .label = done ? QString() : QStringLiteral("example.com/%1").arg(i)});
+}
+
+tavro::WebSource source(int i) {
+  return tavro::WebSource(QStringLiteral("https://example.com/page/%1").arg(i % 400), QStringLiteral("Page %1").arg(i));
+}
+
+tavro::AgentActivity agent(int i) { return tavro::AgentActivity({.index = i % 6, .name = "agent", .steps = i}); }
+
+ChatMessage start() { return ChatMessage({.id = "local-a1", .role = "assistant", .content = "", .status = "pending"}); }
+
+// The fold operations.
+ChatMessage fold(int events, const QDateTime& now) {
+  ChatMessage m = start().copyWith({.status = QStringLiteral("streaming")});
+  for (int i = 0; i < events; ++i) {
     switch (i % 20) {
       case 3:
-      case 13: {
-        const bool done = i % 40 >= 20;
-        const ToolActivity event({.name = i % 80 < 40 ? QStringLiteral("web_fetch") : QStringLiteral("web_search"),
-                                  .status = done ? ToolStatus::done : ToolStatus::running,
-                                  .label = done ? QString() : QStringLiteral("example.com/%1").arg(i)});
-        m = m.copyWith({.tools = tavro::withToolEvent(m.tools(), event)});
+      case 13:
+        m = m.withToolEvent(toolEvent(i));
         break;
-      }
-      case 7: {
-        auto sources = m.sources();
-        sources.append(tavro::WebSource(QStringLiteral("https://example.com/page/%1").arg(i % 400),
-                                        QStringLiteral("Page %1").arg(i)));
-        m = m.copyWith({.sources = tavro::mergeSources(sources)});
+      case 7:
+        m = m.withSources({source(i)});
         break;
-      }
-      case 17: {
-        const tavro::AgentActivity agent({.index = i % 6, .name = QStringLiteral("agent"), .steps = i});
-        m = m.copyWith({.agents = tavro::withAgentEvent(m.agents(), agent, now)});
+      case 17:
+        m = m.withAgentEvent(agent(i), now);
         break;
-      }
       default:
-        m = m.copyWith({.content = m.content() + delta, .status = QStringLiteral("streaming")});
+        m = m.withContentDelta(kDelta);
         break;
     }
   }
   return m;
 }
 
-void BM_FoldStreamedEvents(benchmark::State& state) {
-  const tavro::ChatMessage start({.id = "local-a1", .role = "assistant", .content = "", .status = "pending"});
-  const QDateTime now = QDateTime::currentDateTimeUtc();
-  for (auto _ : state) {
-    auto message = fold(start, now);
-    benchmark::DoNotOptimize(message);
+// The same events through `copyWith` and the list functions.
+ChatMessage foldByCopies(int events, const QDateTime& now) {
+  ChatMessage m = start().copyWith({.status = QStringLiteral("streaming")});
+  for (int i = 0; i < events; ++i) {
+    switch (i % 20) {
+      case 3:
+      case 13:
+        m = m.copyWith({.tools = tavro::withToolEvent(m.tools(), toolEvent(i))});
+        break;
+      case 7: {
+        auto sources = m.sources();
+        sources.append(source(i));
+        m = m.copyWith({.sources = tavro::mergeSources(sources)});
+        break;
+      }
+      case 17:
+        m = m.copyWith({.agents = tavro::withAgentEvent(m.agents(), agent(i), now)});
+        break;
+      default:
+        m = m.copyWith({.content = m.content() + kDelta});
+        break;
+    }
   }
-  state.counters["per_event"] =
-      benchmark::Counter(kEvents, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  return m;
 }
-BENCHMARK(BM_FoldStreamedEvents)->Unit(benchmark::kMillisecond);
+
+// Medians of the fold's time per event at each size, over rounds that run
+// every size in turn, each often enough to take about as long as the largest,
+// so that the sizes share the machine alike.
+std::vector<double> foldPerEvent(const std::vector<int>& sizes, const QDateTime& now) {
+  std::vector<std::vector<double>> perEvent(sizes.size());
+  for (int round = -1; round < 15; ++round) {
+    for (size_t s = 0; s < sizes.size(); ++s) {
+      const int repeat = sizes.back() / sizes[s];
+      const double seconds = bench::timeOnce([&]() -> std::optional<double> {
+        for (int r = 0; r < repeat; ++r) {
+          const auto m = fold(sizes[s], now);
+          if (m.contentView().isEmpty()) std::abort();
+        }
+        return std::nullopt;
+      });
+      if (round >= 0) perEvent[s].push_back(seconds * 1e6 / double(sizes.back()));
+    }
+  }
+  std::vector<double> medians;
+  for (const auto& times : perEvent) medians.push_back(bench::median(times));
+  return medians;
+}
+
+double copiesPerEvent(int events, const QDateTime& now) {
+  const double seconds = bench::alone(
+      [&]() -> std::optional<double> {
+        const auto m = foldByCopies(events, now);
+        if (m.content().isEmpty()) std::abort();
+        return std::nullopt;
+      },
+      events > 1000 ? 5 : 15);
+  return seconds * 1e6 / events;
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main() {
+  const QDateTime now = QDateTime::currentDateTimeUtc();
+  // Both ways give the same message.
+  if (!(fold(2000, now) == foldByCopies(2000, now))) {
+    std::fprintf(stderr, "the two folds differ\n");
+    return 1;
+  }
+  const std::vector<int> sizes = {1000, 20000, 100000};
+  // First with the allocator as it comes: it hands large blocks back to the
+  // system when they are freed, so every large text is written into fresh
+  // pages, which the kernel makes on first touch (slow on a virtual machine).
+  const auto fresh = foldPerEvent(sizes, now);
+  // Then keeping freed memory for reuse, as a long-running program's heap
+  // does: what is left is the fold itself.
+  mallopt(M_MMAP_THRESHOLD, 256 << 20);
+  mallopt(M_TRIM_THRESHOLD, 512 << 20);
+  const auto kept = foldPerEvent(sizes, now);
+  std::printf("%10s  %16s  %16s  %16s  %8s\n", "events", "fold, us/event", "(fresh pages)", "copies, us/event",
+              "ratio");
+  for (size_t s = 0; s < sizes.size(); ++s) {
+    const int events = sizes[s];
+    if (events > 20000) {
+      // The copies would take minutes here.
+      std::printf("%10d  %16.3f  %16.3f  %16s  %8s\n", events, kept[s], fresh[s], "(not run)", "");
+      continue;
+    }
+    const double copies = copiesPerEvent(events, now);
+    std::printf("%10d  %16.3f  %16.3f  %16.3f  %8.3f\n", events, kept[s], fresh[s], copies, kept[s] / copies);
+  }
+  std::printf("fold per event, 100,000 events against 1,000: %.3f x (fresh pages: %.3f x)\n",
+              kept.back() / kept.front(), fresh.back() / fresh.front());
+  return 0;
+}

@@ -1,12 +1,12 @@
-// The reply-stream parser over a 50 MB stream of reply events, read in
-// network-sized chunks; compared with a plain memchr scan for line ends.
-#include <benchmark/benchmark.h>
-
-#include <chrono>
+// The reply-stream parser (UTF-8 decoding and event parsing) over a 50 MB
+// stream of reply events read in network-sized chunks, against a memchr scan
+// for the line ends of the same bytes; alternating runs, medians.
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "api/sse.h"
+#include "side_by_side.h"
 
 namespace {
 
@@ -42,11 +42,6 @@ std::string replyStream() {
   return out;
 }
 
-const std::string& stream() {
-  static const std::string s = replyStream();
-  return s;
-}
-
 size_t memchrLineEnds(const std::string& s) {
   size_t count = 0;
   const char* p = s.data();
@@ -69,40 +64,20 @@ size_t parseAll(const std::string& s) {
   return events;
 }
 
-void BM_SseParse(benchmark::State& state) {
-  const std::string& s = stream();
-  using clock = std::chrono::steady_clock;
-  // The baseline, timed over several passes so that it is stable.
-  const auto m0 = clock::now();
-  size_t lines = 0;
-  constexpr int kMemchrPasses = 20;
-  for (int k = 0; k < kMemchrPasses; ++k) benchmark::DoNotOptimize(lines += memchrLineEnds(s));
-  const double memchrSeconds = std::chrono::duration<double>(clock::now() - m0).count() / kMemchrPasses;
-
-  double parseSeconds = 0;
-  size_t events = 0;
-  for (auto _ : state) {
-    const auto t0 = clock::now();
-    events = parseAll(s);
-    benchmark::DoNotOptimize(events);
-    parseSeconds += std::chrono::duration<double>(clock::now() - t0).count();
-  }
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s.size()));
-  const double perPass = parseSeconds / double(state.iterations());
-  state.counters["MB/s"] = double(s.size()) / perPass / 1e6;
-  state.counters["memchr_MB/s"] = double(s.size()) / memchrSeconds / 1e6;
-  state.counters["x_memchr"] = perPass / memchrSeconds;  // how many times slower than the scan
-  state.counters["events"] = double(events);
-}
-BENCHMARK(BM_SseParse)->Unit(benchmark::kMillisecond);
-
-void BM_MemchrLineEnds(benchmark::State& state) {
-  const std::string& s = stream();
-  for (auto _ : state) benchmark::DoNotOptimize(memchrLineEnds(s));
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s.size()));
-}
-BENCHMARK(BM_MemchrLineEnds)->Unit(benchmark::kMillisecond);
-
 }  // namespace
 
-BENCHMARK_MAIN();
+int main() {
+  const std::string stream = replyStream();
+  size_t events = 0;
+  size_t lines = 0;
+  const auto t = bench::alternate([&]() -> std::optional<double> { events = parseAll(stream); return std::nullopt; },
+                                  [&]() -> std::optional<double> { lines = memchrLineEnds(stream); return std::nullopt; },
+                                  15);
+  const double mb = double(stream.size()) / 1e6;
+  std::printf("%.1f MB, %zu events, %zu line ends\n", mb, events, lines);
+  std::printf("%-22s %10s %10s\n", "", "time", "MB/s");
+  std::printf("%-22s %10s %10.0f\n", "parser", bench::milliseconds(t.a).c_str(), mb / t.a);
+  std::printf("%-22s %10s %10.0f\n", "memchr line scan", bench::milliseconds(t.b).c_str(), mb / t.b);
+  std::printf("parser speed against the memchr scan: %.3f x\n", t.b / t.a);
+  return 0;
+}

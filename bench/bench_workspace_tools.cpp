@@ -1,17 +1,22 @@
 // The folder tools over a generated tree of 20,000 text files (about 200 MB,
 // with some binaries and ignored folders), made under a temporary folder at
-// start. search_files is timed against `grep -rFiI` on the same tree with the
-// same caps (ignored folders, 200 hits), in the same run.
+// start, and over a copy of the system headers. search_files is timed against
+// `grep -rFiI` on the same tree with the same caps (ignored folders, 200 hits)
+// in the same run: the two alternate, after one warm-up run each, and the
+// medians and their ratio are reported.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "workspace/workspace_fs_io.h"
 #include "workspace/workspace_tools.h"
@@ -98,32 +103,68 @@ QByteArray grepCommand(const QString& root) {
   return command;
 }
 
-void BM_SearchFilesVersusGrep(benchmark::State& state) {
-  const Tree& tree = generatedTree();
-  const tavro::WorkspaceTools tools(tavro::IoWorkspaceFs::open(tree.root));
+// /usr/include copied as it is (links kept), so both sides read the same files.
+const QString& systemHeaders() {
+  static const std::unique_ptr<Tree> tree = [] {
+    auto made = std::make_unique<Tree>();
+    made->root = made->dir.path() + QStringLiteral("/include");
+    if (QFileInfo(QStringLiteral("/usr/include")).isDir()) {
+      const QByteArray copy = "cp -a /usr/include '" + QFile::encodeName(made->root) + "'";
+      if (std::system(copy.constData()) != 0) made->root.clear();
+    } else {
+      made->root.clear();
+    }
+    return made;
+  }();
+  return tree->root;
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void searchVersusGrep(benchmark::State& state, const QString& root) {
+  if (root.isEmpty()) {
+    state.SkipWithError("no tree");
+    return;
+  }
+  const tavro::WorkspaceTools tools(tavro::IoWorkspaceFs::open(root));
   const tavro::Json input = {{"query", kRareLiteral}};
-  const QByteArray grep = grepCommand(tree.root);
-  double ours = 0, theirs = 0;
+  const QByteArray grep = grepCommand(root);
+  const auto ours = [&] { return tools.runBlocking(QStringLiteral("search_files"), input).count.value_or(-1); };
+  const auto theirs = [&] { return std::system(grep.constData()) == 0; };
+  ours();  // warm-up: both sides read from the page cache
+  theirs();
+  std::vector<double> oursMs, grepMs;
   qint64 hits = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
-    const tavro::WorkspaceToolResult result = tools.runBlocking(QStringLiteral("search_files"), input);
-    const double oursMs = millisecondsSince(start);
+    hits = ours();
+    oursMs.push_back(millisecondsSince(start));
     start = std::chrono::steady_clock::now();
-    if (std::system(grep.constData()) != 0) state.SkipWithError("grep failed");
-    theirs += millisecondsSince(start);
-    ours += oursMs;
-    hits = result.count.value_or(-1);
-    state.SetIterationTime(oursMs / 1000.0);
+    if (!theirs()) state.SkipWithError("grep failed");
+    grepMs.push_back(millisecondsSince(start));
+    state.SetIterationTime(oursMs.back() / 1000.0);
   }
-  const double n = double(state.iterations());
-  state.counters["ours_ms"] = ours / n;
-  state.counters["grep_ms"] = theirs / n;
-  state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+  const double oursMedian = median(oursMs);
+  const double grepMedian = median(grepMs);
+  state.counters["ours_ms"] = oursMedian;
+  state.counters["grep_ms"] = grepMedian;
+  state.counters["ratio"] = grepMedian > 0 ? oursMedian / grepMedian : 0;
   state.counters["hits"] = double(hits);
+}
+
+void BM_SearchFilesVersusGrep(benchmark::State& state) {
+  const Tree& tree = generatedTree();
+  searchVersusGrep(state, tree.root);
   state.counters["tree_MB"] = double(tree.bytes) / 1e6;
 }
-BENCHMARK(BM_SearchFilesVersusGrep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SearchFilesVersusGrep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
+
+void BM_SearchSystemHeadersVersusGrep(benchmark::State& state) { searchVersusGrep(state, systemHeaders()); }
+BENCHMARK(BM_SearchSystemHeadersVersusGrep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
 
 void BM_ListFiles(benchmark::State& state) {
   const tavro::WorkspaceTools tools(tavro::IoWorkspaceFs::open(generatedTree().root));

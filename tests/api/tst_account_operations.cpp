@@ -22,7 +22,7 @@ const QString kDevice = QStringLiteral("Tavro Linux (box)");
 /// The demo service with the client signed in to the demo account.
 struct Fixture {
   FakeService svc;
-  std::unique_ptr<ApiClient> api;
+  std::unique_ptr<test::TestClient> api;
   QString token;
   Fixture() {
     svc.installService();

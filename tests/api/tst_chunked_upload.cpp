@@ -2,6 +2,7 @@
 
 #include "api/abort_trigger.h"
 #include "api/media_upload_api.h"
+#include "api/upload_api.h"
 #include "fake_service.h"
 #include "support/api_test_support.h"
 
@@ -80,7 +81,7 @@ class TestChunkedUpload : public QObject {
     QCOMPARE(up.reads.last(), qMakePair(qint64(2097152), qint64(3'000'000)));
     QCOMPARE(up.sessions.size(), 1);
     QCOMPARE(up.progress.last(), qMakePair(qint64(3'000'000), qint64(3'000'000)));
-    QCOMPARE(*finish(api->uploadContent(outcome.value->id())).value, file);
+    QCOMPARE(*finish(UploadApi(*api).uploadContent(outcome.value->id())).value, file);
   }
 
   void rules_data() {

@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "api/abort_trigger.h"
-#include "api/message_args.h"
+#include "api/message_api.h"
 #include "api/conversation_api.h"
 #include "api/memory_api.h"
 #include "api/project_api.h"
@@ -51,10 +51,10 @@ class TestDemoContent : public QObject {
   Q_OBJECT
 
   FakeService svc_;
-  std::unique_ptr<ApiClient> alice_;
-  std::unique_ptr<ApiClient> bob_;
+  std::unique_ptr<test::TestClient> alice_;
+  std::unique_ptr<test::TestClient> bob_;
 
-  std::unique_ptr<ApiClient> signedIn(const QString& token) {
+  std::unique_ptr<test::TestClient> signedIn(const QString& token) {
     auto client = test::clientFor(QString::fromStdString(svc_.baseUrlString()));
     client->setToken(token);
     return client;
@@ -93,7 +93,7 @@ class TestDemoContent : public QObject {
     SendMessageArgs args;
     args.content = QStringLiteral("Bonjour, tu peux m'aider ?");
     args.tier = TavroTier::quick;
-    std::unique_ptr<MessageStream> stream = valueOf(finish(alice_->sendMessage(created.id(), args)));
+    std::unique_ptr<MessageStream> stream = valueOf(finish(MessageApi(*alice_).sendMessage(created.id(), args)));
     const QList<SseEvent> events = readAll(*stream);
     QVERIFY(events.size() > 3);
     QCOMPARE(events.first().event, QString("start"));
@@ -121,7 +121,7 @@ class TestDemoContent : public QObject {
 
   void retriesAReply() {
     ConversationApi api(*alice_);
-    std::unique_ptr<MessageStream> stream = valueOf(finish(alice_->retryMessage("m_2", {.tier = TavroTier::standard})));
+    std::unique_ptr<MessageStream> stream = valueOf(finish(MessageApi(*alice_).retryMessage("m_2", {.tier = TavroTier::standard})));
     const QList<SseEvent> events = readAll(*stream);
     QCOMPARE(events.last().event, QString("done"));
     const ConversationDetail detail = valueOf(finish(api.conversation("c_1")));
@@ -135,7 +135,7 @@ class TestDemoContent : public QObject {
     PublicationApi bob(*bob_);
     const Conversation created = valueOf(finish(conversations.createConversation()));
     std::unique_ptr<MessageStream> stream = valueOf(
-        finish(alice_->sendMessage(created.id(), {.content = "Une page pour ma boulangerie", .tier = TavroTier::standard})));
+        finish(MessageApi(*alice_).sendMessage(created.id(), {.content = "Une page pour ma boulangerie", .tier = TavroTier::standard})));
     const QList<SseEvent> events = readAll(*stream);
     const QString reply = asString(field(field(events.last().json(), "message"), "id"));
 

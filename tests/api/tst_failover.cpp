@@ -26,7 +26,7 @@ struct Wired {
             [] { return QStringLiteral("en"); }, [this](QString url) { return config.electMirror(url); },
             test::fastTimings()) {}
   ServerConfig config;
-  ApiClient api;
+  test::TestClient api;
 };
 
 }  // namespace

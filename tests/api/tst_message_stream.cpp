@@ -2,7 +2,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "api/message_args.h"
+#include "api/message_api.h"
 #include "fake_service.h"
 #include "state/preferences.h"
 #include "state/server_config.h"
@@ -39,7 +39,7 @@ struct Recorder {
 };
 
 std::unique_ptr<MessageStream> open(ApiClient& api, const QString& conversation = "c1") {
-  auto outcome = finish(api.sendMessage(conversation, {.content = "Bonjour"}));
+  auto outcome = finish(MessageApi(api).sendMessage(conversation, {.content = "Bonjour"}));
   if (!outcome.value) return nullptr;
   return std::move(*outcome.value);
 }
@@ -58,14 +58,14 @@ class TestMessageStream : public QObject {
     api->setToken("tok");
     api->updateSignals().setIdentity(ClientIdentity("linux", "1.0.0", "deb"));
     const Json workspace = {{"name", "site"}, {"files", 3}};
-    auto a = finish(api->sendMessage("c/1", {.attachments = {"a1", "a2"},
+    auto a = finish(MessageApi(*api).sendMessage("c/1", {.attachments = {"a1", "a2"},
                                              .content = "hi",
                                              .research = true,
                                              .tier = TavroTier::complex,
                                              .workspace = workspace}));
-    auto b = finish(api->sendMessage("c2", {.content = "hi", .tier = TavroTier::quick}));
-    auto c = finish(api->editMessage("m1", {.content = "new", .tier = TavroTier::standard, .workspace = workspace}));
-    auto d = finish(api->retryMessage("m 2", {.research = true, .tier = TavroTier::standard}));
+    auto b = finish(MessageApi(*api).sendMessage("c2", {.content = "hi", .tier = TavroTier::quick}));
+    auto c = finish(MessageApi(*api).editMessage("m1", {.content = "new", .tier = TavroTier::standard, .workspace = workspace}));
+    auto d = finish(MessageApi(*api).retryMessage("m 2", {.research = true, .tier = TavroTier::standard}));
     QVERIFY(a.value && b.value && c.value && d.value);
     const auto log = svc.requests();
     QCOMPARE(log.size(), size_t(4));
@@ -218,14 +218,14 @@ class TestMessageStream : public QObject {
     int signOuts = 0;
     api->setOnUnauthorized([&] { ++signOuts; });
 
-    const auto created = finish(api->sendMessage("created", {.content = "x"}));
+    const auto created = finish(MessageApi(*api).sendMessage("created", {.content = "x"}));
     QCOMPARE(created.error->statusCode(), 201);
     QCOMPARE(signOuts, 0);
-    QCOMPARE(finish(api->sendMessage("gone", {.content = "x"})).error->statusCode(), 401);
+    QCOMPARE(finish(MessageApi(*api).sendMessage("gone", {.content = "x"})).error->statusCode(), 401);
     QCOMPARE(signOuts, 1);
-    QCOMPARE(finish(api->sendMessage("old", {.content = "x"})).error->statusCode(), 426);
+    QCOMPARE(finish(MessageApi(*api).sendMessage("old", {.content = "x"})).error->statusCode(), 426);
     const size_t seen = svc.requestCount();
-    const auto latched = finish(api->retryMessage("m1", {.tier = TavroTier::standard}));
+    const auto latched = finish(MessageApi(*api).retryMessage("m1", {.tier = TavroTier::standard}));
     QCOMPARE(latched.error->statusCode(), 426);
     QCOMPARE(latched.error->code(), QString("update_required"));
     QCOMPARE(svc.requestCount(), seen);
@@ -265,7 +265,7 @@ class TestMessageStream : public QObject {
     ApiTimings t = test::fastTimings();
     t.streamHead = std::chrono::milliseconds(200);
     auto api = test::clientFor(test::baseOf(svc), t);
-    const auto outcome = finish(api->sendMessage("c1", {.content = "x"}));
+    const auto outcome = finish(MessageApi(*api).sendMessage("c1", {.content = "x"}));
     QCOMPARE(outcome.error->code(), QString("network"));
     QCOMPARE(outcome.error->baseUrl(), test::baseOf(svc));
   }

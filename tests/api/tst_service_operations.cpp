@@ -75,7 +75,7 @@ struct Apis {
         publications(*client) {
     client->setToken(QStringLiteral("tok"));
   }
-  std::unique_ptr<ApiClient> client;
+  std::unique_ptr<test::TestClient> client;
   ConversationApi conversations;
   ProjectApi projects;
   MemoryApi memories;

@@ -69,6 +69,9 @@ class TestSseParser : public QObject {
         << QStringList{"data: {\"a\": 1}\n\n"} << QList<SseEvent>{msg("{\"a\": 1}")};
     QTest::newRow("byte-order mark at the start")
         << QStringList{"", QString(QChar(0xFEFF)) + "data: a\n\n"} << QList<SseEvent>{msg("a")};
+    QTest::newRow("line ends on both sides of a 64-character block")
+        << QStringList{"data: " + QString(57, u'x') + "\r\ndata: " + QString(70, u'y') + "\r\r\n"}
+        << QList<SseEvent>{msg(QString(57, u'x') + "\n" + QString(70, u'y'))};
     QTest::newRow("byte-order mark later is a character")
         << QStringList{"data: a\n\n", QString(QChar(0xFEFF)) + "data: b\n\ndata: " + QChar(0xFEFF) + "c\n\n"}
         << QList<SseEvent>{msg("a"), msg(QString(QChar(0xFEFF)) + "c")};
@@ -102,6 +105,29 @@ class TestSseParser : public QObject {
     QFETCH(QList<SseEvent>, expected);
     const QList<SseEvent> got = decodeChunks(chunks);
     QVERIFY2(got == expected, qPrintable(describe(got)));
+  }
+
+  // Behind the transformer, events share the decoded chunk: each stays as it
+  // was while later chunks are decoded, outlives the transformer, ends with a
+  // terminator, and changing one leaves the others alone.
+  void eventsShareTheirChunk() {
+    QList<SseEvent> first;
+    QList<SseEvent> second;
+    {
+      SseTransformer transformer;
+      first = transformer.add("event: delta\ndata: un\n\ndata: deux\r\n\r\nevent: delta\ndata: tr");
+      second = transformer.add("ois\n\ndata: quatre\n\ndata: cinq\n\n");
+      second += transformer.add("data: six\n\n");
+      second += transformer.close();
+    }
+    QCOMPARE(first, (QList<SseEvent>{ev("delta", "un"), msg("deux")}));
+    QCOMPARE(second, (QList<SseEvent>{ev("delta", "trois"), msg("quatre"), msg("cinq"), msg("six")}));
+    for (const auto& e : first + second) QCOMPARE(e.data.utf16()[e.data.size()], u'\0');
+    SseEvent changed = second.at(1);
+    changed.data.append(QStringLiteral(" et plus"));
+    QCOMPARE(changed.data, QStringLiteral("quatre et plus"));
+    QCOMPARE(second.at(1).data, QStringLiteral("quatre"));
+    QCOMPARE(second.at(2).data, QStringLiteral("cinq"));
   }
 
   void eventJson() {

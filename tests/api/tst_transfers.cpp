@@ -1,7 +1,9 @@
 #include <QTest>
 
 #include "api/abort_trigger.h"
+#include "api/message_api.h"
 #include "api/multipart.h"
+#include "api/upload_api.h"
 #include "fake_service.h"
 #include "support/api_test_support.h"
 
@@ -22,7 +24,7 @@ class TestTransfers : public QObject {
     api->setToken("tok");
     const QByteArray bytes(200'000, 'x');
     QList<std::pair<qint64, qint64>> progress;
-    const auto outcome = finish(api->upload(nullptr, bytes, "text/plain", "notes.txt", [&](qint64 sent, qint64 total) {
+    const auto outcome = finish(UploadApi(*api).upload(nullptr, bytes, "text/plain", "notes.txt", [&](qint64 sent, qint64 total) {
       progress.append({sent, total});
     }));
     QVERIFY2(outcome.value, outcome.error ? outcome.error->what() : "");
@@ -35,7 +37,7 @@ class TestTransfers : public QObject {
     const Request r = svc.requestsTo("/api/uploads").front();
     QCOMPARE(r.header("Authorization"), std::string("Bearer tok"));
     QVERIFY(r.header("Content-Type").rfind("multipart/form-data; boundary=", 0) == 0);
-    const auto stored = finish(api->uploadContent(attachment.id()));
+    const auto stored = finish(UploadApi(*api).uploadContent(attachment.id()));
     QCOMPARE(*stored.value, bytes);
   }
 
@@ -44,7 +46,7 @@ class TestTransfers : public QObject {
     QVERIFY(svc.start());
     svc.on("POST", "/api/uploads", Response::json({{"file", {{"id", "f1"}}}, {"data", {{"id", "d1"}}}}, 201));
     auto api = test::clientFor(test::baseOf(svc));
-    const auto outcome = finish(api->upload(nullptr, "abc", "not a type", "a\"b\r\nContent-Type: text/html.txt"));
+    const auto outcome = finish(UploadApi(*api).upload(nullptr, "abc", "not a type", "a\"b\r\nContent-Type: text/html.txt"));
     QCOMPARE(outcome.value->id(), QString("f1"));
     const std::string body = svc.requests().back().body;
     QVERIFY2(body.find("name=\"file\"; filename=\"a%22b%0D%0AContent-Type: text/html.txt\"\r\n"
@@ -77,7 +79,7 @@ class TestTransfers : public QObject {
     QVERIFY(svc.start());
     svc.on("POST", "/api/uploads", Response::text(body.toStdString(), "application/json", status));
     auto api = test::clientFor(test::baseOf(svc));
-    const auto outcome = finish(api->upload(nullptr, "abc", "text/plain", "a.txt"));
+    const auto outcome = finish(UploadApi(*api).upload(nullptr, "abc", "text/plain", "a.txt"));
     QVERIFY(outcome.error);
     QCOMPARE(outcome.error->statusCode(), expectedStatus);
     QCOMPARE(outcome.error->code(), expectedCode);
@@ -91,7 +93,7 @@ class TestTransfers : public QObject {
     svc.on("POST", "/api/uploads", slow);
     auto api = test::clientFor(test::baseOf(svc));
     AbortTrigger abort;
-    auto pending = test::start(api->upload(&abort, "abc", "text/plain", "a.txt"));
+    auto pending = test::start(UploadApi(*api).upload(&abort, "abc", "text/plain", "a.txt"));
     QTRY_COMPARE_WITH_TIMEOUT(svc.requestCount(), size_t(1), 2000);
     abort.trigger();
     QTRY_VERIFY_WITH_TIMEOUT(pending->done, 1000);
@@ -161,7 +163,7 @@ class TestTransfers : public QObject {
     svc.on("GET", "/api/messages/m1/creation.zip",
            Response::text(body.toStdString(), contentType.toStdString(), status));
     auto api = test::clientFor(test::baseOf(svc));
-    const auto outcome = finish(api->creationZip("m1"));
+    const auto outcome = finish(MessageApi(*api).creationZip("m1"));
     if (code.isEmpty()) {
       QVERIFY2(outcome.value, outcome.error ? outcome.error->what() : "");
       QCOMPARE(*outcome.value, body);
@@ -178,12 +180,12 @@ class TestTransfers : public QObject {
     QVERIFY(svc.start());
     svc.on("GET", "/api/uploads/bad/link", Response::json({{"url", "ftp://files.example/x"}}));
     auto api = test::clientFor(test::baseOf(svc));
-    const auto up = finish(api->upload(nullptr, "hello", "text/plain", "h.txt"));
+    const auto up = finish(UploadApi(*api).upload(nullptr, "hello", "text/plain", "h.txt"));
     QVERIFY(up.value);
     const QString id = up.value->id();
-    const auto link = finish(api->uploadLink(id));
+    const auto link = finish(UploadApi(*api).uploadLink(id));
     QCOMPARE(link.value->url(), test::baseOf(svc) + "/api/uploads/" + id);
-    const auto bad = finish(api->uploadLink("bad"));
+    const auto bad = finish(UploadApi(*api).uploadLink("bad"));
     QCOMPARE(bad.error->code(), QString("invalid_response"));
     QCOMPARE(bad.error->statusCode(), 200);
   }

@@ -1,6 +1,7 @@
 // The product's catalog: every message with parameters renders in every
 // language, and the texts the product relies on hold.
 #include <QMetaMethod>
+#include <QMetaProperty>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -15,10 +16,10 @@ const QStringList kLanguages{QStringLiteral("ar"), QStringLiteral("de"), QString
 
 std::unique_ptr<AppLocalizations> catalog(const QString& language) { return lookupAppLocalizations(QLocale(language)); }
 
-// Calls a message by name with the given arguments (qint64, QString or QVariant by signature).
-QString render(const AppLocalizations& c, const QMetaMethod& m, qint64 count) {
+// Calls a message by name; integer parameters take `ints` in order, text and
+// other parameters take "x".
+QString render(const AppLocalizations& c, const QMetaMethod& m, const QList<qint64>& ints) {
   QList<QGenericArgument> args;
-  QList<qint64> ints(m.parameterCount(), count);
   QList<QString> texts(m.parameterCount(), QStringLiteral("x"));
   QList<QVariant> values(m.parameterCount(), QVariant(QStringLiteral("x")));
   for (int i = 0; i < m.parameterCount(); ++i) {
@@ -33,6 +34,22 @@ QString render(const AppLocalizations& c, const QMetaMethod& m, qint64 count) {
   const bool ok = m.invoke(const_cast<AppLocalizations*>(&c), Qt::DirectConnection, Q_RETURN_ARG(QString, out), args[0],
                            args[1], args[2], args[3], args[4], args[5], args[6], args[7], args[8], args[9]);
   return ok ? out : QStringLiteral("<invoke failed>");
+}
+
+QString render(const AppLocalizations& c, const QMetaMethod& m, qint64 count) {
+  return render(c, m, QList<qint64>(m.parameterCount(), count));
+}
+
+// How often the number `digit` stands on its own in a text ("1" in "+1 ligne", not in "10").
+qsizetype standalone(const QString& text, QChar digit) {
+  qsizetype n = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] != digit) continue;
+    const bool before = i > 0 && text[i - 1].isDigit();
+    const bool after = i + 1 < text.size() && text[i + 1].isDigit();
+    if (!before && !after) ++n;
+  }
+  return n;
 }
 
 }  // namespace
@@ -63,6 +80,43 @@ class TestCatalogMessages : public QObject {
     QVERIFY(rendered > 1000);
   }
 
+  // French and Portuguese choose the one form for 0 as well: a one form that
+  // writes "1" instead of the count would show "1" for nothing. Every integer
+  // parameter of every message is set to 1, then to 0, the others held at 7.
+  void zeroNeverShowsTheCountOfOne() {
+    QStringList faults;
+    int checked = 0;
+    for (const QString& language : kLanguages) {
+      const auto c = catalog(language);
+      const QMetaObject* meta = c->metaObject();
+      for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+        const QMetaMethod m = meta->method(i);
+        if (m.methodType() != QMetaMethod::Method) continue;
+        for (int p = 0; p < m.parameterCount(); ++p) {
+          if (m.parameterMetaType(p).id() != QMetaType::LongLong) continue;
+          QList<qint64> ints(m.parameterCount(), 7);
+          ints[p] = 1;
+          const QString one = render(*c, m, ints);
+          ints[p] = 0;
+          const QString zero = render(*c, m, ints);
+          ++checked;
+          // Where 1 shows its count, 0 must not show that "1": it takes a zero
+          // form or the count itself.
+          const qsizetype ones = standalone(one, u'1');
+          if (ones == 0) continue;
+          if (standalone(zero, u'1') >= ones)
+            faults << QStringLiteral("%1 %2 (parameter %3): 1 → \"%4\", 0 → \"%5\"")
+                          .arg(language, QString::fromLatin1(m.name()))
+                          .arg(p)
+                          .arg(one, zero);
+        }
+      }
+    }
+    for (const QString& fault : faults) qWarning().noquote() << fault;
+    QVERIFY(checked > 300);
+    QVERIFY2(faults.isEmpty(), "a count of 0 shows 1 (listed above)");
+  }
+
   void fixedTexts() {
     for (const QString& language : kLanguages) {
       const auto c = catalog(language);
@@ -86,6 +140,29 @@ class TestCatalogMessages : public QObject {
     QCOMPARE(catalog("fr")->storeBuildQuotaLeft(0), QStringLiteral("Plus aucune compilation ce mois-ci"));
     QCOMPARE(catalog("en")->storeBuildChecklistBlocking(0), QStringLiteral("0 things to fix before building"));
     QCOMPARE(catalog("en")->storeBuildChecklistBlocking(1), QStringLiteral("1 thing to fix before building"));
+    QCOMPARE(catalog("fr")->creationWriting(1), QStringLiteral("Tavro écrit le code… 1 ligne"));
+    QCOMPARE(catalog("fr")->creationWriting(0), QStringLiteral("Tavro écrit le code… 0 ligne"));
+    QCOMPARE(catalog("pt")->creationWriting(1), QStringLiteral("A Tavro está escrevendo o código… 1 linha"));
+    QCOMPARE(catalog("pt")->creationWriting(0), QStringLiteral("A Tavro está escrevendo o código… 0 linha"));
+  }
+
+  // A file extension standing alone in Arabic text shows its dot on the
+  // right side of the word only behind a left-to-right mark.
+  void arabicExtensionsFollowADirectionMark() {
+    static const QRegularExpression bare(QStringLiteral("(^|[\\s(«])\\.[A-Za-z][A-Za-z0-9]{1,4}\\b"));
+    const auto ar = catalog(QStringLiteral("ar"));
+    const QMetaObject* meta = ar->metaObject();
+    QStringList texts;
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
+      texts << meta->property(i).read(ar.get()).toString();
+    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i)
+      if (meta->method(i).methodType() == QMetaMethod::Method) texts << render(*ar, meta->method(i), 1);
+    QStringList faults;
+    for (const QString& text : texts)
+      if (bare.match(text).hasMatch()) faults << text;
+    for (const QString& fault : faults) qWarning().noquote() << fault;
+    QVERIFY2(faults.isEmpty(), "extensions without a direction mark (listed above)");
+    QVERIFY(ar->downloadZip().contains(QChar(0x200E) + QLatin1String(".zip")));
   }
 
   void arabicCountsUseAsciiDigits() {

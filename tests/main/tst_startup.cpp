@@ -27,17 +27,17 @@ class TestStartup : public QObject {
   void reachesSessionState_data() {
     QTest::addColumn<bool>("withToken");
     QTest::addColumn<bool>("deepCache");
-    QTest::addColumn<QString>("status");
-    QTest::newRow("no token") << false << false << "signedOut";
-    QTest::newRow("stored token") << true << false << "signedIn";
-    QTest::newRow("stored token, deep cached record") << true << true << "signedIn";
-    QTest::newRow("no token, deep cached record") << false << true << "signedOut";
+    QTest::addColumn<SessionStatus>("status");
+    QTest::newRow("no token") << false << false << SessionStatus::signedOut;
+    QTest::newRow("stored token") << true << false << SessionStatus::signedIn;
+    QTest::newRow("stored token, deep cached record") << true << true << SessionStatus::signedIn;
+    QTest::newRow("no token, deep cached record") << false << true << SessionStatus::signedOut;
   }
 
   void reachesSessionState() {
     QFETCH(bool, withToken);
     QFETCH(bool, deepCache);
-    QFETCH(QString, status);
+    QFETCH(SessionStatus, status);
     FakeService svc;
     svc.installService();
     QVERIFY(svc.start());
@@ -67,7 +67,7 @@ class TestStartup : public QObject {
     QTRY_VERIFY(started->done);
     QVERIFY(!started->error && !started->otherError);
     QCOMPARE(engine.rootObjects().size(), 1);
-    QCOMPARE(objects.session->statusKey(), status);
+    QCOMPARE(objects.session->status(), status);
     QCOMPARE(objects.session->generation(), withToken ? 1 : 0);
     if (withToken) {
       QCOMPARE(objects.session->user()->id(), QString("u-1"));

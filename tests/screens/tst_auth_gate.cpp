@@ -9,64 +9,22 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "demo/demo_accounts.h"
+#include "fake_service.h"
 #include "l10n/l10n.h"
 #include "main/tavro_app.h"
 #include "main/tavro_main.h"
-#include "screens/auth_gate_model.h"
+#include "state/chat_controller.h"
 #include "state/appearance_controller.h"
-#include "state/chat_controller_stub.h"
+#include "state/auth_gate_controller.h"
 #include "state/locale_controller.h"
 #include "state/preferences.h"
+#include "state/session_controller.h"
+#include "state/token_store.h"
+#include "support/api_test_support.h"
+#include "support/memory_secure_storage.h"
 #include "support/test_support.h"
 #include "theme/theme_controller.h"
-
-// What the gate reads of a session, driven by the test.
-class TestSession : public QObject {
-  Q_OBJECT
-  Q_PROPERTY(QString status MEMBER status NOTIFY changed)
-  Q_PROPERTY(int generation MEMBER generation NOTIFY changed)
-  Q_PROPERTY(QVariant user MEMBER user NOTIFY changed)
-  Q_PROPERTY(bool isGuest MEMBER isGuest NOTIFY changed)
-  Q_PROPERTY(bool needsOnboarding MEMBER needsOnboarding NOTIFY changed)
-
- public:
-  QString status = QStringLiteral("unknown");
-  int generation = 0;
-  QVariant user;
-  bool isGuest = false;
-  bool needsOnboarding = false;
-  int guestCalls = 0;
-  QVariantList savedLocales;
-
-  void set(const QString& s, int g, bool guest = false, bool onboarding = false) {
-    status = s;
-    generation = g;
-    isGuest = guest;
-    needsOnboarding = onboarding;
-    emit changed();
-  }
-  Q_INVOKABLE void continueAsGuest() { ++guestCalls; }
-  Q_INVOKABLE void saveLocale(const QVariant& code) { savedLocales.append(code); }
-
- signals:
-  void changed();
-};
-
-// The same session with its status as the enum unknown, signedOut, signedIn.
-class EnumSession : public QObject {
-  Q_OBJECT
-  Q_PROPERTY(Status status MEMBER status NOTIFY changed)
-  Q_PROPERTY(int generation MEMBER generation NOTIFY changed)
-
- public:
-  enum class Status { unknown, signedOut, signedIn };
-  Q_ENUM(Status)
-  Status status = Status::unknown;
-  int generation = 0;
-
- signals:
-  void changed();
-};
 
 namespace {
 
@@ -82,7 +40,47 @@ QQuickItem* findItem(QQuickItem* root, const QString& name) {
 struct ChatCounter {
   int made = 0;
   int destroyed = 0;
-  QList<QPointer<tavro::ChatControllerStub>> chats;
+  int disposedFirst = 0;  ///< destroyed after the gate disposed them
+  QList<QPointer<tavro::ChatController>> chats;
+};
+
+// A chat state that tells the counter whether it was disposed before it went.
+class CountedChat : public tavro::ChatController {
+ public:
+  CountedChat(tavro::ApiClient& api, bool guest, tavro::Preferences& preferences, ChatCounter& counter)
+      : ChatController(api, nullptr, guest, preferences), counter_(counter) {}
+  ~CountedChat() override {
+    if (isDisposed()) ++counter_.disposedFirst;
+  }
+
+ private:
+  ChatCounter& counter_;
+};
+
+// The demo service and a session over it, driven through the service's own
+// sign-in flows.
+struct SessionFixture {
+  tavro::fake::FakeService svc;
+  tavro::MemoryPreferences prefs;
+  tavro::SecureTokenStore tokens{prefs, std::make_unique<tavro::test::MemorySecureStorage>(
+                                            std::make_shared<tavro::test::MemorySecureStorage::State>())};
+  std::unique_ptr<tavro::test::TestClient> api;
+  std::unique_ptr<tavro::SessionController> session;
+
+  SessionFixture() {
+    svc.installService();
+    (void)svc.start();
+    api = tavro::test::clientFor(tavro::test::baseOf(svc));
+    session = std::make_unique<tavro::SessionController>(
+        *api, [](const std::optional<tavro::User>&) {}, prefs, tokens, [] { return QStringLiteral("Tavro (test)"); },
+        []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; });
+  }
+  ~SessionFixture() { tavro::test::settle(); }
+  bool run(QCoro::Task<> task) {
+    const auto outcome = tavro::test::finish(std::move(task));
+    if (outcome.error) qWarning("%s", outcome.error->what());
+    return outcome.value.has_value();
+  }
 };
 
 }  // namespace
@@ -97,6 +95,10 @@ class TestAuthGate : public QObject {
   std::unique_ptr<tavro::AppearanceController> appearance_;
   std::unique_ptr<tavro::TavroApp> app_;
   ChatCounter counter_;
+  // The chat states' own service, living as long as the test: their first
+  // loads may still be on the way when a test's session ends.
+  tavro::fake::FakeService chatSvc_;
+  std::unique_ptr<tavro::test::TestClient> chatApi_;
 
   QQuickItem* shown(QQuickWindow* window, const QString& name) {
     QQuickItem* item = findItem(window->contentItem(), name);
@@ -109,8 +111,10 @@ class TestAuthGate : public QObject {
     locale_ = std::make_unique<tavro::LocaleController>(prefs_, [] { return QStringList{QStringLiteral("fr-FR")}; });
     appearance_ = std::make_unique<tavro::AppearanceController>(prefs_, tavro::ThemeController::instance());
     app_ = std::make_unique<tavro::TavroApp>(*locale_, *tavro::ThemeController::instance(), *l10n_);
-    tavro::AuthGateModel::setChatFactory([this](bool guest) -> QObject* {
-      auto* chat = new tavro::ChatControllerStub(nullptr, nullptr, guest, &prefs_);
+    QVERIFY(chatSvc_.start());
+    chatApi_ = tavro::test::clientFor(tavro::test::baseOf(chatSvc_));
+    tavro::AuthGateController::setChatFactory([this](bool guest) -> tavro::ChatController* {
+      auto* chat = new CountedChat(*chatApi_, guest, prefs_, counter_);
       ++counter_.made;
       counter_.chats.append(chat);
       connect(chat, &QObject::destroyed, this, [this] { ++counter_.destroyed; });
@@ -118,70 +122,94 @@ class TestAuthGate : public QObject {
     });
   }
 
-  void cleanupTestCase() { tavro::AuthGateModel::setChatFactory({}); }
+  void cleanupTestCase() { tavro::AuthGateController::setChatFactory({}); }
 
   void followsTheSessionInTheMainWindow() {
     tavro::test::WarningCollector warnings;
-    TestSession session;
+    SessionFixture f;
+    tavro::SessionController& session = *f.session;
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    engine.setInitialProperties({{QStringLiteral("session"), QVariant::fromValue<QObject*>(&session)}});
+    engine.setInitialProperties({{QStringLiteral("session"), QVariant::fromValue(&session)}});
     engine.load(QUrl(QString::fromLatin1(tavro::mainQmlUrl())));
     QCOMPARE(engine.rootObjects().size(), 1);
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
     QVERIFY(window);
     QCOMPARE(window->title(), QStringLiteral("Tavro"));
+    const auto click = [window](const char* name) {
+      QQuickItem* item = findItem(window->contentItem(), QString::fromLatin1(name));
+      QVERIFY2(item, name);
+      QMetaObject::invokeMethod(item, "clicked");
+    };
 
     // Start: the splash while the session is restored.
     QVERIFY(shown(window, QStringLiteral("splash")));
     QVERIFY(!shown(window, QStringLiteral("accueil")));
 
     // No token: the welcome step.
-    session.set(QStringLiteral("signedOut"), 0);
+    QVERIFY(f.run(session.restore()));
     QTRY_VERIFY(shown(window, QStringLiteral("accueil")));
     QVERIFY(!shown(window, QStringLiteral("splash")));
     QCOMPARE(counter_.made, 0);
 
-    // Sign-in step, back, and continuing as a guest from it.
-    QMetaObject::invokeMethod(findItem(window->contentItem(), QStringLiteral("welcomeSignIn")), "clicked");
+    // Sign-in step; continuing as a guest fails and says why on the screen.
+    click("welcomeSignIn");
     QTRY_VERIFY(shown(window, QStringLiteral("connexion")) && !shown(window, QStringLiteral("accueil")));
-    QMetaObject::invokeMethod(findItem(window->contentItem(), QStringLiteral("authGuest")), "clicked");
-    QCOMPARE(session.guestCalls, 1);
-    QMetaObject::invokeMethod(findItem(window->contentItem(), QStringLiteral("authBack")), "clicked");
-    QTRY_VERIFY(shown(window, QStringLiteral("accueil")) && !shown(window, QStringLiteral("connexion")));
-    QMetaObject::invokeMethod(findItem(window->contentItem(), QStringLiteral("welcomeCreateAccount")), "clicked");
-    QTRY_VERIFY(shown(window, QStringLiteral("connexion")));
+    f.svc.on("POST", "/api/auth/guest", tavro::fake::Response::error(503, "unavailable"));
+    click("authGuest");
+    QTRY_VERIFY(shown(window, QStringLiteral("authError")));
+    QCOMPARE(shown(window, QStringLiteral("authError"))->property("text").toString(), l10n_->l10n()->errorServer());
+    QCOMPARE(session.status(), tavro::SessionStatus::signedOut);
+    QCOMPARE(f.svc.requestsTo("/api/auth/guest").size(), size_t(1));
 
-    // A stored token: the per-session scope with its chat state.
-    session.set(QStringLiteral("signedIn"), 1, /*guest=*/true);
+    // Back, and a new sign-in step without the old failure.
+    f.svc.clearRoutes();
+    click("authBack");
+    QTRY_VERIFY(shown(window, QStringLiteral("accueil")) && !shown(window, QStringLiteral("connexion")));
+    click("welcomeCreateAccount");
+    QTRY_VERIFY(shown(window, QStringLiteral("connexion")));
+    QVERIFY(!shown(window, QStringLiteral("authError")));
+
+    // A guest session: the per-session scope with its chat state.
+    click("authGuest");
     QTRY_VERIFY(shown(window, QStringLiteral("chat")));
     QVERIFY(shown(window, QStringLiteral("sessionScope")));
     QVERIFY(!shown(window, QStringLiteral("connexion")));
+    QCOMPARE(session.generation(), 1);
     QCOMPARE(counter_.made, 1);
-    QPointer<tavro::ChatControllerStub> first = counter_.chats.last();
-    QCOMPARE(first->initCount(), 1);
+    QPointer<tavro::ChatController> first = counter_.chats.last();
+    // Its first load started at once.
+    QTRY_VERIFY(!chatSvc_.requestsTo("/api/conversations").empty());
     QVERIFY(first->guest());
     QCOMPARE(findItem(window->contentItem(), QStringLiteral("chat"))->property("chat").value<QObject*>(), first.data());
 
-    // Same generation (a guest who became a full account): same chat state, told.
-    session.set(QStringLiteral("signedIn"), 1, /*guest=*/false, /*onboarding=*/true);
+    // Same generation (the guest became a full account): same chat state, told.
+    {
+      std::lock_guard lock(f.svc.state().lock());
+      tavro::fake::demoAccounts(f.svc).emailCodes["new@example.org"] = "111111";
+    }
+    QVERIFY(f.run(session.verifyEmailCode(QStringLiteral("111111"), QStringLiteral("new@example.org"))));
+    QCOMPARE(session.generation(), 1);
     QTRY_VERIFY(shown(window, QStringLiteral("accueil-compte")));
     QCOMPARE(counter_.made, 1);
     QVERIFY(!first->guest());
-    session.set(QStringLiteral("signedIn"), 1);
+    QVERIFY(f.run(session.completeOnboarding({.acceptTerms = true, .confirmAge = true, .name = QStringLiteral("New")})));
+    session.finishOnboarding();
     QTRY_VERIFY(shown(window, QStringLiteral("chat")) && !shown(window, QStringLiteral("accueil-compte")));
 
-    // A new generation destroys the old chat state.
-    session.set(QStringLiteral("signedIn"), 2);
+    // Another account: a new generation destroys the old chat state.
+    QVERIFY(f.run(session.login(QStringLiteral("demo@tavro.app"), QStringLiteral("demo-password"), {})));
+    QCOMPARE(session.generation(), 2);
     QCOMPARE(counter_.made, 2);
-    QVERIFY(first->disposed());
     QTRY_COMPARE(counter_.destroyed, 1);
+    QCOMPARE(counter_.disposedFirst, 1);
     QVERIFY(!first);
     QTRY_VERIFY(shown(window, QStringLiteral("chat")));
 
     // Sign-out: the chat state goes, and the flow starts again at welcome.
-    session.set(QStringLiteral("signedOut"), 2);
+    QVERIFY(f.run(session.logout()));
     QTRY_COMPARE(counter_.destroyed, 2);
+    QCOMPARE(counter_.disposedFirst, 2);
     QTRY_VERIFY(shown(window, QStringLiteral("accueil")));
     QVERIFY(!shown(window, QStringLiteral("connexion")));
     QVERIFY(!shown(window, QStringLiteral("chat")));
@@ -189,40 +217,45 @@ class TestAuthGate : public QObject {
     QVERIFY2(warnings.warnings().isEmpty(), qPrintable(warnings.warnings().join(QLatin1Char('\n'))));
   }
 
-  void readsAnEnumStatus_data() {
-    QTest::addColumn<int>("status");
-    QTest::addColumn<QString>("page");
-    QTest::newRow("unknown") << 0 << "splash";
-    QTest::newRow("signedOut") << 1 << "signedOut";
-    QTest::newRow("signedIn") << 2 << "signedIn";
+  // The page and the chat state follow the session's status.
+  void pageFollowsTheStatus_data() {
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<tavro::AuthGateController::Page>("page");
+    QTest::newRow("unknown") << "none" << tavro::AuthGateController::Page::splash;
+    QTest::newRow("signedOut") << "restore" << tavro::AuthGateController::Page::signedOut;
+    QTest::newRow("signedIn") << "guest" << tavro::AuthGateController::Page::signedIn;
   }
-  void readsAnEnumStatus() {
-    QFETCH(int, status);
-    QFETCH(QString, page);
-    EnumSession session;
-    session.status = static_cast<EnumSession::Status>(status);
-    session.generation = 4;
-    tavro::AuthGateModel gate;
-    gate.setSession(&session);
+  void pageFollowsTheStatus() {
+    QFETCH(QString, step);
+    QFETCH(tavro::AuthGateController::Page, page);
+    SessionFixture f;
+    if (step == QLatin1String("restore")) QVERIFY(f.run(f.session->restore()));
+    if (step == QLatin1String("guest")) QVERIFY(f.run(f.session->continueAsGuestTask()));
+    tavro::AuthGateController gate;
+    gate.setSession(f.session.get());
     QCOMPARE(gate.page(), page);
-    QCOMPARE(gate.chat() != nullptr, page == QLatin1String("signedIn"));
+    QCOMPARE(gate.chat() != nullptr, page == tavro::AuthGateController::Page::signedIn);
+    QCOMPARE(gate.scopeKey(), page == tavro::AuthGateController::Page::signedIn ? QStringLiteral("signedIn:1")
+                              : page == tavro::AuthGateController::Page::signedOut ? QStringLiteral("signedOut")
+                                                                                    : QStringLiteral("splash"));
   }
 
   void gateWithoutSessionShowsTheSplash() {
-    tavro::AuthGateModel gate;
-    QCOMPARE(gate.page(), QStringLiteral("splash"));
-    auto session = std::make_unique<TestSession>();
-    gate.setSession(session.get());
-    session->set(QStringLiteral("signedIn"), 1);
+    tavro::AuthGateController gate;
+    QCOMPARE(gate.page(), tavro::AuthGateController::Page::splash);
+    auto f = std::make_unique<SessionFixture>();
+    gate.setSession(f->session.get());
+    QVERIFY(f->run(f->session->continueAsGuestTask()));
     QVERIFY(gate.chat());
-    session.reset();  // the session object goes away
-    QCOMPARE(gate.page(), QStringLiteral("splash"));
+    f->session.reset();  // the session object goes away
+    QCOMPARE(gate.page(), tavro::AuthGateController::Page::splash);
     QVERIFY(!gate.chat());
   }
 
   void languageOptionsChooseAndTellTheAccount() {
     tavro::test::WarningCollector warnings;
-    TestSession session;
+    SessionFixture f;
+    QVERIFY(f.run(f.session->continueAsGuestTask()));
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQmlComponent component(&engine);
@@ -239,8 +272,15 @@ class TestAuthGate : public QObject {
                       QUrl(QStringLiteral("qrc:/gate_test/Options.qml")));
     std::unique_ptr<QObject> root(component.create());
     QVERIFY2(root, qPrintable(component.errorString()));
-    root->setProperty("session", QVariant::fromValue<QObject*>(&session));
+    root->setProperty("session", QVariant::fromValue(f.session.get()));
     auto* item = qobject_cast<QQuickItem*>(root.get());
+    // The locale the account's language is sent in.
+    const auto sentLocales = [&f] {
+      QStringList out;
+      for (const tavro::fake::Request& r : f.svc.requestsTo("/api/me"))
+        if (r.method == "PATCH" && r.json().contains("locale")) out << tavro::test::js(r.json()["locale"]);
+      return out;
+    };
 
     locale_->select(QStringLiteral("auto"));
     QQuickItem* automatic = findItem(item, QStringLiteral("langue-auto"));
@@ -253,13 +293,12 @@ class TestAuthGate : public QObject {
     QCOMPARE(root->property("chosenCount").toInt(), 1);
     QCOMPARE(locale_->language(), QStringLiteral("de"));
     QCOMPARE(l10n_->language(), QStringLiteral("de"));
-    QCOMPARE(session.savedLocales, (QVariantList{QStringLiteral("de")}));
+    QTRY_COMPARE(sentLocales(), (QStringList{R"("de")"}));
     QTRY_VERIFY(findItem(item, QStringLiteral("langue-de"))->property("highlighted").toBool());
 
     QMetaObject::invokeMethod(findItem(item, QStringLiteral("langue-auto")), "clicked");
     QCOMPARE(locale_->language(), QStringLiteral("fr"));
-    QCOMPARE(session.savedLocales.size(), 2);
-    QVERIFY(session.savedLocales.last().isNull());
+    QTRY_COMPARE(sentLocales(), (QStringList{R"("de")", "null"}));
     QVERIFY2(warnings.warnings().isEmpty(), qPrintable(warnings.warnings().join(QLatin1Char('\n'))));
     locale_->select(QStringLiteral("en"));
   }

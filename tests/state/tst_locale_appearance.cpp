@@ -26,10 +26,8 @@ LocaleController::PlatformLocales platformLocales(QStringList locales) {
 }
 
 QString chosenCode(const LocaleController& locale) {
-  for (const QVariant& option : locale.options()) {
-    const QVariantMap map = option.toMap();
-    if (map.value(QStringLiteral("chosen")).toBool()) return map.value(QStringLiteral("code")).toString();
-  }
+  for (const tavro::LanguageOption& option : locale.options()->records())
+    if (option.chosen) return option.code;
   return QStringLiteral("<none>");
 }
 
@@ -126,13 +124,37 @@ class TestLocaleAppearance : public QObject {
     MemoryPreferences prefs;
     LocaleController locale(prefs, platformLocales({QStringLiteral("pt-BR")}));
     locale.select(QStringLiteral("ar"));
-    const QVariantList options = locale.options();
+    const QList<tavro::LanguageOption> options = locale.options()->records();
     QStringList codes;
-    for (const QVariant& option : options) codes << option.toMap().value(QStringLiteral("code")).toString();
+    for (const tavro::LanguageOption& option : options) codes << option.code;
     QCOMPARE(codes, (QStringList{QString(), "fr", "en", "es", "pt", "de", "ar"}));
     // The automatic option names the system's language while another is chosen.
-    QCOMPARE(options.first().toMap().value(QStringLiteral("name")).toString(), QString::fromUtf8("Português"));
+    QCOMPARE(options.first().name, QString::fromUtf8("Português"));
     QCOMPARE(chosenCode(locale), QStringLiteral("ar"));
+  }
+
+  // A new choice changes the two rows whose `chosen` differs, and the
+  // language property notifies only when the language in effect changes.
+  void choiceChangesTwoOptionRows() {
+    MemoryPreferences prefs;
+    LocaleController locale(prefs, platformLocales({QStringLiteral("fr-FR")}));
+    tavro::LanguageOptionListModel& options = *locale.options();
+    QSignalSpy rows(&options, &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(&options, &QAbstractItemModel::modelReset);
+    QSignalSpy language(&locale, &LocaleController::languageChanged);
+    QSignalSpy selected(&locale, &LocaleController::selectedChanged);
+    locale.select(QStringLiteral("fr"));  // the system's language, now chosen
+    QCOMPARE(language.size(), 0);
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(rows.size(), 2);
+    for (const QList<QVariant>& change : rows)
+      QCOMPARE(change.at(2).value<QList<int>>(), QList<int>{tavro::LanguageOptionListModel::ChosenRole});
+    QCOMPARE(rows.at(0).at(0).toModelIndex().row(), 0);  // automatic
+    QCOMPARE(rows.at(1).at(0).toModelIndex().row(), 1);  // fr
+    QCOMPARE(reset.size(), 0);
+    locale.select(QStringLiteral("ar"));
+    QCOMPARE(language.size(), 1);
+    QCOMPARE(rows.size(), 4);
   }
 
   void settingLabel() {

@@ -3,6 +3,8 @@
 
 #include "demo/demo_accounts.h"
 #include "fake_service.h"
+#include "l10n/app_localizations.h"
+#include "l10n/l10n.h"
 #include "state/device_controller.h"
 #include "state/preferences.h"
 #include "state/session_controller.h"
@@ -24,7 +26,7 @@ struct Fixture {
   MemoryPreferences prefs;
   std::shared_ptr<test::MemorySecureStorage::State> secure = std::make_shared<test::MemorySecureStorage::State>();
   SecureTokenStore tokens{prefs, std::make_unique<test::MemorySecureStorage>(secure)};
-  std::unique_ptr<ApiClient> api;
+  std::unique_ptr<test::TestClient> api;
   DeviceController device{prefs};
   std::optional<QString> zone;  // the computer's time zone
   QList<std::optional<User>> userChanges;
@@ -74,7 +76,7 @@ class TestSessionController : public QObject {
     QCOMPARE(f.session->user()->name(), QString("Demo"));  // refreshed from the service
     const Request first = f.svc.requestsTo("/api/me").front();
     QCOMPARE(first.method, std::string("GET"));
-    QCOMPARE(QString::fromStdString(first.header("Authorization")), "Bearer " + *f.api->token());
+    QCOMPARE(QString::fromStdString(first.header("Authorization")), "Bearer " + *f.session->token());
     QCOMPARE(first.header("Accept-Language"), std::string("fr"));
     QVERIFY(!first.hasHeader("X-Tavro-Device"));
     QCOMPARE(f.userChanges.first()->name(), QString("Cached"));
@@ -103,21 +105,21 @@ class TestSessionController : public QObject {
     f.secure->failReads = true;
     QVERIFY(finish(f.session->restore()).value);
     QCOMPARE(f.session->status(), SessionStatus::signedOut);
-    QVERIFY(!f.session->notice());
+    QCOMPARE(f.session->notice(), SessionNotice::none);
     QCOMPARE(f.session->generation(), 0);
     QVERIFY(f.svc.requests().empty());
   }
 
   void refusedTokenSignsOut_data() {
     QTest::addColumn<bool>("guest");
-    QTest::addColumn<QString>("notice");
-    QTest::newRow("account") << false << "expired";
-    QTest::newRow("guest") << true << "guestEnded";
+    QTest::addColumn<SessionNotice>("notice");
+    QTest::newRow("account") << false << SessionNotice::expired;
+    QTest::newRow("guest") << true << SessionNotice::guestEnded;
   }
 
   void refusedTokenSignsOut() {
     QFETCH(bool, guest);
-    QFETCH(QString, notice);
+    QFETCH(SessionNotice, notice);
     Fixture f;
     f.secure->entries.insert(kEntry, "revoked-token");
     f.prefs.setString("tavro.user", guest ? R"({"id":"g-9","is_guest":true})" : R"({"id":"u-1"})");
@@ -125,10 +127,10 @@ class TestSessionController : public QObject {
     QVERIFY(finish(f.session->restore()).value);
     QTRY_VERIFY(!f.secure->entries.contains(kEntry));  // the clean-up runs behind
     QCOMPARE(f.session->status(), SessionStatus::signedOut);
-    QCOMPARE(f.session->noticeKey(), notice);
+    QCOMPARE(f.session->notice(), notice);
     QCOMPARE(f.session->generation(), 1);
     QVERIFY(!f.prefs.contains("tavro.user"));
-    QVERIFY(!f.api->token());
+    QVERIFY(!f.session->token());
     QVERIFY(!f.session->user());
     QVERIFY(!f.userChanges.last());
     QCOMPARE(changed.count(), 2);
@@ -140,7 +142,7 @@ class TestSessionController : public QObject {
     QCOMPARE(f.session->generation(), 1);
     QVERIFY(f.session->isGuest());
     const QString guestId = f.session->user()->id();
-    const QString guestToken = *f.api->token();
+    const QString guestToken = *f.session->token();
     f.accounts().emailCodes["new@example.org"] = "111111";
     QVERIFY(finish(f.session->verifyEmailCode("111111", " new@example.org ")).value);
     QCOMPARE(f.session->user()->id(), guestId);
@@ -152,13 +154,13 @@ class TestSessionController : public QObject {
     QTRY_COMPARE(f.svc.requestsTo("/api/auth/logout").size(), size_t(1));  // the old guest token is retired behind
     QCOMPARE(QString::fromStdString(f.svc.requestsTo("/api/auth/logout").front().header("Authorization")),
              "Bearer " + guestToken);
-    QCOMPARE(f.secure->entries.value(kEntry), *f.api->token());
+    QCOMPARE(f.secure->entries.value(kEntry), *f.session->token());
   }
 
   void passwordSignInAlwaysNewGeneration() {
     Fixture f;
     QVERIFY(finish(f.session->continueAsGuestTask()).value);
-    const QString guestToken = *f.api->token();
+    const QString guestToken = *f.session->token();
     const auto outcome = finish(f.session->login(" demo@tavro.app ", "demo-password", {}));
     QVERIFY2(outcome.value, outcome.error ? outcome.error->what() : "");
     QCOMPARE(f.session->generation(), 2);
@@ -177,7 +179,7 @@ class TestSessionController : public QObject {
     QCOMPARE(outcome.error->statusCode(), 422);
     QCOMPARE(f.session->status(), SessionStatus::signedOut);
     QCOMPARE(f.session->generation(), 0);
-    QVERIFY(!f.api->token());
+    QVERIFY(!f.session->token());
   }
 
   void refusedTimezoneNeverSentAgain() {
@@ -263,7 +265,7 @@ class TestSessionController : public QObject {
       if (r.method == "DELETE") deletes.push_back(r);
     QCOMPARE(QString::fromStdString(deletes.at(0).body), body);
     QCOMPARE(f.session->status(), SessionStatus::signedOut);
-    QVERIFY(!f.session->notice());
+    QCOMPARE(f.session->notice(), SessionNotice::none);
     QVERIFY(!f.secure->entries.contains(kEntry));
   }
 
@@ -272,6 +274,101 @@ class TestSessionController : public QObject {
     QVERIFY(finish(f.session->restore()).value);
     QVERIFY(finish(f.session->logout()).value);
     QVERIFY(f.svc.requests().empty());
+  }
+
+  // The session is the one owner of the token and the human-check flag: the
+  // client reads them from it, and is anonymous once it is gone.
+  void sessionOwnsTheCredentials() {
+    Fixture f;
+    QCOMPARE(f.api->credentials(), static_cast<SessionCredentials*>(f.session.get()));
+    QVERIFY(!f.api->sessionToken());
+    QVERIFY(finish(f.session->continueAsGuestTask()).value);
+    QVERIFY(f.session->token());
+    QCOMPARE(f.api->sessionToken(), f.session->token());
+    {
+      std::lock_guard lock(f.svc.state().lock());
+      f.accounts().turnstileAnnounced = true;
+    }
+    QVERIFY(!f.session->humanCheckRequired());
+    QVERIFY(finish(f.session->loadAuthProviders()).value);
+    QVERIFY(f.session->humanCheckRequired());
+    f.session.reset();
+    QVERIFY(!f.api->credentials());
+    QVERIFY(!f.api->sessionToken());
+  }
+
+  // Each property notifies only when its own value changed; `changed` follows every change.
+  void propertiesNotifyOnTheirOwn() {
+    Fixture f;
+    QSignalSpy status(f.session.get(), &SessionController::statusChanged);
+    QSignalSpy user(f.session.get(), &SessionController::userChanged);
+    QSignalSpy generation(f.session.get(), &SessionController::generationChanged);
+    QSignalSpy guest(f.session.get(), &SessionController::isGuestChanged);
+    QSignalSpy onboarding(f.session.get(), &SessionController::needsOnboardingChanged);
+    QSignalSpy changed(f.session.get(), &SessionController::changed);
+    const auto counts = [&] {
+      return QList<qsizetype>{status.size(), user.size(), generation.size(), guest.size(), onboarding.size()};
+    };
+    QVERIFY(finish(f.session->continueAsGuestTask()).value);
+    QCOMPARE(counts(), (QList<qsizetype>{1, 1, 1, 1, 0}));
+    QCOMPARE(f.session->userView().isGuest(), true);
+    // The guest becomes a full account that needs onboarding: same generation.
+    f.accounts().emailCodes["new@example.org"] = "111111";
+    QVERIFY(finish(f.session->verifyEmailCode("111111", "new@example.org")).value);
+    QCOMPARE(counts(), (QList<qsizetype>{1, 2, 1, 2, 1}));
+    QCOMPARE(f.session->userView().email(), QString("new@example.org"));
+    QVERIFY(f.session->userView().needsOnboarding());
+    const qsizetype before = changed.size();
+    f.session->finishOnboarding();  // no tips pending: nothing changes
+    QCOMPARE(changed.size(), before);
+    QVERIFY(finish(f.session->logout()).value);
+    QCOMPARE(counts(), (QList<qsizetype>{2, 3, 1, 2, 2}));
+    QVERIFY(!f.session->userView().present());
+  }
+
+  // A refused guest start reaches the screen as its catalog text and kind;
+  // 401 stays silent (the session has reacted).
+  void guestRefusalReported_data() {
+    QTest::addColumn<int>("status");  // -1: the service is gone
+    QTest::addColumn<ApiError::Kind>("kind");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("message");  // empty: nothing reported
+    QTest::newRow("server error") << 503 << ApiError::Kind::server << "unavailable"
+                                  << "The server ran into an error. Please try again in a moment.";
+    QTest::newRow("service's own text") << 429 << ApiError::Kind::other << "too_many_guests"
+                                        << "Too many guest sessions.";
+    QTest::newRow("no answer") << -1 << ApiError::Kind::network << "network" << "";
+    QTest::newRow("401 is silent") << 401 << ApiError::Kind::other << "" << "";
+  }
+  void guestRefusalReported() {
+    QFETCH(int, status);
+    QFETCH(ApiError::Kind, kind);
+    QFETCH(QString, code);
+    QFETCH(QString, message);
+    L10n scope(QStringLiteral("en"));
+    Fixture f;
+    if (status == 429) {
+      std::lock_guard lock(f.svc.state().lock());
+      f.accounts().guestsLeft = 0;
+    } else if (status > 0) {
+      f.svc.on("POST", "/api/auth/guest", Response::error(status, code.toStdString()));
+    }
+    const QString base = test::baseOf(f.svc);
+    if (status < 0) f.svc.stop();
+    QList<ApiError> reported;
+    QVERIFY(finish(reportFailure(f.session->continueAsGuestTask(), f.session.get(),
+                                 [&](const ApiError& error) { reported.append(error); }))
+                .value);
+    QCOMPARE(f.session->status(), SessionStatus::unknown);
+    if (status == 401) {
+      QVERIFY(reported.isEmpty());
+      return;
+    }
+    QCOMPARE(reported.size(), 1);
+    QCOMPARE(reported.first().kind(), kind);
+    QCOMPARE(reported.first().code(), code);
+    QCOMPARE(reported.first().status(), std::max(status, 0));
+    QCOMPARE(reported.first().message(), message.isEmpty() ? scope.l10n()->errorNetwork(base) : message);
   }
 
   void providersFallback() {

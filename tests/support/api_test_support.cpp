@@ -28,8 +28,8 @@ ApiTimings fastTimings() {
   return t;
 }
 
-std::unique_ptr<ApiClient> clientFor(const QString& base, ApiTimings timings) {
-  return std::make_unique<ApiClient>([base] { return base; }, [] { return QStringList(); },
+std::unique_ptr<TestClient> clientFor(const QString& base, ApiTimings timings) {
+  return std::make_unique<TestClient>([base] { return base; }, [] { return QStringList(); },
                                      [] { return QStringLiteral("fr"); }, [](QString) -> QCoro::Task<> { co_return; },
                                      timings);
 }

@@ -77,7 +77,42 @@ inline QString baseOf(const fake::FakeService& svc) { return QString::fromStdStr
 /// Waits that keep tests fast; each test that checks a deadline sets its own.
 ApiTimings fastTimings();
 
+/// A session reduced to what the transport reads, set by the test.
+class FakeSession final : public SessionCredentials {
+ public:
+  std::optional<QString> token;
+  bool humanCheck = false;
+  std::function<void()> onUnauthorized;
+
+  std::optional<QString> bearerToken() const override { return token; }
+  bool humanCheckRequired() const override { return humanCheck; }
+  void setHumanCheckRequired(bool required) override { humanCheck = required; }
+  void handleUnauthorized() override {
+    if (onUnauthorized) onUnauthorized();
+  }
+};
+
+/// A client that reads its token from a fake session of its own (until a
+/// real session installs itself).
+class TestClient : public ApiClient {
+ public:
+  template <class... Args>
+  explicit TestClient(Args&&... args) : ApiClient(std::forward<Args>(args)...) {
+    setCredentials(&session_);
+  }
+  ~TestClient() override { setCredentials(nullptr); }
+
+  FakeSession& session() { return session_; }
+  void setToken(std::optional<QString> token) { session_.token = std::move(token); }
+  void setOnUnauthorized(std::function<void()> hook) { session_.onUnauthorized = std::move(hook); }
+  bool humanCheckRequired() const { return session_.humanCheck; }
+  void setHumanCheckRequired(bool required) { session_.humanCheck = required; }
+
+ private:
+  FakeSession session_;
+};
+
 /// A client whose base URL is `base`, language "fr", with no mirrors.
-std::unique_ptr<ApiClient> clientFor(const QString& base, ApiTimings timings = fastTimings());
+std::unique_ptr<TestClient> clientFor(const QString& base, ApiTimings timings = fastTimings());
 
 }  // namespace tavro::test

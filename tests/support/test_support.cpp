@@ -43,10 +43,6 @@ QStringList WarningCollector::warnings() const {
   return impl_->list;
 }
 
-QString testDataPath(const QString& relative) {
-  return qEnvironmentVariable("TAVRO_TEST_DATA") + QLatin1Char('/') + relative;
-}
-
 std::string deeplyNested(int levels) {
   return "{\"name\":" + std::string(levels, '[') + std::string(levels, ']') + "}";
 }

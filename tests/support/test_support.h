@@ -23,7 +23,4 @@ class WarningCollector {
 /// enough to overflow the stack of a recursive copy or print.
 std::string deeplyNested(int levels);
 
-/// A folder of test data under tests/data.
-QString testDataPath(const QString& relative);
-
 }  // namespace tavro::test

@@ -69,6 +69,8 @@ class TestLineDiff : public QObject {
     QTest::newRow("blank last line kept") << "a\n\n" << QStringList{"a", ""};
     QTest::newRow("no final break") << "a\nb" << QStringList{"a", "b"};
     QTest::newRow("CR CR LF") << "a\r\r\nb" << QStringList{"a", "", "b"};
+    QTest::newRow("CR LF across a 64-character block")
+        << QString(63, u'x') + "\r\n" + QString(70, u'y') + "\r" << QStringList{QString(63, u'x'), QString(70, u'y')};
   }
   void splitLines() {
     QFETCH(QString, text);
@@ -155,6 +157,24 @@ class TestLineDiff : public QObject {
     const auto within = tavro::diffLines(a, b);
     QCOMPARE(tavro::diffStats(within), (tavro::DiffStats{699, 699}));
     checkRebuilds(within, a, b);
+  }
+
+  void editScriptLimitWithSharedLines() {
+    // Every line is on both sides, in reverse order: 1000 lines need 1998
+    // edits and fall back; 700 need 1398 and keep one line.
+    QStringList a;
+    for (int i = 0; i < 1000; ++i) a << QStringLiteral("l%1").arg(i);
+    QStringList reversed(a.rbegin(), a.rend());
+    const auto tooMany = tavro::diffLines(a, reversed);
+    QCOMPARE(tavro::diffStats(tooMany), (tavro::DiffStats{1000, 1000}));
+    QCOMPARE(render(tooMany.first()), QStringLiteral("- l0 1 _"));
+    QCOMPARE(render(tooMany.at(1000)), QStringLiteral("+ l999 _ 1"));
+
+    a = a.mid(0, 700);
+    reversed = QStringList(a.rbegin(), a.rend());
+    const auto within = tavro::diffLines(a, reversed);
+    QCOMPARE(tavro::diffStats(within), (tavro::DiffStats{699, 699}));
+    checkRebuilds(within, a, reversed);
   }
 
   void randomDiffsRebuildBothSides() {

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
@@ -174,10 +175,11 @@ class TestWorkspaceFs : public QObject {
     QCOMPARE(readFile(at(QStringLiteral("a.txt"))), QByteArray("abc"));
   }
 
-  void writeThroughALinkedFolderInside() {
+  void writeThroughALinkedFolderInsideIsRefused() {
     link(QStringLiteral("src"), at(QStringLiteral("srclink")));
-    fs_->write({"srclink", "b.cpp"}, "b");
-    QCOMPARE(readFile(at(QStringLiteral("src/b.cpp"))), QByteArray("b"));
+    QCOMPARE(refusal([&] { fs_->write({"srclink", "b.cpp"}, "b"); }),
+             (std::pair{Kind::outside, QStringLiteral("srclink")}));
+    QVERIFY(!QFileInfo::exists(at(QStringLiteral("src/b.cpp"))));
   }
 
   void failedWriteLeavesNoTemporaryFileAndTheTarget() {

@@ -220,7 +220,8 @@ std::string writeBaseHeader(const Catalog& catalog, const CppOptions& options) {
   const std::string& cls = options.className;
   std::ostringstream out;
   out << kBanner << "#pragma once\n\n"
-      << "#include <QObject>\n#include <QString>\n#include <QVariant>\n#include <QtQml/qqmlregistration.h>\n\n"
+      << "#include <QObject>\n#include <QString>\n#include <QStringList>\n#include <QStringView>\n#include <QVariant>\n"
+      << "#include <QtQml/qqmlregistration.h>\n\n#include <memory>\n\n"
       << openNamespace(options.nameSpace)
       << "/// The message catalog: every user-facing text, one accessor per message key,\n"
       << "/// the same keys and parameters in every language. A fixed text is a\n"
@@ -241,7 +242,11 @@ std::string writeBaseHeader(const Catalog& catalog, const CppOptions& options) {
       << "  ~" << cls << "() override = default;\n\n"
       << "  QString localeName() const { return localeName_; }\n\n"
       << "  /// The catalog of the interface language in force.\n"
-      << "  static const " << cls << "& of();\n\n";
+      << "  static const " << cls << "& of();\n\n"
+      << "  /// The codes of the catalog's languages, in the order it was compiled with.\n"
+      << "  static const QStringList& supportedLanguages();\n"
+      << "  /// A new catalog in one of those languages; null for any other code.\n"
+      << "  static std::unique_ptr<" << cls << "> create(QStringView language);\n\n";
   for (const Message& message : catalog.messages) {
     out << "  ";
     if (!message.params.empty()) out << "Q_INVOKABLE ";
@@ -258,11 +263,26 @@ std::string writeBaseHeader(const Catalog& catalog, const CppOptions& options) {
 }
 
 // The catalog's meta-object is large: compiled in a source of its own, it is
-// not rebuilt with every other meta-object of the target.
-std::string writeBaseSource(const CppOptions& options) {
-  const std::string stem = fileStem(options.className);
-  return std::string(kBanner) + "#include \"" + options.includePrefix + stem + ".h\"\n\n#include \"moc_" + stem +
-         ".cpp\"\n";
+// not rebuilt with every other meta-object of the target. The lookup of a
+// language's catalog is generated from the same list of languages.
+std::string writeBaseSource(const Catalog& catalog, const CppOptions& options) {
+  const std::string& cls = options.className;
+  const std::string stem = fileStem(cls);
+  std::ostringstream out;
+  out << kBanner << "#include \"" << options.includePrefix << stem << ".h\"\n\n";
+  for (const std::string& language : catalog.languages)
+    out << "#include \"" << options.includePrefix << stem << "_" << language << ".h\"\n";
+  out << "\n" << openNamespace(options.nameSpace) << "const QStringList& " << cls << "::supportedLanguages() {\n"
+      << "  static const QStringList languages{";
+  for (size_t i = 0; i < catalog.languages.size(); ++i)
+    out << (i ? ", " : "") << "QStringLiteral(\"" << catalog.languages[i] << "\")";
+  out << "};\n  return languages;\n}\n\n"
+      << "std::unique_ptr<" << cls << "> " << cls << "::create(QStringView language) {\n";
+  for (const std::string& language : catalog.languages)
+    out << "  if (language == u\"" << language << "\") return std::make_unique<" << languageClass(cls, language)
+        << ">();\n";
+  out << "  return nullptr;\n}\n" << closeNamespace(options.nameSpace) << "\n#include \"moc_" << stem << ".cpp\"\n";
+  return out.str();
 }
 
 std::string writeLanguageHeader(const Catalog& catalog, const CppOptions& options, const std::string& language) {
@@ -326,7 +346,7 @@ std::vector<OutputFile> writeCpp(const Catalog& catalog, const CppOptions& optio
   const std::string stem = fileStem(options.className);
   std::vector<OutputFile> files;
   files.push_back({stem + ".h", writeBaseHeader(catalog, options)});
-  files.push_back({stem + ".cpp", writeBaseSource(options)});
+  files.push_back({stem + ".cpp", writeBaseSource(catalog, options)});
   for (const std::string& language : catalog.languages) {
     files.push_back({stem + "_" + language + ".h", writeLanguageHeader(catalog, options, language)});
     files.push_back({stem + "_" + language + ".cpp", writeLanguageSource(catalog, options, language)});

@@ -27,8 +27,8 @@ std::string fileStem(const std::string& className);
 /// "ar" -> "AppLocalizationsAr".
 std::string languageClass(const std::string& className, const std::string& language);
 
-/// The header and source of the abstract class, then per language a header
-/// and a source.
+/// The header and source of the abstract class (the source also holds the
+/// lookup of a language's catalog), then per language a header and a source.
 std::vector<OutputFile> writeCpp(const Catalog& catalog, const CppOptions& options);
 
 }  // namespace tavro::l10ngen

@@ -24,6 +24,10 @@ QString ApiClient::baseUrl() const { return baseUrlSource_ ? baseUrlSource_() : 
 
 QUrl ApiClient::uri(const QString& path) const { return QUrl(baseUrl() + path); }
 
+std::optional<QString> ApiClient::sessionToken() const {
+  return credentials_ ? credentials_->bearerToken() : std::nullopt;
+}
+
 HeaderList ApiClient::headers(const std::optional<QString>& token, bool json) const {
   HeaderList out{{"Accept", "application/json"},
                  {"X-Tavro-Creations", "project, stacks"},
@@ -51,13 +55,13 @@ QCoro::Task<Json> ApiClient::requestAny(QByteArray method, QString path, std::op
 }
 
 QCoro::Task<Json> ApiClient::sendRequest(QByteArray method, QString path, RequestOptions options) {
-  const std::optional<QString> token = options.anonymous ? std::nullopt : options.bearer ? options.bearer : token_;
+  const std::optional<QString> token = options.anonymous ? std::nullopt : options.bearer ? options.bearer : sessionToken();
   const Answer answer = co_await exchangeJson(method, path, token, std::move(options.body), options.notifyUnauthorized);
   co_return asMap(decodeJsonBody(answer.status, answer.contentType, answer.body));
 }
 
 QCoro::Task<Json> ApiClient::sendRequestAny(QByteArray method, QString path, std::optional<Json> body) {
-  const Answer answer = co_await exchangeJson(method, path, token_, std::move(body), true);
+  const Answer answer = co_await exchangeJson(method, path, sessionToken(), std::move(body), true);
   co_return decodeJsonBody(answer.status, answer.contentType, answer.body);
 }
 
@@ -99,7 +103,8 @@ Json ApiClient::decodeJsonBody(int status, const QByteArray& contentType, const 
 ApiException ApiClient::failure(int status, const QByteArray& body, bool notifyUnauthorized,
                                 const std::optional<QString>& tokenSent) {
   ApiException error = ApiException::fromResponse(status, decodeJson(body).value_or(Json()));
-  if (status == 401 && tokenSent && tokenSent == token_ && notifyUnauthorized && onUnauthorized_) onUnauthorized_();
+  if (status == 401 && notifyUnauthorized && tokenSent && credentials_ && tokenSent == credentials_->bearerToken())
+    credentials_->handleUnauthorized();
   return error;
 }
 

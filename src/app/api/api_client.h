@@ -1,5 +1,9 @@
 #pragma once
-// The one client of the service's HTTP API.
+// The transport of the service's HTTP API: JSON calls, reply streams, uploads
+// and downloads under the service's headers, deadlines and mirror fail-over.
+// The endpoints live in the per-area units over it (AuthApi, AccountApi,
+// ConversationApi, MessageApi, UploadApi, ...). It reads the bearer token and
+// the human-check flag from the session (`SessionCredentials`).
 
 #include <qcoro/qcorotask.h>
 
@@ -17,8 +21,8 @@
 #include "api/app_update_signals.h"
 #include "api/http_exchange.h"
 #include "api/message_stream.h"
+#include "api/session_credentials.h"
 #include "models/attachment.h"
-#include "models/generated_files.h"
 #include "models/json.h"
 #include "util/async.h"
 
@@ -37,11 +41,6 @@ struct FilePart {
   QString mediaType;  ///< "application/octet-stream" when it does not parse as a media type
   QString fileName;
 };
-
-// The named arguments of the three reply-stream operations (api/message_args.h).
-struct SendMessageArgs;
-struct EditMessageArgs;
-struct RetryMessageArgs;
 
 /// The named arguments of `ApiClient::request`.
 struct JsonRequestOptions {
@@ -73,18 +72,16 @@ class ApiClient : public QObject {
   /// The base URL followed by `path` ("/api/...", identifiers percent-encoded).
   QUrl uri(const QString& path) const;
 
-  /// The session bearer token; set and cleared by the session controller.
-  const std::optional<QString>& token() const { return token_; }
-  void setToken(std::optional<QString> token) { token_ = std::move(token); }
-  /// Run when a 401 answers the session token; set by the session controller.
-  void setOnUnauthorized(std::function<void()> hook) { onUnauthorized_ = std::move(hook); }
+  /// The session the token and the human-check flag are read from (none:
+  /// anonymous); the session controller installs itself.
+  void setCredentials(SessionCredentials* credentials) { credentials_ = credentials; }
+  SessionCredentials* credentials() const { return credentials_; }
+  /// The session's bearer token, read anew at every use.
+  std::optional<QString> sessionToken() const;
   /// The value of X-Tavro-Device; set at start-up to the device capability list.
   void setDeviceHeader(DeviceHeader header) { deviceHeader_ = std::move(header); }
   /// Makes the HTTP clients of reply streams (and nothing else after construction).
   void setClientFactory(ClientFactory factory) { clientFactory_ = std::move(factory); }
-  /// The human-check flag of the sign-in operations.
-  bool humanCheckRequired() const { return humanCheckRequired_; }
-  void setHumanCheckRequired(bool required) { humanCheckRequired_ = required; }
 
   const ApiTimings& timings() const { return timings_; }
 
@@ -100,16 +97,14 @@ class ApiClient : public QObject {
   /// The headers of a request (identity headers are the transport's).
   HeaderList headers(const std::optional<QString>& token, bool json = false) const;
 
-  // Reply streams, each on an HTTP client of its own, opened under fail-over.
-  // The stream belongs to the caller, who calls `cancel` when done with it.
-  QCoro::Task<std::unique_ptr<MessageStream>> sendMessage(QString conversationId, SendMessageArgs args);
-  QCoro::Task<std::unique_ptr<MessageStream>> editMessage(QString messageId, EditMessageArgs args);
-  QCoro::Task<std::unique_ptr<MessageStream>> retryMessage(QString messageId, RetryMessageArgs args);
+  /// A reply stream: POST of `body` to `path` on an HTTP client of its own,
+  /// opened under fail-over. The stream belongs to the caller, who calls
+  /// `cancel` when done with it.
+  QCoro::Task<std::unique_ptr<MessageStream>> openStream(QString path, Json body);
 
-  // Uploads (not under fail-over); an attachment always has an id.
-  QCoro::Task<Attachment> upload(QPointer<AbortTrigger> abortTrigger, QByteArray bytes, QString mediaType,
-                                 QString fileName, ProgressCallback onProgress = {});
-  /// One multipart upload of one file, field "file", to `path`.
+  // Uploads (not under fail-over).
+  /// One multipart upload of one file, field "file", to `path`; the answer's
+  /// attachment always has an id.
   QCoro::Task<Attachment> uploadFile(QString path, QPointer<AbortTrigger> abortTrigger, QByteArray bytes,
                                      QString mediaType, QString fileName, ProgressCallback onProgress = {});
   /// Authenticated PUT of raw bytes; `headers` may replace any header.
@@ -118,12 +113,8 @@ class ApiClient : public QObject {
   /// Authenticated multipart POST of text fields and files.
   QCoro::Task<Json> callMultipart(QString path, QList<FilePart> files, QList<std::pair<QString, QString>> fields = {});
 
-  // Downloads, under fail-over.
+  /// A download under fail-over: the body, never empty and never a network's sign-in page.
   QCoro::Task<QByteArray> download(QString path);
-  QCoro::Task<QByteArray> creationZip(QString messageId);
-  QCoro::Task<QByteArray> uploadContent(QString uploadId);
-  /// A temporary address of an upload (its `uri()` is always set).
-  QCoro::Task<UploadLink> uploadLink(QString uploadId);
 
   /// The media type, or nothing when the text does not parse as one.
   static std::optional<QString> mediaType(const QString& text);
@@ -154,7 +145,7 @@ class ApiClient : public QObject {
   QCoro::Task<Json> sendRequestAny(QByteArray method, QString path, std::optional<Json> body);
   /// The decoded body of a 2xx answer (null when empty); throws for a body that is not JSON.
   Json decodeJsonBody(int status, const QByteArray& contentType, const QByteArray& body) const;
-  /// The error of a refusal; runs the sign-out hook for a 401 to the session token.
+  /// The error of a refusal; tells the session of a 401 to its current token.
   ApiException failure(int status, const QByteArray& body, bool notifyUnauthorized,
                        const std::optional<QString>& tokenSent);
 
@@ -168,11 +159,10 @@ class ApiClient : public QObject {
     int status = 0;
     Json value;
   };
-  QCoro::Task<std::unique_ptr<MessageStream>> openStream(QString path, Json body);
   QCoro::Task<std::unique_ptr<MessageStream>> sendStream(QString path, Json body);
   QCoro::Task<QByteArray> sendDownload(QString path);
   // One exchange on the long-lived client: the 2xx answer, else a network
-  // failure or the refusal (sign-out hook on unless `notifyUnauthorized` is false).
+  // failure or the refusal (the session told of a 401 unless `notifyUnauthorized` is false).
   struct Exchange {
     HttpRequest request;
     std::optional<QString> token;  // the token that `request` carries
@@ -200,9 +190,7 @@ class ApiClient : public QObject {
   DeviceHeader deviceHeader_;
   ClientFactory clientFactory_;
   std::unique_ptr<SignalingClient> client_;
-  std::optional<QString> token_;
-  bool humanCheckRequired_ = false;
-  std::function<void()> onUnauthorized_;
+  SessionCredentials* credentials_ = nullptr;
   std::optional<SharedOutcome<bool>> election_;
 };
 

@@ -4,7 +4,7 @@
 #include <QTimer>
 
 #include "api/api_client.h"
-#include "api/api_log.h"
+#include "util/logging.h"
 
 namespace tavro {
 

@@ -1,34 +1,10 @@
-// Reply streams: sending, editing and retrying a message.
+// Reply streams, each on an HTTP client of its own.
 #include <QNetworkAccessManager>
 
 #include "api/api_client.h"
-#include "api/message_args.h"
 #include "api/message_stream.h"
-#include "models/enum_keys.h"
 
 namespace tavro {
-
-QCoro::Task<std::unique_ptr<MessageStream>> ApiClient::sendMessage(QString conversationId, SendMessageArgs args) {
-  Json body = {{"content", toStd(args.content)}, {"tier", keyJson(args.tier)}};
-  if (!args.attachments.isEmpty()) body["attachments"] = toJson(args.attachments);
-  if (args.workspace) body["workspace"] = *args.workspace;
-  if (args.research) body["research"] = true;
-  return openStream(QStringLiteral("/api/conversations/%1/messages").arg(segment(conversationId)), std::move(body));
-}
-
-QCoro::Task<std::unique_ptr<MessageStream>> ApiClient::editMessage(QString messageId, EditMessageArgs args) {
-  Json body = {{"content", toStd(args.content)}, {"tier", keyJson(args.tier)}};
-  if (args.workspace) body["workspace"] = *args.workspace;
-  if (args.research) body["research"] = true;
-  return openStream(QStringLiteral("/api/messages/%1/edit").arg(segment(messageId)), std::move(body));
-}
-
-QCoro::Task<std::unique_ptr<MessageStream>> ApiClient::retryMessage(QString messageId, RetryMessageArgs args) {
-  Json body = {{"tier", keyJson(args.tier)}};
-  if (args.workspace) body["workspace"] = *args.workspace;
-  if (args.research) body["research"] = true;
-  return openStream(QStringLiteral("/api/messages/%1/retry").arg(segment(messageId)), std::move(body));
-}
 
 QCoro::Task<std::unique_ptr<MessageStream>> ApiClient::openStream(QString path, Json body) {
   return withFailover<std::unique_ptr<MessageStream>>([this, path, body] { return sendStream(path, body); });
@@ -37,7 +13,7 @@ QCoro::Task<std::unique_ptr<MessageStream>> ApiClient::openStream(QString path, 
 QCoro::Task<std::unique_ptr<MessageStream>> ApiClient::sendStream(QString path, Json body) {
   // A client of its own, so a long reply never holds up the plain calls.
   std::unique_ptr<SignalingClient> client = signals_->wrap(clientFactory_());
-  const std::optional<QString> token = token_;
+  const std::optional<QString> token = sessionToken();
   HttpRequest request{"POST", uri(path), headers(token, true), QByteArray::fromStdString(body.dump())};
   QPointer<ApiClient> self(this);
   const OpenedReply opened = co_await openReply(client.get(), std::move(request), timings_.streamHead);

@@ -21,16 +21,10 @@ std::optional<QString> ApiClient::mediaType(const QString& text) {
   return end < 0 ? trimmed.toLower() : trimmed.left(end).toLower() + trimmed.mid(end);
 }
 
-QCoro::Task<Attachment> ApiClient::upload(QPointer<AbortTrigger> abortTrigger, QByteArray bytes, QString mediaType,
-                                          QString fileName, ProgressCallback onProgress) {
-  return uploadFile(QStringLiteral("/api/uploads"), abortTrigger, std::move(bytes), std::move(mediaType),
-                    std::move(fileName), std::move(onProgress));
-}
-
 QCoro::Task<Attachment> ApiClient::uploadFile(QString path, QPointer<AbortTrigger> abortTrigger, QByteArray bytes,
                                               QString mediaType, QString fileName, ProgressCallback onProgress) {
   const MultipartBody form = buildMultipart({}, {FilePart{QString::fromLatin1("file"), bytes, mediaType, fileName}});
-  const std::optional<QString> token = token_;
+  const std::optional<QString> token = sessionToken();
   HeaderList h = headers(token);
   h.emplaceBack("Content-Type", form.contentType);
   // Exchanges are built before the wait: GCC 12 mishandles braced temporaries in co_await.
@@ -57,7 +51,7 @@ QCoro::Task<Json> ApiClient::callBytes(QString path, QPointer<AbortTrigger> abor
 
 QCoro::Task<ApiClient::BytesAnswer> ApiClient::sendBytes(QString path, QPointer<AbortTrigger> abortTrigger,
                                                          QByteArray bytes, HeaderList extra) {
-  const std::optional<QString> token = token_;
+  const std::optional<QString> token = sessionToken();
   HeaderList h = headers(token);
   h.emplaceBack("Content-Type", "application/octet-stream");
   for (const auto& [name, value] : extra) {
@@ -78,7 +72,7 @@ QCoro::Task<ApiClient::BytesAnswer> ApiClient::sendBytes(QString path, QPointer<
 QCoro::Task<Json> ApiClient::callMultipart(QString path, QList<FilePart> files,
                                            QList<std::pair<QString, QString>> fields) {
   const MultipartBody form = buildMultipart(fields, files);
-  const std::optional<QString> token = token_;
+  const std::optional<QString> token = sessionToken();
   HeaderList h = headers(token);
   h.emplaceBack("Content-Type", form.contentType);
   Exchange e{HttpRequest{"POST", uri(path), h, form.bytes}, token, timings_.upload, timings_.upload};
@@ -94,7 +88,7 @@ QCoro::Task<QByteArray> ApiClient::download(QString path) {
 }
 
 QCoro::Task<QByteArray> ApiClient::sendDownload(QString path) {
-  const std::optional<QString> token = token_;
+  const std::optional<QString> token = sessionToken();
   Exchange e{HttpRequest{"GET", uri(path), headers(token), std::nullopt}, token, timings_.download, timings_.download};
   const Answer answer = co_await exchange(std::move(e));
   if (answer.body.isEmpty()) throw ApiException::invalidResponse(answer.status);
@@ -106,21 +100,6 @@ QCoro::Task<QByteArray> ApiClient::sendDownload(QString path) {
   if (looksLikeCaptivePortal(answer.contentType, typed ? QByteArray() : answer.body))
     throw ApiException::captivePortal(baseUrl());
   co_return answer.body;
-}
-
-QCoro::Task<QByteArray> ApiClient::creationZip(QString messageId) {
-  return download(QStringLiteral("/api/messages/%1/creation.zip").arg(segment(messageId)));
-}
-
-QCoro::Task<QByteArray> ApiClient::uploadContent(QString uploadId) {
-  return download(QStringLiteral("/api/uploads/%1").arg(segment(uploadId)));
-}
-
-QCoro::Task<UploadLink> ApiClient::uploadLink(QString uploadId) {
-  const Json answer = co_await requestAny("GET", QLatin1String("/api/uploads/%1/link").arg(segment(uploadId)));
-  UploadLink link = UploadLink::fromJson(answer);
-  if (!link.uri()) throw ApiException::invalidResponse(200);
-  co_return link;
 }
 
 }  // namespace tavro

@@ -22,6 +22,16 @@ JsonRequestOptions anonymous(Json body, bool notifyUnauthorized = true) {
   return {.anonymous = true, .body = std::move(body), .notifyUnauthorized = notifyUnauthorized};
 }
 
+// The flag is the session's; without one, nothing is known to need the check.
+bool humanCheckRequired(const ApiClient& api) {
+  const SessionCredentials* session = api.credentials();
+  return session && session->humanCheckRequired();
+}
+
+void setHumanCheckRequired(ApiClient& api, bool required) {
+  if (SessionCredentials* session = api.credentials()) session->setHumanCheckRequired(required);
+}
+
 QCoro::Task<AuthResult> authOf(QCoro::Task<Json> call) {
   const Json answer = co_await std::move(call);
   co_return AuthApi::authResult(answer);
@@ -30,7 +40,7 @@ QCoro::Task<AuthResult> authOf(QCoro::Task<Json> call) {
 QCoro::Task<AuthProviders> providersOf(ApiClient& api, QCoro::Task<Json> call) {
   const Json answer = co_await std::move(call);
   AuthProviders providers = AuthProviders::fromJson(answer);
-  api.setHumanCheckRequired(providers.turnstileRequired());
+  setHumanCheckRequired(api, providers.turnstileRequired());
   co_return providers;
 }
 
@@ -124,7 +134,7 @@ AuthResult AuthApi::authResult(const Json& answer) {
 QCoro::Task<Json> AuthApi::withTurnstile(ApiClient& api, QString action, TurnstileSolver solver, SendWithCheck send) {
   // The client outlives every sign-in call: it is made once at start-up.
   std::optional<QString> token;
-  if (api.humanCheckRequired()) {
+  if (humanCheckRequired(api)) {
     QCoro::Task<QString> solving = solveTurnstile(solver, action);
     token = co_await std::move(solving);
   }
@@ -134,7 +144,7 @@ QCoro::Task<Json> AuthApi::withTurnstile(ApiClient& api, QString action, Turnsti
   } catch (const ApiException& error) {
     if (!error.needsTurnstile()) throw;
   }
-  api.setHumanCheckRequired(true);
+  setHumanCheckRequired(api, true);
   QCoro::Task<QString> solving = solveTurnstile(solver, action);
   token = co_await std::move(solving);
   QCoro::Task<Json> second = send(token);

@@ -32,7 +32,7 @@ class AuthApi {
  public:
   explicit AuthApi(ApiClient& api) : api_(api) {}
 
-  /// Also sets the client's human-check flag from the answer.
+  /// Also sets the session's human-check flag from the answer.
   QCoro::Task<AuthProviders> authProviders();
   QCoro::Task<AuthResult> login(QString deviceName, QString email, QString password, TurnstileSolver solver);
   QCoro::Task<EmailCodeStart> startEmailSignIn(QString email, TurnstileSolver solver);

@@ -5,7 +5,7 @@
 #include <exception>
 #include <stdexcept>
 
-#include "api/api_log.h"
+#include "util/logging.h"
 
 namespace tavro {
 

@@ -10,7 +10,7 @@
 
 namespace tavro {
 
-/// The named arguments of `ApiClient::sendMessage`.
+/// The named arguments of `MessageApi::sendMessage`.
 struct SendMessageArgs {
   QStringList attachments;  ///< ids of uploaded attachments
   QString content;
@@ -19,7 +19,7 @@ struct SendMessageArgs {
   std::optional<Json> workspace;  ///< the linked folder's description
 };
 
-/// The named arguments of `ApiClient::editMessage`.
+/// The named arguments of `MessageApi::editMessage`.
 struct EditMessageArgs {
   QString content;
   bool research = false;
@@ -27,7 +27,7 @@ struct EditMessageArgs {
   std::optional<Json> workspace;
 };
 
-/// The named arguments of `ApiClient::retryMessage`.
+/// The named arguments of `MessageApi::retryMessage`.
 struct RetryMessageArgs {
   bool research = false;
   TavroTier tier = TavroTier::standard;

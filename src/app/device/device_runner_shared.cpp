@@ -4,12 +4,10 @@
 #include <exception>
 #include <utility>
 
-#include "device/device_log.h"
 #include "util/links.h"
+#include "util/logging.h"
 
 namespace tavro {
-
-Q_LOGGING_CATEGORY(lcDevice, "tavro.device")
 
 DeviceShareFacility deviceShareFacility = [](QString, QString) -> QCoro::Task<QString> {
   co_return QStringLiteral("unavailable");

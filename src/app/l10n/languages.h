@@ -18,7 +18,8 @@ struct LanguageName {
   QString name;
 };
 
-/// The supported codes, in the catalog's order: ar, de, en, es, fr, pt.
+/// The supported codes, in the catalog's order (the build's language list:
+/// ar, de, en, es, fr, pt).
 const QStringList& supportedLanguageCodes();
 
 /// Own names of the six languages, in the order the language picker lists

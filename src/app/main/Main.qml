@@ -15,7 +15,7 @@ ApplicationWindow {
     locale: Qt.locale(TavroApp.language)
 
     /// The session the gate follows (start-up sets it).
-    property QtObject session: null
+    property SessionController session: null
     /// Debug builds only: shows the theme gallery.
     property bool showGallery: false
 
@@ -39,6 +39,11 @@ ApplicationWindow {
 
     // The system folder picker behind "open a folder".
     WorkspaceFolderDialog {}
+
+    // Short confirmations ("Link copied: …") over every page.
+    SnackBar {
+        z: 10
+    }
 
     Loader {
         anchors.fill: parent

@@ -9,51 +9,75 @@
 #include "main/tavro_app.h"
 #include "main/tavro_main.h"
 #include "state/appearance_controller.h"
-#include "state/locale_controller.h"
+#include "state/auth_gate_controller.h"
+#include "state/chat_controller.h"
 #include "state/device_controller.h"
+#include "state/locale_controller.h"
 #include "state/preferences.h"
 #include "state/server_config.h"
 #include "state/session_controller.h"
 #include "state/token_store.h"
 #include "theme/theme_controller.h"
 
+// The toolkit's binding is the application object the host made, and Qt
+// carries the date data of every locale: start-up begins with the preferences.
+
 namespace tavro {
 
 AppObjects::AppObjects() = default;
-AppObjects::~AppObjects() = default;
+// The gate's chat factory reads these objects: it goes with them.
+AppObjects::~AppObjects() { AuthGateController::setChatFactory({}); }
 
 AppObjects::PendingWorkEnd::~PendingWorkEnd() {
   if (QCoreApplication::instance()) QCoreApplication::sendPostedEvents();
 }
 
-QCoro::Task<> startApp(AppObjects& o, QQmlApplicationEngine* engine, StartOptions options) {
-  // 1. The toolkit's binding is the application object the host made.
-  // 2. Qt carries the date data of every locale: nothing to load.
-  // 3. The preferences store.
+namespace {
+
+void openPreferences(AppObjects& o, const StartOptions& options) {
   o.preferences = options.preferences ? options.preferences() : std::make_unique<SettingsPreferences>();
-  Preferences& prefs = *o.preferences;
-  // 4. The client identity.
+}
+
+QCoro::Task<> detectIdentity(AppObjects& o) {
   QCoro::Task<ClientIdentity> detecting = ClientIdentity::detect();
   o.identity = co_await std::move(detecting);
-  // 5. The main window with its saved bounds.
-  QCoro::Task<> windowing = DesktopWindow::init(prefs);
-  co_await std::move(windowing);
-  // 6. The server configuration.
+}
+
+/// The main window with its saved bounds.
+QCoro::Task<> openWindow(AppObjects& o) { return DesktopWindow::init(*o.preferences); }
+
+void makeServerConfig(AppObjects& o, const StartOptions& options) {
   BuildSettings build = BuildSettings::compiled();
   if (options.baseUrl) build.apiBaseUrl = *options.baseUrl;
-  o.serverConfig = std::make_unique<ServerConfig>(prefs, build);
-  // 7. Language, then appearance.
-  o.locale = std::make_unique<LocaleController>(prefs);
-  o.appearance = std::make_unique<AppearanceController>(prefs, ThemeController::instance());
-  // 8. The API client with its four sources, in this order.
+  o.serverConfig = std::make_unique<ServerConfig>(*o.preferences, build);
+}
+
+/// Language, then appearance.
+void makeLocaleAndAppearance(AppObjects& o) {
+  o.locale = std::make_unique<LocaleController>(*o.preferences);
+  o.appearance = std::make_unique<AppearanceController>(*o.preferences, ThemeController::instance());
+}
+
+/// The client with its four sources, in this order: base URL, fail-over
+/// candidates, language, mirror election.
+void makeApiClient(AppObjects& o) {
   ServerConfig* config = o.serverConfig.get();
-  o.api = std::make_unique<ApiClient>([config] { return config->url(); }, [config] { return config->failoverCandidates(); },
-                                      [locale = o.locale.get()] { return locale->language(); }, [config](QString base) { return config->electMirror(base); });
-  // 9. The update controller for that client.
-  o.updates = UpdateController::forApi(*o.api, o.identity, prefs);
-  // 10. The token store.
-  o.tokens = options.tokens ? options.tokens(prefs) : tokenStoreFor(prefs);
-  // 11. The session, which installs the client's unauthorized callback.
+  LocaleController* locale = o.locale.get();
+  o.api = std::make_unique<ApiClient>([config] { return config->url(); },
+                                      [config] { return config->failoverCandidates(); },
+                                      [locale] { return locale->language(); },
+                                      [config](QString base) { return config->electMirror(base); });
+}
+
+void makeUpdateController(AppObjects& o) { o.updates = UpdateController::forApi(*o.api, o.identity, *o.preferences); }
+
+void makeTokenStore(AppObjects& o, const StartOptions& options) {
+  o.tokens = options.tokens ? options.tokens(*o.preferences) : tokenStoreFor(*o.preferences);
+}
+
+/// The session, which the client reads its token from; the account's
+/// language and appearance follow its record.
+void makeSession(AppObjects& o) {
   LocaleController* locale = o.locale.get();
   AppearanceController* appearance = o.appearance.get();
   o.session = std::make_unique<SessionController>(
@@ -62,43 +86,85 @@ QCoro::Task<> startApp(AppObjects& o, QQmlApplicationEngine* engine, StartOption
         locale->setAccountLocale(user ? user->locale() : std::nullopt);
         appearance->setAccountAppearance(user ? user->appearance() : std::nullopt);
       },
-      prefs, *o.tokens);
-  // 12. The platform description.
+      *o.preferences, *o.tokens);
+}
+
+/// The platform description, the device controller and its capability list
+/// as the device header.
+void makeDevice(AppObjects& o) {
   o.platform = AppPlatform::current();
-  // 13. The device controller; 14. its capability list as the device header.
-  o.device = std::make_unique<DeviceController>(prefs, o.platform.kind);
+  o.device = std::make_unique<DeviceController>(*o.preferences, o.platform.kind);
   o.api->setDeviceHeader(o.device->headerSource());
   // No feature switches are known for a new session until the chat state loads them.
   QPointer<DeviceController> device = o.device.get();
   SessionController* session = o.session.get();
-  QObject::connect(session, &SessionController::changed, device, [device, session, last = std::optional<std::tuple<SessionStatus, int, bool>>()]() mutable {
-    const auto now = std::make_tuple(session->status(), session->generation(), session->isGuest());
-    if (last == now || !device) return;
-    last = now;
-    device->setFeatures(std::nullopt, session->isGuest());
+  QObject::connect(session, &SessionController::changed, device,
+                   [device, session, last = std::optional<std::tuple<SessionStatus, int, bool>>()]() mutable {
+                     const auto now = std::make_tuple(session->status(), session->generation(), session->isGuest());
+                     if (last == now || !device) return;
+                     last = now;
+                     device->setFeatures(std::nullopt, session->isGuest());
+                   });
+}
+
+/// The sign-in gate makes each session's chat state over the app-wide
+/// client, device controller and preferences.
+void installChatFactory(AppObjects& o) {
+  ApiClient* api = o.api.get();
+  DeviceController* device = o.device.get();
+  Preferences* preferences = o.preferences.get();
+  AuthGateController::setChatFactory([api, device, preferences](bool guest) -> ChatController* {
+    return new ChatController(*api, device, guest, *preferences);
   });
-  // 15. Dictation, then read-aloud.
-  o.dictation = std::make_unique<SpeechDictation>(prefs);
+}
+
+/// Dictation, then read-aloud.
+void makeVoiceServices(AppObjects& o) {
+  o.dictation = std::make_unique<SpeechDictation>(*o.preferences);
   o.readAloud = std::make_unique<TtsReadAloud>();
-  // 16. The interface: the splash shows while the session is unknown.
-  if (L10n* l10n = L10n::instance()) o.root = std::make_unique<TavroApp>(*o.locale, *ThemeController::instance(), *l10n);
-  if (engine) {
-    engine->setInitialProperties({{QStringLiteral("session"), QVariant::fromValue<QObject*>(session)}});
-    engine->load(QUrl(QString::fromLatin1(mainQmlUrl())));
-  }
-  // 17. The update controller.
+}
+
+/// The root and the interface: the splash shows while the session is unknown.
+void startInterface(AppObjects& o, QQmlApplicationEngine* engine) {
+  if (L10n* l10n = L10n::instance())
+    o.root = std::make_unique<TavroApp>(*o.locale, *ThemeController::instance(), *l10n);
+  if (!engine) return;
+  engine->setInitialProperties({{QStringLiteral("session"), QVariant::fromValue(o.session.get())}});
+  engine->load(QUrl(QString::fromLatin1(mainQmlUrl())));
+}
+
+/// The time zone is sent again on every return to the foreground.
+void followForeground(AppObjects& o) {
+  auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+  if (!app) return;
+  SessionController* session = o.session.get();
+  QObject::connect(app, &QGuiApplication::applicationStateChanged, session, [session](Qt::ApplicationState state) {
+    if (state == Qt::ApplicationActive) (void)session->syncTimezone();
+  });
+}
+
+}  // namespace
+
+QCoro::Task<> startApp(AppObjects& o, QQmlApplicationEngine* engine, StartOptions options) {
+  openPreferences(o, options);
+  QCoro::Task<> detecting = detectIdentity(o);
+  co_await std::move(detecting);
+  QCoro::Task<> windowing = openWindow(o);
+  co_await std::move(windowing);
+  makeServerConfig(o, options);
+  makeLocaleAndAppearance(o);
+  makeApiClient(o);
+  makeUpdateController(o);
+  makeTokenStore(o, options);
+  makeSession(o);
+  makeDevice(o);
+  installChatFactory(o);
+  makeVoiceServices(o);
+  startInterface(o, engine);
   o.updates->start();
-  // 18. The time zone is sent again on every return to the foreground.
-  if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-    QObject::connect(app, &QGuiApplication::applicationStateChanged, session, [session](Qt::ApplicationState state) {
-      if (state == Qt::ApplicationActive) (void)session->syncTimezone();
-    });
-  }
-  // 19. Dictation's probe, not awaited.
-  o.dictation->probe();
-  // 20. Links.
+  followForeground(o);
+  o.dictation->probe();  // not awaited
   DeepLinks::start();
-  // 21. The session.
   QCoro::Task<> restoring = o.session->restore();
   co_await std::move(restoring);
 }

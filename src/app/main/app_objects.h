@@ -11,7 +11,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "api/client_identity.h"
-#include "main/stand_ins.h"
+#include "standins/app_stand_ins.h"
 #include "models/user.h"
 
 class QQmlApplicationEngine;

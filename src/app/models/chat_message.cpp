@@ -6,11 +6,6 @@ namespace tavro {
 
 namespace {
 
-const std::shared_ptr<const ChatMessage::Data>& emptyData() {
-  static const auto kEmpty = std::make_shared<const ChatMessage::Data>();
-  return kEmpty;
-}
-
 template <typename T>
 void take(T& field, const std::optional<T>& change) {
   if (change) field = *change;
@@ -39,12 +34,23 @@ std::optional<QString> MessageFeedback::fromKey(const Json& value) {
   return std::nullopt;
 }
 
-ChatMessage::ChatMessage() : d_(emptyData()) {}
-
-ChatMessage::ChatMessage(Data data) {
+std::shared_ptr<const ChatMessage::Stored> ChatMessage::store(Data data) {
   if (data.localKey.isEmpty()) data.localKey = data.id;
-  d_ = std::make_shared<const Data>(std::move(data));
+  auto stored = std::make_shared<Stored>();
+  stored->content = std::make_shared<const MessageText>(std::exchange(data.content, {}));
+  stored->tools = std::make_shared<const ToolList>(std::exchange(data.tools, {}));
+  stored->sources = std::make_shared<const SourceList>(std::exchange(data.sources, {}));
+  stored->agents = std::make_shared<const AgentList>(std::exchange(data.agents, {}));
+  stored->data = std::move(data);
+  return stored;
 }
+
+ChatMessage::ChatMessage() {
+  static const auto kEmpty = store(Data());
+  d_ = kEmpty;
+}
+
+ChatMessage::ChatMessage(Data data) : d_(store(std::move(data))) {}
 
 ChatMessage ChatMessage::fromJson(const Json& value, const std::optional<QString>& localKey) {
   Data d;
@@ -75,13 +81,14 @@ ChatMessage ChatMessage::fromJson(const Json& value, const std::optional<QString
 }
 
 ChatMessage ChatMessage::copyWith(const Changes& c) const {
-  Data d = *d_;
-  take(d.agents, c.agents);
+  auto stored = std::make_shared<Stored>(*d_);
+  Data& d = stored->data;
+  if (c.agents) stored->agents = std::make_shared<const AgentList>(*c.agents);
   take(d.attachments, c.attachments);
   take(d.automations, c.automations);
   take(d.codeRuns, c.codeRuns);
   take(d.connectorActions, c.connectorActions);
-  take(d.content, c.content);
+  if (c.content) stored->content = std::make_shared<const MessageText>(*c.content);
   take(d.deviceActions, c.deviceActions);
   take(d.durationMs, c.durationMs);
   take(d.feedback, c.feedback);
@@ -93,59 +100,101 @@ ChatMessage ChatMessage::copyWith(const Changes& c) const {
   take(d.note, c.note);
   take(d.research, c.research);
   take(d.searches, c.searches);
-  take(d.sources, c.sources);
+  if (c.sources) stored->sources = std::make_shared<const SourceList>(*c.sources);
   take(d.startedAt, c.startedAt);
   take(d.status, c.status);
   take(d.thinking, c.thinking);
   take(d.thinkingMs, c.thinkingMs);
-  take(d.tools, c.tools);
+  if (c.tools) stored->tools = std::make_shared<const ToolList>(*c.tools);
   take(d.workspaceChanges, c.workspaceChanges);
   take(d.workspaceTools, c.workspaceTools);
-  return ChatMessage(std::move(d));
+  return ChatMessage(std::move(stored));
 }
 
 ChatMessage ChatMessage::adoptServer(const ChatMessage& server) const {
-  const Data& local = *d_;
-  Data d = *server.d_;
+  const Stored& local = *d_;
+  const Data& mine = local.data;
+  auto stored = std::make_shared<Stored>(*server.d_);
+  Data& d = stored->data;
   // Only the stream delivers these.
-  d.searches = local.searches;
-  d.memoryUpdates = local.memoryUpdates;
-  d.tools = local.tools;
-  d.mediaJobs = local.mediaJobs;
-  if (local.startedAt) d.startedAt = local.startedAt;
+  d.searches = mine.searches;
+  d.memoryUpdates = mine.memoryUpdates;
+  stored->tools = local.tools;
+  d.mediaJobs = mine.mediaJobs;
+  if (mine.startedAt) d.startedAt = mine.startedAt;
   // Activities this computer ran: the local list when it has any.
-  if (!local.workspaceTools.isEmpty()) d.workspaceTools = local.workspaceTools;
-  if (!local.deviceActions.isEmpty()) d.deviceActions = local.deviceActions;
+  if (!mine.workspaceTools.isEmpty()) d.workspaceTools = mine.workspaceTools;
+  if (!mine.deviceActions.isEmpty()) d.deviceActions = mine.deviceActions;
   // The server's lists when it sent any.
-  if (d.sources.isEmpty()) d.sources = local.sources;
-  if (d.attachments.isEmpty()) d.attachments = local.attachments;
-  if (d.files.isEmpty()) d.files = local.files;
-  if (d.automations.isEmpty()) d.automations = local.automations;
-  if (d.codeRuns.isEmpty()) d.codeRuns = local.codeRuns;
-  if (d.connectorActions.isEmpty()) d.connectorActions = local.connectorActions;
-  d.workspaceChanges = mergeWorkspaceProposals(local.workspaceChanges, d.workspaceChanges);
-  d.agents = d.agents.isEmpty() ? local.agents : withFinalAgents(local.agents, d.agents);
-  if (!d.thinkingMs) d.thinkingMs = local.thinkingMs;
-  if (!d.durationMs) d.durationMs = local.durationMs;
-  if (!d.thinking) d.thinking = local.thinking;
-  d.research = d.research || local.research;
-  return ChatMessage(std::move(d));
+  if (stored->sources->isEmpty()) stored->sources = local.sources;
+  if (d.attachments.isEmpty()) d.attachments = mine.attachments;
+  if (d.files.isEmpty()) d.files = mine.files;
+  if (d.automations.isEmpty()) d.automations = mine.automations;
+  if (d.codeRuns.isEmpty()) d.codeRuns = mine.codeRuns;
+  if (d.connectorActions.isEmpty()) d.connectorActions = mine.connectorActions;
+  d.workspaceChanges = mergeWorkspaceProposals(mine.workspaceChanges, d.workspaceChanges);
+  stored->agents = stored->agents->isEmpty()
+                       ? local.agents
+                       : std::make_shared<const AgentList>(withFinalAgents(agents(), server.agents()));
+  if (!d.thinkingMs) d.thinkingMs = mine.thinkingMs;
+  if (!d.durationMs) d.durationMs = mine.durationMs;
+  if (!d.thinking) d.thinking = mine.thinking;
+  d.research = d.research || mine.research;
+  return ChatMessage(std::move(stored));
+}
+
+ChatMessage ChatMessage::withContentDelta(QStringView delta) const {
+  auto stored = std::make_shared<Stored>(*d_);
+  stored->content = MessageText::appended(d_->content, delta);
+  return ChatMessage(std::move(stored));
+}
+
+ChatMessage ChatMessage::withToolEvent(const ToolActivity& activity) const {
+  auto stored = std::make_shared<Stored>(*d_);
+  stored->tools = ToolList::withEvent(d_->tools, activity);
+  return ChatMessage(std::move(stored));
+}
+
+ChatMessage ChatMessage::withSources(const QList<WebSource>& added) const {
+  auto stored = std::make_shared<Stored>(*d_);
+  stored->sources = SourceList::withSources(d_->sources, added);
+  return ChatMessage(std::move(stored));
+}
+
+ChatMessage ChatMessage::withAgentEvent(const AgentActivity& agent, const QDateTime& now) const {
+  auto stored = std::make_shared<Stored>(*d_);
+  stored->agents = AgentList::withEvent(d_->agents, agent, now);
+  return ChatMessage(std::move(stored));
+}
+
+const QString& ChatMessage::content() const { return d_->content->text(); }
+QStringView ChatMessage::contentView() const { return d_->content->view(); }
+const QList<WebSource>& ChatMessage::sources() const { return d_->sources->list(); }
+const QList<ToolActivity>& ChatMessage::tools() const { return d_->tools->list(); }
+const QList<AgentActivity>& ChatMessage::agents() const { return d_->agents->list(); }
+
+bool ChatMessage::operator==(const ChatMessage& other) const {
+  if (d_ == other.d_) return true;
+  const Stored& a = *d_;
+  const Stored& b = *other.d_;
+  return a.data == b.data && contentView() == other.contentView() && sources() == other.sources() &&
+         tools() == other.tools() && agents() == other.agents();
 }
 
 bool ChatMessage::isLive() const {
-  return d_->status == QLatin1String("pending") || d_->status == QLatin1String("streaming");
+  return d_->data.status == QLatin1String("pending") || d_->data.status == QLatin1String("streaming");
 }
 
-bool ChatMessage::hasServerId() const { return !d_->id.isEmpty() && !d_->id.startsWith(QLatin1String("local-")); }
+bool ChatMessage::hasServerId() const { return !d_->data.id.isEmpty() && !d_->data.id.startsWith(QLatin1String("local-")); }
 
 bool ChatMessage::toolRunning() const {
-  return std::any_of(d_->tools.begin(), d_->tools.end(),
+  return std::any_of(tools().begin(), tools().end(),
                      [](const ToolActivity& t) { return t.status() == ToolStatus::running; });
 }
 
 std::optional<qint64> ChatMessage::elapsedMs(const QDateTime& instant) const {
-  if (!d_->startedAt) return std::nullopt;
-  return std::max<qint64>(0, d_->startedAt->msecsTo(instant));
+  if (!d_->data.startedAt) return std::nullopt;
+  return std::max<qint64>(0, d_->data.startedAt->msecsTo(instant));
 }
 
 }  // namespace tavro

@@ -2,7 +2,10 @@
 // The message record. The conversation engine replaces a message by a
 // modified copy for every streamed event, so a copy shares its data: copying
 // a message is one reference count, and `copyWith` copies the fields (all
-// implicitly shared) and replaces only the ones given. Never written to JSON.
+// implicitly shared) and replaces only the ones given. The text, tools,
+// sources and agents grow through the fold operations (`withContentDelta`,
+// `withToolEvent`, `withSources`, `withAgentEvent`), which cost what the event
+// adds, not what the reply holds so far. Never written to JSON.
 
 #include <QDateTime>
 #include <QList>
@@ -12,6 +15,7 @@
 #include <optional>
 
 #include "models/agents.h"
+#include "models/streamed_parts.h"
 #include "models/attachment.h"
 #include "models/automations.h"
 #include "models/connector_actions.h"
@@ -150,52 +154,78 @@ class ChatMessage {
   /// stream delivered.
   ChatMessage adoptServer(const ChatMessage& server) const;
 
-  const QString& id() const { return d_->id; }
-  const QString& role() const { return d_->role; }
-  const QString& content() const { return d_->content; }
-  const std::optional<QString>& tier() const { return d_->tier; }
-  const std::optional<QString>& model() const { return d_->model; }
-  const QString& status() const { return d_->status; }
-  const std::optional<QDateTime>& createdAt() const { return d_->createdAt; }
-  const std::optional<MessageNote>& note() const { return d_->note; }
-  const std::optional<QString>& feedback() const { return d_->feedback; }
-  const QList<WebSource>& sources() const { return d_->sources; }
-  const QList<Attachment>& attachments() const { return d_->attachments; }
-  const QStringList& searches() const { return d_->searches; }
-  const QList<MemoryUpdate>& memoryUpdates() const { return d_->memoryUpdates; }
-  const QList<WorkspaceActivity>& workspaceTools() const { return d_->workspaceTools; }
-  const QList<WorkspaceProposal>& workspaceChanges() const { return d_->workspaceChanges; }
-  const QList<DeviceActivity>& deviceActions() const { return d_->deviceActions; }
-  std::optional<qint64> thinkingMs() const { return d_->thinkingMs; }
-  std::optional<qint64> durationMs() const { return d_->durationMs; }
-  const std::optional<QDateTime>& startedAt() const { return d_->startedAt; }
-  const std::optional<QString>& thinking() const { return d_->thinking; }
-  const QList<GeneratedFile>& files() const { return d_->files; }
-  const QList<ToolActivity>& tools() const { return d_->tools; }
-  const QList<MediaJob>& mediaJobs() const { return d_->mediaJobs; }
-  bool research() const { return d_->research; }
-  const std::optional<QString>& automationId() const { return d_->automationId; }
-  const QList<AutomationCard>& automations() const { return d_->automations; }
-  const QList<CodeRun>& codeRuns() const { return d_->codeRuns; }
-  const QList<AgentActivity>& agents() const { return d_->agents; }
-  const QList<ConnectorActionCard>& connectorActions() const { return d_->connectorActions; }
-  const QString& localKey() const { return d_->localKey; }
+  // Folds of streamed events; each gives what the named list operation or
+  // concatenation would, in time independent of the reply's length.
+  /// The text followed by `delta`.
+  ChatMessage withContentDelta(QStringView delta) const;
+  /// `tools` folded by `withToolEvent`.
+  ChatMessage withToolEvent(const ToolActivity& activity) const;
+  /// `mergeSources` of `sources` followed by the new ones.
+  ChatMessage withSources(const QList<WebSource>& added) const;
+  /// `agents` folded by `withAgentEvent`.
+  ChatMessage withAgentEvent(const AgentActivity& agent, const QDateTime& now) const;
 
-  bool isUser() const { return d_->role == QLatin1String("user"); }
+  const QString& id() const { return d_->data.id; }
+  const QString& role() const { return d_->data.role; }
+  const QString& content() const;
+  /// The text without making it a string of its own: valid while this
+  /// message lives. What a view reads while a reply streams.
+  QStringView contentView() const;
+  const std::optional<QString>& tier() const { return d_->data.tier; }
+  const std::optional<QString>& model() const { return d_->data.model; }
+  const QString& status() const { return d_->data.status; }
+  const std::optional<QDateTime>& createdAt() const { return d_->data.createdAt; }
+  const std::optional<MessageNote>& note() const { return d_->data.note; }
+  const std::optional<QString>& feedback() const { return d_->data.feedback; }
+  const QList<WebSource>& sources() const;
+  const QList<Attachment>& attachments() const { return d_->data.attachments; }
+  const QStringList& searches() const { return d_->data.searches; }
+  const QList<MemoryUpdate>& memoryUpdates() const { return d_->data.memoryUpdates; }
+  const QList<WorkspaceActivity>& workspaceTools() const { return d_->data.workspaceTools; }
+  const QList<WorkspaceProposal>& workspaceChanges() const { return d_->data.workspaceChanges; }
+  const QList<DeviceActivity>& deviceActions() const { return d_->data.deviceActions; }
+  std::optional<qint64> thinkingMs() const { return d_->data.thinkingMs; }
+  std::optional<qint64> durationMs() const { return d_->data.durationMs; }
+  const std::optional<QDateTime>& startedAt() const { return d_->data.startedAt; }
+  const std::optional<QString>& thinking() const { return d_->data.thinking; }
+  const QList<GeneratedFile>& files() const { return d_->data.files; }
+  const QList<ToolActivity>& tools() const;
+  const QList<MediaJob>& mediaJobs() const { return d_->data.mediaJobs; }
+  bool research() const { return d_->data.research; }
+  const std::optional<QString>& automationId() const { return d_->data.automationId; }
+  const QList<AutomationCard>& automations() const { return d_->data.automations; }
+  const QList<CodeRun>& codeRuns() const { return d_->data.codeRuns; }
+  const QList<AgentActivity>& agents() const;
+  const QList<ConnectorActionCard>& connectorActions() const { return d_->data.connectorActions; }
+  const QString& localKey() const { return d_->data.localKey; }
+
+  bool isUser() const { return d_->data.role == QLatin1String("user"); }
   /// "pending" or "streaming".
   bool isLive() const;
   /// Not empty and not one of the engine's "local-" placeholder ids.
   bool hasServerId() const;
-  QString thinkingText() const { return d_->thinking.value_or(QString()).trimmed(); }
+  QString thinkingText() const { return d_->data.thinking.value_or(QString()).trimmed(); }
   bool toolRunning() const;
   /// Whole milliseconds since the reply was requested, 0 when negative;
   /// nothing without a start time.
   std::optional<qint64> elapsedMs(const QDateTime& instant) const;
 
-  bool operator==(const ChatMessage& other) const { return d_ == other.d_ || *d_ == *other.d_; }
+  bool operator==(const ChatMessage& other) const;
 
  private:
-  std::shared_ptr<const Data> d_;
+  // `data` holds every field but the four that the parts below hold (left
+  // empty in `data`).
+  struct Stored {
+    Data data;
+    std::shared_ptr<const MessageText> content;
+    std::shared_ptr<const ToolList> tools;
+    std::shared_ptr<const SourceList> sources;
+    std::shared_ptr<const AgentList> agents;
+  };
+  explicit ChatMessage(std::shared_ptr<const Stored> stored) : d_(std::move(stored)) {}
+  static std::shared_ptr<const Stored> store(Data data);
+
+  std::shared_ptr<const Stored> d_;
 };
 
 }  // namespace tavro

@@ -29,16 +29,23 @@ CodeRun CodeRun::fromJson(const Json& value) {
                   .status = fromKey<CodeRunStatus>(field(value, "status")).value_or(CodeRunStatus::done)});
 }
 
+std::optional<ToolActivity> continuedTool(const ToolActivity& last, const ToolActivity& activity) {
+  if (last.status() != ToolStatus::running || last.name() != activity.name()) return std::nullopt;
+  // The code follows the new event even when it has none.
+  return ToolActivity({.name = activity.name(),
+                       .status = activity.status(),
+                       .label = activity.label().isEmpty() ? last.label() : activity.label(),
+                       .code = activity.code()});
+}
+
 QList<ToolActivity> withToolEvent(const QList<ToolActivity>& tools, const ToolActivity& activity) {
   if (activity.name().isEmpty()) return tools;
   QList<ToolActivity> out = tools;
-  if (!tools.isEmpty() && tools.last().status() == ToolStatus::running && tools.last().name() == activity.name()) {
-    // The code follows the new event even when it has none.
-    out.last() = ToolActivity({.name = activity.name(),
-                               .status = activity.status(),
-                               .label = activity.label().isEmpty() ? tools.last().label() : activity.label(),
-                               .code = activity.code()});
-    return out;
+  if (!tools.isEmpty()) {
+    if (auto continued = continuedTool(tools.last(), activity)) {
+      out.last() = std::move(*continued);
+      return out;
+    }
   }
   out.append(activity);
   return out;

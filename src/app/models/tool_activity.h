@@ -102,6 +102,10 @@ class CodeRun {
 /// when the event has none); anything else is appended. No name: unchanged.
 QList<ToolActivity> withToolEvent(const QList<ToolActivity>& tools, const ToolActivity& activity);
 
+/// The entry that takes the place of `last` when `activity` is the next event
+/// of that running tool; nothing when `activity` is a call of its own.
+std::optional<ToolActivity> continuedTool(const ToolActivity& last, const ToolActivity& activity);
+
 /// Finished page reads.
 int pagesRead(const QList<ToolActivity>& tools);
 

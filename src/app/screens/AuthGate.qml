@@ -8,14 +8,11 @@ Item {
     id: gate
     objectName: "authGate"
 
-    /// The session followed (status, generation, user).
-    property QtObject session: null
+    /// The session followed.
+    property SessionController session: null
 
-    /// What the gate shows, for tests and tools.
-    readonly property AuthGateModel gateState: gateModel
-
-    AuthGateModel {
-        id: gateModel
+    AuthGateController {
+        id: gateState
         session: gate.session
     }
 
@@ -34,15 +31,15 @@ Item {
     Component {
         id: sessionPage
         SessionScope {
-            chat: gateModel.chat
-            needsOnboarding: gateModel.needsOnboarding
+            chat: gateState.chat
+            needsOnboarding: gateState.needsOnboarding
         }
     }
 
     // One delegate per scope key: a new key (page or generation) makes a new
     // page; each delegate keeps the page of its own key.
     Repeater {
-        model: [gateModel.scopeKey]
+        model: [gateState.scopeKey]
         delegate: Loader {
             required property string modelData
             width: gate.width

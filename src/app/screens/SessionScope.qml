@@ -9,7 +9,7 @@ Item {
     objectName: "sessionScope"
 
     /// The chat state of this session (made and disposed by the gate).
-    property QtObject chat: null
+    property ChatController chat: null
     property bool needsOnboarding: false
 
     function pageFor(onboarding) { return onboarding ? onboardingPage : chatPage }

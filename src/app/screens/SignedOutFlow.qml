@@ -8,7 +8,7 @@ Item {
     id: flow
     objectName: "signedOutFlow"
 
-    property QtObject session: null
+    property SessionController session: null
     /// "welcome" or "auth".
     property string step: "welcome"
 
@@ -28,11 +28,8 @@ Item {
     Component {
         id: authStep
         AuthScreenStandIn {
+            session: flow.session
             onBack: flow.showWelcome()
-            onGuest: {
-                if (flow.session && typeof flow.session.continueAsGuest === "function")
-                    flow.session.continueAsGuest()
-            }
         }
     }
 

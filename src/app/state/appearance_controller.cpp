@@ -1,6 +1,7 @@
 #include "state/appearance_controller.h"
 
 #include <QJSEngine>
+#include <utility>
 
 #include "state/preferences.h"
 #include "theme/theme_controller.h"
@@ -41,19 +42,25 @@ QString AppearanceController::themeKey() const { return QString::fromLatin1(keyV
 
 QString AppearanceController::replyFontKeyText() const { return replyFontKey(replyFont_); }
 
+void AppearanceController::publish(ThemeChoice themeBefore, ReplyFont fontBefore) {
+  if (theme_ != themeBefore) emit themeChanged();
+  if (replyFont_ != fontBefore) emit replyFontChanged();
+  emit changed();
+}
+
 void AppearanceController::setTheme(ThemeChoice theme) {
   if (theme == theme_) return;
-  theme_ = theme;
+  const ThemeChoice before = std::exchange(theme_, theme);
   apply();
-  emit changed();
+  publish(before, replyFont_);
   preferences_.setString(kThemeKey, themeKey());
 }
 
 void AppearanceController::setReplyFont(ReplyFont font) {
   if (font == replyFont_) return;
-  replyFont_ = font;
+  const ReplyFont before = std::exchange(replyFont_, font);
   apply();
-  emit changed();
+  publish(theme_, before);
   preferences_.setString(kReplyFontKey, replyFontKeyText());
 }
 
@@ -68,13 +75,13 @@ void AppearanceController::setReplyFontKey(const QString& key) {
 void AppearanceController::setAccountAppearance(const std::optional<Appearance>& appearance) {
   if (!appearance) return;
   const bool differs = appearance->theme() != theme_ || appearance->replyFont() != replyFont_;
-  theme_ = appearance->theme();
-  replyFont_ = appearance->replyFont();
+  const ThemeChoice themeBefore = std::exchange(theme_, appearance->theme());
+  const ReplyFont fontBefore = std::exchange(replyFont_, appearance->replyFont());
   preferences_.setString(kThemeKey, themeKey());
   preferences_.setString(kReplyFontKey, replyFontKeyText());
   if (!differs) return;
   apply();
-  emit changed();
+  publish(themeBefore, fontBefore);
 }
 
 void AppearanceController::apply() {

@@ -26,9 +26,9 @@ class AppearanceController : public QObject {
   QML_ELEMENT
   QML_SINGLETON
   /// "auto", "light" or "dark".
-  Q_PROPERTY(QString theme READ themeKey NOTIFY changed)
+  Q_PROPERTY(QString theme READ themeKey NOTIFY themeChanged)
   /// "serif", "sans", "system" or "legible".
-  Q_PROPERTY(QString replyFont READ replyFontKeyText NOTIFY changed)
+  Q_PROPERTY(QString replyFont READ replyFontKeyText NOTIFY replyFontChanged)
 
  public:
   /// Reads both preferences at once and applies them to `theme` (may be
@@ -56,10 +56,15 @@ class AppearanceController : public QObject {
   void setAccountAppearance(const std::optional<Appearance>& appearance);
 
  signals:
+  void themeChanged();
+  void replyFontChanged();
+  /// Once after every change of either, for C++ listeners.
   void changed();
 
  private:
   void apply();
+  /// A signal per value that differs from `before`, then `changed`.
+  void publish(ThemeChoice themeBefore, ReplyFont fontBefore);
 
   Preferences& preferences_;
   QPointer<ThemeController> themeController_;

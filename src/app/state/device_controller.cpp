@@ -209,7 +209,12 @@ DeviceRunner& DeviceController::exec() {
 }
 
 void DeviceController::notify() {
-  if (!disposed_) emit changed();
+  if (disposed_) return;
+  if (QString header = headerValue(); header != notifiedHeader_) {
+    notifiedHeader_ = std::move(header);
+    emit headerValueChanged();
+  }
+  emit changed();
 }
 
 }  // namespace tavro

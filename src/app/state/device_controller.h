@@ -32,7 +32,7 @@ class DeviceController : public QObject {
   QML_UNCREATABLE("Made at start-up")
 
   /// The X-Tavro-Device value: keys of the announced capabilities, or empty.
-  Q_PROPERTY(QString headerValue READ headerValue NOTIFY changed)
+  Q_PROPERTY(QString headerValue READ headerValue NOTIFY headerValueChanged)
 
  public:
   static constexpr std::chrono::milliseconds kConsentLimit{std::chrono::seconds(100)};
@@ -75,6 +75,7 @@ class DeviceController : public QObject {
   void setConsentLimit(std::chrono::milliseconds limit) { consentLimit_ = limit; }
 
  signals:
+  void headerValueChanged();
   /// Pending consents, the enabled set or the features changed.
   void changed();
 
@@ -99,6 +100,7 @@ class DeviceController : public QObject {
   std::vector<std::pair<QString, std::shared_ptr<Waiter>>> pending_;
   QSet<QString> remembered_;
   std::chrono::milliseconds consentLimit_ = kConsentLimit;
+  QString notifiedHeader_;  // the header value listeners last saw
 };
 
 }  // namespace tavro

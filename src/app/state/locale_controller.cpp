@@ -2,7 +2,6 @@
 
 #include <QJSEngine>
 #include <QLocale>
-#include <QVariantMap>
 
 #include "l10n/app_localizations.h"
 #include "l10n/languages.h"
@@ -27,10 +26,16 @@ QString ownLanguageName(const QString& code) {
 }
 
 LocaleController::LocaleController(Preferences& preferences, PlatformLocales platformLocales, QObject* parent)
-    : QObject(parent), preferences_(preferences), platformLocales_(std::move(platformLocales)) {
+    : QObject(parent),
+      preferences_(preferences),
+      platformLocales_(std::move(platformLocales)),
+      options_(new LanguageOptionListModel(this)) {
   if (!platformLocales_) platformLocales_ = [] { return QLocale::system().uiLanguages(); };
   const std::optional<QString> stored = preferences_.getString(kLocaleKey);
   if (stored && (*stored == kAuto || isLanguageCode(*stored))) choice_ = *stored;
+  publishedSelected_ = selectedCode();
+  publishedLanguage_ = language();
+  options_->reset(optionList());
   if (!installed) installed = this;
 }
 
@@ -56,18 +61,24 @@ QString LocaleController::systemLanguage() const { return resolveLanguage(platfo
 
 QString LocaleController::language() const { return selected().value_or(systemLanguage()); }
 
-QVariantList LocaleController::options() const {
+QList<LanguageOption> LocaleController::optionList() const {
   const QString chosen = selectedCode();
-  QVariantList out;
-  out.append(QVariantMap{{QStringLiteral("code"), QString()},
-                         {QStringLiteral("name"), ownLanguageName(systemLanguage())},
-                         {QStringLiteral("chosen"), chosen.isEmpty()}});
-  for (const LanguageName& entry : languageNames()) {
-    out.append(QVariantMap{{QStringLiteral("code"), entry.code},
-                           {QStringLiteral("name"), entry.name},
-                           {QStringLiteral("chosen"), entry.code == chosen}});
-  }
+  QList<LanguageOption> out{{QString(), ownLanguageName(systemLanguage()), chosen.isEmpty()}};
+  for (const LanguageName& entry : languageNames()) out.append({entry.code, entry.name, entry.code == chosen});
   return out;
+}
+
+void LocaleController::publish() {
+  if (QString selected = selectedCode(); selected != publishedSelected_) {
+    publishedSelected_ = std::move(selected);
+    emit selectedChanged();
+  }
+  if (QString now = language(); now != publishedLanguage_) {
+    publishedLanguage_ = std::move(now);
+    emit languageChanged();
+  }
+  options_->assign(optionList());
+  emit changed();
 }
 
 void LocaleController::select(const QString& code) {
@@ -75,7 +86,7 @@ void LocaleController::select(const QString& code) {
   if (choice_ == next) return;
   choice_ = next;
   preferences_.setString(kLocaleKey, next);
-  emit changed();
+  publish();
 }
 
 void LocaleController::setAccountLocale(const std::optional<QString>& code) {
@@ -83,10 +94,10 @@ void LocaleController::setAccountLocale(const std::optional<QString>& code) {
   if (next == accountLocale_) return;
   const std::optional<QString> before = selected();
   accountLocale_ = next;
-  if (selected() != before) emit changed();
+  if (selected() != before) publish();
 }
 
-void LocaleController::systemLocalesChanged() { emit changed(); }
+void LocaleController::systemLocalesChanged() { publish(); }
 
 QString LocaleController::settingLabel(AppLocalizations* l10n) const {
   if (!l10n) return {};

@@ -9,11 +9,11 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 #include <functional>
 #include <optional>
 
 #include "l10n/app_localizations.h"
+#include "state/language_option_list_model.h"
 
 class QQmlEngine;
 class QJSEngine;
@@ -27,13 +27,11 @@ class LocaleController : public QObject {
   QML_ELEMENT
   QML_SINGLETON
   /// The language chosen here or by the account; empty while automatic.
-  Q_PROPERTY(QString selected READ selectedCode NOTIFY changed)
+  Q_PROPERTY(QString selected READ selectedCode NOTIFY selectedChanged)
   /// The interface language in effect: always one of the six codes.
-  Q_PROPERTY(QString language READ language NOTIFY changed)
-  /// The picker's seven options, as maps {code, name, chosen}: first the
-  /// automatic one (code "", name: own name of the system's language), then
-  /// fr, en, es, pt, de, ar.
-  Q_PROPERTY(QVariantList options READ options NOTIFY changed)
+  Q_PROPERTY(QString language READ language NOTIFY languageChanged)
+  /// The picker's seven options (see LanguageOptionListModel).
+  Q_PROPERTY(tavro::LanguageOptionListModel* options READ options CONSTANT)
 
  public:
   /// The system's preferred locales, most preferred first ("pt-BR", ...).
@@ -51,11 +49,13 @@ class LocaleController : public QObject {
   std::optional<QString> choice() const { return choice_; }
   std::optional<QString> accountLocale() const { return accountLocale_; }
   std::optional<QString> selected() const;
+  /// The picker's options as they are now.
+  QList<LanguageOption> optionList() const;
   QString selectedCode() const { return selected().value_or(QString()); }
   QString language() const;
   /// The language the system's locales resolve to, whatever is chosen.
   QString systemLanguage() const;
-  QVariantList options() const;
+  LanguageOptionListModel* options() const { return options_; }
 
   /// Stores a choice; an empty or unsupported code stores "auto". Writes and
   /// notifies only when the choice changes.
@@ -70,13 +70,22 @@ class LocaleController : public QObject {
   Q_INVOKABLE QString settingLabel(tavro::AppLocalizations* l10n) const;
 
  signals:
+  void selectedChanged();
+  void languageChanged();
+  /// Once after every change of the choice, for C++ listeners.
   void changed();
 
  private:
+  /// A signal per property that changed, the options brought up to date, then `changed`.
+  void publish();
+
   Preferences& preferences_;
   PlatformLocales platformLocales_;
   std::optional<QString> choice_;
   std::optional<QString> accountLocale_;
+  LanguageOptionListModel* options_;  // a child
+  QString publishedSelected_;
+  QString publishedLanguage_;
 };
 
 /// `languageAutomatic` while nothing is selected, else the own name of the

@@ -1,8 +1,5 @@
 #include "state/session_controller.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QTimeZone>
 
@@ -13,8 +10,6 @@
 
 // Coroutines here await named tasks only: GCC 12 destroys temporaries of a
 // co_await expression twice.
-
-Q_DECLARE_LOGGING_CATEGORY(lcSession)
 
 namespace tavro {
 
@@ -40,13 +35,12 @@ SessionController::SessionController(ApiClient& api, UserChanged onUserChanged, 
       tokens_(tokens),
       deviceName_(deviceName ? std::move(deviceName) : DeviceNameSource(&tavro::deviceName)),
       deviceTimezone_(deviceTimezone ? std::move(deviceTimezone) : TimezoneSource(&SessionController::systemTimezone)) {
-  QPointer<SessionController> self(this);
-  api_.setOnUnauthorized([self] {
-    if (self) self->handleUnauthorized();
-  });
+  api_.setCredentials(this);
 }
 
-SessionController::~SessionController() = default;
+SessionController::~SessionController() {
+  if (api_.credentials() == this) api_.setCredentials(nullptr);
+}
 
 bool SessionController::isGuest() const {
   return status_ == SessionStatus::signedIn && user_ && user_->isGuest();
@@ -57,29 +51,22 @@ bool SessionController::needsOnboarding() const {
   return (user_ && user_->needsOnboarding()) || tipsPending_;
 }
 
-QString SessionController::statusKey() const {
-  switch (status_) {
-    case SessionStatus::unknown: return QStringLiteral("unknown");
-    case SessionStatus::signedOut: return QStringLiteral("signedOut");
-    case SessionStatus::signedIn: return QStringLiteral("signedIn");
-  }
-  return {};
+void SessionController::publish() {
+  const Published now{status_, user_, generation_, notice_, isGuest(), needsOnboarding()};
+  const Published before = std::exchange(published_, now);
+  if (now.status != before.status) emit statusChanged();
+  if (now.user != before.user) emit userChanged();
+  if (now.generation != before.generation) emit generationChanged();
+  if (now.notice != before.notice) emit noticeChanged();
+  if (now.guest != before.guest) emit isGuestChanged();
+  if (now.onboarding != before.onboarding) emit needsOnboardingChanged();
+  emit changed();
 }
 
-QString SessionController::noticeKey() const {
-  if (!notice_) return {};
-  return *notice_ == SessionNotice::expired ? QStringLiteral("expired") : QStringLiteral("guestEnded");
-}
-
-QVariantMap SessionController::userMap() const {
-  if (!user_) return {};
-  return QJsonDocument::fromJson(QByteArray::fromStdString(user_->toJson().dump())).object().toVariantMap();
-}
-
-SessionController::Sent SessionController::sentNow() const { return {generation_, api_.token()}; }
+SessionController::Sent SessionController::sentNow() const { return {generation_, token_}; }
 
 bool SessionController::stillCurrent(const Sent& sent) const {
-  return status_ == SessionStatus::signedIn && sent.generation == generation_ && sent.token == api_.token();
+  return status_ == SessionStatus::signedIn && sent.generation == generation_ && sent.token == token_;
 }
 
 // --- restore and refresh ---
@@ -95,14 +82,14 @@ QCoro::Task<> SessionController::restore() {
   }
   if (!self) co_return;
   if (!token || token->isEmpty()) {
-    signOut(std::nullopt);
+    signOut(Notice::none);
     co_return;
   }
-  api_.setToken(*token);
+  token_ = *token;
   setUser(cachedUser());
   status_ = SessionStatus::signedIn;
   ++generation_;
-  emit changed();
+  publish();
   QCoro::Task<> refreshing = refreshUser();
   co_await std::move(refreshing);
 }
@@ -120,7 +107,7 @@ QCoro::Task<> SessionController::refreshUser() {
   if (!self || !stillCurrent(sent)) co_return;
   setUser(*user);
   writeUser(*user);
-  emit changed();
+  publish();
   (void)detached(syncTimezone());
 }
 
@@ -128,18 +115,18 @@ QCoro::Task<> SessionController::refreshUser() {
 
 QCoro::Task<> SessionController::signIn(AuthResult result, bool sameAccount) {
   QPointer<SessionController> self(this);
-  // The client's token first: a 401 to an older token leaves this session alone.
-  api_.setToken(result.token());
+  // The token first: a 401 to an older token leaves this session alone.
+  token_ = result.token();
   QCoro::Task<> writing = tokens_.write(result.token());
   co_await std::move(writing);
   if (!self) co_return;
   writeUser(result.user());
   setUser(result.user());
-  notice_.reset();
+  notice_ = Notice::none;
   tipsPending_ = false;
   status_ = SessionStatus::signedIn;
   if (!sameAccount) ++generation_;
-  emit changed();
+  publish();
   (void)detached(syncTimezone());
 }
 
@@ -155,7 +142,7 @@ QCoro::Task<> SessionController::signInReplacingGuest(
   std::optional<QString> guestToken;
   if (isGuest()) {
     guest = user_;
-    guestToken = api_.token();
+    guestToken = token_;
   }
   QCoro::Task<AuthResult> calling = call(guestToken);
   const AuthResult result = co_await std::move(calling);
@@ -172,7 +159,7 @@ QCoro::Task<> SessionController::login(QString email, QString password, Turnstil
   const AuthResult result = co_await std::move(calling);
   if (!self) co_return;
   // Read only now: the guest session may have ended while the call ran.
-  const std::optional<QString> guestToken = isGuest() ? api_.token() : std::nullopt;
+  const std::optional<QString> guestToken = isGuest() ? token_ : std::nullopt;
   QCoro::Task<> signingIn = signIn(result, false);
   co_await std::move(signingIn);
   if (self) retire(guestToken, result.token());
@@ -199,13 +186,7 @@ QCoro::Task<> SessionController::exchangeSignInCode(QString code, QString codeVe
 }
 
 void SessionController::continueAsGuest() {
-  [](QCoro::Task<> task) -> QCoro::Task<> {
-    try {
-      co_await std::move(task);
-    } catch (const ApiException& error) {
-      qCDebug(lcSession).noquote() << "Session invitée refusée : " + error.code().value_or(QString::number(error.statusCode()));
-    }
-  }(continueAsGuestTask());
+  (void)reportFailure(continueAsGuestTask(), this, [this](const ApiError& error) { emit guestSignInFailed(error); });
 }
 
 QCoro::Task<> SessionController::continueAsGuestTask() {
@@ -230,7 +211,7 @@ QCoro::Task<AuthProviders> SessionController::loadAuthProviders() {
   if (!self) co_return *loaded;
   if (providers_ != loaded) {
     providers_ = loaded;
-    emit changed();
+    publish();
   }
   co_return *loaded;
 }
@@ -238,7 +219,7 @@ QCoro::Task<AuthProviders> SessionController::loadAuthProviders() {
 // --- signing out ---
 
 QCoro::Task<> SessionController::clearSession() {
-  api_.setToken(std::nullopt);
+  token_.reset();
   // Removed before waiting on secure storage, so that a sign-in that lands
   // meanwhile keeps its own cached record.
   preferences_.remove(QString::fromLatin1(kUserKey));
@@ -246,13 +227,13 @@ QCoro::Task<> SessionController::clearSession() {
   co_await std::move(clearing);
 }
 
-void SessionController::signOut(std::optional<SessionNotice> notice) {
-  api_.setToken(std::nullopt);
+void SessionController::signOut(Notice notice) {
+  token_.reset();
   tipsPending_ = false;
   setUser(std::nullopt);
   notice_ = notice;
   status_ = SessionStatus::signedOut;
-  emit changed();
+  publish();
 }
 
 QCoro::Task<> SessionController::logout() {
@@ -263,7 +244,7 @@ QCoro::Task<> SessionController::logout() {
   if (!self) co_return;
   QCoro::Task<> clearing = clearSession();
   co_await std::move(clearing);
-  if (self) signOut(std::nullopt);
+  if (self) signOut(Notice::none);
 }
 
 void SessionController::handleUnauthorized() {
@@ -281,7 +262,7 @@ QCoro::Task<> SessionController::deleteAccount(std::optional<QString> password) 
   if (!self) co_return;
   QCoro::Task<> clearing = clearSession();
   co_await std::move(clearing);
-  if (self) signOut(std::nullopt);
+  if (self) signOut(Notice::none);
 }
 
 // --- account changes ---
@@ -296,7 +277,7 @@ QCoro::Task<> SessionController::adopt(User user, Sent sent) {
   if (user.id().isEmpty() || !stillCurrent(sent)) co_return;
   setUser(user);
   writeUser(user);
-  emit changed();
+  publish();
 }
 
 QCoro::Task<> SessionController::updateProfile(Json changes) {
@@ -370,7 +351,7 @@ QCoro::Task<> SessionController::completeOnboarding(OnboardingArgs args) {
 void SessionController::finishOnboarding() {
   if (!tipsPending_) return;
   tipsPending_ = false;
-  emit changed();
+  publish();
 }
 
 // --- time zone ---

@@ -1,14 +1,12 @@
 #include "state/token_store.h"
 
-#include <QLoggingCategory>
 #include <QPointer>
 #include <qt6keychain/keychain.h>
 
 #include <qcoro/qcorosignal.h>
 
 #include "state/preferences.h"
-
-Q_LOGGING_CATEGORY(lcSession, "tavro.session")
+#include "util/logging.h"
 
 namespace tavro {
 

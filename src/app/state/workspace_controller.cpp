@@ -33,8 +33,8 @@ QString leftWhole(const QString& text, qsizetype count) {
 
 QByteArray digestOf(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); }
 
-WorkspacePath checkedFilePath(const QString& path) {
-  const WorkspacePath segments = normalizeWorkspacePath(path);
+WorkspacePath checkedFilePath(const QString& path, PathRules rules) {
+  const WorkspacePath segments = normalizeWorkspacePath(path, rules);
   if (segments.isEmpty()) throw WorkspaceException(WorkspaceErrorKind::notFile, path);
   checkWorkspaceAccess(segments, true);
   return segments;
@@ -187,7 +187,7 @@ QCoro::Task<void> WorkspaceController::apply(WorkspaceFsPtr fs, WorkspaceChange 
   };
   auto work = [fs, change]() -> Applied {
     Applied applied;
-    applied.segments = checkedFilePath(change.path());
+    applied.segments = checkedFilePath(change.path(), fs->pathRules());
     const std::optional<WorkspaceEntry> entry = fs->stat(applied.segments);
     if (entry && entry->isDirectory) throw WorkspaceException(WorkspaceErrorKind::notFile, change.path());
     // The backup is taken before the file is touched; large files get none.
@@ -270,7 +270,7 @@ QString WorkspaceController::changeKey(const QString& messageId, const QString& 
 
 QCoro::Task<std::optional<QString>> WorkspaceController::readCurrent(WorkspaceFsPtr fs, QString path) {
   auto work = [fs, path]() -> std::optional<QString> {
-    const WorkspacePath segments = normalizeWorkspacePath(path);
+    const WorkspacePath segments = normalizeWorkspacePath(path, fs->pathRules());
     checkWorkspaceAccess(segments, true);
     const std::optional<WorkspaceEntry> entry = fs->stat(segments);
     if (!entry) return std::nullopt;

@@ -84,7 +84,9 @@ class WorkspaceController : public QObject {
   /// "aucun dossier de travail ouvert".
   QCoro::Task<WorkspaceToolResult> runTool(QString key, QString name, Json input);
 
-  /// Applies one change through fs and keeps a backup of what it replaced.
+  /// Applies one change through fs and keeps a backup of what it replaced. A
+  /// change that would go through a link (the file or a folder on its way) is
+  /// refused as `outside`, and so is its undo.
   /// Throws WorkspaceException (`busy` while the same change is being applied
   /// or undone).
   QCoro::Task<void> apply(WorkspaceFsPtr fs, WorkspaceChange change, QString changeKey);

@@ -7,7 +7,7 @@
 #include <QObject>
 #include <optional>
 
-class QDBusVariant;
+#include "util/settings_portal.h"
 
 namespace tavro {
 
@@ -19,11 +19,9 @@ class PortalColorScheme : public QObject {
 
   /// Reads and follows the setting on this bus; a bus that is not connected
   /// leaves the answer unknown.
-  void watch(QDBusConnection bus);
-
-  /// Whether this session has a bus to ask: its address is set, or the user
-  /// bus exists. Without one, connecting would launch a bus on X11.
-  static bool sessionBusKnown();
+  void watch(QDBusConnection bus) { portal_.watch(bus); }
+  /// The same on the session bus, where this session has one.
+  void watchSessionBus() { portal_.watchSessionBus(); }
 
   /// Dark or light as the desktop asks; nothing without a portal or a preference.
   std::optional<bool> prefersDark() const { return dark_; }
@@ -35,15 +33,11 @@ class PortalColorScheme : public QObject {
  signals:
   void changed();
 
- private slots:
-  void settingChanged(const QString& group, const QString& key, const QDBusVariant& value);
-
  private:
-  void read(QDBusConnection bus, const QString& method);
   void adopt(std::optional<bool> dark);
 
+  SettingsPortal portal_;
   std::optional<bool> dark_;
-  bool followed_ = false;  // a change signal came: a late first answer is stale
 };
 
 }  // namespace tavro

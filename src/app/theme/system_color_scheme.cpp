@@ -11,7 +11,7 @@ SystemColorScheme::SystemColorScheme(QObject* parent) : QObject(parent) {
   connect(&portal_, &PortalColorScheme::changed, this, [this] {
     if (!override_) emit changed();
   });
-  if (PortalColorScheme::sessionBusKnown()) portal_.watch(QDBusConnection::sessionBus());
+  portal_.watchSessionBus();
 }
 
 bool SystemColorScheme::readsDark(const QString& gtkTheme, int windowLightness) {

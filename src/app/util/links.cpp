@@ -1,13 +1,10 @@
 #include "util/links.h"
 
 #include <QDesktopServices>
-#include <QLoggingCategory>
+
+#include "util/logging.h"
 
 namespace tavro {
-
-namespace {
-Q_LOGGING_CATEGORY(lcLinks, "tavro.links")
-}
 
 UrlOpener urlOpener = openInBrowser;
 

@@ -13,7 +13,7 @@ ColumnLayout {
     spacing: 2
 
     /// The session, for sending the choice to the account (may be null).
-    property QtObject session: null
+    property SessionController session: null
 
     signal chosen()
 
@@ -22,7 +22,7 @@ ColumnLayout {
     function choose(code) {
         list.chosen()
         LocaleController.select(code)
-        if (list.session && typeof list.session.saveLocale === "function")
+        if (list.session)
             list.session.saveLocale(code === "" ? null : code)
     }
 
@@ -30,23 +30,25 @@ ColumnLayout {
         model: LocaleController.options
         delegate: ItemDelegate {
             id: option
-            required property var modelData
-            readonly property bool automatic: option.modelData.code === ""
+            required property string code
+            required property string name
+            required property bool chosen
+            required property bool automatic
 
-            objectName: "langue-" + (option.automatic ? "auto" : option.modelData.code)
+            objectName: "langue-" + (option.automatic ? "auto" : option.code)
             Layout.fillWidth: true
             padding: 14
             checkable: false
-            highlighted: option.modelData.chosen
+            highlighted: option.chosen
             Accessible.role: Accessible.Button
             Accessible.name: titleText.text
             Accessible.description: option.automatic ? subtitleText.text : ""
-            Accessible.selected: option.modelData.chosen
-            onClicked: list.choose(option.modelData.code)
+            Accessible.selected: option.chosen
+            onClicked: list.choose(option.code)
 
             background: Rectangle {
                 radius: 12
-                color: option.modelData.chosen ? Theme.accentSoft : "transparent"
+                color: option.chosen ? Theme.accentSoft : "transparent"
                 Behavior on color { ColorAnimation { duration: 200 } }
             }
 
@@ -58,7 +60,7 @@ ColumnLayout {
                     Text {
                         id: titleText
                         Layout.fillWidth: true
-                        text: option.automatic ? list.l10n.languageAutomatic : option.modelData.name
+                        text: option.automatic ? list.l10n.languageAutomatic : option.name
                         font: Theme.uiFont(15, 500)
                         color: Theme.ink
                         horizontalAlignment: Text.AlignLeft
@@ -68,7 +70,7 @@ ColumnLayout {
                         id: subtitleText
                         Layout.fillWidth: true
                         visible: option.automatic
-                        text: option.automatic ? list.l10n.languageAutomaticDetail(option.modelData.name) : ""
+                        text: option.automatic ? list.l10n.languageAutomaticDetail(option.name) : ""
                         font: Theme.uiFont(12.5)
                         lineHeight: 1.4
                         color: Theme.inkMuted
@@ -77,7 +79,7 @@ ColumnLayout {
                     }
                 }
                 TavroIcon {
-                    visible: option.modelData.chosen
+                    visible: option.chosen
                     name: "check"
                     size: 18
                     color: Theme.accentInk

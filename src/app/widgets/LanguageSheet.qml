@@ -16,7 +16,7 @@ Drawer {
                      parent ? parent.height : 600)
 
     /// The session, for sending the choice to the account (may be null).
-    property QtObject session: null
+    property SessionController session: null
     /// Radius of the two top corners.
     readonly property int cornerRadius: 22
 

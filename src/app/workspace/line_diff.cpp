@@ -1,8 +1,13 @@
 #include "workspace/line_diff.h"
 
+#include <QHashFunctions>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <vector>
+
+#include "util/line_ends.h"
 
 namespace tavro {
 
@@ -10,42 +15,94 @@ namespace {
 
 constexpr int kMaxLineNumber = 1'000'000'000;
 
+// Lines as numbers, equal numbers for equal lines, so that the edit script
+// compares integers. An open-addressing table over the lines' hashes.
+class LineNumbering {
+ public:
+  explicit LineNumbering(qsizetype lines) {
+    qsizetype size = 16;
+    while (size < 2 * lines) size *= 2;
+    slots_.assign(size_t(size), -1);
+    mask_ = size_t(size - 1);
+  }
+
+  int number(const QString& line) {
+    const size_t hash = qHash(QStringView(line), kSeed);
+    for (size_t at = hash & mask_;; at = (at + 1) & mask_) {
+      const int id = slots_[at];
+      if (id < 0) {
+        slots_[at] = int(lines_.size());
+        lines_.push_back(&line);
+        hashes_.push_back(hash);
+        return slots_[at];
+      }
+      if (hashes_[size_t(id)] == hash && *lines_[size_t(id)] == line) return id;
+    }
+  }
+  int count() const { return int(lines_.size()); }
+
+ private:
+  static constexpr size_t kSeed = 0x9e3779b9;
+  std::vector<int> slots_;
+  size_t mask_ = 0;
+  std::vector<const QString*> lines_;
+  std::vector<size_t> hashes_;
+};
+
 // The shortest edit script (Myers' greedy algorithm) between two line lists;
 // nothing when they differ in more than kMaxDiffEdits lines. Memory grows with
 // the square of the number of edits, which the limit bounds.
-std::optional<std::vector<DiffOp>> myers(const QStringList& a, const QStringList& b) {
+std::optional<std::vector<DiffOp>> myers(const std::vector<int>& a, const std::vector<int>& b) {
   const int n = int(a.size());
   const int m = int(b.size());
   if (n == 0) return std::vector<DiffOp>(size_t(m), DiffOp::added);
   if (m == 0) return std::vector<DiffOp>(size_t(n), DiffOp::removed);
   const int limit = std::min(n + m, kMaxDiffEdits);
 
-  // trace[d][k + d]: the furthest old position on diagonal k after d edits.
-  std::vector<std::vector<int>> trace;
-  int found = -1;
-  auto isAddition = [](const std::vector<int>& p, int k, int d) {
-    return k == -d || (k != d && p[size_t(k - 1 + d - 1)] < p[size_t(k + 1 + d - 1)]);
+  // The furthest old position on diagonal k after d edits, for every pass d:
+  // pass d holds d + 1 diagonals (k = -d, -d + 2, ..., d). Passes are laid
+  // one after the other in blocks that are never moved, so the passes made
+  // so far are neither copied nor cleared as more come.
+  std::vector<std::unique_ptr<int[]>> blocks;
+  std::vector<int*> passes;
+  size_t room = 0;
+  auto newPass = [&](int d) {
+    const size_t size = size_t(d) + 1;
+    if (room < size) {
+      room = std::max<size_t>(size, 1 << 16);
+      blocks.push_back(std::make_unique_for_overwrite<int[]>(room));
+      passes.push_back(blocks.back().get());
+    } else {
+      passes.push_back(passes.back() + d);
+    }
+    room -= size;
+    return passes.back();
   };
+  // Diagonal k of pass d, for d >= 0 and |k| <= d of the same parity.
+  auto at = [](const int* p, int k, int d) { return p[(k + d) / 2]; };
+  auto isAddition = [&](const int* p, int k, int d) {
+    return k == -d || (k != d && at(p, k - 1, d - 1) < at(p, k + 1, d - 1));
+  };
+  int found = -1;
   for (int d = 0; d <= limit && found < 0; ++d) {
-    std::vector<int> v(size_t(2 * d + 1), 0);
+    int* v = newPass(d);
+    const int* p = d > 0 ? passes[size_t(d - 1)] : nullptr;
     for (int k = -d; k <= d; k += 2) {
       int x = 0;
       if (d > 0) {
-        const auto& p = trace.back();
-        x = isAddition(p, k, d) ? p[size_t(k + 1 + d - 1)] : p[size_t(k - 1 + d - 1)] + 1;
+        x = isAddition(p, k, d) ? at(p, k + 1, d - 1) : at(p, k - 1, d - 1) + 1;
       }
       int y = x - k;
-      while (x < n && y < m && a.at(x) == b.at(y)) {
+      while (x < n && y < m && a[size_t(x)] == b[size_t(y)]) {
         ++x;
         ++y;
       }
-      v[size_t(k + d)] = x;
+      v[(k + d) / 2] = x;
       if (x >= n && y >= m) {
         found = d;
         break;
       }
     }
-    trace.push_back(std::move(v));
   }
   if (found < 0) return std::nullopt;
 
@@ -54,11 +111,11 @@ std::optional<std::vector<DiffOp>> myers(const QStringList& a, const QStringList
   int x = n;
   int y = m;
   for (int d = found; d >= 1; --d) {
-    const auto& p = trace[size_t(d - 1)];
+    const int* p = passes[size_t(d - 1)];
     const int k = x - y;
     const bool add = isAddition(p, k, d);
     const int prevK = add ? k + 1 : k - 1;
-    const int prevX = p[size_t(prevK + d - 1)];
+    const int prevX = at(p, prevK, d - 1);
     const int prevY = prevX - prevK;
     while (x > prevX && y > prevY) {
       ops.push_back(DiffOp::same);
@@ -82,6 +139,28 @@ std::optional<std::vector<DiffOp>> myers(const QStringList& a, const QStringList
   return ops;
 }
 
+// The edit script of the middle parts, or nothing past the limit. Every line
+// that one side has more often than the other needs an edit of its own, so
+// when those alone pass the limit the script is not looked for.
+std::optional<std::vector<DiffOp>> middleScript(const QStringList& oldLines, int oldFrom, int oldTo,
+                                                const QStringList& newLines, int newFrom, int newTo) {
+  if (std::abs((oldTo - oldFrom) - (newTo - newFrom)) > kMaxDiffEdits) return std::nullopt;
+  LineNumbering numbering((oldTo - oldFrom) + (newTo - newFrom));
+  std::vector<int> a;
+  std::vector<int> b;
+  a.reserve(size_t(oldTo - oldFrom));
+  b.reserve(size_t(newTo - newFrom));
+  for (int i = oldFrom; i < oldTo; ++i) a.push_back(numbering.number(oldLines.at(i)));
+  for (int i = newFrom; i < newTo; ++i) b.push_back(numbering.number(newLines.at(i)));
+  std::vector<int> balance(size_t(numbering.count()), 0);
+  for (const int id : a) ++balance[size_t(id)];
+  for (const int id : b) --balance[size_t(id)];
+  qint64 unmatched = 0;
+  for (const int c : balance) unmatched += std::abs(c);
+  if (unmatched > kMaxDiffEdits) return std::nullopt;
+  return myers(a, b);
+}
+
 }  // namespace
 
 QString DiffLine::toString() const {
@@ -99,12 +178,18 @@ QString DiffLine::toString() const {
 }
 
 QStringList splitLines(const QString& text) {
-  if (text.isEmpty()) return {};
-  QString normal = text;
-  normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  normal.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  QStringList lines = normal.split(QLatin1Char('\n'));
-  if (lines.last().isEmpty()) lines.removeLast();
+  QStringList lines;
+  const char16_t* p = QStringView(text).utf16();
+  const qsizetype n = text.size();
+  qsizetype start = 0;
+  LineEnds ends(p, 0, n);
+  for (qsizetype end = ends.next(); end < n; end = ends.next()) {
+    if (end < start) continue;  // the LF of a CR LF
+    lines.append(QString(text.constData() + start, end - start));
+    start = end + 1;
+    if (p[end] == u'\r' && start < n && p[start] == u'\n') ++start;
+  }
+  if (start < n) lines.append(QString(text.constData() + start, n - start));
   return lines;
 }
 
@@ -119,13 +204,11 @@ QList<DiffLine> diffLines(const QStringList& oldLines, const QStringList& newLin
     --oldEnd;
     --newEnd;
   }
-  const QStringList oldMiddle = oldLines.mid(prefix, oldEnd - prefix);
-  const QStringList newMiddle = newLines.mid(prefix, newEnd - prefix);
-  auto ops = myers(oldMiddle, newMiddle);
+  auto ops = middleScript(oldLines, prefix, oldEnd, newLines, prefix, newEnd);
   if (!ops) {
     // Too different for an edit script: the whole middle goes, then comes back.
-    ops.emplace(size_t(oldMiddle.size()), DiffOp::removed);
-    ops->insert(ops->end(), size_t(newMiddle.size()), DiffOp::added);
+    ops.emplace(size_t(oldEnd - prefix), DiffOp::removed);
+    ops->insert(ops->end(), size_t(newEnd - prefix), DiffOp::added);
   }
 
   QList<DiffLine> out;

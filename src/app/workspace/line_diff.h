@@ -71,3 +71,5 @@ DiffStats diffStats(const QList<DiffLine>& lines);
 QList<DiffLine> parseUnifiedDiff(const QString& text);
 
 }  // namespace tavro
+
+Q_DECLARE_TYPEINFO(tavro::DiffLine, Q_RELOCATABLE_TYPE);

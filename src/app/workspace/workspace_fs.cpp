@@ -87,6 +87,44 @@ std::optional<QStringList> componentsBelow(const QString& real, const QString& r
   return p.mid(r.size());
 }
 
+namespace {
+
+// Every entry reached by its path from the root, through the abstract access.
+class PathDirectory final : public WorkspaceDirectory {
+ public:
+  PathDirectory(const WorkspaceFs& fs, WorkspacePath path) : fs_(fs), path_(std::move(path)) {}
+
+  QString identity() const override { return fs_.directoryIdentity(path_); }
+
+  QList<Entry> entries() const override {
+    QList<Entry> entries;
+    for (const WorkspaceEntry& entry : fs_.list(path_)) {
+      entries.append({entry.name, entry.isDirectory ? Kind::directory : Kind::file});
+    }
+    return entries;
+  }
+
+  std::unique_ptr<WorkspaceDirectory> open(const QString& name) const override {
+    return std::make_unique<PathDirectory>(fs_, path_ + QStringList{name});
+  }
+
+  std::optional<QByteArray> readFile(const QString& name, qint64 maxBytes) const override {
+    QByteArray bytes = fs_.read(path_ + QStringList{name}, maxBytes + 1);
+    if (bytes.size() > maxBytes) return std::nullopt;
+    return bytes;
+  }
+
+ private:
+  const WorkspaceFs& fs_;
+  const WorkspacePath path_;
+};
+
+}  // namespace
+
+std::unique_ptr<WorkspaceDirectory> WorkspaceFs::openDirectory(const WorkspacePath& path) const {
+  return std::make_unique<PathDirectory>(*this, path);
+}
+
 bool isPathInside(const QString& real, const QString& root, PathRules rules) {
   return componentsBelow(real, root, rules).has_value();
 }

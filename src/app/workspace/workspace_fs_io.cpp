@@ -1,67 +1,22 @@
 #include "workspace/workspace_fs_io.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <limits>
-#include <memory>
 #include <vector>
+
+#include "workspace/workspace_fs_io_p.h"
+#include "workspace/workspace_sandbox.h"
 
 namespace tavro {
 
+using namespace fs_io;
+
 namespace {
-
-constexpr OsErrorTable kErrors = OsErrorTable::posix;
-constexpr PathRules kRules = PathRules::posix;
-
-#ifdef O_PATH
-// Enough to walk through a directory that grants search but not read access.
-constexpr int kWalkFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-#else
-constexpr int kWalkFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-#endif
-constexpr int kListFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-
-[[noreturn]] void fail(int error, const QString& path) { throw WorkspaceException(mappedErrorKind(error, kErrors), path); }
-[[noreturn]] void refuse(WorkspaceErrorKind kind, const QString& path) { throw WorkspaceException(kind, path); }
-
-QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
-
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  Fd(Fd&& other) noexcept : fd_(other.release()) {}
-  Fd& operator=(Fd&& other) noexcept {
-    if (this != &other) reset(other.release());
-    return *this;
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() { reset(); }
-  int get() const { return fd_; }
-  int release() { return std::exchange(fd_, -1); }
-  void reset(int fd = -1) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = fd;
-  }
-
- private:
-  int fd_;
-};
-
-struct DirCloser {
-  void operator()(DIR* dir) const { ::closedir(dir); }
-};
-using DirHandle = std::unique_ptr<DIR, DirCloser>;
 
 constexpr int kMaxLinks = 40;
 
@@ -107,11 +62,34 @@ QString temporaryName(const QString& name) {
 
 }  // namespace
 
-struct IoWorkspaceFs::Resolved {
-  Fd parent;         // the directory that holds the entry (the entry itself for "."), never reached through a link
-  QByteArray name;   // the entry's name in it, "." for a directory reached by the walk
-  struct stat st {}; // the entry itself; never a link
-};
+void IoWorkspaceFs::Resolved::check(const QString& display) const {
+  if (const std::optional<WorkspaceErrorKind> kind = workspaceAccessRefusal(real, !isDirectory())) {
+    refuse(*kind, display);
+  }
+}
+
+namespace fs_io {
+
+QByteArray readOpenFile(int fd, qint64 size, qint64 limit, const QString& display) {
+  // Straight into the result; one byte beyond the size seen, so the end is
+  // found without growing.
+  QByteArray bytes(qsizetype(std::min(limit, std::max<qint64>(size, 0) + 1)), Qt::Uninitialized);
+  qsizetype filled = 0;
+  while (filled < limit) {
+    if (filled == bytes.size()) bytes.resize(qsizetype(std::min<qint64>(limit, std::max<qint64>(2 * filled, 65536))));
+    const ssize_t n = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fail(errno, display);
+    }
+    if (n == 0) break;
+    filled += n;
+  }
+  bytes.truncate(filled);
+  return bytes;
+}
+
+}  // namespace fs_io
 
 IoWorkspaceFs::IoWorkspaceFs(QString root, QString realRoot) : root_(std::move(root)), realRoot_(std::move(realRoot)) {}
 
@@ -136,14 +114,16 @@ QString IoWorkspaceFs::name() const {
   return parts.isEmpty() ? root_ : parts.last();
 }
 
-std::optional<IoWorkspaceFs::Resolved> IoWorkspaceFs::resolve(const WorkspacePath& path) const {
+std::optional<IoWorkspaceFs::Resolved> IoWorkspaceFs::resolve(const WorkspacePath& path, Links links) const {
   const QString display = joinWorkspacePath(path);
-  // The open directories of the walk, the root first; each one's components
-  // below the real root are the walk's own, so containment holds by
-  // construction.
+  // The open directories of the walk, the root first, and their names: each
+  // one's components below the real root are the walk's own, so containment
+  // holds by construction and the real path is known.
   std::vector<Fd> directories;
+  QStringList real;
   const auto restartAtRoot = [&]() -> bool {
     directories.clear();
+    real.clear();
     Fd root(::open(encoded(realRoot_).constData(), kWalkFlags));
     if (root.get() < 0) {
       if (errno == ENOENT) return false;
@@ -152,10 +132,14 @@ std::optional<IoWorkspaceFs::Resolved> IoWorkspaceFs::resolve(const WorkspacePat
     directories.push_back(std::move(root));
     return true;
   };
+  const auto enter = [&](Fd next, const QString& component) {
+    directories.push_back(std::move(next));
+    real.append(component);
+  };
   if (!restartAtRoot()) return std::nullopt;
 
   QStringList pending = path;
-  int links = 0;
+  int linkCount = 0;
   // A path that leaves the root by ".." or by an absolute link target may
   // still come back into it: the system resolves the whole rest of the path,
   // and the walk starts again from the root with the real components (or
@@ -163,9 +147,9 @@ std::optional<IoWorkspaceFs::Resolved> IoWorkspaceFs::resolve(const WorkspacePat
   const auto resolveOutside = [&](const QString& absolute) -> bool {
     const QString rest = pending.join(QLatin1Char('/'));
     pending.clear();
-    const std::optional<QString> real = realPathOf(rest.isEmpty() ? absolute : absolute + QLatin1Char('/') + rest);
-    if (!real) return false;
-    const std::optional<QStringList> below = componentsBelow(*real, realRoot_, kRules);
+    const std::optional<QString> resolved = realPathOf(rest.isEmpty() ? absolute : absolute + QLatin1Char('/') + rest);
+    if (!resolved) return false;
+    const std::optional<QStringList> below = componentsBelow(*resolved, realRoot_, kRules);
     if (!below) refuse(WorkspaceErrorKind::outside, display);
     pending = *below;
     return restartAtRoot();
@@ -177,9 +161,10 @@ std::optional<IoWorkspaceFs::Resolved> IoWorkspaceFs::resolve(const WorkspacePat
     if (component == u"..") {
       if (directories.size() > 1) {
         directories.pop_back();
+        real.removeLast();
         continue;
       }
-      if (++links > kMaxLinks) return std::nullopt;
+      if (++linkCount > kMaxLinks) return std::nullopt;
       if (!resolveOutside(realRoot_ + QStringLiteral("/.."))) return std::nullopt;
       continue;
     }
@@ -189,7 +174,7 @@ std::optional<IoWorkspaceFs::Resolved> IoWorkspaceFs::resolve(const WorkspacePat
       // The common case: a directory on the way.
       Fd next(::openat(directory, name.constData(), kWalkFlags));
       if (next.get() >= 0) {
-        directories.push_back(std::move(next));
+        enter(std::move(next), component);
         continue;
       }
       if (errno == ENOENT) return std::nullopt;
@@ -201,7 +186,8 @@ std::optional<IoWorkspaceFs::Resolved> IoWorkspaceFs::resolve(const WorkspacePat
       fail(errno, display);
     }
     if (S_ISLNK(st.st_mode)) {
-      if (++links > kMaxLinks) return std::nullopt;  // a loop of links leads nowhere
+      if (links == Links::refuse) refuse(WorkspaceErrorKind::outside, display);
+      if (++linkCount > kMaxLinks) return std::nullopt;  // a loop of links leads nowhere
       const std::optional<QString> target = linkTarget(directory, name);
       if (!target) return std::nullopt;
       if (target->startsWith(QLatin1Char('/'))) {
@@ -220,13 +206,13 @@ std::optional<IoWorkspaceFs::Resolved> IoWorkspaceFs::resolve(const WorkspacePat
       if (!S_ISDIR(st.st_mode)) return std::nullopt;  // a file on the way: nothing there
       Fd next(::openat(directory, name.constData(), kWalkFlags));
       if (next.get() < 0) fail(errno, display);
-      directories.push_back(std::move(next));
+      enter(std::move(next), component);
       continue;
     }
-    return Resolved{std::move(directories.back()), name, st};
+    return Resolved{std::move(directories.back()), name, st, real + QStringList{component}};
   }
   // The walk ended on a directory it opened (the root, or a link to a directory).
-  Resolved here{std::move(directories.back()), QByteArrayLiteral("."), {}};
+  Resolved here{std::move(directories.back()), QByteArrayLiteral("."), {}, real};
   if (::fstat(here.parent.get(), &here.st) != 0) fail(errno, display);
   return here;
 }
@@ -247,6 +233,7 @@ bool IoWorkspaceFs::checkAccess() const {
 std::optional<WorkspaceEntry> IoWorkspaceFs::stat(const WorkspacePath& path) const {
   const std::optional<Resolved> resolved = resolve(path);
   if (!resolved) return std::nullopt;
+  resolved->check(joinWorkspacePath(path));
   const QString entryName = path.isEmpty() ? name() : path.last();
   if (S_ISDIR(resolved->st.st_mode)) return WorkspaceEntry{entryName, true, 0};
   return WorkspaceEntry{entryName, false, qint64(resolved->st.st_size)};
@@ -256,6 +243,7 @@ QList<WorkspaceEntry> IoWorkspaceFs::list(const WorkspacePath& path) const {
   const QString display = joinWorkspacePath(path);
   const std::optional<Resolved> resolved = resolve(path);
   if (!resolved) refuse(WorkspaceErrorKind::notFound, display);
+  resolved->check(display);
   if (!S_ISDIR(resolved->st.st_mode)) refuse(WorkspaceErrorKind::notDirectory, display);
 
   Fd fd(::openat(resolved->parent.get(), resolved->name.constData(), kListFlags));
@@ -278,19 +266,21 @@ QList<WorkspaceEntry> IoWorkspaceFs::list(const WorkspacePath& path) const {
     if (::fstatat(::dirfd(dir.get()), raw, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
     const QString entryName = QFile::decodeName(raw);
     if (S_ISLNK(st.st_mode)) {
-      // Listed as what it leads to, and only when that lies inside.
+      // Listed as what it leads to, and only when that lies inside and the
+      // rules let it be seen.
       std::optional<Resolved> target;
       try {
-        target = resolve(path + QStringList{entryName});
+        target = resolve(resolved->real + QStringList{entryName});
       } catch (const WorkspaceException&) {
         continue;
       }
-      if (!target) continue;
-      const bool isDirectory = S_ISDIR(target->st.st_mode);
-      entries.append({entryName, isDirectory, S_ISREG(target->st.st_mode) ? qint64(target->st.st_size) : 0});
+      if (!target || workspaceAccessRefusal(target->real, !target->isDirectory())) continue;
+      entries.append({entryName, target->isDirectory(), S_ISREG(target->st.st_mode) ? qint64(target->st.st_size) : 0});
     } else if (S_ISDIR(st.st_mode)) {
+      if (isIgnoredDirectory(entryName)) continue;
       entries.append({entryName, true, 0});
     } else {
+      if (isProtectedFile(entryName)) continue;
       entries.append({entryName, false, qint64(st.st_size)});
     }
   }
@@ -301,30 +291,16 @@ QByteArray IoWorkspaceFs::read(const WorkspacePath& path, std::optional<qint64> 
   const QString display = joinWorkspacePath(path);
   const std::optional<Resolved> resolved = resolve(path);
   if (!resolved) refuse(WorkspaceErrorKind::notFound, display);
+  resolved->check(display);
   if (!S_ISREG(resolved->st.st_mode)) refuse(WorkspaceErrorKind::notFile, display);
 
-  // Non-blocking, so a pipe swapped in after the check cannot hang the read.
-  Fd file(::openat(resolved->parent.get(), resolved->name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  Fd file(::openat(resolved->parent.get(), resolved->name.constData(), kReadFlags));
   if (file.get() < 0) fail(errno, display);
   struct stat st {};
   if (::fstat(file.get(), &st) != 0) fail(errno, display);
   if (!S_ISREG(st.st_mode)) refuse(WorkspaceErrorKind::notFile, display);
-
   const qint64 limit = maxBytes ? std::max<qint64>(0, *maxBytes) : std::numeric_limits<qint64>::max();
-  QByteArray bytes;
-  bytes.reserve(qsizetype(std::min<qint64>(limit, qint64(st.st_size))));
-  char buffer[65536];
-  while (bytes.size() < limit) {
-    const size_t want = size_t(std::min<qint64>(qint64(sizeof buffer), limit - bytes.size()));
-    const ssize_t n = ::read(file.get(), buffer, want);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      fail(errno, display);
-    }
-    if (n == 0) break;
-    bytes.append(buffer, n);
-  }
-  return bytes;
+  return readOpenFile(file.get(), qint64(st.st_size), limit, display);
 }
 
 void IoWorkspaceFs::write(const WorkspacePath& path, const QByteArray& bytes) const {
@@ -337,13 +313,16 @@ void IoWorkspaceFs::write(const WorkspacePath& path, const QByteArray& bytes) co
   qsizetype existingLength = 0;
   for (qsizetype length = parentPath.size(); length >= 0; --length) {
     const WorkspacePath prefix = parentPath.first(length);
-    existing = resolve(prefix);
+    existing = resolve(prefix, Links::refuse);
     if (!existing) continue;
     if (!S_ISDIR(existing->st.st_mode)) refuse(WorkspaceErrorKind::notDirectory, joinWorkspacePath(prefix));
     existingLength = length;
     break;
   }
   if (!existing) refuse(WorkspaceErrorKind::notFound, display);  // the folder itself is gone
+  // The file that would be written, by its real path.
+  const WorkspacePath real = existing->real + path.mid(existingLength);
+  if (const std::optional<WorkspaceErrorKind> kind = workspaceAccessRefusal(real, true)) refuse(*kind, display);
 
   Fd parent(::openat(existing->parent.get(), existing->name.constData(), kWalkFlags));
   if (parent.get() < 0) fail(errno, display);
@@ -389,8 +368,10 @@ void IoWorkspaceFs::write(const WorkspacePath& path, const QByteArray& bytes) co
 void IoWorkspaceFs::remove(const WorkspacePath& path) const {
   if (path.isEmpty()) refuse(WorkspaceErrorKind::notFile, QStringLiteral("."));
   const QString display = joinWorkspacePath(path);
-  const std::optional<Resolved> folder = resolve(path.first(path.size() - 1));
+  const std::optional<Resolved> folder = resolve(path.first(path.size() - 1), Links::refuse);
   if (!folder || !S_ISDIR(folder->st.st_mode)) return;
+  const WorkspacePath real = folder->real + QStringList{path.last()};
+  if (const std::optional<WorkspaceErrorKind> kind = workspaceAccessRefusal(real, true)) refuse(*kind, display);
   Fd parent(::openat(folder->parent.get(), folder->name.constData(), kWalkFlags));
   if (parent.get() < 0) fail(errno, display);
   const QByteArray target = encoded(path.last());

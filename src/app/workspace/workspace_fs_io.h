@@ -4,7 +4,9 @@
 // read and followed by the walk itself and every directory is opened without
 // following links, so the entry that was checked to lie inside the folder is
 // the one that is used, and a link swapped in on the way fails the operation
-// instead of leading outside.
+// instead of leading outside. The sandbox's ignored and protected rules are
+// applied to the real path the walk reached, so a link inside the folder
+// cannot reach what they keep out.
 
 #include <memory>
 
@@ -23,6 +25,7 @@ class IoWorkspaceFs final : public WorkspaceFs {
   /// The folder with every link resolved: the reference for containment.
   const QString& realRoot() const { return realRoot_; }
 
+  PathRules pathRules() const override { return PathRules::posix; }
   QString name() const override;
   bool checkAccess() const override;
   std::optional<WorkspaceEntry> stat(const WorkspacePath& path) const override;
@@ -31,11 +34,17 @@ class IoWorkspaceFs final : public WorkspaceFs {
   void write(const WorkspacePath& path, const QByteArray& bytes) const override;
   void remove(const WorkspacePath& path) const override;
   QString directoryIdentity(const WorkspacePath& path) const override;
+  /// Walks keep each directory open and reach its entries from it.
+  std::unique_ptr<WorkspaceDirectory> openDirectory(const WorkspacePath& path) const override;
+
+  /// Whether a walk follows the links it meets or refuses them as `outside`.
+  enum class Links { follow, refuse };
+  struct Resolved;
+  /// The entry at path, reached from the real root; nothing when there is none.
+  std::optional<Resolved> resolve(const WorkspacePath& path, Links links = Links::follow) const;
 
  private:
   IoWorkspaceFs(QString root, QString realRoot);
-  struct Resolved;
-  std::optional<Resolved> resolve(const WorkspacePath& path) const;
 
   QString root_;
   QString realRoot_;

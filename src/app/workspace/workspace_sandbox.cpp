@@ -76,7 +76,7 @@ bool mentionsServiceAccount(const QString& lower) {
 
 }  // namespace
 
-WorkspacePath normalizeWorkspacePath(const QString& path) {
+WorkspacePath normalizeWorkspacePath(const QString& path, PathRules rules) {
   const auto refuse = [&path](WorkspaceErrorKind kind) { return WorkspaceException(kind, path); };
   QString text = path.trimmed();
   if (text.contains(QChar(0))) throw refuse(WorkspaceErrorKind::invalidPath);
@@ -91,7 +91,7 @@ WorkspacePath normalizeWorkspacePath(const QString& path) {
     if (piece.isEmpty() || piece == u".") continue;
     if (piece == u"..") throw refuse(WorkspaceErrorKind::outside);
     if (piece.contains(u':') || piece.endsWith(u'.') || piece.endsWith(u' ') || hasShortName(piece) ||
-        hasInvisible(piece) || isWindowsDeviceName(piece)) {  // a device on Windows
+        hasInvisible(piece) || (rules == PathRules::windows && isWindowsDeviceName(piece))) {
       throw refuse(WorkspaceErrorKind::invalidPath);
     }
     segments.append(piece);
@@ -99,15 +99,18 @@ WorkspacePath normalizeWorkspacePath(const QString& path) {
   return segments;
 }
 
-void checkWorkspaceAccess(const WorkspacePath& segments, bool isFile) {
+std::optional<WorkspaceErrorKind> workspaceAccessRefusal(const WorkspacePath& segments, bool isFile) {
   const qsizetype directories = isFile && !segments.isEmpty() ? segments.size() - 1 : segments.size();
   for (qsizetype i = 0; i < directories; ++i) {
-    if (isIgnoredDirectory(segments[i])) {
-      throw WorkspaceException(WorkspaceErrorKind::ignored, joinWorkspacePath(segments));
-    }
+    if (isIgnoredDirectory(segments[i])) return WorkspaceErrorKind::ignored;
   }
-  if (isFile && !segments.isEmpty() && isProtectedFile(segments.last())) {
-    throw WorkspaceException(WorkspaceErrorKind::protectedFile, joinWorkspacePath(segments));
+  if (isFile && !segments.isEmpty() && isProtectedFile(segments.last())) return WorkspaceErrorKind::protectedFile;
+  return std::nullopt;
+}
+
+void checkWorkspaceAccess(const WorkspacePath& segments, bool isFile) {
+  if (const std::optional<WorkspaceErrorKind> kind = workspaceAccessRefusal(segments, isFile)) {
+    throw WorkspaceException(*kind, joinWorkspacePath(segments));
   }
 }
 

@@ -7,19 +7,24 @@
 #include <QByteArrayView>
 #include <QRegularExpression>
 #include <QString>
+#include <optional>
 
 #include "workspace/workspace_fs.h"
 
 namespace tavro {
 
 /// Safe segments of a relative path. Throws WorkspaceException (invalidPath or
-/// outside) carrying the argument exactly as passed. Names of Windows devices
-/// are invalid too, so the same rules hold on every platform.
-WorkspacePath normalizeWorkspacePath(const QString& path);
+/// outside) carrying the argument exactly as passed. Names that the rules'
+/// platform reserves for devices (CON, aux.c on Windows) are invalid; the
+/// default, for paths whose platform is not known, refuses them too. Callers
+/// pass the rules of the folder's file access (`WorkspaceFs::pathRules`).
+WorkspacePath normalizeWorkspacePath(const QString& path, PathRules rules = PathRules::windows);
 
 /// Throws `ignored` when a directory segment is an ignored directory, or
 /// `protected` when isFile and the last segment is a protected file name.
 void checkWorkspaceAccess(const WorkspacePath& segments, bool isFile);
+/// The kind checkWorkspaceAccess would throw, or nothing.
+std::optional<WorkspaceErrorKind> workspaceAccessRefusal(const WorkspacePath& segments, bool isFile);
 
 bool isIgnoredDirectory(const QString& name);
 bool isProtectedFile(const QString& name);

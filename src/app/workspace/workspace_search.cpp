@@ -4,6 +4,7 @@
 #include <QSet>
 #include <algorithm>
 
+#include "workspace/ascii_search.h"
 #include "workspace/workspace_sandbox.h"
 #include "workspace/workspace_tools_p.h"
 
@@ -16,45 +17,87 @@ constexpr int kMaxSearchedFiles = 20000;
 constexpr qint64 kMaxSearchedSize = 1048576;
 constexpr qsizetype kHitChars = 300;
 
+using Entry = WorkspaceDirectory::Entry;
+using EntryKind = WorkspaceDirectory::Kind;
+
+// Files before directories, each group by name lower-cased (UTF-16 units).
+void sortFilesFirst(QList<Entry>& entries) {
+  struct Keyed {
+    QString key;
+    Entry entry;
+  };
+  QList<Keyed> keyed;
+  keyed.reserve(entries.size());
+  for (Entry& entry : entries) keyed.append({entry.name.toLower(), std::move(entry)});
+  std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+    const bool aDirectory = a.entry.kind == EntryKind::directory;
+    const bool bDirectory = b.entry.kind == EntryKind::directory;
+    if (aDirectory != bDirectory) return bDirectory;
+    return a.key < b.key;
+  });
+  entries.clear();
+  for (Keyed& item : keyed) entries.append(std::move(item.entry));
+}
+
+// Code points beyond ASCII whose lower case holds an ASCII letter: U+0130
+// (to "i" and a combining dot) and U+212A, the Kelvin sign (to "k"). A file
+// without them finds an ASCII query among its ASCII bytes exactly where its
+// lower-cased text holds it.
+bool holdsLettersLoweredToAscii(QByteArrayView bytes) {
+  return bytes.indexOf(QByteArrayView("\xC4\xB0")) >= 0 || bytes.indexOf(QByteArrayView("\xE2\x84\xAA")) >= 0;
+}
+
 class Search {
  public:
-  Search(const WorkspaceFs& fs, QString query, std::optional<WorkspaceGlob> glob)
-      : fs_(fs), query_(std::move(query)), glob_(std::move(glob)) {
+  Search(QString query, std::optional<WorkspaceGlob> glob) : query_(std::move(query)), glob_(std::move(glob)) {
     asciiQuery_ = std::all_of(query_.begin(), query_.end(), [](QChar c) { return c.unicode() < 0x80; });
     if (asciiQuery_) queryBytes_ = query_.toLatin1();
   }
 
-  void walk(const WorkspacePath& directory, bool start) {
-    QList<WorkspaceEntry> entries;
+  // `prefix` is the directory's path from the root with a final "/", or empty
+  // for the root.
+  void walk(const WorkspaceDirectory& directory, const QString& prefix, bool start) {
+    QList<Entry> entries;
     try {
       // Each real directory once: a link back to a parent is not walked again.
-      const QString identity = fs_.directoryIdentity(directory);
+      const QString identity = directory.identity();
       if (!identity.isEmpty()) {
         if (entered_.contains(identity)) return;
         entered_.insert(identity);
       }
-      entries = fs_.list(directory);
+      entries = directory.entries();
     } catch (const WorkspaceException&) {
       if (start) throw;
       return;
     }
-    sortEntries(entries, false);
-    for (const WorkspaceEntry& entry : entries) {
+    sortFilesFirst(entries);
+    for (const Entry& entry : entries) {
       if (stopped_ || searched_ >= kMaxSearchedFiles) return;
-      const WorkspacePath path = directory + QStringList{entry.name};
-      if (entry.isDirectory) {
-        if (!isIgnoredDirectory(entry.name)) walk(path, false);
+      if (entry.kind == EntryKind::directory) {
+        if (isIgnoredDirectory(entry.name)) continue;
+        std::unique_ptr<WorkspaceDirectory> child;
+        try {
+          child = directory.open(entry.name);
+        } catch (const WorkspaceException&) {
+          continue;
+        }
+        walk(*child, prefix + entry.name + QLatin1Char('/'), false);
         continue;
       }
-      if (isProtectedFile(entry.name) || entry.size > kMaxSearchedSize) continue;
-      const QString display = joinWorkspacePath(path);
-      if (glob_ && !glob_->matches(display)) continue;
-      ++searched_;
+      if (isProtectedFile(entry.name)) continue;
+      if (glob_ && !glob_->matches(prefix + entry.name)) continue;
+      std::optional<QByteArray> bytes;
       try {
-        searchFile(path, display);
+        // Nothing but a regular file is read; anything else counts as searched.
+        if (entry.kind == EntryKind::file) {
+          bytes = directory.readFile(entry.name, kMaxSearchedSize);
+          if (!bytes) continue;  // above the limit: not searched
+        }
       } catch (const WorkspaceException&) {
         // An unreadable file is left out.
       }
+      ++searched_;
+      if (bytes) searchFile(*bytes, prefix, entry.name);
     }
   }
 
@@ -62,45 +105,70 @@ class Search {
   bool stopped() const { return stopped_; }
 
  private:
-  void searchFile(const WorkspacePath& path, const QString& display) {
-    const QByteArray bytes = fs_.read(path);
+  void searchFile(const QByteArray& bytes, const QString& prefix, const QString& name) {
     if (looksBinary(bytes)) return;
-    if (const std::optional<bool> found = foundInAsciiText(bytes); found && !*found) return;
+    const bool ascii = isAsciiText(bytes);
+    if (asciiQuery_) {
+      if (ascii || !holdsLettersLoweredToAscii(bytes)) {
+        const qsizetype first = findAsciiFolded(bytes, queryBytes_);
+        if (first < 0) return;
+        if (ascii) return searchAsciiLines(bytes, first, prefix + name);
+      }
+    } else if (ascii) {
+      return;  // lower-cased ASCII never holds anything else
+    }
+    searchDecoded(bytes, prefix + name);
+  }
+
+  // The lines of a plain ASCII file that hold the query, from the line that
+  // holds its first occurrence; lines are split as splitFileLines splits them.
+  void searchAsciiLines(const QByteArray& bytes, qsizetype found, const QString& display) {
+    const char* data = bytes.constData();
+    const qsizetype size = bytes.size();
+    qint64 number = 1;
+    qsizetype counted = 0;  // line breaks before here are in number
+    while (found >= 0) {
+      const qsizetype start = QByteArrayView(data, found).lastIndexOf('\n') + 1;
+      const qsizetype breakAt = bytes.indexOf('\n', found);
+      const qsizetype end = breakAt >= 0 ? breakAt : size;
+      const qsizetype textEnd = end > start && data[end - 1] == '\r' ? end - 1 : end;
+      if (found + queryBytes_.size() > textEnd) {
+        // Across a line break or into the line's last "\r": not in this line.
+        found = findAsciiFolded(bytes, queryBytes_, found + 1);
+        continue;
+      }
+      number += std::count(data + counted, data + start, '\n');
+      counted = start;
+      if (!addHit(display, number, QString::fromLatin1(data + start, textEnd - start))) return;
+      found = findAsciiFolded(bytes, queryBytes_, end + 1);
+    }
+  }
+
+  void searchDecoded(const QByteArray& bytes, const QString& display) {
     const QString text = QString::fromUtf8(bytes);
     if (!text.toLower().contains(query_)) return;
     const QStringList lines = splitFileLines(text);
     for (qsizetype i = 0; i < lines.size(); ++i) {
       if (!lines[i].toLower().contains(query_)) continue;
-      if (hits_.size() >= kMaxHits) {
-        stopped_ = true;
-        return;
-      }
-      QString shown = lines[i].trimmed();
-      if (shown.size() > kHitChars) shown = shown.left(kHitChars) + QStringLiteral("…");
-      hits_.append(display + QLatin1Char(':') + QString::number(i + 1) + QStringLiteral(": ") + shown);
+      if (!addHit(display, i + 1, lines[i])) return;
     }
   }
 
-  // Most files hold only ASCII, where lower-casing the bytes gives exactly the
-  // lower-cased text: those are tested without decoding. Nothing when the
-  // bytes hold anything else.
-  std::optional<bool> foundInAsciiText(const QByteArray& bytes) {
-    lowered_.resize(bytes.size());
-    char* out = lowered_.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-      const uchar c = uchar(bytes[i]);
-      if (c >= 0x80) return std::nullopt;
-      out[i] = char(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+  // False once the hit limit is passed.
+  bool addHit(const QString& display, qint64 number, const QString& line) {
+    if (hits_.size() >= kMaxHits) {
+      stopped_ = true;
+      return false;
     }
-    // Lower-cased ASCII text never holds a character beyond ASCII.
-    return asciiQuery_ && QByteArrayView(lowered_).indexOf(queryBytes_) >= 0;
+    QString shown = line.trimmed();
+    if (shown.size() > kHitChars) shown = shown.left(kHitChars) + QStringLiteral("…");
+    hits_.append(display + QLatin1Char(':') + QString::number(number) + QStringLiteral(": ") + shown);
+    return true;
   }
 
-  const WorkspaceFs& fs_;
   const QString query_;  // lower-cased
   bool asciiQuery_ = false;
   QByteArray queryBytes_;
-  QByteArray lowered_;
   const std::optional<WorkspaceGlob> glob_;
   QStringList hits_;
   QSet<QString> entered_;
@@ -113,7 +181,8 @@ class Search {
 WorkspaceToolResult searchFiles(const WorkspaceFs& fs, const Json& input) {
   const QString query = asString(field(input, "query"), QString());
   if (query.trimmed().isEmpty()) return {.error = QStringLiteral("query est vide")};
-  const WorkspacePath path = normalizeWorkspacePath(asString(field(input, "path"), QStringLiteral(".")));
+  const WorkspacePath path =
+      normalizeWorkspacePath(asString(field(input, "path"), QStringLiteral(".")), fs.pathRules());
   const QString display = joinWorkspacePath(path);
   checkWorkspaceAccess(path, false);
   std::optional<WorkspaceGlob> glob;
@@ -125,8 +194,9 @@ WorkspaceToolResult searchFiles(const WorkspaceFs& fs, const Json& input) {
   if (!entry) throw WorkspaceException(WorkspaceErrorKind::notFound, display);
   if (!entry->isDirectory) throw WorkspaceException(WorkspaceErrorKind::notDirectory, display);
 
-  Search search(fs, query.toLower(), std::move(glob));
-  search.walk(path, true);
+  Search search(query.toLower(), std::move(glob));
+  const std::unique_ptr<WorkspaceDirectory> directory = fs.openDirectory(path);
+  search.walk(*directory, path.isEmpty() ? QString() : display + QLatin1Char('/'), true);
   QString output = search.hits().join(QLatin1Char('\n'));
   if (search.stopped()) output += QStringLiteral("\n[… 200 premiers résultats]");
   return {.output = output, .count = search.hits().size(), .path = display};

@@ -20,6 +20,31 @@ constexpr int kListEntries = 2000;
 constexpr int kHintEntries = 400;
 constexpr qsizetype kHintChars = 4000;
 
+// A name as one line of a listing: control characters and line separators
+// escaped, so a name cannot add a line of its own.
+QString listedName(const QString& name) {
+  const auto special = [](char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029; };
+  if (std::none_of(name.begin(), name.end(), [&](QChar c) { return special(c.unicode()); })) return name;
+  QString listed;
+  for (QChar c : name) {
+    const char16_t u = c.unicode();
+    if (!special(u)) {
+      listed += c;
+    } else if (u == u'\n') {
+      listed += QStringLiteral("\\n");
+    } else if (u == u'\r') {
+      listed += QStringLiteral("\\r");
+    } else if (u == u'\t') {
+      listed += QStringLiteral("\\t");
+    } else if (u < 0x100) {
+      listed += QStringLiteral("\\x") + QString::number(u, 16).rightJustified(2, QLatin1Char('0'));
+    } else {
+      listed += QStringLiteral("\\u") + QString::number(u, 16);
+    }
+  }
+  return listed;
+}
+
 struct Tree {
   QStringList lines;
   bool stopped = false;
@@ -42,7 +67,7 @@ void walkTree(const WorkspaceFs& fs, const WorkspacePath& directory, int level, 
       tree.stopped = true;
       return;
     }
-    QString line = QString(2 * level, QLatin1Char(' ')) + entry.name;
+    QString line = QString(2 * level, QLatin1Char(' ')) + listedName(entry.name);
     if (entry.isDirectory) {
       line += QLatin1Char('/');
     } else if (sizes) {
@@ -63,7 +88,8 @@ Tree treeOf(const WorkspaceFs& fs, const WorkspacePath& directory, int depth, in
 }
 
 WorkspaceToolResult listFiles(const WorkspaceFs& fs, const Json& input) {
-  const WorkspacePath path = normalizeWorkspacePath(asString(field(input, "path"), QStringLiteral(".")));
+  const WorkspacePath path =
+      normalizeWorkspacePath(asString(field(input, "path"), QStringLiteral(".")), fs.pathRules());
   const QString display = joinWorkspacePath(path);
   checkWorkspaceAccess(path, false);
   const int depth = int(std::clamp<qint64>(asIntOrNull(field(input, "depth")).value_or(2), 1, 4));
@@ -78,7 +104,7 @@ WorkspaceToolResult listFiles(const WorkspaceFs& fs, const Json& input) {
 }
 
 WorkspaceToolResult readFile(const WorkspaceFs& fs, const Json& input) {
-  const WorkspacePath path = normalizeWorkspacePath(asString(field(input, "path"), QString()));
+  const WorkspacePath path = normalizeWorkspacePath(asString(field(input, "path"), QString()), fs.pathRules());
   const QString display = joinWorkspacePath(path);
   if (path.isEmpty()) throw WorkspaceException(WorkspaceErrorKind::notFile, display);
   checkWorkspaceAccess(path, true);

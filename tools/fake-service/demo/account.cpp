@@ -64,11 +64,6 @@ std::optional<Response> applyChanges(Json& user, const Json& changes) {
   return std::nullopt;
 }
 
-std::string text(const Json& body, const char* key) {
-  const auto it = body.is_object() ? body.find(key) : body.end();
-  return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 void revokeSessions(DemoAccounts& a, const std::string& accountId, const std::string& keepToken) {
   std::erase_if(a.sessions, [&](const auto& s) { return s.second.accountId == accountId && s.first != keepToken; });
 }
@@ -91,11 +86,11 @@ TAVRO_FAKE_MODULE(account) {
                    forAccount(svc, [](DemoAccounts& a, const std::string& id, const Request& r) {
                      const Json body = r.json();
                      DemoAccount& account = a.accounts[id];
-                     if (!account.password.empty() && text(body, "current_password") != account.password)
+                     if (!account.password.empty() && demoText(body, "current_password") != account.password)
                        return demoFieldError("current_password", "The password is incorrect.");
-                     const std::string password = text(body, "password");
+                     const std::string password = demoText(body, "password");
                      if (password.size() < 8) return demoFieldError("password", "The password must be at least 8 characters.");
-                     if (password != text(body, "password_confirmation"))
+                     if (password != demoText(body, "password_confirmation"))
                        return demoFieldError("password", "The password confirmation does not match.");
                      account.password = password;
                      account.user["has_password"] = true;
@@ -107,7 +102,7 @@ TAVRO_FAKE_MODULE(account) {
                      const Json body = r.json();
                      if (body.value("accept_terms", false) != true) return demoFieldError("accept_terms", "The terms must be accepted.");
                      if (body.value("confirm_age", false) != true) return demoFieldError("confirm_age", "The age must be confirmed.");
-                     if (text(body, "name").empty()) return demoFieldError("name", "The name field is required.");
+                     if (demoText(body, "name").empty()) return demoFieldError("name", "The name field is required.");
                      Json& user = a.accounts[id].user;
                      for (const char* key : {"name", "display_name", "occupation", "marketing_opt_in"}) user[key] = body[key];
                      user["needs_onboarding"] = false;
@@ -128,7 +123,7 @@ TAVRO_FAKE_MODULE(account) {
   svc.serviceRoute("DELETE", "/api/me", forAccount(svc, [](DemoAccounts& a, const std::string& id, const Request& r) {
                      const DemoAccount& account = a.accounts[id];
                      const bool guest = account.user.value("is_guest", false);
-                     if (!guest && !account.password.empty() && text(r.json(), "password") != account.password)
+                     if (!guest && !account.password.empty() && demoText(r.json(), "password") != account.password)
                        return demoFieldError("password", "The password is incorrect.");
                      revokeSessions(a, id, std::string());
                      a.accounts.erase(id);

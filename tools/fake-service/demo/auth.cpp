@@ -10,11 +10,6 @@ namespace {
 
 using namespace tavro::fake;
 
-std::string text(const Json& body, const char* key) {
-  const auto it = body.is_object() ? body.find(key) : body.end();
-  return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 std::optional<std::string> accountByEmail(const DemoAccounts& a, const std::string& email) {
   for (const auto& [id, account] : a.accounts)
     if (account.user.value("email", Json()).is_string() && account.user["email"] == email) return id;
@@ -22,14 +17,14 @@ std::optional<std::string> accountByEmail(const DemoAccounts& a, const std::stri
 }
 
 Response signedIn(DemoAccounts& a, const std::string& accountId, const Json& body) {
-  const std::string token = demoIssueToken(a, accountId, text(body, "device_name"));
+  const std::string token = demoIssueToken(a, accountId, demoText(body, "device_name"));
   return Response::json({{"token", token}, {"user", a.accounts[accountId].user}});
 }
 
 // Nothing when the human check lets the request through.
 std::optional<Response> humanCheckRefusal(const DemoAccounts& a, const Json& body) {
   if (!a.humanCheck) return std::nullopt;
-  const std::string token = text(body, "turnstile_token");
+  const std::string token = demoText(body, "turnstile_token");
   if (token.empty()) return Response::error(422, "turnstile_required", "Complete the security check.");
   if (a.refusedCheckTokens.contains(token)) return Response::error(422, "turnstile_failed");
   return std::nullopt;
@@ -75,8 +70,8 @@ TAVRO_FAKE_MODULE(auth) {
     DemoAccounts& a = demoAccounts(svc);
     const Json body = request.json();
     if (auto refusal = humanCheckRefusal(a, body)) return *refusal;
-    const auto id = accountByEmail(a, text(body, "email"));
-    if (!id || a.accounts[*id].password.empty() || a.accounts[*id].password != text(body, "password"))
+    const auto id = accountByEmail(a, demoText(body, "email"));
+    if (!id || a.accounts[*id].password.empty() || a.accounts[*id].password != demoText(body, "password"))
       return demoFieldError("email", "These credentials do not match our records.");
     return signedIn(a, *id, body);
   });
@@ -86,7 +81,7 @@ TAVRO_FAKE_MODULE(auth) {
     DemoAccounts& a = demoAccounts(svc);
     const Json body = request.json();
     if (auto refusal = humanCheckRefusal(a, body)) return *refusal;
-    const std::string email = text(body, "email");
+    const std::string email = demoText(body, "email");
     if (email.find('@') == std::string::npos) return demoFieldError("email", "The email must be a valid email address.");
     const std::string code = "123456";
     a.emailCodes[email] = code;
@@ -97,9 +92,9 @@ TAVRO_FAKE_MODULE(auth) {
     std::lock_guard lock(svc.state().lock());
     DemoAccounts& a = demoAccounts(svc);
     const Json body = request.json();
-    const std::string email = text(body, "email");
+    const std::string email = demoText(body, "email");
     const auto sent = a.emailCodes.find(email);
-    if (sent == a.emailCodes.end() || sent->second != text(body, "code"))
+    if (sent == a.emailCodes.end() || sent->second != demoText(body, "code"))
       return demoFieldError("code", "The code is invalid or has expired.");
     a.emailCodes.erase(sent);
     std::optional<std::string> id = accountByEmail(a, email);
@@ -111,8 +106,8 @@ TAVRO_FAKE_MODULE(auth) {
     std::lock_guard lock(svc.state().lock());
     DemoAccounts& a = demoAccounts(svc);
     const Json body = request.json();
-    const auto code = a.signInCodes.find(text(body, "code"));
-    if (code == a.signInCodes.end() || code->second.second != text(body, "code_verifier"))
+    const auto code = a.signInCodes.find(demoText(body, "code"));
+    if (code == a.signInCodes.end() || code->second.second != demoText(body, "code_verifier"))
       return Response::error(422, "invalid_code", "The sign-in code is invalid.");
     const std::string id = code->second.first;
     a.signInCodes.erase(code);
@@ -124,13 +119,13 @@ TAVRO_FAKE_MODULE(auth) {
     std::lock_guard lock(svc.state().lock());
     DemoAccounts& a = demoAccounts(svc);
     const Json body = request.json();
-    const std::string provider = text(body, "provider");
-    const std::string idToken = text(body, "id_token");
+    const std::string provider = demoText(body, "provider");
+    const std::string idToken = demoText(body, "id_token");
     if (provider.empty() || idToken.empty()) return Response::error(422, "invalid_token", "The identity token is invalid.");
     const std::string email = idToken + "@" + provider + ".example";
     std::optional<std::string> id = accountByEmail(a, email);
     if (!id) {
-      const std::string name = text(body, "name");
+      const std::string name = demoText(body, "name");
       id = accountForNewEmail(a, guestOf(svc, a, request), email, name.empty() ? idToken : name);
     }
     return signedIn(a, *id, body);

@@ -87,4 +87,9 @@ Response demoFieldError(const std::string& field, const std::string& message) {
   return Response::json({{"message", message}, {"errors", {{field, {message}}}}}, 422);
 }
 
+std::string demoText(const Json& body, const char* key) {
+  const auto it = body.is_object() ? body.find(key) : body.end();
+  return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
 }  // namespace tavro::fake

@@ -60,4 +60,7 @@ Response demoUnauthenticated();
 /// A 422 with one field error.
 Response demoFieldError(const std::string& field, const std::string& message);
 
+/// The text under `key` of a request body; "" when absent or not a text.
+std::string demoText(const Json& body, const char* key);
+
 }  // namespace tavro::fake

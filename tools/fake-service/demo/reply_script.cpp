@@ -55,8 +55,88 @@ std::string scriptedReply(const std::string& userContent) {
          "Que voulez-vous essayer ensuite ?";
 }
 
+namespace {
+
+SseEvent event(const char* name, const Json& data, int delayMs = 0) { return {name, data.dump(), delayMs}; }
+
+/// The name after "#script " at the start of a message, or "".
+std::string scriptOf(const std::string& content) {
+  const std::string marker = "#script ";
+  if (content.rfind(marker, 0) != 0) return {};
+  const std::string rest = content.substr(marker.size());
+  return rest.substr(0, rest.find_first_of(" \n"));
+}
+
+Json usageAfterReply() {
+  return {{"plan", {{"key", "free"}, {"name", "Gratuit"}}},
+          {"window", {{"percent", 15}, {"messages_used", 3}, {"messages_limit", 20}, {"minutes", 300}}},
+          {"week", {{"percent", 4}}},
+          {"tiers_allowed", {"quick", "default", "complex"}}};
+}
+
+// Every event a reply can carry but "error", in a plausible order: reasoning,
+// a web search, the folder and device tools, server tools, files, code, an
+// automation, agents, a connector card, a media job, the text, then "done"
+// with the timings and the usage.
+void everyEvent(std::vector<SseEvent>& events, const std::vector<std::string>& parts, Json& reply, int delayMs) {
+  events.push_back(event("thinking", {{"text", "Je réfléchis "}}, delayMs));
+  events.push_back(event("thinking", {{"text", "à la question."}}, delayMs));
+  events.push_back(event("search", {{"query", "  météo Montréal  "}}, delayMs));
+  events.push_back(event("sources",
+                         {{"sources",
+                           {{{"url", "https://example.com/meteo"}, {"title", "Météo"}},
+                            {{"url", "https://example.com/meteo"}, {"title", "Doublon"}},
+                            {{"url", ""}, {"title", "Sans adresse"}}}}},
+                         delayMs));
+  events.push_back(event("memory", {{"action", "save"}, {"content", "Aime la pluie"}}, delayMs));
+  events.push_back(
+      event("client_tool", {{"id", "call-1"}, {"name", "list_files"}, {"input", {{"path", "."}}}}, delayMs));
+  events.push_back(
+      event("changes",
+            {{"id", "prop-1"},
+             {"summary", "Titre"},
+             {"changes", {{{"id", "ch-1"}, {"path", "README.md"}, {"action", "update"}, {"content", "# Démo\n"}}}}},
+            delayMs));
+  events.push_back(event("tool", {{"name", "web_fetch"}, {"status", "running"}, {"label", "example.com"}}, delayMs));
+  events.push_back(event("tool", {{"name", "web_fetch"}, {"status", "done"}}, delayMs));
+  events.push_back(event(
+      "file", {{"id", "f-1"}, {"name", "notes.pdf"}, {"kind", "pdf"}, {"mime", "application/pdf"}, {"size", 2048}},
+      delayMs));
+  events.push_back(event("code",
+                         {{"id", "run-1"},
+                          {"title", "Calcul"},
+                          {"language", "python"},
+                          {"code", "print(2+2)"},
+                          {"output", "4"},
+                          {"status", "done"}},
+                         delayMs));
+  events.push_back(event("automation", {{"id", "auto-1"}, {"action", "created"}, {"title", "Rappel"}}, delayMs));
+  events.push_back(event("agent", {{"index", 1}, {"name", "Chercheur"}, {"status", "running"}, {"steps", 1}}, delayMs));
+  events.push_back(event("agent", {{"index", 0}, {"name", "Lecteur"}, {"status", "running"}}, delayMs));
+  events.push_back(event("agents",
+                         {{"agents",
+                           {{{"index", 1}, {"name", "Chercheur"}, {"status", "done"}, {"steps", 4}},
+                            {{"index", 0}, {"name", "Lecteur"}, {"status", "done"}, {"steps", 2}}}}},
+                         delayMs));
+  events.push_back(
+      event("connector_action", {{"id", "card-1"}, {"kind", "email_send"}, {"status", "pending"}}, delayMs));
+  events.push_back(
+      event("connector_action",
+            {{"id", "card-2"}, {"kind", "email_send"}, {"status", "pending"}, {"display", {{"replaces", {"card-1"}}}}},
+            delayMs));
+  events.push_back(event("media_job", {{"id", "job-1"}}, delayMs));
+  for (const std::string& part : parts) events.push_back(event("delta", {{"text", part}}, delayMs));
+  events.push_back(event(
+      "done",
+      {{"message", reply}, {"thinking_ms", 1200}, {"duration_ms", reply["duration_ms"]}, {"usage", usageAfterReply()}},
+      delayMs));
+}
+
+}  // namespace
+
 Response replyStream(AccountContent& account, const std::string& conversationId, const Json& user, const Json& request,
                      int delayMs) {
+  const std::string script = scriptOf(user.value("content", ""));
   const std::string text = scriptedReply(user.value("content", ""));
   const std::vector<std::string> parts = pieces(text);
   const int durationMs = delayMs * static_cast<int>(parts.size() + 1);
@@ -65,6 +145,10 @@ Response replyStream(AccountContent& account, const std::string& conversationId,
                 {"model", "demo"},           {"status", "complete"},
                 {"created_at", isoNow()},    {"duration_ms", durationMs}};
   if (request.is_object() && request.value("research", false)) reply["research"] = true;
+  if (script == "cut" || script == "error") {
+    reply["content"] = parts.front();
+    reply["status"] = "error";
+  }
   account.messages[conversationId].push_back(reply);
   if (Json* conversation = account.conversation(conversationId)) {
     (*conversation)["updated_at"] = isoNow();
@@ -73,9 +157,29 @@ Response replyStream(AccountContent& account, const std::string& conversationId,
   }
 
   std::vector<SseEvent> events;
-  events.push_back({"start", Json{{"user_message", user}, {"assistant_message_id", reply["id"]}}.dump(), 0});
-  for (const std::string& part : parts) events.push_back({"delta", Json{{"text", part}}.dump(), delayMs});
-  events.push_back({"done", Json{{"message", reply}, {"duration_ms", durationMs}}.dump(), delayMs});
+  events.push_back(event("start", {{"user_message", user}, {"assistant_message_id", reply["id"]}}));
+  if (script == "every-event") {
+    everyEvent(events, parts, reply, delayMs);
+  } else if (script == "thinking") {
+    // Reasoning first: the thinking time runs up to the first piece of text.
+    events.push_back(event("thinking", {{"text", "Voyons "}}, delayMs));
+    events.push_back(event("thinking", {{"text", "cela."}}, delayMs));
+    for (const std::string& part : parts) events.push_back(event("delta", {{"text", part}}, delayMs));
+    events.push_back(event("done", {{"message", reply}}, delayMs));
+  } else if (script == "cut") {
+    // The connection closes after the first piece, without "done".
+    events.push_back(event("delta", {{"text", parts.front()}}, delayMs));
+  } else if (script == "error") {
+    events.push_back(event("delta", {{"text", parts.front()}}, delayMs));
+    Json partial = reply;
+    partial["content"] = "";
+    partial["status"] = "complete";
+    events.push_back(
+        event("error", {{"code", "overloaded"}, {"message", "Trop de demandes"}, {"partial", partial}}, delayMs));
+  } else {
+    for (const std::string& part : parts) events.push_back(event("delta", {{"text", part}}, delayMs));
+    events.push_back(event("done", {{"message", reply}, {"duration_ms", durationMs}}, delayMs));
+  }
   return Response::events(events);
 }
 

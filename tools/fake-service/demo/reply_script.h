@@ -1,6 +1,13 @@
 #pragma once
 // The assistant of the fake service: a short scripted reply, streamed as the
-// events the client folds ("start", "delta" pieces, then "done").
+// events the client folds ("start", "delta" pieces, then "done"). A message
+// that starts with "#script <name>" gets another stream:
+//   every-event  every event a reply can carry but "error", then "done" with
+//                the thinking time and the usage;
+//   thinking     reasoning before the text, "done" without timings;
+//   cut          one piece of text, then the stream closes without "done";
+//   error        one piece of text, then "error" (code "overloaded") with a
+//                partial copy of the message that lost its text.
 
 #include <string>
 

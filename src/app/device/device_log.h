@@ -1,7 +1,0 @@
-#pragma once
-
-#include <QLoggingCategory>
-
-namespace tavro {
-Q_DECLARE_LOGGING_CATEGORY(lcDevice)
-}

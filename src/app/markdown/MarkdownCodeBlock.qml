@@ -1,0 +1,56 @@
+import QtQuick
+import Tavro
+
+// A code block of a reply: plain monospace text on the subtle surface, always
+// left to right, scrolling sideways when a line is long. This is the one place
+// where code of replies is drawn: highlighting plugs in here.
+Rectangle {
+    id: frame
+
+    required property string code
+    /// First word of the block's info string ("python"), may be empty.
+    required property string language
+    required property markdownStyle style
+    // Text puts a taller line's extra room below the glyphs; half of it moves
+    // above, so the code sits in the middle of its padding.
+    readonly property real halfLeading: (style.codeLineHeight - 1) * metrics.height / 2
+    readonly property real firstBaseline: style.codePadding + halfLeading + codeText.baselineOffset
+
+    implicitHeight: codeText.implicitHeight + 2 * style.codePadding
+    height: implicitHeight
+    color: style.subtle
+    border.width: 1
+    border.color: style.line
+    radius: style.codeRadius
+    LayoutMirroring.enabled: false
+    LayoutMirroring.childrenInherit: true
+
+    FontMetrics {
+        id: metrics
+        font: frame.style.codeFont
+    }
+
+    Flickable {
+        anchors.fill: parent
+        anchors.margins: frame.style.codePadding
+        contentWidth: codeText.implicitWidth
+        contentHeight: codeText.implicitHeight
+        flickableDirection: Flickable.HorizontalFlick
+        interactive: contentWidth > width
+        clip: interactive
+
+        Text {
+            id: codeText
+            objectName: "codeText"
+            y: frame.halfLeading
+            text: frame.code
+            textFormat: Text.PlainText
+            font: frame.style.codeFont
+            color: frame.style.ink
+            lineHeightMode: Text.ProportionalHeight
+            lineHeight: frame.style.codeLineHeight
+            Accessible.role: Accessible.StaticText
+            Accessible.name: frame.code
+        }
+    }
+}

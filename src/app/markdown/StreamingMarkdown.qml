@@ -1,0 +1,40 @@
+import QtQuick
+import Tavro
+
+// The prose of an assistant reply, revealed progressively while it streams in
+// (or when this client started it in this run), else shown whole; drawn by
+// MarkdownView. The message view gives it the objectName "answer-" + key.
+Item {
+    id: root
+
+    /// The prose received so far.
+    property string text
+    /// The message is pending or streaming.
+    property bool live: false
+    /// The reply was begun by this client in this run.
+    property bool fresh: false
+    /// The message's local key.
+    property string revealKey
+    /// The view that scrolls the messages.
+    property alias viewport: view.viewport
+    readonly property alias reveal: reveal
+    readonly property alias view: view
+
+    implicitWidth: view.implicitWidth
+    implicitHeight: view.implicitHeight
+
+    MarkdownView {
+        id: view
+        width: root.width
+    }
+
+    StreamingReveal {
+        id: reveal
+        document: view.document
+        text: root.text
+        live: root.live
+        fresh: root.fresh
+        revealKey: root.revealKey
+        reducedMotion: MotionPreference.reduced
+    }
+}

@@ -1,0 +1,107 @@
+#include "markdown/inline_text.h"
+
+#include <algorithm>
+
+namespace tavro {
+
+struct InlineText::Data {
+  QString text;
+  QList<InlineRun> runs;
+  QStringList targets;
+};
+
+namespace {
+
+bool isTrimmable(QChar c) { return c.isSpace() || c == QChar::LineSeparator; }
+
+}  // namespace
+
+const InlineText::Data& InlineText::emptyData() {
+  static const Data kEmpty;
+  return kEmpty;
+}
+
+InlineText::InlineText(QString text, QList<InlineRun> runs, QStringList targets)
+    : d_(std::make_shared<const Data>(Data{std::move(text), std::move(runs), std::move(targets)})) {}
+
+InlineText InlineText::plain(const QString& text) { return InlineText(text, {}, {}); }
+
+const QString& InlineText::text() const { return d_ ? d_->text : emptyData().text; }
+const QList<InlineRun>& InlineText::runs() const { return d_ ? d_->runs : emptyData().runs; }
+const QStringList& InlineText::targets() const { return d_ ? d_->targets : emptyData().targets; }
+
+QString InlineText::plainText() const {
+  QString out = text();
+  out.replace(QChar::LineSeparator, QLatin1Char('\n'));
+  return out;
+}
+
+bool InlineText::hasLinks() const {
+  return std::any_of(runs().begin(), runs().end(), [](const InlineRun& r) { return r.flags & InlineRun::link; });
+}
+
+std::optional<QString> InlineText::targetAt(qsizetype position) const {
+  for (const InlineRun& r : runs()) {
+    if (!(r.flags & InlineRun::link) || position < r.start || position >= r.start + r.length) continue;
+    return r.target >= 0 && r.target < targets().size() ? targets().at(r.target) : QString();
+  }
+  return std::nullopt;
+}
+
+bool InlineText::operator==(const InlineText& other) const {
+  if (d_ == other.d_) return true;
+  return text() == other.text() && runs() == other.runs() && targets() == other.targets();
+}
+
+void InlineTextBuilder::append(const QString& text, quint8 flags, const QString& target) {
+  if (text.isEmpty()) return;
+  const bool isLink = flags & InlineRun::link;
+  int targetIndex = -1;
+  if (isLink) {
+    targetIndex = int(targets_.indexOf(target));
+    if (targetIndex < 0) {
+      targets_.append(target);
+      targetIndex = int(targets_.size() - 1);
+    }
+  }
+  // Consecutive pieces with the same style make one run.
+  if (flags != 0 && !runs_.isEmpty()) {
+    InlineRun& last = runs_.last();
+    if (last.start + last.length == text_.size() && last.flags == flags && last.target == targetIndex) {
+      last.length += text.size();
+      text_ += text;
+      return;
+    }
+  }
+  if (flags != 0) runs_.append(InlineRun{text_.size(), text.size(), flags, targetIndex});
+  text_ += text;
+}
+
+void InlineTextBuilder::trim() {
+  qsizetype head = 0;
+  while (head < text_.size() && isTrimmable(text_.at(head))) ++head;
+  qsizetype end = text_.size();
+  while (end > head && isTrimmable(text_.at(end - 1))) --end;
+  if (head == 0 && end == text_.size()) return;
+  QList<InlineRun> kept;
+  for (InlineRun r : runs_) {
+    const qsizetype from = std::max(r.start, head);
+    const qsizetype to = std::min(r.start + r.length, end);
+    if (to <= from) continue;
+    r.start = from - head;
+    r.length = to - from;
+    kept.append(r);
+  }
+  runs_ = kept;
+  text_ = text_.mid(head, end - head);
+}
+
+InlineText InlineTextBuilder::build() const { return InlineText(text_, runs_, targets_); }
+
+void InlineTextBuilder::clear() {
+  text_.clear();
+  runs_.clear();
+  targets_.clear();
+}
+
+}  // namespace tavro

@@ -1,0 +1,91 @@
+#pragma once
+// QML "MarkdownBlockList": stacks one delegate per row of a list model, like a
+// Column with a Repeater, but a row that changes height moves only the rows
+// below it (a streamed reply grows at its end, so that is one row), and rows
+// far outside the visible part of an enclosing view are told they are culled
+// (they then keep no drawing). Delegates take their model roles as
+// properties of the same names; a role change writes only that property.
+
+#include <QAbstractItemModel>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+#include <vector>
+
+namespace tavro {
+
+class MarkdownBlockList : public QQuickItem {
+  Q_OBJECT
+  QML_ELEMENT
+
+  Q_PROPERTY(QAbstractItemModel* model READ model WRITE setModel NOTIFY modelChanged)
+  Q_PROPERTY(QQmlComponent* delegate READ delegate WRITE setDelegate NOTIFY delegateChanged)
+  /// The view that scrolls this list (a Flickable or ListView), or null when
+  /// everything counts as visible.
+  Q_PROPERTY(QQuickItem* viewport READ viewport WRITE setViewport NOTIFY viewportChanged)
+  /// Rows closer than this to the visible part keep their drawing.
+  Q_PROPERTY(double cacheMargin READ cacheMargin WRITE setCacheMargin NOTIFY cacheMarginChanged)
+  Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+ public:
+  explicit MarkdownBlockList(QQuickItem* parent = nullptr);
+  ~MarkdownBlockList() override;
+
+  QAbstractItemModel* model() const { return model_; }
+  void setModel(QAbstractItemModel* model);
+  QQmlComponent* delegate() const { return delegate_; }
+  void setDelegate(QQmlComponent* delegate);
+  QQuickItem* viewport() const { return viewport_; }
+  void setViewport(QQuickItem* viewport);
+  double cacheMargin() const { return cacheMargin_; }
+  void setCacheMargin(double margin);
+  int count() const { return int(rows_.size()); }
+
+  Q_INVOKABLE QQuickItem* itemAt(int row) const;
+  /// Rows whose delegates are culled now (for tests and the benchmark).
+  int culledCount() const;
+
+ signals:
+  void modelChanged();
+  void delegateChanged();
+  void viewportChanged();
+  void cacheMarginChanged();
+  void countChanged();
+
+ protected:
+  void componentComplete() override;
+  void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+
+ private slots:
+  void updateCulling();
+
+ private:
+  struct Row {
+    QQuickItem* item = nullptr;
+    bool culled = false;
+  };
+
+  void rebuild();
+  void clear();
+  QQuickItem* create(int row);
+  void insertRows(int first, int last);
+  void removeRows(int first, int last);
+  void changeRows(int first, int last, const QList<int>& roles);
+  void heightChangedOf(QQuickItem* item);
+  void placeFrom(int row);
+  void setCulled(Row& row, bool culled);
+  QRectF visibleArea() const;
+
+  QPointer<QAbstractItemModel> model_;
+  QPointer<QQmlComponent> delegate_;
+  QPointer<QQuickItem> viewport_;
+  QList<QMetaObject::Connection> modelConnections_;
+  QList<QMetaObject::Connection> viewportConnections_;
+  double cacheMargin_ = 800;
+  std::vector<Row> rows_;
+  int shownFirst_ = 0;
+  int shownLast_ = -1;
+};
+
+}  // namespace tavro

@@ -1,0 +1,102 @@
+#include "markdown/span_text_item.h"
+
+#include <QCursor>
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+namespace tavro {
+
+SpanTextItem::SpanTextItem(QQuickItem* parent) : TextureItem(parent) {
+  format_.color = Qt::black;
+  setAcceptedMouseButtons(Qt::NoButton);
+}
+
+template <typename T>
+void SpanTextItem::setFormatField(T SpanFormat::*field, const T& value) {
+  if (format_.*field == value) return;
+  format_.*field = value;
+  relayout();
+  emit formatChanged();
+}
+
+void SpanTextItem::setContent(const InlineText& content) {
+  if (content == content_) return;
+  content_ = content;
+  // Only text with links takes taps; the rest lets them through.
+  setAcceptedMouseButtons(content_.hasLinks() ? Qt::LeftButton : Qt::NoButton);
+  setAcceptHoverEvents(content_.hasLinks());
+  relayout();
+  emit contentChanged();
+}
+
+void SpanTextItem::setFont(const QFont& font) { setFormatField(&SpanFormat::font, font); }
+void SpanTextItem::setColor(const QColor& color) { setFormatField(&SpanFormat::color, color); }
+void SpanTextItem::setLineHeight(double height) { setFormatField(&SpanFormat::lineHeight, height); }
+void SpanTextItem::setBoldWeight(int weight) { setFormatField(&SpanFormat::boldWeight, weight); }
+void SpanTextItem::setCodeFont(const QFont& font) { setFormatField(&SpanFormat::codeFont, font); }
+void SpanTextItem::setCodeBackground(const QColor& color) { setFormatField(&SpanFormat::codeBackground, color); }
+void SpanTextItem::setLinkColor(const QColor& color) { setFormatField(&SpanFormat::linkColor, color); }
+void SpanTextItem::setLinkUnderlineColor(const QColor& color) { setFormatField(&SpanFormat::linkUnderline, color); }
+void SpanTextItem::setMutedColor(const QColor& color) { setFormatField(&SpanFormat::mutedColor, color); }
+void SpanTextItem::setHorizontalAlignment(int alignment) {
+  setFormatField(&SpanFormat::alignment, int(alignment & (Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter)));
+}
+void SpanTextItem::setRightToLeft(bool rtl) {
+  setFormatField(&SpanFormat::fallbackDirection, rtl ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
+void SpanTextItem::componentComplete() {
+  TextureItem::componentComplete();
+  relayout();
+}
+
+void SpanTextItem::relayout() {
+  // Properties set while the item is being made cost one layout, at the end.
+  if (!isComponentComplete()) return;
+  layout_.setContent(content_, format_);
+  setImplicitWidth(layout_.naturalWidth());
+  // Without a width of its own yet, it is as wide as its longest line.
+  layout_.layout(width() > 0 ? width() : implicitWidth());
+  setImplicitHeight(std::ceil(layout_.height()));
+  repaint();
+  emit layoutChanged();
+}
+
+void SpanTextItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+  TextureItem::geometryChange(newGeometry, oldGeometry);
+  if (newGeometry.width() != oldGeometry.width()) relayout();
+}
+
+QPointF SpanTextItem::origin() const { return QPointF(0, 0); }
+
+void SpanTextItem::paintContents(QPainter* painter) { layout_.draw(painter, origin()); }
+
+std::optional<QString> SpanTextItem::linkAt(const QPointF& point) { return layout_.linkAt(point - origin()); }
+
+void SpanTextItem::mousePressEvent(QMouseEvent* event) {
+  pressed_ = linkAt(event->position());
+  if (pressed_) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void SpanTextItem::mouseReleaseEvent(QMouseEvent* event) {
+  const std::optional<QString> released = linkAt(event->position());
+  const std::optional<QString> pressed = std::exchange(pressed_, std::nullopt);
+  if (pressed && released == pressed) emit linkActivated(*released);
+}
+
+void SpanTextItem::hoverMoveEvent(QHoverEvent* event) {
+  if (linkAt(event->position())) {
+    setCursor(Qt::PointingHandCursor);
+  } else {
+    unsetCursor();
+  }
+}
+
+void SpanTextItem::hoverLeaveEvent(QHoverEvent*) { unsetCursor(); }
+
+}  // namespace tavro

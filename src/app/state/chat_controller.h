@@ -1,0 +1,446 @@
+#pragma once
+// The chat state of one signed-in session. The sign-in gate makes one per
+// session generation through the factory that start-up installs, calls
+// `init` at once, `syncAccount` on every change of the session, and `dispose`
+// when the generation changes or the session ends; every signed-in screen
+// reads it.
+//
+// It keeps the messages of every conversation seen in this session, keyed by
+// conversation id (the draft under `draftKey`) and, inside a conversation, by
+// each message's local key; the reply in progress (at most one); the
+// composer's text; the notice above the composer; the guest's limits; the
+// answer tier. Messages are immutable: a change replaces the record in its
+// list. Listeners are notified at once after every change, except streamed
+// text, which notifies at most once per 40 ms. The open conversation's
+// messages reach QML as `messages`, brought up to date row by row at each
+// notification.
+//
+// Sending, editing, retrying and stopping: chat_sending.cpp; the reply's
+// events: chat_events.cpp; notices, guest limits and the tier:
+// chat_limits.cpp; what the conversation list, the tool relay and
+// publications will fill: chat_later.cpp.
+
+#include <QtQml/qqmlregistration.h>
+#include <qcoro/qcorotask.h>
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QTimer>
+#include <chrono>
+#include <memory>
+#include <optional>
+
+#include "api/api_exception.h"
+#include "models/ai_features.h"
+#include "models/chat_message.h"
+#include "models/conversation.h"
+#include "models/creation.h"
+#include "models/usage.h"
+#include "models/user.h"
+#include "standins/composer_attachments_stand_in.h"
+#include "state/chat_notice.h"
+#include "state/device_controller.h"
+#include "state/message_list_model.h"
+#include "state/workspace_controller.h"
+
+namespace tavro {
+
+class ApiClient;
+class DeviceController;
+class MessageStream;
+class Preferences;
+class ServerPreviewController;
+class WorkspaceController;
+struct SseEvent;
+
+class ChatController : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("Made by the sign-in gate for each session")
+  /// Whether the account is a guest, kept in step with the session.
+  Q_PROPERTY(bool guest READ guest NOTIFY guestChanged)
+  /// The app-wide device controller, or the chat state's own.
+  Q_PROPERTY(tavro::DeviceController* device READ device CONSTANT)
+  /// The folders linked to conversations.
+  Q_PROPERTY(tavro::WorkspaceController* workspace READ workspace CONSTANT)
+  /// The messages of the open conversation.
+  Q_PROPERTY(tavro::MessageListModel* messages READ messages CONSTANT)
+  /// The open conversation's id; empty while the draft is open.
+  Q_PROPERTY(QString currentId READ currentIdText NOTIFY currentIdChanged)
+  /// The composer's text.
+  Q_PROPERTY(QString composerText READ composerText WRITE setComposerText NOTIFY composerTextChanged)
+  /// A send, edit or regeneration is under way or its reply is streaming.
+  Q_PROPERTY(bool replyInProgress READ replyInProgress NOTIFY replyInProgressChanged)
+  /// A message of the person is being edited in the composer.
+  Q_PROPERTY(bool editing READ isEditing NOTIFY editingChanged)
+  /// The notice above the composer (`shown` false for none).
+  Q_PROPERTY(tavro::ChatNotice notice READ notice NOTIFY noticeChanged)
+  /// The answer tier sent with each message.
+  Q_PROPERTY(tavro::ChatController::Tier tier READ tierChoice NOTIFY tierChanged)
+  /// Research applies to the next message.
+  Q_PROPERTY(bool research READ research NOTIFY researchChanged)
+  /// Why a guest may not write now (`active` false when nothing blocks).
+  Q_PROPERTY(tavro::GuestBlock guestBlock READ currentGuestBlock NOTIFY guestLimitsChanged)
+  /// Questions a guest has left in the usage window; -1 when unknown or not a guest.
+  Q_PROPERTY(int guestQuestionsLeft READ guestQuestionsLeftValue NOTIFY guestLimitsChanged)
+  /// The open conversation is full for a guest.
+  Q_PROPERTY(bool guestConversationFull READ guestConversationFull NOTIFY guestLimitsChanged)
+  /// A guest's composer text is longer than a question may be.
+  Q_PROPERTY(bool inputTooLong READ inputTooLong NOTIFY inputTooLongChanged)
+  /// Grows on each memory change a reply announced: the memory screen reloads.
+  Q_PROPERTY(int memoryRevision READ memoryRevision NOTIFY memoryRevisionChanged)
+  /// Grows on each automation a reply created or changed.
+  Q_PROPERTY(int automationsRevision READ automationsRevision NOTIFY automationsRevisionChanged)
+  /// Grows on each request that the sidebar's search field take the focus.
+  Q_PROPERTY(int searchFocus READ searchFocus NOTIFY searchFocusChanged)
+  /// Grows on each request that the composer take the focus.
+  Q_PROPERTY(int composerFocus READ composerFocus NOTIFY composerFocusChanged)
+
+ public:
+  /// The answer tiers, in the order of `TavroTier`.
+  enum class Tier { quick, standard, complex };
+  Q_ENUM(Tier)
+
+  /// The key of the conversation written before it exists on the service.
+  static const QString draftKey;
+  static const QString tierPreference;
+  /// Streamed text notifies at most this often.
+  static constexpr std::chrono::milliseconds kNotifyInterval{40};
+  /// Usage and the list are reloaded this long after a stop.
+  static constexpr std::chrono::milliseconds kStopRefreshDelay{800};
+
+  /// Without a device controller it makes one over `preferences` and owns it.
+  ChatController(ApiClient& api, DeviceController* device, bool guest, Preferences& preferences,
+                 QObject* parent = nullptr);
+  ~ChatController() override;
+
+  // Life cycle.
+  /// The first load: the conversation list, usage and the features together,
+  /// then projects when allowed. Never fails on a service error.
+  QCoro::Task<> init();
+  /// The session's guest flag, after every change of the session.
+  void syncAccount(bool guest);
+  /// Ends the reply, the device session and what the chat state owns. A
+  /// running server preview is stopped and unfinished chunked uploads are
+  /// abandoned, so that the service frees them.
+  void dispose();
+  bool isDisposed() const { return disposed_; }
+
+  // Collaborators.
+  ApiClient& api() const { return api_; }
+  DeviceController* device() const { return device_; }
+  WorkspaceController* workspace() const { return workspace_; }
+  ComposerAttachments* attachments() const { return attachments_; }
+  ServerPreviewController* serverPreview() const { return serverPreview_; }
+  MessageListModel* messages() const { return messages_; }
+
+  // Conversations and messages.
+  const QList<Conversation>& conversations() const { return conversations_; }
+  const std::optional<QString>& currentId() const { return currentId_; }
+  QString currentIdText() const { return currentId_.value_or(QString()); }
+  /// The key of the open conversation: its id, or the draft key.
+  QString openKey() const { return currentId_.value_or(draftKey); }
+  /// The cached messages of the open conversation (empty when none).
+  const QList<ChatMessage>& openMessages() const { return messagesOf(openKey()); }
+  /// The cached messages of a conversation key (empty when none).
+  const QList<ChatMessage>& messagesOf(const QString& conversationKey) const;
+  bool isCached(const QString& conversationKey) const { return cache_.contains(conversationKey); }
+  /// The first cached message with this local key, in any conversation.
+  std::optional<ChatMessage> messageByKey(const QString& localKey) const;
+  bool loadingMessages() const { return loadingMessages_; }
+  bool loadingConversations() const { return loadingConversations_; }
+  const std::optional<ApiException>& conversationsError() const { return conversationsError_; }
+
+  // The reply in progress.
+  bool sending() const { return sending_; }
+  bool streaming() const { return stream_ != nullptr; }
+  bool replyInProgress() const { return sending_ || stream_; }
+  bool stopRequested() const { return stopRequested_; }
+  const std::optional<QString>& streamConversationKey() const { return streamConversationKey_; }
+  const std::optional<QString>& streamUserKey() const { return streamUserKey_; }
+  const std::optional<QString>& streamAssistantKey() const { return streamAssistantKey_; }
+  const std::optional<ChatMessage>& refusedRetry() const { return refusedRetry_; }
+
+  // Composer and editing.
+  QString composerText() const { return composerText_; }
+  void setComposerText(const QString& text);
+  bool isEditing() const { return editing_.has_value(); }
+  const std::optional<ChatMessage>& editing() const { return editing_; }
+
+  // Sending, editing, retrying, stopping.
+  /// Sends `text`, or the composer's text when none is given. The two local
+  /// messages are in the cache when this returns its pending task; it ends
+  /// when the stream is attached or the attempt has ended, never on a
+  /// service error.
+  QCoro::Task<> send(std::optional<QString> text = std::nullopt);
+  bool canEdit(const ChatMessage& message) const;
+  void startEditing(const ChatMessage& message);
+  Q_INVOKABLE void cancelEditing();
+  bool canRetry(const ChatMessage& message) const;
+  /// Regenerates the last reply of the open conversation.
+  QCoro::Task<> retry(ChatMessage message);
+  /// Repeats what the service refused (the notice's retry action).
+  QCoro::Task<> retryRefused();
+  /// Ends the reply in progress at whatever stage it is.
+  Q_INVOKABLE void stop();
+  /// Research is on for the next message (and allowed).
+  bool research() const;
+  Q_INVOKABLE void setResearch(bool on);
+
+  // QML entries over the coroutines above; messages go by local key.
+  Q_INVOKABLE void sendComposer();
+  Q_INVOKABLE void sendText(const QString& text);
+  Q_INVOKABLE bool canEditKey(const QString& localKey) const;
+  Q_INVOKABLE void startEditingKey(const QString& localKey);
+  Q_INVOKABLE bool canRetryKey(const QString& localKey) const;
+  Q_INVOKABLE void retryKey(const QString& localKey);
+  Q_INVOKABLE void repeatRefused();
+
+  // Notices, guest limits and the tier.
+  const ChatNotice& notice() const { return notice_; }
+  Q_INVOKABLE void dismissNotice();
+  bool isGuest() const { return isGuest_; }
+  bool guest() const { return isGuest_; }
+  const std::optional<Usage>& usage() const { return usage_; }
+  /// What blocks a guest at `now` (default: the current time).
+  std::optional<GuestBlock> guestBlock(std::optional<QDateTime> now = std::nullopt) const;
+  GuestBlock currentGuestBlock() const { return guestBlock().value_or(GuestBlock()); }
+  std::optional<qint64> guestQuestionsLeft() const;
+  int guestQuestionsLeftValue() const;
+  bool guestConversationFull() const;
+  bool inputTooLong() const;
+  bool guestIpBlocked() const { return guestIpBlocked_; }
+  const std::optional<QDateTime>& guestIpResetsAt() const { return guestIpResetsAt_; }
+  const QSet<QString>& fullGuestConversations() const { return fullGuestConversations_; }
+  TavroTier tier() const { return tier_; }
+  Tier tierChoice() const { return static_cast<Tier>(tier_); }
+  bool isTierAllowed(TavroTier tier) const;
+  /// False, changing nothing, when the tier is not allowed.
+  bool setTier(TavroTier tier);
+  Q_INVOKABLE bool chooseTier(tavro::ChatController::Tier tier) { return setTier(static_cast<TavroTier>(tier)); }
+
+  // Features and the list side (filled further by the conversation list).
+  const std::optional<AiFeatures>& features() const { return features_; }
+  bool featuresLoaded() const { return featuresLoaded_; }
+  /// Reloads the conversation list; a silent load shows no loading state and no error.
+  QCoro::Task<> loadConversations(bool silent = false);
+  QCoro::Task<> refreshUsage();
+  QCoro::Task<> loadFeatures();
+  Q_INVOKABLE void requestComposerFocus();
+  Q_INVOKABLE void requestSearchFocus();
+
+  int memoryRevision() const { return memoryRevision_; }
+  int automationsRevision() const { return automationsRevision_; }
+  int searchFocus() const { return searchFocus_; }
+  int composerFocus() const { return composerFocus_; }
+
+ signals:
+  void guestChanged();
+  void currentIdChanged();
+  void composerTextChanged();
+  void replyInProgressChanged();
+  void editingChanged();
+  void noticeChanged();
+  void tierChanged();
+  void researchChanged();
+  void guestLimitsChanged();
+  void inputTooLongChanged();
+  void memoryRevisionChanged();
+  void automationsRevisionChanged();
+  void searchFocusChanged();
+  void composerFocusChanged();
+  /// Once after every change of the chat state (and of its workspace and
+  /// device controllers), for C++ listeners that follow the whole state.
+  void changed();
+  /// A creation that a reply in the open conversation finished, once per
+  /// reply; delivered after the call that finished it has returned.
+  void creationReady(const tavro::Creation& creation);
+
+ private:
+  /// What the screens last saw, to emit only the signals of changed values.
+  struct Shown {
+    bool guest = false;
+    QString currentId;
+    QString composerText;
+    bool replyInProgress = false;
+    bool editing = false;
+    quint64 noticeSerial = 0;
+    TavroTier tier = TavroTier::standard;
+    bool research = false;
+    GuestBlock guestBlock;
+    int questionsLeft = -1;
+    bool conversationFull = false;
+    bool inputTooLong = false;
+    int memoryRevision = 0;
+    int automationsRevision = 0;
+    int searchFocus = 0;
+    int composerFocus = 0;
+  };
+
+  // Notification and lookups.
+  void notify();
+  void scheduleNotify();
+  Shown shownNow() const;
+  void syncMessageModel();
+  QList<ChatMessage>& cacheList(const QString& conversationKey);
+  void setCache(const QString& conversationKey, QList<ChatMessage> messages);
+  std::optional<QList<ChatMessage>> takeCache(const QString& conversationKey);
+  std::optional<ChatMessage> find(const std::optional<QString>& localKey) const;
+  /// Replaces the message with this key in the reply's conversation only.
+  template <class Change>
+  void updateByKey(const std::optional<QString>& localKey, Change&& change);
+  template <class Change>
+  void updateStreaming(Change&& change) {
+    updateByKey(streamAssistantKey_, std::forward<Change>(change));
+  }
+  /// Replaces the first message with this key in any conversation.
+  template <class Change>
+  void patchMessage(const QString& localKey, Change&& change);
+  void setNotice(ChatNotice notice);
+  void clearNotice() { setNotice(ChatNotice()); }
+
+  // Sending (chat_sending.cpp).
+  QString nextKey(const char* prefix);
+  ChatMessage userMessage(const QString& key, const QString& text, const QList<Attachment>& attachments) const;
+  ChatMessage placeholder(const QString& key, bool research) const;
+  QCoro::Task<> sendEdit(ChatMessage edited, QString text);
+  void startStreaming(const QString& conversationKey, const QString& userKey, const QString& assistantKey);
+  void clearStreamKeys();
+  void attach(std::unique_ptr<MessageStream> stream);
+  void onStreamEnded();
+  void finish(std::chrono::milliseconds refreshDelay = std::chrono::milliseconds(0));
+  void onRefused(const ApiException& error, const QString& text, const QString& conversationKey, const QString& userKey,
+                 const QString& assistantKey, const QList<PendingAttachment>& taken);
+  void removeLocal(const QString& conversationKey, const QString& userKey, const QString& assistantKey);
+  void dropEditing();
+  void researchUsed(bool sent);
+  void applyLocalTitle();
+  QCoro::Task<std::optional<Json>> workspaceBody(QString conversationKey);
+
+  // The reply's events (chat_events.cpp).
+  void onEvent(const SseEvent& event);
+  void onStart(const Json& data);
+  void onDelta(const Json& data);
+  void onDone(const Json& data);
+  void onError(const Json& data);
+  void onClientTool(const Json& data);
+  /// Fixes the thinking time at the first event that shows something.
+  static ChatMessage thought(const ChatMessage& message);
+  void maybeAnnounceCreation();
+
+  // Notices and limits (chat_limits.cpp).
+  void showRefusal(const ApiException& error);
+  void noteLimitRefusal(const ApiException& error);
+  void maybeGuestFullNotice();
+  void ensureTierAllowed();
+  qint64 conversationLimit() const;
+  qint64 characterLimit() const;
+
+  // Calls into what the list, the tool relay and publications fill (chat_later.cpp).
+  void maybeLoadProjects();
+  QCoro::Task<> runClientTool(QString conversationKey, QString assistantKey, QString serverMessageId, QString callId,
+                              QString name, Json input);
+  QCoro::Task<> runDeviceTool(QString assistantKey, QString serverMessageId, QString callId, QString name, Json input);
+  DeviceActivityStatus deviceStartStatus(const QString& name) const;
+  void supersedeConnectorActions(const QSet<QString>& ids);
+  void flushChangeStatuses(const std::optional<QString>& assistantKey);
+
+  // Collaborators.
+  ApiClient& api_;
+  Preferences& preferences_;
+  QString composerText_;
+  ComposerAttachments* attachments_;
+  WorkspaceController* workspace_;
+  QPointer<DeviceController> device_;
+  bool ownsDevice_ = false;
+  ServerPreviewController* serverPreview_;
+  MessageListModel* messages_;
+
+  // Signals for other screens.
+  int memoryRevision_ = 0;
+  int automationsRevision_ = 0;
+  int searchFocus_ = 0;
+  int composerFocus_ = 0;
+
+  // Conversations and messages.
+  QList<Conversation> conversations_;
+  bool loadingConversations_ = false;
+  std::optional<ApiException> conversationsError_;
+  std::optional<QString> currentId_;
+  QHash<QString, QList<ChatMessage>> cache_;
+  QStringList cacheOrder_;  // conversation keys in the order they were cached
+  bool loadingMessages_ = false;
+  std::optional<ApiException> loadError_;
+  std::optional<QString> draftProjectId_;
+
+  // The reply in progress.
+  bool sending_ = false;
+  MessageStream* stream_ = nullptr;  // owned; closed and deleted later by finish
+  bool stopRequested_ = false;
+  bool streamEnded_ = false;
+  std::optional<QString> streamConversationKey_;
+  std::optional<QString> streamUserKey_;
+  std::optional<QString> streamAssistantKey_;
+  bool streamFence_ = false;  // the streamed reply holds a run of three backticks
+  QSet<QString> announcedCreations_;
+  qint64 localCounter_ = 0;
+  std::optional<ChatMessage> refusedRetry_;
+
+  // Composer and editing.
+  std::optional<ChatMessage> editing_;
+  std::optional<QString> draftBeforeEdit_;
+
+  // Notice, guest limits, usage and tier.
+  ChatNotice notice_;
+  quint64 noticeSerial_ = 0;
+  bool isGuest_;
+  std::optional<Usage> usage_;
+  TavroTier tier_ = TavroTier::standard;
+  bool guestFullNoticeShown_ = false;
+  bool guestIpBlocked_ = false;
+  std::optional<QDateTime> guestIpResetsAt_;
+  QSet<QString> fullGuestConversations_;
+
+  // Features and research.
+  std::optional<AiFeatures> features_;
+  bool researchOn_ = false;
+  bool featuresLoaded_ = false;
+
+  QTimer notifyTimer_;
+  Shown shown_;
+  bool disposed_ = false;
+};
+
+template <class Change>
+void ChatController::updateByKey(const std::optional<QString>& localKey, Change&& change) {
+  if (!localKey || !streamConversationKey_) return;
+  const auto it = cache_.find(*streamConversationKey_);
+  if (it == cache_.end()) return;
+  QList<ChatMessage>& list = *it;
+  // Keys are unique in a list; the streamed message is near the end.
+  for (qsizetype i = list.size() - 1; i >= 0; --i) {
+    if (list.at(i).localKey() != *localKey) continue;
+    ChatMessage next = change(list.at(i));
+    list[i] = std::move(next);
+    return;
+  }
+}
+
+template <class Change>
+void ChatController::patchMessage(const QString& localKey, Change&& change) {
+  for (const QString& key : cacheOrder_) {
+    QList<ChatMessage>& list = cache_[key];
+    for (qsizetype i = 0; i < list.size(); ++i) {
+      if (list.at(i).localKey() != localKey) continue;
+      ChatMessage next = change(list.at(i));
+      list[i] = std::move(next);
+      return;
+    }
+  }
+}
+
+}  // namespace tavro

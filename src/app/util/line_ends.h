@@ -1,0 +1,76 @@
+#pragma once
+// Finding line ends (CR or LF) in UTF-16 text many characters at a time: the
+// hot loop of the event-stream parser and of splitting texts into lines.
+
+#include <QtGlobal>
+
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace tavro {
+
+/// The positions of the CRs and LFs of `p[from, n)`, in order: a bit mask
+/// of each block of 64 characters is made at once and read bit by bit.
+class LineEnds {
+ public:
+  LineEnds(const char16_t* p, qsizetype from, qsizetype n) : p_(p), n_(n), block_(from) { load(); }
+
+  /// The next position, `n` after the last.
+  qsizetype next() {
+    while (mask_ == 0) {
+      block_ += kBlock;
+      if (block_ >= n_) return n_;
+      load();
+    }
+    const qsizetype at = block_ + __builtin_ctzll(mask_);
+    mask_ &= mask_ - 1;
+    return at;
+  }
+
+ private:
+  static constexpr qsizetype kBlock = 64;
+
+  void load() {
+    if (block_ >= n_) {
+      mask_ = 0;
+      return;
+    }
+    const char16_t* p = p_ + block_;
+    if (n_ - block_ < kBlock) {
+      mask_ = 0;
+      for (qsizetype i = 0; i < n_ - block_; ++i) {
+        if (p[i] == u'\r' || p[i] == u'\n') mask_ |= std::uint64_t(1) << i;
+      }
+      return;
+    }
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi16(u'\r');
+    const __m128i lf = _mm_set1_epi16(u'\n');
+    std::uint64_t mask = 0;
+    for (int part = 0; part < 4; ++part) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part + 8));
+      // Each match is 0xFFFF; packing keeps one byte per character, in order.
+      const __m128i ends = _mm_packs_epi16(_mm_or_si128(_mm_cmpeq_epi16(a, cr), _mm_cmpeq_epi16(a, lf)),
+                                           _mm_or_si128(_mm_cmpeq_epi16(b, cr), _mm_cmpeq_epi16(b, lf)));
+      mask |= std::uint64_t(unsigned(_mm_movemask_epi8(ends))) << (16 * part);
+    }
+    mask_ = mask;
+#else
+    mask_ = 0;
+    for (qsizetype i = 0; i < kBlock; ++i) {
+      if (p[i] == u'\r' || p[i] == u'\n') mask_ |= std::uint64_t(1) << i;
+    }
+#endif
+  }
+
+  const char16_t* p_;
+  qsizetype n_;
+  qsizetype block_;
+  std::uint64_t mask_ = 0;
+};
+
+}  // namespace tavro

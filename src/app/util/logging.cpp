@@ -1,0 +1,11 @@
+#include "util/logging.h"
+
+namespace tavro {
+
+Q_LOGGING_CATEGORY(lcApi, "tavro.api")
+Q_LOGGING_CATEGORY(lcChat, "tavro.chat")
+Q_LOGGING_CATEGORY(lcDevice, "tavro.device")
+Q_LOGGING_CATEGORY(lcLinks, "tavro.links")
+Q_LOGGING_CATEGORY(lcSession, "tavro.session")
+
+}  // namespace tavro

@@ -1,0 +1,15 @@
+#pragma once
+// The logging categories, one per area, all defined in logging.cpp. Lines are
+// short diagnostics for developers and never hold tokens or other secrets.
+
+#include <QLoggingCategory>
+
+namespace tavro {
+
+Q_DECLARE_LOGGING_CATEGORY(lcApi)      ///< "tavro.api": mirrors, client identity
+Q_DECLARE_LOGGING_CATEGORY(lcChat)     ///< "tavro.chat": the chat state of a session
+Q_DECLARE_LOGGING_CATEGORY(lcDevice)   ///< "tavro.device": device tools
+Q_DECLARE_LOGGING_CATEGORY(lcLinks)    ///< "tavro.links": addresses refused or not opened
+Q_DECLARE_LOGGING_CATEGORY(lcSession)  ///< "tavro.session": secure storage of the token
+
+}  // namespace tavro

@@ -1,0 +1,18 @@
+#pragma once
+// Byte searches behind search_files: most files are plain ASCII, where a
+// search without regard to letter case needs no decoding and no lower-cased
+// copy of the file.
+
+#include <QByteArrayView>
+
+namespace tavro {
+
+/// True when no byte is above 0x7F.
+bool isAsciiText(QByteArrayView bytes);
+
+/// The first position at or after `from` where `needle` (ASCII, already lower
+/// case) occurs in `haystack` with ASCII letters of either case; -1 when it
+/// does not. Bytes above 0x7F only ever match themselves.
+qsizetype findAsciiFolded(QByteArrayView haystack, QByteArrayView needle, qsizetype from = 0);
+
+}  // namespace tavro

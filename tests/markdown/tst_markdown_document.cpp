@@ -1,0 +1,148 @@
+// The block list model while text grows: every prefix gives the rows a whole
+// parse gives, a delta touches only the rows at the end, finished blocks are
+// not parsed again, and a rewrite signals only the rows that differ.
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "markdown/markdown_document.h"
+
+using tavro::MarkdownBlock;
+using tavro::MarkdownDocument;
+
+namespace {
+
+const QString kReply = QStringLiteral(
+    "# Plan\n\nSome *intro* text with a [link](https://e.com)\nand a second line.\n\n"
+    "- one\n- two\n  - nested\n- three\n\n"
+    "1. first\n\n2. second\n\n"
+    "> quoted **text**\n> > deeper\n\n"
+    "Heading\n-------\n\n"
+    "| a | b |\n|---|---|\n| 1 | 2 |\n| 3 | 4 |\n\n"
+    "lead in\n| x | y |\n|---|---|\n| 5 | 6 |\n\n"
+    "```cpp\nint main() {\n\n  return 0;\n}\n```\n\n"
+    "<div>\nraw <b>html</b>\n</div>\n\n"
+    "    indented code\n\n"
+    "![a picture](https://www.img.example/a.png) and text\n\n"
+    "***\n\nThe end \U0001F600 with emoji.\n");
+
+// Keeps a copy of the rows from the model's signals alone.
+class Mirror : public QObject {
+ public:
+  explicit Mirror(MarkdownDocument& doc) : rows(doc.blocks()), doc_(doc) {
+    connect(&doc, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+      for (int i = first; i <= last; ++i) rows.insert(i, doc_.blocks()[i]);
+    });
+    connect(&doc, &QAbstractItemModel::rowsRemoved, this,
+            [this](const QModelIndex&, int first, int last) { rows.remove(first, last - first + 1); });
+    connect(&doc, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& a, const QModelIndex& b) {
+      for (int i = a.row(); i <= b.row(); ++i) rows[i] = doc_.blocks()[i];
+      changedRows += b.row() - a.row() + 1;
+    });
+    connect(&doc, &QAbstractItemModel::modelReset, this, [this] { rows = doc_.blocks(); });
+  }
+  QList<MarkdownBlock> rows;
+  int changedRows = 0;
+
+ private:
+  MarkdownDocument& doc_;
+};
+
+}  // namespace
+
+class TestMarkdownDocument : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void everyPrefixMatchesAWholeParse_data() {
+    QTest::addColumn<int>("step");
+    QTest::newRow("1 character") << 1;
+    QTest::newRow("7 characters") << 7;
+    QTest::newRow("20 characters") << 20;
+  }
+  void everyPrefixMatchesAWholeParse() {
+    QFETCH(int, step);
+    MarkdownDocument doc;
+    QAbstractItemModelTester tester(&doc, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    Mirror mirror(doc);
+    for (qsizetype n = 0; n <= kReply.size(); n += step) {
+      doc.setSource(kReply, n);
+      const QList<MarkdownBlock> whole = tavro::parseMarkdown(QStringView(kReply).first(n)).rows;
+      QVERIFY2(doc.blocks() == whole, qPrintable(QStringLiteral("prefix of %1").arg(n)));
+      QVERIFY(mirror.rows == whole);
+    }
+  }
+
+  void aDeltaParsesOnlyTheUnfinishedTail() {
+    QString text;
+    for (int i = 0; i < 400; ++i) text += QStringLiteral("Paragraph %1 with some words in it.\n\n").arg(i);
+    MarkdownDocument doc;
+    qsizetype longest = 0;
+    for (qsizetype n = 0; n <= text.size(); n += 20) {
+      doc.setSource(text, n);
+      longest = std::max(longest, doc.lastParsedLength());
+    }
+    QCOMPARE(doc.rowCount(), 400);
+    QVERIFY2(longest < 120, qPrintable(QString::number(longest)));
+  }
+
+  void aDeltaChangesOnlyTheLastRow() {
+    MarkdownDocument doc;
+    const QString text = QStringLiteral("First paragraph.\n\nSecond one grows");
+    doc.setText(text);
+    Mirror mirror(doc);
+    QSignalSpy inserted(&doc, &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(&doc, &QAbstractItemModel::dataChanged);
+    doc.setText(text + QStringLiteral(" and grows"));
+    QCOMPARE(inserted.count(), 0);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed[0][0].toModelIndex().row(), 1);
+    QCOMPARE(changed[0][2].value<QList<int>>(), QList<int>{MarkdownDocument::ContentRole});
+    doc.setText(text + QStringLiteral(" and grows\n\n- item"));
+    QCOMPARE(inserted.count(), 1);
+    QCOMPARE(inserted[0][1].toInt(), 2);
+  }
+
+  void referenceDefinitionReadsEarlierText() {
+    // The definition comes after the link that uses it, in a later block.
+    const QString text = QStringLiteral("See [the docs][d].\n\nMore text.\n\nEven more.\n\n[d]: https://e.com/docs\n");
+    MarkdownDocument doc;
+    for (qsizetype n = 0; n <= text.size(); n += 5) doc.setSource(text, n);
+    doc.setSource(text, text.size());
+    QVERIFY(doc.blocks() == tavro::parseMarkdown(text).rows);
+    QCOMPARE(doc.blocks()[0].content.targetAt(4), QStringLiteral("https://e.com/docs"));
+  }
+
+  void rewriteSignalsOnlyTheRowsThatDiffer() {
+    MarkdownDocument doc;
+    doc.setText(QStringLiteral("Same.\n\nSame too.\n\nOld ending that is long"));
+    Mirror mirror(doc);
+    QSignalSpy reset(&doc, &QAbstractItemModel::modelReset);
+    doc.setText(QStringLiteral("Same.\n\nSame too.\n\nNew"));
+    QCOMPARE(reset.count(), 0);
+    QCOMPARE(mirror.changedRows, 1);
+    QVERIFY(mirror.rows == tavro::parseMarkdown(doc.text()).rows);
+    // Shrinking removes rows.
+    doc.setText(QStringLiteral("Same."));
+    QCOMPARE(doc.rowCount(), 1);
+    QVERIFY(mirror.rows == doc.blocks());
+  }
+
+  void sharedTextIsNotCompared() {
+    // The reveal hands the same text with a growing length: nothing is copied
+    // and the shown part reads back.
+    const QString text = QStringLiteral("abc def");
+    MarkdownDocument doc;
+    QSignalSpy changed(&doc, &MarkdownDocument::textChanged);
+    doc.setSource(text, 3);
+    doc.setSource(text, 3);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(doc.text(), QStringLiteral("abc"));
+    doc.setSource(text, 99);
+    QCOMPARE(doc.text(), text);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestMarkdownDocument)
+#include "tst_markdown_document.moc"

@@ -1,0 +1,211 @@
+// Markdown into blocks: line breaks, inline styles, links, inert HTML,
+// blocked images, tables, code, lists and quotes with their layout.
+
+#include <QTest>
+
+#include "markdown/markdown_parser.h"
+
+using tavro::InlineRun;
+using tavro::MarkdownBlock;
+using tavro::parseMarkdown;
+namespace Kind = tavro::MarkdownKind;
+
+namespace {
+
+QString kinds(const QList<MarkdownBlock>& rows) {
+  QStringList out;
+  for (const MarkdownBlock& b : rows) {
+    out << QString::fromLatin1(QMetaEnum::fromType<Kind::Kind>().valueToKey(b.kind));
+  }
+  return out.join(QLatin1Char(' '));
+}
+
+// The flags over the first occurrence of `piece` in a block's prose.
+quint8 flagsOf(const MarkdownBlock& b, const QString& piece) {
+  const qsizetype at = b.content.text().indexOf(piece);
+  for (const InlineRun& r : b.content.runs()) {
+    if (at >= r.start && at + piece.size() <= r.start + r.length) return r.flags;
+  }
+  return 0;
+}
+
+}  // namespace
+
+class TestMarkdownParser : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void blocks_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("one line break stays in the paragraph") << "a\nb" << "Paragraph";
+    QTest::newRow("blank line starts a paragraph") << "a\n\nb" << "Paragraph Paragraph";
+    QTest::newRow("table") << "| a | b |\n|---|:-:|\n| 1 | 2 |" << "Table";
+    QTest::newRow("fenced code") << "```py\nx = 1\n```" << "Code";
+    QTest::newRow("indented code") << "    x = 1" << "Code";
+    QTest::newRow("heading and rule") << "# T\n\n---\n\ntext" << "Heading Rule Paragraph";
+    QTest::newRow("setext heading") << "Title\n===" << "Heading";
+    QTest::newRow("image between prose") << "before ![a](https://x.org/a.png) after"
+                                         << "Paragraph Image Paragraph";
+    QTest::newRow("image alone") << "![a](https://x.org/a.png)" << "Image";
+    QTest::newRow("html block is prose") << "<div>\n<img src=\"https://x.org/a.png\">\n</div>" << "Paragraph";
+    QTest::newRow("empty list item keeps its marker") << "-\n- b" << "Paragraph Paragraph";
+    QTest::newRow("nested list") << "- a\n  - b\n- c" << "Paragraph Paragraph Paragraph";
+    QTest::newRow("quote with code") << "> q\n>\n> ```\n> c\n> ```" << "Paragraph Code";
+  }
+  void blocks() {
+    QFETCH(QString, source);
+    QFETCH(QString, expected);
+    QCOMPARE(kinds(parseMarkdown(source).rows), expected);
+  }
+
+  void softBreakIsALineBreakInsideOneParagraph() {
+    const auto rows = parseMarkdown(u"a\nb  \nc\\\nd").rows;
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].content.text(), QStringLiteral("a\u2028b\u2028c\u2028d"));
+    QCOMPARE(rows[0].content.plainText(), QStringLiteral("a\nb\nc\nd"));
+  }
+
+  void inlineStyles() {
+    const auto rows = parseMarkdown(u"**b** *i* ~~s~~ ~t~ `c` [l](https://e.com) []() [e]()").rows;
+    QCOMPARE(rows.size(), 1);
+    const MarkdownBlock& b = rows[0];
+    QCOMPARE(b.content.text(), QStringLiteral("b i s ~t~ c l  e"));
+    QCOMPARE(flagsOf(b, QStringLiteral("b")), quint8(InlineRun::bold));
+    QCOMPARE(flagsOf(b, QStringLiteral("i")), quint8(InlineRun::italic));
+    QCOMPARE(flagsOf(b, QStringLiteral("s")), quint8(InlineRun::strike));
+    QCOMPARE(flagsOf(b, QStringLiteral("~t~")), quint8(0));  // one tilde is text
+    QCOMPARE(flagsOf(b, QStringLiteral("c")), quint8(InlineRun::code));
+    QCOMPARE(flagsOf(b, QStringLiteral("l")), quint8(InlineRun::link));
+    QCOMPARE(b.content.targetAt(b.content.text().indexOf(QLatin1Char('l'))), QStringLiteral("https://e.com"));
+    // A link without a target is still a link, with an empty target.
+    QCOMPARE(b.content.targetAt(b.content.text().indexOf(QLatin1Char('e'))), QString());
+    QCOMPARE(b.content.targetAt(0), std::nullopt);
+  }
+
+  void rawHtmlStaysText_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("inline img") << "a <img src=\"https://x.org/p.png\"> b" << "a <img src=\"https://x.org/p.png\"> b";
+    QTest::newRow("script block") << "<script>alert(1)</script>" << "<script>alert(1)</script>";
+    QTest::newRow("entity decoded, not markup") << "&lt;b&gt;x&lt;/b&gt;" << "<b>x</b>";
+    QTest::newRow("autolink is a link, not a fetch") << "<https://x.org/a.png>" << "https://x.org/a.png";
+  }
+  void rawHtmlStaysText() {
+    QFETCH(QString, source);
+    QFETCH(QString, shown);
+    const auto rows = parseMarkdown(source).rows;
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].kind, Kind::Paragraph);
+    QCOMPARE(rows[0].content.plainText(), shown);
+  }
+
+  void blockedImageName_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("alt trimmed") << "![ alt ](https://www.img.example/a.png)" << "alt"
+                                 << "https://www.img.example/a.png";
+    QTest::newRow("host without www") << "![](https://www.img.example/a.png)" << "img.example"
+                                      << "https://www.img.example/a.png";
+    QTest::newRow("blank alt") << "![   ](https://cdn.example/a.png)" << "cdn.example" << "https://cdn.example/a.png";
+    QTest::newRow("no host: scheme") << "![](data:image/png;base64,AAAA)" << "data" << "data:image/png;base64,AAAA";
+    QTest::newRow("no address") << "![]()" << "" << "";
+  }
+  void blockedImageName() {
+    QFETCH(QString, source);
+    QFETCH(QString, name);
+    QFETCH(QString, address);
+    const auto rows = parseMarkdown(source).rows;
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].kind, Kind::Image);
+    QCOMPARE(rows[0].imageName, name);
+    QCOMPARE(rows[0].address, address);
+  }
+
+  void tableCells() {
+    const auto rows = parseMarkdown(u"| h | **c** |\n|:--|--:|\n| 1 | ![pic](https://x.org/p.png) |\n| 3 |").rows;
+    QCOMPARE(rows.size(), 1);
+    const tavro::MarkdownTableData& t = rows[0].table;
+    QCOMPARE(t.columns(), 2);
+    QCOMPARE(t.rowCount(), 3);
+    QCOMPARE(t.align(), (QList{tavro::MarkdownTableData::Align::left, tavro::MarkdownTableData::Align::right}));
+    QCOMPARE(t.rows()[0][1].text(), QStringLiteral("c"));
+    // An image in a cell is its name, muted, and copies its address.
+    const tavro::InlineText& cell = t.rows()[1][1];
+    QCOMPARE(cell.text(), QStringLiteral("pic"));
+    QCOMPARE(cell.runs().first().flags, quint8(InlineRun::muted | InlineRun::link));
+    QCOMPARE(cell.targetAt(0), QStringLiteral("https://x.org/p.png"));
+    QCOMPARE(t.rows()[2].size(), 2);  // short rows are padded
+  }
+
+  void codeBlock() {
+    const auto rows = parseMarkdown(u"```python extra\nprint('<b>')\n\n```").rows;
+    QCOMPARE(rows[0].code, QStringLiteral("print('<b>')\n"));
+    QCOMPARE(rows[0].language, QStringLiteral("python"));
+  }
+
+  void listsAndQuotesLayout() {
+    const auto rows = parseMarkdown(u"- a\n- b\n\n  more\n\n3) x\n4) y\n\n> q\n> - z\n\nend").rows;
+    // a, b, more, x, y, q, z, end
+    QCOMPARE(rows.size(), 8);
+    using tavro::MarkdownMetrics::blockSpacing;
+    using tavro::MarkdownMetrics::quotePaddingY;
+    // The first list is loose (a blank line inside an item): block spacing.
+    QCOMPARE(rows[0].spacing, 0.0);
+    QCOMPARE(rows[0].inset, 24.0);
+    QCOMPARE(rows[0].decorations.size(), 1);
+    QCOMPARE(rows[0].decorations[0].text, QStringLiteral("\u2022"));
+    QCOMPARE(rows[1].spacing, blockSpacing);
+    QVERIFY(rows[2].decorations.isEmpty());  // second paragraph of an item: no marker
+    QCOMPARE(rows[2].inset, 24.0);
+    // A tight ordered list keeps its numbers and delimiter.
+    QCOMPARE(rows[3].decorations[0].text, QStringLiteral("3)"));
+    QCOMPARE(rows[4].decorations[0].text, QStringLiteral("4)"));
+    QCOMPARE(rows[4].spacing, tavro::MarkdownMetrics::tightSpacing);
+    // A quote: bar, padding, muted text; its list nests inside the bar.
+    QVERIFY(rows[5].quoted);
+    QCOMPARE(rows[5].spacing, blockSpacing + quotePaddingY);
+    QCOMPARE(rows[5].decorations[0].marker, false);
+    QCOMPARE(rows[5].decorations[0].extendAbove, quotePaddingY);
+    QCOMPARE(rows[5].decorations[0].extendBelow, 0.0);
+    QCOMPARE(rows[5].inset, 17.0);
+    QCOMPARE(rows[6].inset, 17.0 + 24.0);
+    QCOMPARE(rows[6].decorations[0].extendAbove, rows[6].spacing);  // one bar through the gap
+    QCOMPARE(rows[6].decorations[0].extendBelow, quotePaddingY);
+    QCOMPARE(rows[6].decorations[1].x, 17.0 + 3.0);
+    QVERIFY(!rows[7].quoted);
+    QCOMPARE(rows[7].spacing, blockSpacing + quotePaddingY);
+  }
+
+  void headingSpaceAbove_data() {
+    QTest::addColumn<int>("level");
+    QTest::addColumn<double>("extra");
+    QTest::newRow("h1") << 1 << 10.0;
+    QTest::newRow("h2") << 2 << 8.0;
+    QTest::newRow("h3") << 3 << 6.0;
+    QTest::newRow("h4") << 4 << 4.0;
+    QTest::newRow("h5") << 5 << 0.0;
+  }
+  void headingSpaceAbove() {
+    QFETCH(int, level);
+    QFETCH(double, extra);
+    const auto rows = parseMarkdown(QStringLiteral("p\n\n") + QString(level, QLatin1Char('#')) + QStringLiteral(" h")).rows;
+    QCOMPARE(rows[1].level, level);
+    QCOMPARE(rows[1].spacing, tavro::MarkdownMetrics::blockSpacing + extra);
+  }
+
+  void topBlocksCarryTheirLines() {
+    const auto parsed = parseMarkdown(u"a\r\nb\r\n\r\n- c\rx");
+    QCOMPARE(parsed.tops.size(), 2);
+    QCOMPARE(parsed.tops[0].startLine, 1);
+    QCOMPARE(parsed.tops[1].startLine, 4);
+    QCOMPARE(parsed.completeLines, 4);
+    QCOMPARE(parsed.lineStarts[3], 8);
+    // A final carriage return may still be the first half of a line break.
+    QCOMPARE(parseMarkdown(u"a\r").completeLines, 0);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestMarkdownParser)
+#include "tst_markdown_parser.moc"

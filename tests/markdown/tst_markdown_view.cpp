@@ -1,0 +1,278 @@
+// The Markdown view on screen (offscreen): link taps copy and confirm without
+// opening, images and raw HTML never reach the network, paragraphs and line
+// breaks, tables and code as blocks, the style sheet cache, a streamed delta
+// redrawing only the last block, far blocks dropping their drawing, and the
+// mirrored layout.
+
+#include <QClipboard>
+#include <QCoro/QCoroTask>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include "fake_service.h"
+#include "l10n/l10n.h"
+#include "main/tavro_main.h"
+#include "markdown/markdown_block_list.h"
+#include "markdown/markdown_document.h"
+#include "markdown/markdown_style.h"
+#include "markdown/markdown_table_item.h"
+#include "markdown/span_text_item.h"
+#include "support/test_support.h"
+#include "theme/theme_controller.h"
+#include "util/links.h"
+#include "widgets/snack_host.h"
+
+using tavro::MarkdownBlockList;
+using tavro::SpanTextItem;
+
+namespace {
+
+// A window with a view of the text, a snack bar and, when asked, a scrolling
+// viewport of 300 pixels.
+class Screen {
+ public:
+  explicit Screen(const QString& text, bool scrolled = false, bool rightToLeft = false) {
+    engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine_);
+    component.setData(QStringLiteral(R"(
+      import QtQuick
+      import Tavro
+      Window {
+        width: 600; height: 500; visible: true
+        property alias view: view
+        property alias flick: flick
+        LayoutMirroring.enabled: %2
+        LayoutMirroring.childrenInherit: true
+        Flickable {
+          id: flick
+          width: parent.width; height: %1 ? 300 : parent.height
+          contentHeight: view.height
+          clip: true
+          MarkdownView { id: view; width: flick.width; height: implicitHeight; viewport: %1 ? flick : null }
+        }
+        SnackBar {}
+      }
+    )")
+                          .arg(scrolled ? QStringLiteral("true") : QStringLiteral("false"),
+                               rightToLeft ? QStringLiteral("true") : QStringLiteral("false"))
+                          .toUtf8(),
+                      QUrl(QStringLiteral("qrc:/markdown_test/Screen.qml")));
+    window_.reset(qobject_cast<QQuickWindow*>(component.create()));
+    if (!window_) qFatal("%s", qPrintable(component.errorString()));
+    view()->setProperty("text", text);
+  }
+
+  QQuickWindow* window() const { return window_.get(); }
+  QQuickItem* view() const { return window_->property("view").value<QQuickItem*>(); }
+  QQuickItem* flick() const { return window_->property("flick").value<QQuickItem*>(); }
+  tavro::MarkdownDocument* document() const { return view()->property("document").value<tavro::MarkdownDocument*>(); }
+  MarkdownBlockList* blocks() const { return view()->findChild<MarkdownBlockList*>(QStringLiteral("markdownBlocks")); }
+  QQuickItem* block(int row) const { return blocks()->itemAt(row); }
+  template <typename T>
+  T* in(int row) const {
+    return block(row)->findChild<T*>();
+  }
+  bool settle() { return QTest::qWaitForWindowExposed(window_.get()); }
+
+ private:
+  QQmlEngine engine_;
+  std::unique_ptr<QQuickWindow> window_;
+};
+
+QQuickItem* byName(QQuickItem* root, const QString& name) {
+  return root->findChild<QQuickItem*>(name);
+}
+
+// Replaces urlOpener for one test and counts what reached it.
+class CountingOpener {
+ public:
+  CountingOpener() : saved_(tavro::urlOpener) {
+    tavro::urlOpener = [this](QUrl) -> QCoro::Task<bool> {
+      ++calls;
+      co_return true;
+    };
+  }
+  ~CountingOpener() { tavro::urlOpener = saved_; }
+  int calls = 0;
+
+ private:
+  tavro::UrlOpener saved_;
+};
+
+}  // namespace
+
+class TestMarkdownView : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
+
+  void tappedLinkIsCopiedNotOpened() {
+    tavro::L10n l10n(QStringLiteral("en"));
+    CountingOpener opener;
+    Screen screen(QStringLiteral("[x](https://e.com) and [empty]()"));
+    QVERIFY(screen.settle());
+    auto* text = screen.in<SpanTextItem>(0);
+    QVERIFY(text);
+    // The "x" is the first glyph of the line.
+    const QPointF onX(3, text->firstBaseline() - 4);
+    QCOMPARE(text->linkAt(onX), QStringLiteral("https://e.com"));
+    QGuiApplication::clipboard()->clear();
+    QTest::mouseClick(screen.window(), Qt::LeftButton, {}, text->mapToScene(onX).toPoint());
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("https://e.com"));
+    QCOMPARE(tavro::SnackHost::instance()->message(), QStringLiteral("Link copied: https://e.com"));
+    auto* snack = screen.window()->findChild<QQuickItem*>(QStringLiteral("snackText"));
+    QVERIFY(snack);
+    QCOMPARE(snack->property("text").toString(), QStringLiteral("Link copied: https://e.com"));
+    // A link without a target does nothing.
+    tavro::SnackHost::instance()->hide();
+    QGuiApplication::clipboard()->clear();
+    const double emptyX = text->implicitWidth() - 10;
+    QVERIFY(text->linkAt(QPointF(emptyX, onX.y())).has_value());
+    QTest::mouseClick(screen.window(), Qt::LeftButton, {}, text->mapToScene(QPointF(emptyX, onX.y())).toPoint());
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+    QCOMPARE(tavro::SnackHost::instance()->message(), QString());
+    QCOMPARE(opener.calls, 0);
+  }
+
+  void imagesAndRawHtmlNeverReachTheNetwork() {
+    tavro::L10n l10n(QStringLiteral("en"));
+    tavro::fake::FakeService service;
+    QVERIFY(service.start());
+    const QString base = service.baseUrl().toString();
+    Screen screen(QStringLiteral("![ alt ](%1/a.png)\n\n![](https://www.img.example/b.png)\n\n"
+                                 "<img src=\"%1/c.png\">\n\ninline <img src=\"%1/d.png\"> html\n\n"
+                                 "<picture><source srcset=\"%1/e.png\"></picture>")
+                      .arg(base));
+    QVERIFY(screen.settle());
+    QTest::qWait(200);
+    QCOMPARE(screen.blocks()->count(), 5);
+    auto captionOf = [&](int row) {
+      return byName(screen.block(row), QStringLiteral("blockedImageText"))->property("text").toString();
+    };
+    QCOMPARE(captionOf(0), QStringLiteral("Image not loaded: alt"));
+    QCOMPARE(captionOf(1), QStringLiteral("Image not loaded: img.example"));
+    QCOMPARE(screen.in<SpanTextItem>(2)->content().plainText(), QStringLiteral("<img src=\"%1/c.png\">").arg(base));
+    QVERIFY(screen.in<SpanTextItem>(3)->content().plainText().contains(QStringLiteral("<img")));
+    QCOMPARE(service.requestCount(), size_t(0));
+    // A tap on the blocked image copies its address.
+    auto* line = byName(screen.block(1), QStringLiteral("blockedImageText"));
+    QTest::mouseClick(screen.window(), Qt::LeftButton, {}, line->mapToScene(QPointF(5, 5)).toPoint());
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("https://www.img.example/b.png"));
+    QCOMPARE(service.requestCount(), size_t(0));
+  }
+
+  void paragraphsLinesTablesAndCode() {
+    tavro::L10n l10n(QStringLiteral("en"));
+    Screen oneLine(QStringLiteral("a"));
+    Screen twoLines(QStringLiteral("a\nb"));
+    Screen twoParagraphs(QStringLiteral("a\n\nb"));
+    QCOMPARE(twoLines.blocks()->count(), 1);
+    QCOMPARE(twoParagraphs.blocks()->count(), 2);
+    // Line boxes of 1.65 times 16.5 pixels, rounded up as a whole.
+    QCOMPARE(oneLine.in<SpanTextItem>(0)->height(), 28.0);
+    QCOMPARE(twoLines.in<SpanTextItem>(0)->height(), 55.0);
+
+    Screen blocks(QStringLiteral("| a | b |\n|---|---|\n| 1 | 2 |\n\n```js\nlet x = '<b>';\n```"));
+    QVERIFY(blocks.settle());
+    QCOMPARE(blocks.blocks()->count(), 2);
+    auto* table = blocks.in<tavro::MarkdownTableItem>(0);
+    QVERIFY(table);
+    QCOMPARE(table->table().rowCount(), 2);
+    QCOMPARE(table->columnWidths().size(), size_t(2));
+    QVERIFY(table->height() > 0);
+    auto* code = byName(blocks.block(1), QStringLiteral("codeText"));
+    QVERIFY(code);
+    QCOMPARE(code->property("text").toString(), QStringLiteral("let x = '<b>';"));
+    QCOMPARE(code->property("textFormat").toInt(), int(Qt::PlainText));
+  }
+
+  void styleSheetIsBuiltOncePerTheme() {
+    tavro::ThemeController* theme = tavro::ThemeController::instance();
+    theme->setAnimationDuration(0);
+    theme->setMode(QStringLiteral("light"));
+    const tavro::MarkdownStyle light = tavro::tavroMarkdownStyle(theme->theme());
+    const int builds = tavro::markdownStyleBuilds();
+    theme->setMode(QStringLiteral("dark"));
+    const tavro::MarkdownStyle dark = tavro::tavroMarkdownStyle(theme->theme());
+    QCOMPARE(tavro::markdownStyleBuilds(), builds + 1);
+    QVERIFY(!(dark == light));
+    QCOMPARE(dark.ink(), tavro::TavroColors::dark().ink);
+    theme->setMode(QStringLiteral("light"));
+    QVERIFY(tavro::tavroMarkdownStyle(theme->theme()) == light);
+    tavro::tavroMarkdownStyle(theme->theme());
+    QCOMPARE(tavro::markdownStyleBuilds(), builds + 1);
+  }
+
+  void aDeltaRedrawsOnlyTheLastBlock() {
+    tavro::L10n l10n(QStringLiteral("en"));
+    QString text;
+    for (int i = 0; i < 20; ++i) text += QStringLiteral("Paragraph %1 with a few words.\n\n").arg(i);
+    Screen screen(text + QStringLiteral("The last one grows"));
+    QVERIFY(screen.settle());
+    QTRY_VERIFY(screen.in<SpanTextItem>(20)->paintCount() > 0);
+    QList<int> paints;
+    QList<QQuickItem*> items;
+    for (int i = 0; i <= 20; ++i) {
+      paints << screen.in<SpanTextItem>(i)->paintCount();
+      items << screen.block(i);
+    }
+    screen.view()->setProperty("text", text + QStringLiteral("The last one grows and grows"));
+    QTRY_COMPARE(screen.in<SpanTextItem>(20)->paintCount(), paints[20] + 1);
+    for (int i = 0; i < 20; ++i) {
+      QCOMPARE(screen.block(i), items[i]);
+      QCOMPARE(screen.in<SpanTextItem>(i)->paintCount(), paints[i]);
+    }
+  }
+
+  void farBlocksDropTheirDrawing() {
+    tavro::L10n l10n(QStringLiteral("en"));
+    QString text;
+    for (int i = 0; i < 300; ++i) text += QStringLiteral("Paragraph %1 with a few words.\n\n").arg(i);
+    Screen screen(text, true);
+    QVERIFY(screen.settle());
+    MarkdownBlockList* blocks = screen.blocks();
+    QCOMPARE(blocks->count(), 300);
+    auto drawn = [&](int row) { return screen.in<SpanTextItem>(row)->holdsTexture(); };
+    QTRY_VERIFY(drawn(0));
+    QVERIFY(!blocks->itemAt(0)->property("culled").toBool());
+    QVERIFY(blocks->itemAt(299)->property("culled").toBool());
+    QVERIFY(!blocks->itemAt(299)->isVisible());
+    QVERIFY(!drawn(299));
+    const int culled = blocks->culledCount();
+    QVERIFY(culled > 200);
+    // Scrolling to the end swaps which blocks keep their drawing.
+    screen.flick()->setProperty("contentY", screen.view()->height() - 300);
+    QVERIFY(blocks->itemAt(0)->property("culled").toBool());
+    QVERIFY(!blocks->itemAt(299)->property("culled").toBool());
+    QCOMPARE(blocks->culledCount(), culled);
+    QTRY_VERIFY(drawn(299));
+    QTRY_VERIFY(!drawn(0));
+  }
+
+  void mirroredLayoutPutsMarkersAndBarsAtTheRight() {
+    tavro::L10n l10n(QStringLiteral("ar"));
+    Screen screen(QStringLiteral("- \u0628\u0646\u062F\n\n> \u0627\u0642\u062A\u0628\u0627\u0633"), false, true);
+    QVERIFY(screen.settle());
+    auto* item = screen.in<SpanTextItem>(0);
+    const double width = screen.view()->width();
+    // The content sits 24 from the right edge, the marker in that gap.
+    QCOMPARE(item->mapToItem(screen.view(), QPointF(item->width(), 0)).x(), width - 24);
+    QVERIFY(item->rightToLeft());
+    auto* quote = screen.in<SpanTextItem>(1);
+    QCOMPARE(quote->mapToItem(screen.view(), QPointF(quote->width(), 0)).x(), width - 17);
+  }
+};
+
+int main(int argc, char** argv) {
+  tavro::prepareApplication();
+  QGuiApplication app(argc, argv);
+  tavro::configureApplication(app);
+  TestMarkdownView test;
+  return QTest::qExec(&test, argc, argv);
+}
+#include "tst_markdown_view.moc"

@@ -1,0 +1,189 @@
+// search_files beyond the tool tests: the fast path for plain ASCII finds
+// exactly what lower-casing the decoded text finds, and a file that grows
+// after the listing is read no further than the size limit plus one byte.
+#include <fcntl.h>
+#include <stdio.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <atomic>
+#include <thread>
+
+#include "workspace/workspace_fs_io.h"
+#include "workspace/workspace_tools.h"
+#include "workspace_testing.h"
+
+using namespace tavro;
+
+namespace {
+
+using test::writeFile;
+
+// The search of one file as defined: decode, split, lower-case each line.
+QString expectedHits(const QString& path, const QByteArray& bytes, const QString& query) {
+  const QString text = QString::fromUtf8(bytes);
+  QStringList lines = text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  QStringList hits;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    QString line = lines[i];
+    if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    if (!line.toLower().contains(query.toLower())) continue;
+    QString shown = line.trimmed();
+    if (shown.size() > 300) shown = shown.left(300) + QStringLiteral("…");
+    hits << path + QLatin1Char(':') + QString::number(i + 1) + QStringLiteral(": ") + shown;
+  }
+  return hits.join(QLatin1Char('\n'));
+}
+
+// Bytes this process has read so far, or -1 where the system does not say.
+qint64 bytesRead() {
+  QFile io(QStringLiteral("/proc/self/io"));
+  if (!io.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : io.readAll().split('\n')) {
+    if (line.startsWith("rchar:")) return line.mid(6).trimmed().toLongLong();
+  }
+  return -1;
+}
+
+// A file access whose walks replace one file with a large one right after
+// listing a directory.
+class GrowingFs final : public WorkspaceFs {
+ public:
+  GrowingFs(WorkspaceFsPtr inner, QString grown) : inner_(std::move(inner)), grown_(std::move(grown)) {}
+  QString root() const override { return inner_->root(); }
+  QString name() const override { return inner_->name(); }
+  PathRules pathRules() const override { return inner_->pathRules(); }
+  bool checkAccess() const override { return inner_->checkAccess(); }
+  std::optional<WorkspaceEntry> stat(const WorkspacePath& path) const override { return inner_->stat(path); }
+  QList<WorkspaceEntry> list(const WorkspacePath& path) const override { return inner_->list(path); }
+  QByteArray read(const WorkspacePath& path, std::optional<qint64> maxBytes) const override {
+    return inner_->read(path, maxBytes);
+  }
+  void write(const WorkspacePath& path, const QByteArray& bytes) const override { inner_->write(path, bytes); }
+  void remove(const WorkspacePath& path) const override { inner_->remove(path); }
+  QString directoryIdentity(const WorkspacePath& path) const override { return inner_->directoryIdentity(path); }
+  std::unique_ptr<WorkspaceDirectory> openDirectory(const WorkspacePath& path) const override {
+    return std::make_unique<Directory>(inner_->openDirectory(path), grown_);
+  }
+
+ private:
+  class Directory final : public WorkspaceDirectory {
+   public:
+    Directory(std::unique_ptr<WorkspaceDirectory> inner, QString grown)
+        : inner_(std::move(inner)), grown_(std::move(grown)) {}
+    QString identity() const override { return inner_->identity(); }
+    QList<Entry> entries() const override {
+      QList<Entry> entries = inner_->entries();
+      writeFile(grown_, "needle\n" + QByteArray(50 * 1024 * 1024, 'x'));
+      return entries;
+    }
+    std::unique_ptr<WorkspaceDirectory> open(const QString& name) const override { return inner_->open(name); }
+    std::optional<QByteArray> readFile(const QString& name, qint64 maxBytes) const override {
+      return inner_->readFile(name, maxBytes);
+    }
+
+   private:
+    std::unique_ptr<WorkspaceDirectory> inner_;
+    QString grown_;
+  };
+
+  WorkspaceFsPtr inner_;
+  QString grown_;
+};
+
+}  // namespace
+
+class TestWorkspaceSearch : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir base_;
+  QString root_;
+
+  QString search(const QString& query) const {
+    const WorkspaceTools tools(IoWorkspaceFs::open(root_));
+    return *tools.runBlocking(QStringLiteral("search_files"), {{"query", query.toStdString()}}).output;
+  }
+
+ private slots:
+  void init() {
+    QVERIFY(base_.isValid());
+    root_ = base_.path() + QStringLiteral("/root");
+    QDir(root_).removeRecursively();
+    QDir().mkpath(root_);
+  }
+
+  void findsWhatTheLowerCasedTextHolds_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("query");
+    QTest::newRow("dotted capital I lowers to i") << QByteArray("\xC4\xB0stanbul\nplain\n") << "i";
+    QTest::newRow("dotted capital I, whole word") << QByteArray("\xC4\xB0STANBUL\n") << "istanbul";
+    QTest::newRow("Kelvin sign lowers to k") << QByteArray("5 \xE2\x84\xAA\nok\n") << "k";
+    QTest::newRow("accented query, accented text") << QByteArray("caf\xC3\xA9\nCAF\xC3\x89\ncafe\n") << "\u00C9";
+    QTest::newRow("accented query, ASCII text") << QByteArray("cafe\nCAFE\n") << "caf\u00E9";
+    QTest::newRow("ASCII query far from an accent")
+        << QByteArray("Needle here\n") + QByteArray(5000, 'x') + "\n\xC3\xA9 needle\n"
+        << "NEEDLE";
+    QTest::newRow("byte-order mark first") << QByteArray(
+                                                  "\xEF\xBB\xBF"
+                                                  "foo\nfoo\n")
+                                           << "foo";
+    QTest::newRow("malformed bytes around") << QByteArray("\xC3x foo \xE2\x84\nfoo\xFF\n") << "foo";
+    QTest::newRow("windows line ends") << QByteArray("ab\r\nAB\r\nab") << "b";
+    QTest::newRow("line end is not in the line") << QByteArray("ab\r\nab\rx\n") << "b\r";
+    QTest::newRow("a break in the query") << QByteArray("a\nb\n") << "a\nb";
+    QTest::newRow("the last line without a break") << QByteArray("x\n\n  the end  ") << "END";
+    QTest::newRow("one line, many matches") << QByteArray("foo foo FOO\nbar\nfoo\n") << "foo";
+    QTest::newRow("long line") << QByteArray("   ") + QByteArray(400, 'y') + " hit\n"
+                               << "y";
+    QTest::newRow("long accented line") << QByteArray(200, 'a') + QByteArray("\xC3\xA9").repeated(200) << "\u00E9";
+    QTest::newRow("spaces trimmed") << QByteArray("\t\x0b hit \x0c\n") << "hit";
+  }
+  void findsWhatTheLowerCasedTextHolds() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, query);
+    writeFile(root_ + QStringLiteral("/f.txt"), bytes);
+    QCOMPARE(search(query), expectedHits(QStringLiteral("f.txt"), bytes, query));
+  }
+
+  void aFileThatGrowsAfterTheListingIsReadNoFurtherThanTheLimit() {
+    writeFile(root_ + QStringLiteral("/a.txt"), "needle\n");
+    const QString grown = root_ + QStringLiteral("/grow.txt");
+    writeFile(grown, "needle\n");
+    const WorkspaceTools tools(std::make_shared<GrowingFs>(IoWorkspaceFs::open(root_), grown));
+    const qint64 before = bytesRead();
+    const WorkspaceToolResult result = tools.runBlocking(QStringLiteral("search_files"), {{"query", "needle"}});
+    const qint64 after = bytesRead();
+    QCOMPARE(*result.output, QStringLiteral("a.txt:1: needle"));  // grow.txt is now too large
+    if (before < 0) QSKIP("the system does not count the bytes a process reads");
+    QVERIFY2(after - before <= 1048577 + 4096, qPrintable(QString::number(after - before)));
+  }
+
+  // A folder swapped with a link to the outside while the search walks must
+  // never lead the walk there.
+  void aFolderSwappedForALinkCannotLeadOutside() {
+    writeFile(root_ + QStringLiteral("/d/f.txt"), "inside needle");
+    writeFile(base_.path() + QStringLiteral("/outside/f.txt"), "SECRET needle");
+    QVERIFY(QFile::link(base_.path() + QStringLiteral("/outside"), root_ + QStringLiteral("/swap")));
+    const QByteArray d = QFile::encodeName(root_ + QStringLiteral("/d"));
+    const QByteArray swap = QFile::encodeName(root_ + QStringLiteral("/swap"));
+    std::atomic<bool> stop = false;
+    std::thread swapper([&] {
+      while (!stop) ::renameat2(AT_FDCWD, d.constData(), AT_FDCWD, swap.constData(), RENAME_EXCHANGE);
+    });
+    const WorkspaceTools tools(IoWorkspaceFs::open(root_));
+    int leaks = 0;
+    for (int i = 0; i < 1000; ++i) {
+      const WorkspaceToolResult result = tools.runBlocking(QStringLiteral("search_files"), {{"query", "needle"}});
+      if (result.output && result.output->contains(QStringLiteral("SECRET"))) ++leaks;
+    }
+    stop = true;
+    swapper.join();
+    QCOMPARE(leaks, 0);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestWorkspaceSearch)
+#include "tst_workspace_search.moc"
