@@ -1,8 +1,10 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include "api/sse.h"
 #include "fake_service.h"
 #include "support/api_test_support.h"
+#include "support/test_support.h"
 
 using namespace tavro;
 using namespace tavro::fake;
@@ -157,6 +159,28 @@ class TestApiClient : public QObject {
     const auto refused = finish(api->callJson("GET", "/api/refused"));
     QCOMPARE(refused.error->statusCode(), 409);
     QVERIFY(!refused.error->code());
+  }
+
+  // Answers nested 100,000 deep are refused while parsing: an invalid answer,
+  // a refusal without a code, an event with no fields.
+  void deeplyNestedAnswers() {
+    FakeService svc;
+    QVERIFY(svc.start());
+    const std::string deep = test::deeplyNested(100'000);
+    svc.on("GET", "/api/deep", Response::text(deep, "application/json"));
+    svc.on("GET", "/api/deep-refusal", Response::text(deep, "application/json", 422));
+    auto api = test::clientFor(test::baseOf(svc));
+    for (bool any : {false, true}) {
+      QCoro::Task<Json> call = any ? api->callJson("GET", "/api/deep") : api->request("GET", "/api/deep");
+      const auto answer = finish(std::move(call));
+      QVERIFY(answer.error);
+      QCOMPARE(answer.error->statusCode(), 200);
+      QCOMPARE(answer.error->code(), QString("invalid_response"));
+    }
+    const auto refused = finish(api->request("GET", "/api/deep-refusal"));
+    QCOMPARE(refused.error->statusCode(), 422);
+    QVERIFY(!refused.error->code());
+    QCOMPARE(js(tavro::SseEvent{.data = QString::fromStdString(deep)}.json()), js(Json::object()));
   }
 
   void captivePortalTest_data() {

@@ -73,6 +73,9 @@ class TestDeviceController : public QObject {
     QTest::newRow("malformed") << std::optional<QString>(R"(["files_plus")") << QStringList();
     QTest::newRow("non-text element by its text form") << std::optional<QString>(R"([7, "screen"])")
                                                        << QStringList{"screen"};
+    QTest::newRow("nested 100,000 deep")
+        << std::optional<QString>(R"(["screen",)" + QString(100'000, u'[') + QString(100'000, u']') + u']')
+        << QStringList();
   }
   void loadsEnabledKeys() {
     QFETCH(std::optional<QString>, stored);

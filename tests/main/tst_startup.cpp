@@ -12,6 +12,7 @@
 #include "state/session_controller.h"
 #include "support/api_test_support.h"
 #include "support/memory_secure_storage.h"
+#include "support/test_support.h"
 
 using namespace tavro;
 using namespace tavro::fake;
@@ -21,16 +22,21 @@ class TestStartup : public QObject {
 
  private slots:
   // The whole sequence against the demo service: the interface is up before
-  // the session leaves `unknown`, then follows the stored token.
+  // the session leaves `unknown`, then follows the stored token. A cached
+  // account record nested 100,000 deep reads as none.
   void reachesSessionState_data() {
     QTest::addColumn<bool>("withToken");
+    QTest::addColumn<bool>("deepCache");
     QTest::addColumn<SessionStatus>("status");
-    QTest::newRow("no token") << false << SessionStatus::signedOut;
-    QTest::newRow("stored token") << true << SessionStatus::signedIn;
+    QTest::newRow("no token") << false << false << SessionStatus::signedOut;
+    QTest::newRow("stored token") << true << false << SessionStatus::signedIn;
+    QTest::newRow("stored token, deep cached record") << true << true << SessionStatus::signedIn;
+    QTest::newRow("no token, deep cached record") << false << true << SessionStatus::signedOut;
   }
 
   void reachesSessionState() {
     QFETCH(bool, withToken);
+    QFETCH(bool, deepCache);
     QFETCH(SessionStatus, status);
     FakeService svc;
     svc.installService();
@@ -46,7 +52,13 @@ class TestStartup : public QObject {
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     StartOptions options;
-    options.preferences = [] { return std::make_unique<MemoryPreferences>(); };
+    options.preferences = [deepCache] {
+      auto prefs = std::make_unique<MemoryPreferences>();
+      if (deepCache)
+        prefs->setString(QString::fromLatin1(SessionController::kUserKey),
+                         QString::fromStdString(test::deeplyNested(100'000)));
+      return prefs;
+    };
     options.tokens = [secure](Preferences& prefs) -> std::unique_ptr<TokenStore> {
       return std::make_unique<SecureTokenStore>(prefs, std::make_unique<test::MemorySecureStorage>(secure));
     };

@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "models/json.h"
+#include "support/test_support.h"
 
 using tavro::Json;
 
@@ -147,6 +148,33 @@ class TestJsonReaders : public QObject {
     } else {
       QCOMPARE(tavro::toIsoUtc(*d), utc);
     }
+  }
+
+  // Parsing refuses text nested past the limit instead of building a value
+  // that a later copy or print would overflow the stack on.
+  void parseLimitsNesting_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("parses");
+    const auto lists = [](int n) { return QByteArray(n, '[') + QByteArray(n, ']'); };
+    QTest::newRow("at the limit") << lists(tavro::kMaxJsonDepth) << true;
+    QTest::newRow("one past the limit") << lists(tavro::kMaxJsonDepth + 1) << false;
+    QTest::newRow("object past the limit")
+        << QByteArray(R"({"name":)") + lists(tavro::kMaxJsonDepth) + "}" << false;
+    QTest::newRow("100,000 levels") << QByteArray::fromStdString(tavro::test::deeplyNested(100'000)) << false;
+    QTest::newRow("100,000 levels, never closed") << QByteArray(100'000, '[') << false;
+    QTest::newRow("100,000 objects")
+        << QByteArray(R"({"a":)").repeated(100'000) + "1" + QByteArray(100'000, '}') << false;
+    QTest::newRow("many shallow siblings") << "[" + QByteArray("[[1]],").repeated(100'000) + "0]" << true;
+    QTest::newRow("brackets inside a text") << QByteArray(R"({"t":")") + QByteArray(100'000, '[') + "\"}" << true;
+    QTest::newRow("not JSON") << QByteArray("{\"k\":") << false;
+    QTest::newRow("trailing text") << QByteArray("[1] x") << false;
+  }
+  void parseLimitsNesting() {
+    QFETCH(QByteArray, text);
+    QFETCH(bool, parses);
+    const std::optional<Json> parsed = tavro::parseJson(text.toStdString());
+    QCOMPARE(parsed.has_value(), parses);
+    if (parsed) QVERIFY(!tavro::textForm(*parsed).isEmpty());  // printing it stays within the stack
   }
 };
 

@@ -10,6 +10,7 @@
 #include "state/session_controller.h"
 #include "support/api_test_support.h"
 #include "support/memory_secure_storage.h"
+#include "support/test_support.h"
 
 using namespace tavro;
 using namespace tavro::fake;
@@ -82,6 +83,23 @@ class TestSessionController : public QObject {
     QVERIFY(f.prefs.getString("tavro.user")->contains("\"Demo\""));
   }
 
+  // A cached record and an answer nested 100,000 deep read as none, and the
+  // next answer that reads is taken.
+  void deeplyNestedUserReadsAsNone() {
+    Fixture f;
+    f.secure->entries.insert(kEntry, f.tokenFor("u-1"));
+    f.prefs.setString("tavro.user", QString::fromStdString(test::deeplyNested(100'000)));
+    f.svc.on("GET", "/api/me", Response::text(test::deeplyNested(100'000), "application/json"));
+    QVERIFY(finish(f.session->restore()).value);
+    QCOMPARE(f.session->status(), SessionStatus::signedIn);
+    QVERIFY(!f.userChanges.first());
+    QVERIFY(!f.session->user());
+    f.svc.clearRoutes();
+    QVERIFY(finish(f.session->refreshUser()).value);
+    QCOMPARE(f.session->user()->id(), QString("u-1"));
+    QVERIFY(f.prefs.getString("tavro.user")->contains("\"u-1\""));
+  }
+
   void restoreWithoutTokenSignsOut() {
     Fixture f;
     f.secure->failReads = true;
@@ -107,12 +125,11 @@ class TestSessionController : public QObject {
     f.prefs.setString("tavro.user", guest ? R"({"id":"g-9","is_guest":true})" : R"({"id":"u-1"})");
     QSignalSpy changed(f.session.get(), &SessionController::changed);
     QVERIFY(finish(f.session->restore()).value);
-    QTest::qWait(20);  // the clean-up runs behind
+    QTRY_VERIFY(!f.secure->entries.contains(kEntry));  // the clean-up runs behind
     QCOMPARE(f.session->status(), SessionStatus::signedOut);
     QCOMPARE(f.session->notice(), notice);
     QCOMPARE(f.session->generation(), 1);
     QVERIFY(!f.prefs.contains("tavro.user"));
-    QVERIFY(!f.secure->entries.contains(kEntry));
     QVERIFY(!f.session->token());
     QVERIFY(!f.session->user());
     QVERIFY(!f.userChanges.last());
@@ -134,8 +151,7 @@ class TestSessionController : public QObject {
     const Request verify = f.svc.requestsTo("/api/auth/email/verify").front();
     QCOMPARE(QString::fromStdString(verify.header("Authorization")), "Bearer " + guestToken);
     QCOMPARE(test::js(verify.json()["email"]), QString(R"("new@example.org")"));
-    QTest::qWait(20);  // the old guest token is retired behind
-    QCOMPARE(f.svc.requestsTo("/api/auth/logout").size(), size_t(1));
+    QTRY_COMPARE(f.svc.requestsTo("/api/auth/logout").size(), size_t(1));  // the old guest token is retired behind
     QCOMPARE(QString::fromStdString(f.svc.requestsTo("/api/auth/logout").front().header("Authorization")),
              "Bearer " + guestToken);
     QCOMPARE(f.secure->entries.value(kEntry), *f.session->token());
@@ -151,7 +167,7 @@ class TestSessionController : public QObject {
     QCOMPARE(f.session->user()->id(), QString("u-1"));
     QCOMPARE(test::js(f.svc.requestsTo("/api/auth/login").front().json()["device_name"]), QString(R"j("Tavro Linux (test)")j"));
     QVERIFY(!f.svc.requestsTo("/api/auth/login").front().hasHeader("Authorization"));
-    QTest::qWait(20);
+    QTRY_COMPARE(f.svc.requestsTo("/api/auth/logout").size(), size_t(1));
     QCOMPARE(QString::fromStdString(f.svc.requestsTo("/api/auth/logout").front().header("Authorization")),
              "Bearer " + guestToken);
   }

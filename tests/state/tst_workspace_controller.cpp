@@ -119,6 +119,7 @@ class TestWorkspaceController : public QObject {
     QTest::newRow("array") << "[]";
     QTest::newRow("not JSON") << "{oops";
     QTest::newRow("text") << "\"c1\"";
+    QTest::newRow("nested 100,000 deep") << R"({"c1":)" + QString(100'000, u'[') + QString(100'000, u']') + u'}';
   }
   void unreadablePreferencesRestoreNothing() {
     QFETCH(QString, stored);

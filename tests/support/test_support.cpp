@@ -43,4 +43,8 @@ QStringList WarningCollector::warnings() const {
   return impl_->list;
 }
 
+std::string deeplyNested(int levels) {
+  return "{\"name\":" + std::string(levels, '[') + std::string(levels, ']') + "}";
+}
+
 }  // namespace tavro::test

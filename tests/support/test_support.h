@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <string>
 
 namespace tavro::test {
 
@@ -17,5 +18,9 @@ class WarningCollector {
   struct Impl;
   Impl* impl_;
 };
+
+/// `{"name":[[[…]]]}` with `levels` lists inside the object: text nested deep
+/// enough to overflow the stack of a recursive copy or print.
+std::string deeplyNested(int levels);
 
 }  // namespace tavro::test

@@ -77,10 +77,7 @@ bool sameOrigin(const QUrl& a, const QUrl& b) {
 }
 
 std::optional<Json> decodeJson(const QByteArray& bytes) {
-  const std::string text = QString::fromUtf8(bytes).toStdString();
-  Json parsed = Json::parse(text, nullptr, false);
-  if (parsed.is_discarded()) return std::nullopt;
-  return parsed;
+  return parseJson(QString::fromUtf8(bytes).toStdString());
 }
 
 QNetworkReply* sendOn(QNetworkAccessManager& manager, const QNetworkRequest& request, const QByteArray& method,

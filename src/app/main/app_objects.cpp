@@ -28,6 +28,10 @@ AppObjects::AppObjects() = default;
 // The gate's chat factory reads these objects: it goes with them.
 AppObjects::~AppObjects() { AuthGateController::setChatFactory({}); }
 
+AppObjects::PendingWorkEnd::~PendingWorkEnd() {
+  if (QCoreApplication::instance()) QCoreApplication::sendPostedEvents();
+}
+
 namespace {
 
 void openPreferences(AppObjects& o, const StartOptions& options) {

@@ -29,6 +29,15 @@ class SessionController;
 class TokenStore;
 
 struct AppObjects {
+  /// Destroyed last. Work still running when the objects go (a time-zone sync
+  /// waiting on its request) resumes from the event loop once they are gone:
+  /// this delivers those resumptions so that it ends before the application.
+  struct PendingWorkEnd {
+    PendingWorkEnd() = default;
+    PendingWorkEnd(const PendingWorkEnd&) = delete;
+    PendingWorkEnd& operator=(const PendingWorkEnd&) = delete;
+    ~PendingWorkEnd();
+  } pendingWorkEnd;
   std::unique_ptr<Preferences> preferences;
   ClientIdentity identity;
   std::unique_ptr<ServerConfig> serverConfig;

@@ -8,6 +8,28 @@ namespace tavro {
 
 namespace {
 
+// The library's own tree builder, refusing to open a level past the limit.
+class DepthLimitedBuilder : public nlohmann::detail::json_sax_dom_parser<Json> {
+ public:
+  using Builder = nlohmann::detail::json_sax_dom_parser<Json>;
+  explicit DepthLimitedBuilder(Json& root) : Builder(root, false) {}
+
+  bool start_object(std::size_t size) { return enter() && Builder::start_object(size); }
+  bool start_array(std::size_t size) { return enter() && Builder::start_array(size); }
+  bool end_object() {
+    --depth_;
+    return Builder::end_object();
+  }
+  bool end_array() {
+    --depth_;
+    return Builder::end_array();
+  }
+
+ private:
+  bool enter() { return ++depth_ <= kMaxJsonDepth; }
+  int depth_ = 0;
+};
+
 const Json& nullJson() {
   static const Json kNull;
   return kNull;
@@ -86,6 +108,13 @@ qsizetype digitRun(QStringView s, qsizetype pos) {
 }
 
 }  // namespace
+
+std::optional<Json> parseJson(std::string_view text) {
+  Json root;
+  DepthLimitedBuilder builder(root);
+  if (!Json::sax_parse(text, &builder) || builder.is_errored()) return std::nullopt;
+  return root;
+}
 
 Json asMap(const Json& value) {
   if (value.is_object()) return value;

@@ -29,6 +29,15 @@ namespace tavro {
 
 using Json = nlohmann::ordered_json;
 
+/// The deepest nesting of lists and objects a parse accepts. The service sends a
+/// handful of levels; the library copies and prints values recursively, so a
+/// text nested thousands deep would overflow the stack later.
+inline constexpr int kMaxJsonDepth = 512;
+
+/// A text parsed as JSON; nothing when it does not parse or nests deeper than
+/// `kMaxJsonDepth`. Every parse of outside or stored text goes through here.
+std::optional<Json> parseJson(std::string_view text);
+
 /// A copy of an object's entries in order; an empty object for anything else.
 Json asMap(const Json& value);
 

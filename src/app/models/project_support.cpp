@@ -7,8 +7,8 @@ namespace tavro::project_support {
 std::optional<Json> jsonObject(const BuildProject& project, const QString& path) {
   const ProjectFile* file = project.file(path);
   if (!file) return std::nullopt;
-  Json value = Json::parse(toStd(file->content()), nullptr, false);
-  if (!value.is_object()) return std::nullopt;
+  std::optional<Json> value = parseJson(toStd(file->content()));
+  if (!value || !value->is_object()) return std::nullopt;
   return value;
 }
 

@@ -132,7 +132,10 @@ QCoro::Task<DeviceConsent> DeviceController::awaitConsent(QString callId) {
   // A request under the same id ends the one it replaces, which would
   // otherwise never be answered.
   if (replaced) replaced->settle({DeviceConsentResult::expired, false});
-  co_return co_await Waiter::Awaiter{waiter};
+  // A named awaiter: GCC 12 destroys a braced temporary of a co_await
+  // expression twice, which released the waiter after it was freed.
+  Waiter::Awaiter answer{waiter};
+  co_return co_await answer;
 }
 
 void DeviceController::expire(const QString& callId, const std::shared_ptr<Waiter>& waiter) {
@@ -186,9 +189,9 @@ void DeviceController::dispose() { disposed_ = true; }
 void DeviceController::loadEnabled() {
   const std::optional<QString> stored = preferences_.getString(kEnabledKey);
   if (!stored) return;
-  const Json parsed = Json::parse(toStd(*stored), nullptr, false);
-  if (parsed.is_discarded() || !parsed.is_array()) return;
-  for (const Json& element : parsed) {
+  const std::optional<Json> parsed = parseJson(toStd(*stored));
+  if (!parsed || !parsed->is_array()) return;
+  for (const Json& element : *parsed) {
     const QString key = element.is_string() ? fromStd(element.get<std::string>()) : textForm(element);
     if (!enabled_.contains(key)) enabled_.append(key);
   }

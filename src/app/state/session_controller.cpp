@@ -407,9 +407,9 @@ void SessionController::writeUser(const User& user) {
 std::optional<User> SessionController::cachedUser() const {
   const std::optional<QString> text = preferences_.getString(QString::fromLatin1(kUserKey));
   if (!text) return std::nullopt;
-  const Json value = Json::parse(text->toStdString(), nullptr, false);
-  if (value.is_discarded() || !value.is_object()) return std::nullopt;
-  return User::fromJson(value);
+  const std::optional<Json> value = parseJson(text->toStdString());
+  if (!value || !value->is_object()) return std::nullopt;
+  return User::fromJson(*value);
 }
 
 }  // namespace tavro

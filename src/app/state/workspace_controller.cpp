@@ -61,9 +61,9 @@ Json WorkspaceController::remembered() const {
   Json paths = Json::object();
   const std::optional<QString> text = preferences_.getString(preferenceKey);
   if (!text) return paths;
-  const Json parsed = Json::parse(toStd(*text), nullptr, false);
-  if (parsed.is_discarded() || !parsed.is_object()) return paths;
-  for (const auto& member : parsed.items()) {
+  const std::optional<Json> parsed = parseJson(toStd(*text));
+  if (!parsed || !parsed->is_object()) return paths;
+  for (const auto& member : parsed->items()) {
     paths[member.key()] = member.value().is_string() ? member.value() : Json(toStd(textForm(member.value())));
   }
   return paths;

@@ -8,6 +8,10 @@ namespace tavro {
 
 SystemColorScheme::SystemColorScheme(QObject* parent) : QObject(parent) {
   if (qApp) qApp->installEventFilter(this);
+  connect(&portal_, &PortalColorScheme::changed, this, [this] {
+    if (!override_) emit changed();
+  });
+  portal_.watchSessionBus();
 }
 
 bool SystemColorScheme::readsDark(const QString& gtkTheme, int windowLightness) {
@@ -18,6 +22,7 @@ bool SystemColorScheme::readsDark(const QString& gtkTheme, int windowLightness) 
 
 bool SystemColorScheme::prefersDark() const {
   if (override_) return *override_;
+  if (const std::optional<bool> asked = portal_.prefersDark()) return *asked;
   const int lightness = qobject_cast<QGuiApplication*>(qApp)
                             ? QGuiApplication::palette().color(QPalette::Window).lightness()
                             : -1;

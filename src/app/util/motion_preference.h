@@ -8,6 +8,8 @@
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
+#include "util/settings_portal.h"
+
 class QQmlEngine;
 class QJSEngine;
 
@@ -33,18 +35,20 @@ class MotionPreference : public QObject {
   /// For tests: a fixed answer, or nothing to follow the desktop again.
   void setOverride(std::optional<bool> reduced);
 
+  /// The portal followed (on the session bus from the start; tests give their own).
+  SettingsPortal& portal() { return portal_; }
+
   /// The rule on the portal's values: GNOME's switch off, or KDE's factor 0.
   static bool readsReduced(std::optional<bool> gnomeAnimations, std::optional<double> kdeFactor);
 
  signals:
   void reducedChanged();
 
- private slots:
-  void settingChanged(const QString& group, const QString& key, const QVariant& value);
-
  private:
-  void readPortal();
+  void settingChanged(const QString& group, const QString& key, const QVariant& value);
   void setPlatform(bool reduced);
+
+  SettingsPortal portal_;
 
   bool platform_ = false;
   std::optional<bool> override_;
