@@ -22,7 +22,7 @@ const QString kGnomeKey = QStringLiteral("enable-animations");
 const QString kKdeGroup = QStringLiteral("org.kde.kdeglobals.KDE");
 const QString kKdeKey = QStringLiteral("AnimationDurationFactor");
 
-QPointer<MotionPreference> gInstance;
+QPointer<MotionPreference> gMotion;
 
 // The portal wraps values in variants, sometimes twice.
 QVariant unwrap(QVariant value) {
@@ -35,7 +35,7 @@ QVariant unwrap(QVariant value) {
 }  // namespace
 
 MotionPreference::MotionPreference(QObject* parent) : QObject(parent) {
-  if (!gInstance) gInstance = this;
+  if (!gMotion) gMotion = this;
   // Only a running session bus: no bus is started on our behalf.
   const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
   if (!qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS") &&
@@ -50,8 +50,8 @@ MotionPreference::MotionPreference(QObject* parent) : QObject(parent) {
 }
 
 MotionPreference* MotionPreference::instance() {
-  if (!gInstance) gInstance = new MotionPreference(qApp);
-  return gInstance;
+  if (!gMotion) gMotion = new MotionPreference(qApp);
+  return gMotion;
 }
 
 MotionPreference* MotionPreference::create(QQmlEngine*, QJSEngine*) {
