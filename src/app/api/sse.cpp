@@ -72,37 +72,56 @@ const uchar* decodeSequence(const uchar* s, const uchar* end, char16_t*& out) {
 }
 
 // UTF-8 to UTF-16 into `out`, which has room for `n` code units (a byte never
-// gives more than one). Runs of ASCII go 16 bytes at a time.
-char16_t* putText(const char* p, qsizetype n, char16_t* out) {
+// gives more than one). Runs of ASCII go 16 bytes at a time; with `readable`
+// past `n`, the bytes after the value may be read to finish a run in one
+// step, and `out` must then have room for 16 more units. Two- and
+// three-byte characters, most of the non-ASCII text, are decoded inline.
+char16_t* putText(const char* p, qsizetype n, char16_t* out, qsizetype readable = 0) {
   auto s = reinterpret_cast<const uchar*>(p);
   const uchar* const end = s + n;
+  [[maybe_unused]] const uchar* const last = s + std::max(n, readable);
   while (s < end) {
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
-    while (end - s >= 16) {
+    while (last - s >= 16) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
       // All 16 are widened; only the ASCII ones before the first other byte count.
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(bytes, zero));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(bytes, zero));
       const unsigned high = unsigned(_mm_movemask_epi8(bytes));
-      const int ascii = high ? __builtin_ctz(high) : 16;
+      const qsizetype ascii = std::min<qsizetype>(high ? __builtin_ctz(high) : 16, end - s);
       s += ascii;
       out += ascii;
-      if (high) break;
+      if (ascii < 16) break;
     }
     if (s == end) break;
 #endif
-    if (*s < 0x80) {
-      *out++ = *s++;
-    } else {
-      s = decodeSequence(s, end, out);
+    const uchar b = *s;
+    if (b < 0x80) {
+      *out++ = b;
+      ++s;
+      continue;
     }
+    if (b >= 0xC2 && b < 0xE0 && end - s >= 2 && (s[1] & 0xC0) == 0x80) {
+      *out++ = char16_t(((b & 0x1F) << 6) | (s[1] & 0x3F));
+      s += 2;
+      continue;
+    }
+    if ((b & 0xF0) == 0xE0 && end - s >= 3 && (s[1] & 0xC0) == 0x80 && (s[2] & 0xC0) == 0x80) {
+      const char16_t c = char16_t(((b & 0x0F) << 12) | ((s[1] & 0x3F) << 6) | (s[2] & 0x3F));
+      if (c >= 0x800 && (c < 0xD800 || c > 0xDFFF)) {
+        *out++ = c;
+        s += 3;
+        continue;
+      }
+    }
+    s = decodeSequence(s, end, out);
   }
   return out;
 }
 
 // UTF-16 text is taken as it is.
-char16_t* putText(const char16_t* p, qsizetype n, char16_t* out) {
+char16_t* putText(const char16_t* p, qsizetype n, char16_t* out, qsizetype = 0) {
   std::memcpy(out, p, size_t(n) * sizeof(char16_t));
   return out + n;
 }
@@ -176,9 +195,11 @@ QList<SseEvent> SseLines<Unit>::add(const Unit* p, qsizetype n) {
   // shares it. Its data never outgrow the chunk: each data line gives at
   // most its value and one separator, and takes its field name as well.
   if (!text_.isDetached()) text_ = QString();
-  if (text_.size() < n + 1) text_.resize(n + 1);
+  // 16 units more: the decoder may write a whole block past a value's end.
+  if (text_.size() < n + 17) text_.resize(n + 17);
   SseChunkParts parts(text_, n);
   parts_ = &parts;
+  chunkEnd_ = p + n;
   written_ = 0;
   qsizetype start = 0;  // of the current line
   if (afterCr_ && n > 0) {
@@ -269,14 +290,19 @@ void SseLines<Unit>::addData(const Unit* p, qsizetype n, bool inChunk) {
     ++dataLines_;
     return;
   }
-  written_ = putText(p, n, text_.data_ptr().data() + written_) - text_.data_ptr().data();
+  written_ = putText(p, n, text_.data_ptr().data() + written_, chunkEnd_ - p) - text_.data_ptr().data();
   ++dataLines_;
 }
 
 template <typename Unit>
 void SseLines<Unit>::setName(const Unit* p, qsizetype n) {
   named_ = true;
-  if (name_.size() == size_t(n) && std::equal(p, p + n, name_.data())) return;
+  // Names are a few characters: compared inline.
+  if (name_.size() == size_t(n)) {
+    qsizetype i = 0;
+    while (i < n && p[i] == name_[size_t(i)]) ++i;
+    if (i == n) return;
+  }
   name_.assign(p, size_t(n));
   QVarLengthArray<char16_t, 64> text(n);
   eventName_ = keptName(QStringView(text.data(), putText(p, n, text.data()) - text.data()));
