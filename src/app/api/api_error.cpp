@@ -6,7 +6,7 @@ namespace tavro {
 
 namespace {
 
-ApiError::Kind kindOf(const ApiException& error) {
+ApiError::Kind errorKindOf(const ApiException& error) {
   using Key = ApiErrorText::Key;
   using Kind = ApiError::Kind;
   switch (error.userText().key) {
@@ -34,7 +34,7 @@ ApiError::Kind kindOf(const ApiException& error) {
 ApiError ApiError::from(const ApiException& error) {
   ApiError out;
   out.message_ = error.message();
-  out.kind_ = kindOf(error);
+  out.kind_ = errorKindOf(error);
   out.code_ = error.code().value_or(QString());
   out.status_ = error.statusCode();
   return out;

@@ -10,8 +10,8 @@ namespace tavro {
 
 namespace {
 
-const QByteArray kGet("GET");
-const QByteArray kPost("POST");
+const QByteArray kGetMethod("GET");
+const QByteArray kPostMethod("POST");
 
 Json withCheckToken(Json body, const std::optional<QString>& token) {
   if (token) body["turnstile_token"] = toStd(*token);
@@ -49,12 +49,12 @@ QCoro::Task<EmailCodeStart> emailStartOf(QCoro::Task<Json> call) {
   co_return EmailCodeStart::fromJson(answer);
 }
 
-QCoro::Task<> ignoring(QCoro::Task<Json> call) { co_await std::move(call); }
+QCoro::Task<> ignoringReply(QCoro::Task<Json> call) { co_await std::move(call); }
 
 }  // namespace
 
 QCoro::Task<AuthProviders> AuthApi::authProviders() {
-  return providersOf(api_, api_.request(kGet, QStringLiteral("/api/auth/providers"),
+  return providersOf(api_, api_.request(kGetMethod, QStringLiteral("/api/auth/providers"),
                                         {.anonymous = true, .notifyUnauthorized = false}));
 }
 
@@ -62,7 +62,7 @@ QCoro::Task<AuthResult> AuthApi::login(QString deviceName, QString email, QStrin
   ApiClient& api = api_;
   const Json body{{"email", toStd(email)}, {"password", toStd(password)}, {"device_name", toStd(deviceName)}};
   SendWithCheck send = [&api, body](std::optional<QString> token) {
-    return api.request(kPost, QStringLiteral("/api/auth/login"), anonymous(withCheckToken(body, token)));
+    return api.request(kPostMethod, QStringLiteral("/api/auth/login"), anonymous(withCheckToken(body, token)));
   };
   return authOf(withTurnstile(api_, QStringLiteral("login_password"), std::move(solver), std::move(send)));
 }
@@ -71,7 +71,7 @@ QCoro::Task<EmailCodeStart> AuthApi::startEmailSignIn(QString email, TurnstileSo
   ApiClient& api = api_;
   const Json body{{"email", toStd(email)}};
   SendWithCheck send = [&api, body](std::optional<QString> token) {
-    return api.request(kPost, QStringLiteral("/api/auth/email/start"), anonymous(withCheckToken(body, token), false));
+    return api.request(kPostMethod, QStringLiteral("/api/auth/email/start"), anonymous(withCheckToken(body, token), false));
   };
   return emailStartOf(withTurnstile(api_, QStringLiteral("login_email"), std::move(solver), std::move(send)));
 }
@@ -97,18 +97,18 @@ QCoro::Task<AuthResult> AuthApi::socialSignIn(SocialSignInArgs args) {
 }
 
 QCoro::Task<AuthResult> AuthApi::guest(QString deviceName) {
-  return authOf(api_.request(kPost, QStringLiteral("/api/auth/guest"),
+  return authOf(api_.request(kPostMethod, QStringLiteral("/api/auth/guest"),
                              anonymous(Json{{"device_name", toStd(deviceName)}})));
 }
 
 QCoro::Task<> AuthApi::logout(std::optional<QString> revoke) {
-  return ignoring(
-      api_.request(kPost, QStringLiteral("/api/auth/logout"), {.bearer = std::move(revoke), .notifyUnauthorized = false}));
+  return ignoringReply(
+      api_.request(kPostMethod, QStringLiteral("/api/auth/logout"), {.bearer = std::move(revoke), .notifyUnauthorized = false}));
 }
 
 QCoro::Task<AuthResult> AuthApi::signInAs(QString path, Json body, std::optional<QString> guestToken) {
   const bool anonymousCall = !guestToken;
-  return authOf(api_.request(kPost, path,
+  return authOf(api_.request(kPostMethod, path,
                              {.anonymous = anonymousCall,
                               .bearer = std::move(guestToken),
                               .body = std::move(body),

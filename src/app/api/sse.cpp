@@ -3,22 +3,21 @@
 #include "api/http_exchange.h"
 #include "util/line_ends.h"
 
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <cstring>
 #include <mutex>
-#include <string>
 #include <unordered_map>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tavro {
 
 namespace {
-
-// Names are a few characters: compared inline.
-bool sameText(QStringView a, QStringView b) {
-  if (a.size() != b.size()) return false;
-  for (qsizetype i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i]) return false;
-  }
-  return true;
-}
 
 // A stream names its events with a few names, again and again: each name is
 // kept once for the program's life, so that an event's name is neither
@@ -37,35 +36,146 @@ QString keptName(QStringView name) {
   return kept;
 }
 
+// One UTF-8 sequence starting at a byte of 0x80 or above: the character is
+// written and the bytes after the first are skipped. A byte that does not
+// start a complete, shortest, valid sequence becomes one U+FFFD and decoding
+// goes on with the next byte, as Qt's decoder does, so a value decoded alone
+// reads as it would in the whole stream.
+const uchar* decodeSequence(const uchar* s, const uchar* end, char16_t*& out) {
+  const uchar b = *s;
+  // Lead bytes C0, C1 and F5 and above only start overlong or too large sequences.
+  const qsizetype length = b < 0xC2 || b > 0xF4 ? 0 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+  char32_t c = b & (0x7F >> length);
+  const char32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+  if (length == 0 || end - s < length) {
+    *out++ = u'\xFFFD';
+    return s + 1;
+  }
+  for (qsizetype i = 1; i < length; ++i) {
+    if ((s[i] & 0xC0) != 0x80) {
+      *out++ = u'\xFFFD';
+      return s + 1;
+    }
+    c = (c << 6) | (s[i] & 0x3F);
+  }
+  if (c < least || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
+    *out++ = u'\xFFFD';
+    return s + 1;
+  }
+  if (c < 0x10000) {
+    *out++ = char16_t(c);
+  } else {
+    *out++ = char16_t(0xD7C0 + (c >> 10));
+    *out++ = char16_t(0xDC00 | (c & 0x3FF));
+  }
+  return s + length;
+}
+
+// UTF-8 to UTF-16 into `out`, which has room for `n` code units (a byte never
+// gives more than one). Runs of ASCII go 16 bytes at a time; with `readable`
+// past `n`, the bytes after the value may be read to finish a run in one
+// step, and `out` must then have room for 16 more units. Two- and
+// three-byte characters, most of the non-ASCII text, are decoded inline.
+char16_t* putText(const char* p, qsizetype n, char16_t* out, qsizetype readable = 0) {
+  auto s = reinterpret_cast<const uchar*>(p);
+  const uchar* const end = s + n;
+  [[maybe_unused]] const uchar* const last = s + std::max(n, readable);
+  while (s < end) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    while (last - s >= 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+      // All 16 are widened; only the ASCII ones before the first other byte count.
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(bytes, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(bytes, zero));
+      const unsigned high = unsigned(_mm_movemask_epi8(bytes));
+      const qsizetype ascii = std::min<qsizetype>(high ? __builtin_ctz(high) : 16, end - s);
+      s += ascii;
+      out += ascii;
+      if (ascii < 16) break;
+    }
+    if (s == end) break;
+#endif
+    const uchar b = *s;
+    if (b < 0x80) {
+      *out++ = b;
+      ++s;
+      continue;
+    }
+    if (b >= 0xC2 && b < 0xE0 && end - s >= 2 && (s[1] & 0xC0) == 0x80) {
+      *out++ = char16_t(((b & 0x1F) << 6) | (s[1] & 0x3F));
+      s += 2;
+      continue;
+    }
+    if ((b & 0xF0) == 0xE0 && end - s >= 3 && (s[1] & 0xC0) == 0x80 && (s[2] & 0xC0) == 0x80) {
+      const char16_t c = char16_t(((b & 0x0F) << 12) | ((s[1] & 0x3F) << 6) | (s[2] & 0x3F));
+      if (c >= 0x800 && (c < 0xD800 || c > 0xDFFF)) {
+        *out++ = c;
+        s += 3;
+        continue;
+      }
+    }
+    s = decodeSequence(s, end, out);
+  }
+  return out;
+}
+
+// UTF-16 text is taken as it is.
+char16_t* putText(const char16_t* p, qsizetype n, char16_t* out, qsizetype = 0) {
+  std::memcpy(out, p, size_t(n) * sizeof(char16_t));
+  return out + n;
+}
+
+template <typename Unit>
+bool startsWithByteOrderMark(const Unit* p, qsizetype n) {
+  if constexpr (sizeof(Unit) == 2) {
+    return n >= 1 && p[0] == 0xFEFF;
+  } else {
+    return n >= 3 && uchar(p[0]) == 0xEF && uchar(p[1]) == 0xBB && uchar(p[2]) == 0xBF;
+  }
+}
+
+template <typename Unit>
+constexpr qsizetype kByteOrderMarkUnits = sizeof(Unit) == 2 ? 1 : 3;
+
+template <typename Unit>
+bool isField(const Unit* p, qsizetype n, const char* name, qsizetype length) {
+  if (n < length || (n > length && p[length] != Unit(':'))) return false;
+  for (qsizetype i = 0; i < length; ++i) {
+    if (p[i] != Unit(name[i])) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-// Parts of a decoded chunk handed out as strings that share its storage. The
+// Parts of a chunk's buffer handed out as strings that share it. The
 // references they hold are taken in advance, as many as the chunk could have
-// parts (every part ends a line and the empty line after it), and those not
-// used are given back at the end: two atomic operations per chunk instead of
-// one per event. Nothing else writes the chunk while it is parsed.
+// events (each takes at least two code units of it), and those not used are
+// given back at the end: two atomic operations per chunk instead of one per
+// event. Nothing else writes the buffer while the chunk is parsed.
 class SseChunkParts {
  public:
   SseChunkParts(QString& text, qsizetype length)
-      : header_(text.data_ptr().d_ptr()), credit_(int(length / 2 + 1)) {
+      : header_(text.data_ptr().d_ptr()), begin_(text.data_ptr().data()), credit_(int(length / 2 + 1)) {
     header_->ref_.fetchAndAddOrdered(credit_);
   }
   ~SseChunkParts() { header_->ref_.fetchAndAddOrdered(used_ - credit_); }
   SseChunkParts(const SseChunkParts&) = delete;
   SseChunkParts& operator=(const SseChunkParts&) = delete;
 
-  /// `view`, a part of the chunk ended by a line end, as a string: its line
-  /// end becomes the string's terminator.
-  QString take(QStringView view) {
+  /// `[from, to)` of the buffer as a string; the unit at `to` becomes its
+  /// terminator.
+  QString take(qsizetype from, qsizetype to) {
     Q_ASSERT(used_ < credit_);
-    auto* begin = const_cast<char16_t*>(view.utf16());
-    begin[view.size()] = u'\0';
+    begin_[to] = u'\0';
     ++used_;
-    return QString(QString::DataPointer(static_cast<QTypedArrayData<char16_t>*>(header_), begin, view.size()));
+    return QString(QString::DataPointer(static_cast<QTypedArrayData<char16_t>*>(header_), begin_ + from, to - from));
   }
 
  private:
   QArrayData* header_;
+  char16_t* begin_;
   int credit_;
   int used_ = 0;
 };
@@ -74,132 +184,158 @@ Json SseEvent::json() const { return asMap(decodeJson(data.toUtf8()).value_or(Js
 
 QString SseEvent::toString() const { return QStringLiteral("SseEvent(") + event + QStringLiteral(", ") + data + u')'; }
 
-QList<SseEvent> SseParser::add(QStringView chunk) { return parse(chunk, nullptr); }
+namespace detail {
 
-QList<SseEvent> SseParser::parse(QStringView chunk, SseChunkParts* parts) {
+template <typename Unit>
+QList<SseEvent> SseLines<Unit>::add(const Unit* p, qsizetype n) {
   QList<SseEvent> out;
-  // About one event in every 32 characters, so that the list seldom grows.
-  out.reserve(chunk.size() / 32);
-  if (!started_ && !chunk.isEmpty()) {
-    started_ = true;
-    if (chunk.front() == QChar(0xFEFF)) chunk = chunk.mid(1);
-  }
-  parts_ = parts;
-  const char16_t* p = chunk.utf16();
-  const qsizetype n = chunk.size();
+  // About one event in every 32 code units, so that the list seldom grows.
+  out.reserve(n / 32);
+  // The buffer is written again only when no event of the last chunk still
+  // shares it. Its data never outgrow the chunk: each data line gives at
+  // most its value and one separator, and takes its field name as well.
+  if (!text_.isDetached()) text_ = QString();
+  // 16 units more: the decoder may write a whole block past a value's end.
+  if (text_.size() < n + 17) text_.resize(n + 17);
+  SseChunkParts parts(text_, n);
+  parts_ = &parts;
+  chunkEnd_ = p + n;
+  written_ = 0;
   qsizetype start = 0;  // of the current line
   if (afterCr_ && n > 0) {
     // CR LF split between two chunks.
     afterCr_ = false;
-    if (p[0] == u'\n') start = 1;
+    if (p[0] == Unit('\n')) start = 1;
   }
-  LineEnds ends(p, start, n);
+  LineEnds<Unit> ends(p, start, n);
   for (qsizetype end = ends.next(); end < n; end = ends.next()) {
     if (end < start) continue;  // the LF of a CR LF
-    if (line_.isEmpty()) {
-      // A line that lies wholly in this chunk is read in place.
-      endLine(QStringView(p + start, end - start), true, out);
+    if (line_.empty()) {
+      endLine(p + start, end - start, true, out);
     } else {
-      line_.append(QStringView(p + start, end - start));
-      endLine(line_, false, out);
-      line_.resize(0);
+      line_.append(p + start, size_t(end - start));
+      endLine(line_.data(), qsizetype(line_.size()), false, out);
+      line_.clear();
     }
     start = end + 1;
-    if (p[end] == u'\r') {
+    if (p[end] == Unit('\r')) {
       if (start == n) {
         afterCr_ = true;
-      } else if (p[start] == u'\n') {
+      } else if (p[start] == Unit('\n')) {
         ++start;
       }
     }
   }
-  if (start < n) line_.append(QStringView(p + start, n - start));
+  if (start < n) line_.append(p + start, size_t(n - start));
   keepData();
   parts_ = nullptr;
   return out;
 }
 
-QList<SseEvent> SseParser::close() {
+template <typename Unit>
+QList<SseEvent> SseLines<Unit>::close() {
   QList<SseEvent> out;
-  if (!line_.isEmpty()) {
-    endLine(line_, false, out);
-    line_.resize(0);
+  if (!line_.empty()) {
+    endLine(line_.data(), qsizetype(line_.size()), false, out);
+    line_.clear();
   }
   dispatch(out);
   return out;
 }
 
-void SseParser::endLine(QStringView line, bool inChunk, QList<SseEvent>& out) {
-  const qsizetype n = line.size();
+template <typename Unit>
+void SseLines<Unit>::endLine(const Unit* p, qsizetype n, bool inChunk, QList<SseEvent>& out) {
+  if (!started_) {
+    started_ = true;
+    if (startsWithByteOrderMark(p, n)) {
+      p += kByteOrderMarkUnits<Unit>;
+      n -= kByteOrderMarkUnits<Unit>;
+    }
+  }
   if (n == 0) {
     dispatch(out);
     return;
   }
-  const char16_t* p = line.utf16();
-  if (p[0] == u':') return;  // a comment
-  // Field names are short: the colon is found by hand, and the two names
-  // that matter are told apart by their length first.
-  qsizetype colon = 0;
-  while (colon < n && p[colon] != u':') ++colon;
-  QStringView value;
-  if (colon < n) {
-    const qsizetype from = colon + 1 < n && p[colon + 1] == u' ' ? colon + 2 : colon + 1;
-    value = QStringView(p + from, n - from);
+  if (p[0] == Unit(':')) return;  // a comment
+  // A value starts after the colon and one space; the two names that matter
+  // are matched in place. "id", "retry" and any other field change nothing
+  // that is delivered.
+  const auto value = [&](qsizetype field) {
+    const qsizetype from = field + 1 < n && p[field + 1] == Unit(' ') ? field + 2 : field + 1;
+    return std::min(from, n);
+  };
+  if (isField(p, n, "data", 4)) {
+    const qsizetype from = value(4);
+    addData(p + from, n - from, inChunk);
+  } else if (isField(p, n, "event", 5)) {
+    const qsizetype from = value(5);
+    setName(p + from, n - from);
   }
-  if (colon == 4 && p[0] == u'd' && p[1] == u'a' && p[2] == u't' && p[3] == u'a') {
-    if (dataLines_ == 0 && inChunk) {
-      firstData_ = value;
-      dataInChunk_ = true;
-    } else {
-      keepData();
-      if (dataLines_ > 0) data_.append(u'\n');
-      data_.append(value);
-    }
+}
+
+template <typename Unit>
+void SseLines<Unit>::addData(const Unit* p, qsizetype n, bool inChunk) {
+  if (dataLines_ == 0 && inChunk) {
+    dataStart_ = written_;
+  } else if (dataStart_ >= 0) {
+    text_.data_ptr().data()[written_++] = u'\n';
+  } else {
+    // Out of the chunk's buffer: a line cut by a chunk's end, or an event
+    // that began in an earlier chunk.
+    const qsizetype at = data_.size();
+    data_.resize(at + 1 + n);
+    char16_t* begin = data_.data_ptr().data() + at;
+    if (dataLines_ > 0) *begin++ = u'\n';
+    data_.resize(putText(p, n, begin) - data_.data_ptr().data());
     ++dataLines_;
-  } else if (colon == 5 && p[0] == u'e' && p[1] == u'v' && p[2] == u'e' && p[3] == u'n' && p[4] == u't') {
-    if (!sameText(eventName_, value)) eventName_ = keptName(value);
-    named_ = true;
+    return;
   }
-  // "id", "retry" and any other field change nothing that is delivered.
+  written_ = putText(p, n, text_.data_ptr().data() + written_, chunkEnd_ - p) - text_.data_ptr().data();
+  ++dataLines_;
 }
 
-void SseParser::keepData() {
-  if (!dataInChunk_) return;
-  data_ = firstData_.toString();
-  dataInChunk_ = false;
+template <typename Unit>
+void SseLines<Unit>::setName(const Unit* p, qsizetype n) {
+  named_ = true;
+  // Names are a few characters: compared inline.
+  if (name_.size() == size_t(n)) {
+    qsizetype i = 0;
+    while (i < n && p[i] == name_[size_t(i)]) ++i;
+    if (i == n) return;
+  }
+  name_.assign(p, size_t(n));
+  QVarLengthArray<char16_t, 64> text(n);
+  eventName_ = keptName(QStringView(text.data(), putText(p, n, text.data()) - text.data()));
 }
 
-QString SseParser::takeFirstData() {
-  if (!parts_ || firstData_.isEmpty()) return firstData_.toString();
-  return parts_->take(firstData_);
+template <typename Unit>
+void SseLines<Unit>::keepData() {
+  if (dataStart_ < 0) return;
+  data_ = QString(reinterpret_cast<const QChar*>(text_.constData() + dataStart_), written_ - dataStart_);
+  dataStart_ = -1;
 }
 
-void SseParser::dispatch(QList<SseEvent>& out) {
+template <typename Unit>
+void SseLines<Unit>::dispatch(QList<SseEvent>& out) {
   if (dataLines_ > 0) {
     static const QString kMessage = QStringLiteral("message");
-    out.emplaceBack(SseEvent{named_ && !eventName_.isEmpty() ? eventName_ : kMessage,
-                             dataInChunk_ ? takeFirstData() : std::exchange(data_, QString())});
+    QString data;
+    if (dataStart_ >= 0) {
+      data = parts_->take(dataStart_, written_);
+      ++written_;
+    } else {
+      data = std::exchange(data_, QString());
+    }
+    out.emplaceBack(SseEvent{named_ && !eventName_.isEmpty() ? eventName_ : kMessage, std::move(data)});
   }
-  dataInChunk_ = false;
-  if (!data_.isNull()) data_.resize(0);  // keeps its room; a null string would allocate
+  dataStart_ = -1;
   dataLines_ = 0;
   named_ = false;
 }
 
-SseTransformer::SseTransformer() : decoder_(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom) {}
+template class SseLines<char16_t>;
+template class SseLines<char>;
 
-QList<SseEvent> SseTransformer::add(QByteArrayView bytes) {
-  // The buffer is written again only when no event of the last chunk still
-  // shares it.
-  if (!text_.isDetached()) text_ = QString();
-  const qsizetype room = decoder_.requiredSpace(bytes.size()) + 1;
-  if (text_.size() < room) text_.resize(room);
-  QChar* begin = text_.data();
-  const QChar* end = decoder_.appendToBuffer(begin, bytes);
-  SseChunkParts parts(text_, end - begin);
-  return parser_.parse(QStringView(begin, end - begin), &parts);
-}
-
-QList<SseEvent> SseTransformer::close() { return parser_.close(); }
+}  // namespace detail
 
 }  // namespace tavro

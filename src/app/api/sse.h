@@ -1,12 +1,13 @@
 #pragma once
-// Server-sent events: the parser of the event stream format and the byte
-// decoder in front of it.
+// Server-sent events: the parser of the event stream format, over text or
+// straight over the stream's UTF-8 bytes.
 
 #include <QList>
 #include <QMetaType>
 #include <QString>
-#include <QStringDecoder>
 #include <QStringList>
+
+#include <string>
 
 #include "models/json.h"
 
@@ -25,51 +26,73 @@ struct SseEvent {
   friend bool operator==(const SseEvent&, const SseEvent&) = default;
 };
 
-/// Text to events. One parser per stream; chunks may split lines anywhere,
-/// CR LF included. Lines are read in place in the chunk; an event costs at
-/// most the copy of its data (none behind `SseTransformer`), and names are
-/// kept once for the whole program.
-class SseParser {
+namespace detail {
+
+/// The event stream format over code units: `char16_t` (UTF-16 text) or
+/// `char` (UTF-8 bytes). Chunks may split lines anywhere, CR LF and UTF-8
+/// sequences included. Lines are read in place in the chunk (only a line cut
+/// by a chunk's end is copied), and only the values of "data" and "event"
+/// lines are converted to text: the data values of a chunk are written one
+/// after another into one buffer that the chunk's events share, so an event
+/// allocates nothing of its own; names are kept once for the whole program.
+template <typename Unit>
+class SseLines {
  public:
-  /// The events completed by `chunk`, in order.
-  QList<SseEvent> add(QStringView chunk);
-  /// The events completed by the end of the input.
+  SseLines() = default;
+  SseLines(const SseLines&) = delete;
+  SseLines& operator=(const SseLines&) = delete;
+
+  QList<SseEvent> add(const Unit* p, qsizetype n);
   QList<SseEvent> close();
 
  private:
-  friend class SseTransformer;
-  /// `add`; with `parts`, events share the chunk's storage.
-  QList<SseEvent> parse(QStringView chunk, SseChunkParts* parts);
-  void endLine(QStringView line, bool inChunk, QList<SseEvent>& out);
-  QString takeFirstData();
+  void endLine(const Unit* p, qsizetype n, bool inChunk, QList<SseEvent>& out);
+  void addData(const Unit* p, qsizetype n, bool inChunk);
+  void setName(const Unit* p, qsizetype n);
   void dispatch(QList<SseEvent>& out);
-  /// Copies a data value still read in place before its chunk goes.
+  /// Moves the pending event's data out of the chunk's buffer before the
+  /// buffer is written again.
   void keepData();
 
-  QString line_;  // a line still open at the end of the last chunk
-  QString data_;  // the data lines so far, joined, once copied
-  QStringView firstData_;  // the only data line so far, while in place in the chunk
-  bool dataInChunk_ = false;
+  std::basic_string<Unit> line_;  // a line still open at the end of the last chunk
+  std::basic_string<Unit> name_;  // the last event name as received
+  QString eventName_;             // the last event name as text
+  QString text_;  // the data values of the chunk being parsed; its room is used again
+  QString data_;  // the pending event's data once it is not in `text_`
+  SseChunkParts* parts_ = nullptr;  // of `text_`, while a chunk is parsed
+  const Unit* chunkEnd_ = nullptr;  // of the chunk being parsed
+  qsizetype written_ = 0;           // the end of what `text_` holds
+  qsizetype dataStart_ = -1;        // the pending event's data in `text_`, while there
   qsizetype dataLines_ = 0;
-  QString eventName_;  // the name of the pending event, or of the last one
-  SseChunkParts* parts_ = nullptr;  // of the chunk being parsed
   bool named_ = false;
   bool afterCr_ = false;
   bool started_ = false;
 };
 
-/// Bytes to events: tolerant UTF-8 across chunk boundaries, then the parser.
+}  // namespace detail
+
+/// Text to events. One parser per stream.
+class SseParser {
+ public:
+  /// The events completed by `chunk`, in order.
+  QList<SseEvent> add(QStringView chunk) { return lines_.add(chunk.utf16(), chunk.size()); }
+  /// The events completed by the end of the input.
+  QList<SseEvent> close() { return lines_.close(); }
+
+ private:
+  detail::SseLines<char16_t> lines_;
+};
+
+/// Bytes to events, decoding UTF-8 tolerantly (a malformed byte becomes
+/// U+FFFD): a stream gives the same events however it is cut into chunks.
 /// A byte-order mark is dropped only at the very start of the stream.
 class SseTransformer {
  public:
-  SseTransformer();
-  QList<SseEvent> add(QByteArrayView bytes);
-  QList<SseEvent> close();
+  QList<SseEvent> add(QByteArrayView bytes) { return lines_.add(bytes.data(), bytes.size()); }
+  QList<SseEvent> close() { return lines_.close(); }
 
  private:
-  QStringDecoder decoder_;
-  SseParser parser_;
-  QString text_;  // the decoded chunk, shared by its events; its room is used again
+  detail::SseLines<char> lines_;
 };
 
 }  // namespace tavro

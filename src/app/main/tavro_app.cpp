@@ -12,26 +12,26 @@
 namespace tavro {
 
 namespace {
-TavroApp* installed = nullptr;
+TavroApp* installedApp = nullptr;
 }
 
 TavroApp::TavroApp(LocaleController& locale, ThemeController& theme, L10n& l10n, QObject* parent)
     : QObject(parent), locale_(locale), theme_(theme), l10n_(l10n) {
-  if (!installed) installed = this;
+  if (!installedApp) installedApp = this;
   connect(&locale_, &LocaleController::changed, this, &TavroApp::applyLanguage);
   applyLanguage();
 }
 
 TavroApp::~TavroApp() {
-  if (installed == this) installed = nullptr;
+  if (installedApp == this) installedApp = nullptr;
 }
 
-TavroApp* TavroApp::instance() { return installed; }
+TavroApp* TavroApp::instance() { return installedApp; }
 
 TavroApp* TavroApp::create(QQmlEngine*, QJSEngine*) {
-  if (!installed) qFatal("TavroApp: QML asked for the root before start-up made it");
-  QJSEngine::setObjectOwnership(installed, QJSEngine::CppOwnership);
-  return installed;
+  if (!installedApp) qFatal("TavroApp: QML asked for the root before start-up made it");
+  QJSEngine::setObjectOwnership(installedApp, QJSEngine::CppOwnership);
+  return installedApp;
 }
 
 QStringList TavroApp::supportedLocales() const { return supportedLanguageCodes(); }

@@ -350,7 +350,7 @@ void layOut(QList<Leaf>& leaves, const MarkdownContext& context) {
 
 // Line starts as the parser counts lines: "\n", "\r\n" or "\r". A final "\r"
 // may still become "\r\n", so it does not complete its line yet.
-void countLines(QStringView text, ParsedMarkdown& out) {
+void countSourceLines(QStringView text, ParsedMarkdown& out) {
   out.lineStarts = {0};
   out.completeLines = 0;
   for (qsizetype i = 0; i < text.size(); ++i) {
@@ -380,7 +380,7 @@ ParsedMarkdown parseMarkdown(QStringView source, const MarkdownContext& context)
   std::call_once(registered, [] { cmark_gfm_core_extensions_ensure_registered(); });
 
   ParsedMarkdown out;
-  countLines(source, out);
+  countSourceLines(source, out);
   const QByteArray utf8 = source.toUtf8();
   std::unique_ptr<cmark_parser, ParserFree> parser(cmark_parser_new(CMARK_OPT_STRIKETHROUGH_DOUBLE_TILDE));
   for (const char* name : {"table", "strikethrough"}) {

@@ -10,12 +10,12 @@ namespace tavro {
 
 namespace {
 
-constexpr auto kInsensitive = QRegularExpression::CaseInsensitiveOption;
+constexpr auto kCaseless = QRegularExpression::CaseInsensitiveOption;
 
 QRegularExpression attributePattern(const char* name) {
   return QRegularExpression(QStringLiteral(R"((?:^|\s))") + QLatin1String(name) +
                                 QStringLiteral(R"RE(\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s"'>]+)))RE"),
-                            kInsensitive);
+                            kCaseless);
 }
 
 std::optional<QString> attributeValue(QStringView text, const QRegularExpression& pattern) {
@@ -61,7 +61,7 @@ QString wrapped(const QString& body, const QString& languageCode) {
 
 // Local module scripts are the runtime's to compile and load.
 QString withoutLocalModules(const QString& html, const QString& root) {
-  static const QRegularExpression scriptTag(QStringLiteral(R"(<script\b([^>]*)>[\s\S]*?</script\s*>)"), kInsensitive);
+  static const QRegularExpression scriptTag(QStringLiteral(R"(<script\b([^>]*)>[\s\S]*?</script\s*>)"), kCaseless);
   static const QRegularExpression src = attributePattern("src");
   static const QRegularExpression type = attributePattern("type");
   return preview::replaceMatches(html, scriptTag, [&root](const QRegularExpressionMatch& match) {
@@ -94,9 +94,9 @@ QString withLocalStylesheets(const QString& html, const BuildProject& project, c
 QString withMountElement(const QString& html, const QString& mountId) {
   const QRegularExpression existing(QStringLiteral(R"RE(\bid\s*=\s*["']?)RE") + QRegularExpression::escape(mountId) +
                                         QStringLiteral(R"RE(["'\s>])RE"),
-                                    kInsensitive);
+                                    kCaseless);
   if (existing.match(html).hasMatch()) return html;
-  static const QRegularExpression bodyOpen(QStringLiteral(R"(<body\b[^>]*>)"), kInsensitive);
+  static const QRegularExpression bodyOpen(QStringLiteral(R"(<body\b[^>]*>)"), kCaseless);
   const auto body = bodyOpen.match(html);
   if (!body.hasMatch()) return html;
   QString out = html;
@@ -114,8 +114,8 @@ QString withHeadScripts(const QString& html, const ImportMap& importMap) {
                           preview::escapeAttribute(origins.libraryCdn + QLatin1String(kBabelPath)) +
                           QLatin1String("\" integrity=\"") + preview::escapeAttribute(origins.babelIntegrity) +
                           QLatin1String("\" crossorigin=\"anonymous\" referrerpolicy=\"no-referrer\"></script>");
-  static const QRegularExpression headOpen(QStringLiteral(R"(<head\b[^>]*>)"), kInsensitive);
-  static const QRegularExpression htmlOpen(QStringLiteral(R"(<html\b[^>]*>)"), kInsensitive);
+  static const QRegularExpression headOpen(QStringLiteral(R"(<head\b[^>]*>)"), kCaseless);
+  static const QRegularExpression htmlOpen(QStringLiteral(R"(<html\b[^>]*>)"), kCaseless);
   qsizetype at = 0;
   if (const auto head = headOpen.match(html); head.hasMatch()) {
     at = head.capturedEnd();
@@ -131,8 +131,8 @@ QString withHeadScripts(const QString& html, const ImportMap& importMap) {
 
 QString enginePreviewHtml(const BuildProject& project, const ImportMap& importMap, const QString& languageCode,
                           const QString& mountId, const QString& runtimeUrl, const std::optional<QString>& framework) {
-  static const QRegularExpression htmlTag(QStringLiteral(R"(<html[\s>])"), kInsensitive);
-  static const QRegularExpression bodyTag(QStringLiteral(R"(<body[\s>])"), kInsensitive);
+  static const QRegularExpression htmlTag(QStringLiteral(R"(<html[\s>])"), kCaseless);
+  static const QRegularExpression bodyTag(QStringLiteral(R"(<body[\s>])"), kCaseless);
   const QString root = reactPreviewRoot(project);
   const ProjectFile* index = project.file(underRoot(root, QStringLiteral("index.html")));
   QString html = index ? index->content() : QString();

@@ -11,7 +11,7 @@ using preview::HtmlAttributes;
 
 namespace {
 
-constexpr auto kInsensitive = QRegularExpression::CaseInsensitiveOption;
+constexpr auto kAnyCase = QRegularExpression::CaseInsensitiveOption;
 
 // By language tag, not by name: the tag is what the reply declared.
 QString mimeOf(const ProjectFile& file) {
@@ -86,7 +86,7 @@ Inliner::Inliner(const BuildProject& project, const ProjectFile& entry)
     : project_(project), entry_(entry), baseDir_(preview::dirOf(entry.path())) {}
 
 QString Inliner::run() {
-  static const QRegularExpression styleTag(QStringLiteral(R"((<style\b[^>]*>)([\s\S]*?)(</style\s*>))"), kInsensitive);
+  static const QRegularExpression styleTag(QStringLiteral(R"((<style\b[^>]*>)([\s\S]*?)(</style\s*>))"), kAnyCase);
   QString html = preview::replaceMatches(entry_.content(), styleTag, [this](const QRegularExpressionMatch& match) {
     return match.captured(1) + cssUrls(project_, baseDir_, match.captured(2)) + match.captured(3);
   });
@@ -122,7 +122,7 @@ QString Inliner::inlineLinks(const QString& html) const {
 }
 
 QString Inliner::inlineScripts(const QString& html) {
-  static const QRegularExpression scriptTag(QStringLiteral(R"(<script\b([^>]*)>([\s\S]*?)</script\s*>)"), kInsensitive);
+  static const QRegularExpression scriptTag(QStringLiteral(R"(<script\b([^>]*)>([\s\S]*?)</script\s*>)"), kAnyCase);
   return preview::replaceMatches(html, scriptTag, [this](const QRegularExpressionMatch& match) {
     HtmlAttributes attributes = HtmlAttributes::parse(match.capturedView(1));
     const ProjectFile* file = resolve(project_, baseDir_, attributes.value(QStringLiteral("src")));
@@ -143,10 +143,10 @@ QString Inliner::inlineScripts(const QString& html) {
 
 QString Inliner::inlineMedia(const QString& html) const {
   static const QRegularExpression mediaTag(
-      QStringLiteral(R"(<(?:img|source|video|audio|input|image|use|track)\b[^>]*>)"), kInsensitive);
+      QStringLiteral(R"(<(?:img|source|video|audio|input|image|use|track)\b[^>]*>)"), kAnyCase);
   static const QRegularExpression mediaAttr(
       QStringLiteral(R"RE((\s(?:src|poster|href|xlink:href)\s*=\s*)(?:"([^"]*)"|'([^']*)'|([^\s"'=<>`]+)))RE"),
-      kInsensitive);
+      kAnyCase);
   return preview::replaceMatches(html, mediaTag, [this](const QRegularExpressionMatch& tag) {
     return preview::replaceMatches(tag.captured(), mediaAttr, [this](const QRegularExpressionMatch& match) {
       const ProjectFile* file = resolve(project_, baseDir_, firstCaptured(match, {2, 3, 4}));
@@ -185,7 +185,7 @@ const ProjectFile* Inliner::resolve(const BuildProject& project, const QString& 
 
 QString Inliner::cssUrls(const BuildProject& project, const QString& directory, const QString& css) {
   static const QRegularExpression cssUrl(QStringLiteral(R"RE(url\(\s*(?:"([^"]*)"|'([^']*)'|([^)'"\s]+))\s*\))RE"),
-                                         kInsensitive);
+                                         kAnyCase);
   return preview::replaceMatches(css, cssUrl, [&](const QRegularExpressionMatch& match) {
     const ProjectFile* file = resolve(project, directory, firstCaptured(match, {1, 2, 3}));
     return file ? QLatin1String("url(") + quotedDataUri(*file) + u')' : match.captured();

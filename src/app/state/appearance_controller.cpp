@@ -12,7 +12,7 @@ namespace {
 
 const QString kThemeKey = QStringLiteral("tavro.theme");
 const QString kReplyFontKey = QStringLiteral("tavro.reply_font");
-AppearanceController* installed = nullptr;
+AppearanceController* installedAppearance = nullptr;
 
 }  // namespace
 
@@ -22,20 +22,20 @@ AppearanceController::AppearanceController(Preferences& preferences, ThemeContro
     theme_ = fromKey<ThemeChoice>(*stored).value_or(ThemeChoice::auto_);
   if (const auto stored = preferences_.getString(kReplyFontKey))
     replyFont_ = replyFontFromKey(*stored).value_or(ReplyFont::serif);
-  if (!installed) installed = this;
+  if (!installedAppearance) installedAppearance = this;
   apply();
 }
 
 AppearanceController::~AppearanceController() {
-  if (installed == this) installed = nullptr;
+  if (installedAppearance == this) installedAppearance = nullptr;
 }
 
-AppearanceController* AppearanceController::instance() { return installed; }
+AppearanceController* AppearanceController::instance() { return installedAppearance; }
 
 AppearanceController* AppearanceController::create(QQmlEngine*, QJSEngine*) {
-  if (!installed) qFatal("AppearanceController: QML asked for it before start-up made it");
-  QJSEngine::setObjectOwnership(installed, QJSEngine::CppOwnership);
-  return installed;
+  if (!installedAppearance) qFatal("AppearanceController: QML asked for it before start-up made it");
+  QJSEngine::setObjectOwnership(installedAppearance, QJSEngine::CppOwnership);
+  return installedAppearance;
 }
 
 QString AppearanceController::themeKey() const { return QString::fromLatin1(keyView(theme_)); }

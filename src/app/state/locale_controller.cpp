@@ -13,7 +13,7 @@ namespace {
 
 const QString kLocaleKey = QStringLiteral("tavro.locale");
 const QString kAuto = QStringLiteral("auto");
-LocaleController* installed = nullptr;
+LocaleController* installedLocale = nullptr;
 
 bool isLanguageCode(const QString& code) { return supportedLanguageCodes().contains(code); }
 
@@ -36,19 +36,19 @@ LocaleController::LocaleController(Preferences& preferences, PlatformLocales pla
   publishedSelected_ = selectedCode();
   publishedLanguage_ = language();
   options_->reset(optionList());
-  if (!installed) installed = this;
+  if (!installedLocale) installedLocale = this;
 }
 
 LocaleController::~LocaleController() {
-  if (installed == this) installed = nullptr;
+  if (installedLocale == this) installedLocale = nullptr;
 }
 
-LocaleController* LocaleController::instance() { return installed; }
+LocaleController* LocaleController::instance() { return installedLocale; }
 
 LocaleController* LocaleController::create(QQmlEngine*, QJSEngine*) {
-  if (!installed) qFatal("LocaleController: QML asked for it before start-up made it");
-  QJSEngine::setObjectOwnership(installed, QJSEngine::CppOwnership);
-  return installed;
+  if (!installedLocale) qFatal("LocaleController: QML asked for it before start-up made it");
+  QJSEngine::setObjectOwnership(installedLocale, QJSEngine::CppOwnership);
+  return installedLocale;
 }
 
 std::optional<QString> LocaleController::selected() const {

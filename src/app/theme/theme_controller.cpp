@@ -6,11 +6,11 @@
 namespace tavro {
 
 namespace {
-QPointer<ThemeController> gInstance;
+QPointer<ThemeController> gTheme;
 }
 
 ThemeController::ThemeController(QObject* parent) : QObject(parent) {
-  if (!gInstance) gInstance = this;
+  if (!gTheme) gTheme = this;
   theme_ = buildTavroTheme(system_.prefersDark() ? Brightness::dark : Brightness::light, replyFont_);
   shown_ = theme_.colors;
   animation_.setStartValue(0.0);
@@ -23,8 +23,8 @@ ThemeController::ThemeController(QObject* parent) : QObject(parent) {
 }
 
 ThemeController* ThemeController::instance() {
-  if (!gInstance) gInstance = new ThemeController(qApp);
-  return gInstance;
+  if (!gTheme) gTheme = new ThemeController(qApp);
+  return gTheme;
 }
 
 ThemeController* ThemeController::create(QQmlEngine*, QJSEngine*) {

@@ -6,7 +6,7 @@ namespace tavro {
 
 namespace {
 
-constexpr qsizetype kMaxLength = 120;
+constexpr qsizetype kMaxDeviceNameLength = 120;
 
 QString platformLabel() {
 #if defined(Q_OS_WIN)
@@ -24,7 +24,7 @@ QString deviceNameFor(const QString& platformLabel, const QString& hostName) {
   QString name = QStringLiteral("Tavro ") + platformLabel;
   const bool local = hostName == QLatin1String("localhost") || hostName.startsWith(QLatin1String("localhost."));
   if (!hostName.isEmpty() && !local) name += QStringLiteral(" (") + hostName + QLatin1Char(')');
-  return name.left(kMaxLength);
+  return name.left(kMaxDeviceNameLength);
 }
 
 QString deviceName() { return deviceNameFor(platformLabel(), QSysInfo::machineHostName()); }

@@ -1,6 +1,8 @@
 #pragma once
-// Finding line ends (CR or LF) in UTF-16 text many characters at a time: the
-// hot loop of the event-stream parser and of splitting texts into lines.
+// Finding line ends (CR or LF) in UTF-16 text or in UTF-8 bytes many code
+// units at a time: the hot loop of the event-stream parser and of splitting
+// texts into lines. CR and LF never occur inside a UTF-8 sequence, so bytes
+// need no decoding first.
 
 #include <QtGlobal>
 
@@ -13,10 +15,14 @@
 namespace tavro {
 
 /// The positions of the CRs and LFs of `p[from, n)`, in order: a bit mask
-/// of each block of 64 characters is made at once and read bit by bit.
+/// of each block of 64 code units is made at once and read bit by bit.
+/// `Unit` is `char16_t` (UTF-16) or `char` (UTF-8).
+template <typename Unit>
 class LineEnds {
+  static_assert(sizeof(Unit) == 1 || sizeof(Unit) == 2);
+
  public:
-  LineEnds(const char16_t* p, qsizetype from, qsizetype n) : p_(p), n_(n), block_(from) { load(); }
+  LineEnds(const Unit* p, qsizetype from, qsizetype n) : p_(p), n_(n), block_(from) { load(); }
 
   /// The next position, `n` after the last.
   qsizetype next() {
@@ -33,41 +39,59 @@ class LineEnds {
  private:
   static constexpr qsizetype kBlock = 64;
 
+  static bool isEnd(Unit c) { return c == Unit('\r') || c == Unit('\n'); }
+
   void load() {
     if (block_ >= n_) {
       mask_ = 0;
       return;
     }
-    const char16_t* p = p_ + block_;
+    const Unit* p = p_ + block_;
     if (n_ - block_ < kBlock) {
       mask_ = 0;
       for (qsizetype i = 0; i < n_ - block_; ++i) {
-        if (p[i] == u'\r' || p[i] == u'\n') mask_ |= std::uint64_t(1) << i;
+        if (isEnd(p[i])) mask_ |= std::uint64_t(1) << i;
       }
       return;
     }
 #if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi16(u'\r');
-    const __m128i lf = _mm_set1_epi16(u'\n');
-    std::uint64_t mask = 0;
-    for (int part = 0; part < 4; ++part) {
-      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
-      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part + 8));
-      // Each match is 0xFFFF; packing keeps one byte per character, in order.
-      const __m128i ends = _mm_packs_epi16(_mm_or_si128(_mm_cmpeq_epi16(a, cr), _mm_cmpeq_epi16(a, lf)),
-                                           _mm_or_si128(_mm_cmpeq_epi16(b, cr), _mm_cmpeq_epi16(b, lf)));
-      mask |= std::uint64_t(unsigned(_mm_movemask_epi8(ends))) << (16 * part);
-    }
-    mask_ = mask;
+    mask_ = simdMask(p);
 #else
     mask_ = 0;
     for (qsizetype i = 0; i < kBlock; ++i) {
-      if (p[i] == u'\r' || p[i] == u'\n') mask_ |= std::uint64_t(1) << i;
+      if (isEnd(p[i])) mask_ |= std::uint64_t(1) << i;
     }
 #endif
   }
 
-  const char16_t* p_;
+#if defined(__SSE2__)
+  static std::uint64_t simdMask(const Unit* p) {
+    std::uint64_t mask = 0;
+    if constexpr (sizeof(Unit) == 2) {
+      const __m128i cr = _mm_set1_epi16('\r');
+      const __m128i lf = _mm_set1_epi16('\n');
+      for (int part = 0; part < 4; ++part) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part + 8));
+        // Each match is 0xFFFF; packing keeps one byte per character, in order.
+        const __m128i ends = _mm_packs_epi16(_mm_or_si128(_mm_cmpeq_epi16(a, cr), _mm_cmpeq_epi16(a, lf)),
+                                             _mm_or_si128(_mm_cmpeq_epi16(b, cr), _mm_cmpeq_epi16(b, lf)));
+        mask |= std::uint64_t(unsigned(_mm_movemask_epi8(ends))) << (16 * part);
+      }
+    } else {
+      const __m128i cr = _mm_set1_epi8('\r');
+      const __m128i lf = _mm_set1_epi8('\n');
+      for (int part = 0; part < 4; ++part) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
+        const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(a, cr), _mm_cmpeq_epi8(a, lf));
+        mask |= std::uint64_t(unsigned(_mm_movemask_epi8(ends))) << (16 * part);
+      }
+    }
+    return mask;
+  }
+#endif
+
+  const Unit* p_;
   qsizetype n_;
   qsizetype block_;
   std::uint64_t mask_ = 0;

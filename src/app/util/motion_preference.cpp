@@ -13,20 +13,20 @@ const QString kGnomeKey = QStringLiteral("enable-animations");
 const QString kKdeGroup = QStringLiteral("org.kde.kdeglobals.KDE");
 const QString kKdeKey = QStringLiteral("AnimationDurationFactor");
 
-QPointer<MotionPreference> gInstance;
+QPointer<MotionPreference> gMotion;
 
 }  // namespace
 
 MotionPreference::MotionPreference(QObject* parent)
     : QObject(parent), portal_({{kGnomeGroup, kGnomeKey}, {kKdeGroup, kKdeKey}}) {
-  if (!gInstance) gInstance = this;
+  if (!gMotion) gMotion = this;
   connect(&portal_, &SettingsPortal::settingChanged, this, &MotionPreference::settingChanged);
   portal_.watchSessionBus();
 }
 
 MotionPreference* MotionPreference::instance() {
-  if (!gInstance) gInstance = new MotionPreference(qApp);
-  return gInstance;
+  if (!gMotion) gMotion = new MotionPreference(qApp);
+  return gMotion;
 }
 
 MotionPreference* MotionPreference::create(QQmlEngine*, QJSEngine*) {

@@ -7,16 +7,16 @@
 namespace tavro {
 
 namespace {
-QPointer<SnackHost> gInstance;
+QPointer<SnackHost> gSnackHost;
 }
 
 SnackHost::SnackHost(QObject* parent) : QObject(parent) {
-  if (!gInstance) gInstance = this;
+  if (!gSnackHost) gSnackHost = this;
 }
 
 SnackHost* SnackHost::instance() {
-  if (!gInstance) gInstance = new SnackHost(qApp);
-  return gInstance;
+  if (!gSnackHost) gSnackHost = new SnackHost(qApp);
+  return gSnackHost;
 }
 
 SnackHost* SnackHost::create(QQmlEngine*, QJSEngine*) {

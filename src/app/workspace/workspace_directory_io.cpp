@@ -14,7 +14,7 @@ namespace {
 
 using Kind = WorkspaceDirectory::Kind;
 
-Kind kindOf(mode_t mode) {
+Kind entryKindOf(mode_t mode) {
   if (S_ISDIR(mode)) return Kind::directory;
   return S_ISREG(mode) ? Kind::file : Kind::other;
 }
@@ -63,7 +63,7 @@ class IoWorkspaceDirectory final : public WorkspaceDirectory {
           continue;
         }
         if (!target || workspaceAccessRefusal(target->real, !target->isDirectory())) continue;
-        entries.append({name, kindOf(target->st.st_mode)});
+        entries.append({name, entryKindOf(target->st.st_mode)});
       } else if (type == DT_DIR) {
         if (!isIgnoredDirectory(name)) entries.append({name, Kind::directory});
       } else if (!isProtectedFile(name)) {
