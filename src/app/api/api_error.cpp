@@ -45,7 +45,7 @@ QCoro::Task<> reportFailure(QCoro::Task<> call, QPointer<QObject> owner, std::fu
   try {
     co_await std::move(call);
   } catch (const ApiException& error) {
-    if (error.statusCode() != 401 && error.statusCode() != 419) failure = ApiError::from(error);
+    if (!error.endsSession()) failure = ApiError::from(error);
   }
   if (failure && owner) report(*failure);
 }

@@ -74,7 +74,7 @@ ApiErrorText ApiException::userText() const {
   if (hasCode("turnstile_unavailable"))
     return d_.serverMessage ? own(*d_.serverMessage) : ApiErrorText{Key::turnstileUnavailable};
   if (needsTurnstile()) return d_.serverMessage ? own(*d_.serverMessage) : ApiErrorText{Key::turnstileFailed};
-  if (statusCode_ == 401 || statusCode_ == 419) return {Key::errorSessionExpired};
+  if (endsSession()) return {Key::errorSessionExpired};
   if (statusCode_ == 404) return {Key::errorNotFound};
   if (statusCode_ == 422) {
     if (!d_.fieldErrors.empty() && !d_.fieldErrors.front().second.isEmpty())

@@ -77,6 +77,8 @@ class ApiException : public std::exception {
   std::optional<QString> fieldError(const QString& field) const;
   bool needsTurnstile() const;
   bool isCaptivePortal() const;
+  /// 401 or 419: the session has signed out.
+  bool endsSession() const { return statusCode_ == 401 || statusCode_ == 419; }
   bool hasCode(const char* code) const;
 
   /// Which text the person sees for this failure.

@@ -11,8 +11,6 @@ namespace tavro {
 
 namespace {
 
-bool sessionEnded(const ApiException& error) { return error.statusCode() == 401 || error.statusCode() == 419; }
-
 void patchIn(QList<Conversation>& list, const QString& id, const Conversation::Changes& change) {
   for (Conversation& c : list)
     if (c.id() == id) c = c.copyWith(change);
@@ -77,7 +75,7 @@ QCoro::Task<> ChatController::openConversation(QString id) {
     }
   } catch (const ApiException& error) {
     if (!self || disposed_) co_return;
-    if (!sessionEnded(error)) {
+    if (!error.endsSession()) {
       if (error.statusCode() == 404) {
         conversations_.removeIf([&](const Conversation& c) { return c.id() == id; });
         takeCache(id);
@@ -136,7 +134,7 @@ QCoro::Task<> ChatController::loadConversations(bool silent) {
     if (projectFilter_) loadFiltered();
   } catch (const ApiException& error) {
     if (!self || disposed_) co_return;
-    if (!silent && !sessionEnded(error)) conversationsError_ = error;
+    if (!silent && !error.endsSession()) conversationsError_ = error;
   }
   loadingConversations_ = false;
   notify();
@@ -170,7 +168,7 @@ QCoro::Task<> ChatController::loadFiltered() {
   if (list) {
     filteredConversations_ = std::move(list);
     filterError_.reset();
-  } else if (!sessionEnded(*failure)) {
+  } else if (!failure->endsSession()) {
     filterError_ = failure;
   }
   loadingFiltered_ = false;
@@ -212,7 +210,7 @@ QCoro::Task<> ChatController::runSearch(quint64 generation) {
     searchError_.reset();
   } else {
     searchResults_ = QList<Conversation>();
-    if (!sessionEnded(*failure))
+    if (!failure->endsSession())
       searchError_ = failure;
     else
       searchError_.reset();
@@ -364,7 +362,7 @@ QCoro::Task<> reported(QPointer<ChatController> self, Start start, Message messa
   } catch (const ApiException& error) {
     failure = error;
   }
-  if (!failure || !self || self->isDisposed() || sessionEnded(*failure)) co_return;
+  if (!failure || !self || self->isDisposed() || failure->endsSession()) co_return;
   qCDebug(lcChat) << "action refusée" << failure->statusCode();
   emit self->actionFailed(message(*failure));
 }

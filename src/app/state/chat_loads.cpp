@@ -8,12 +8,6 @@
 
 namespace tavro {
 
-namespace {
-
-bool sessionEnded(const ApiException& error) { return error.statusCode() == 401 || error.statusCode() == 419; }
-
-}  // namespace
-
 QCoro::Task<> ChatController::refreshUsage() {
   QPointer<ChatController> self(this);
   try {
@@ -78,7 +72,7 @@ QCoro::Task<> ChatController::loadProjects() {
     }
   } catch (const ApiException& error) {
     if (!self) co_return;
-    if (!disposed_ && !sessionEnded(error)) projectsError_ = error;
+    if (!disposed_ && !error.endsSession()) projectsError_ = error;
   }
   loadingProjects_ = false;
   notify();

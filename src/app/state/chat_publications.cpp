@@ -133,7 +133,7 @@ void ChatController::rateKey(const QString& localKey, const QString& value, cons
       failure = error;
     }
     if (!failure || !self || self->isDisposed()) co_return;
-    if (failure->statusCode() == 401 || failure->statusCode() == 419) co_return;
+    if (failure->endsSession()) co_return;
     emit self->actionFailed(AppLocalizations::of().feedbackFailed(failure->message()));
   }(this, rate(*message, rating, note));
 }
@@ -142,7 +142,8 @@ std::optional<AttachmentRejection> ChatController::attachGeneratedFile(const Gen
   const std::optional<Attachment> attachment = file.toAttachment();
   if (!attachment || attachment->kind() == AttachmentKind::image) return std::nullopt;
   if (isGuest_ || (features_ && !(features_->uploads() && features_->documents())))
-    return AttachmentRejection{.name = file.name(), .problem = AttachmentProblem::unsupported, .kind = attachment->kind()};
+    return AttachmentRejection{
+        .name = file.name(), .problem = AttachmentProblem::unsupported, .kind = attachment->kind()};
   if (editing_) {
     dropEditing();
     notify();

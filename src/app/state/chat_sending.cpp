@@ -14,8 +14,6 @@ namespace tavro {
 
 namespace {
 
-bool sessionEnded(const ApiException& error) { return error.statusCode() == 401 || error.statusCode() == 419; }
-
 /// Whitespace runs made one space, cut to 60 code points.
 QString titleFrom(const QString& content) {
   QString title = content.simplified();
@@ -170,7 +168,7 @@ QCoro::Task<> ChatController::sendEdit(ChatMessage edited, QString text) {
   cacheList(key).append(tail);
   clearStreamKeys();
   if (disposed_) co_return;
-  if (!sessionEnded(*refusal)) {
+  if (!refusal->endsSession()) {
     draftBeforeEdit_ = composerText_;
     editing_ = edited;
     composerText_ = text;
@@ -222,7 +220,7 @@ QCoro::Task<> ChatController::retry(ChatMessage message) {
     if (entry.localKey() == assistantKey) entry = message;
   clearStreamKeys();
   if (disposed_) co_return;
-  if (!sessionEnded(*refusal)) {
+  if (!refusal->endsSession()) {
     showRefusal(*refusal);
     refusedRetry_ = message;
   }
@@ -273,7 +271,7 @@ void ChatController::onRefused(const ApiException& error, const QString& text, c
   clearStreamKeys();
   if (disposed_) return;
   attachments_->restore(taken);
-  if (!sessionEnded(error)) {
+  if (!error.endsSession()) {
     if (composerText_.trimmed().isEmpty()) composerText_ = text;
     showRefusal(error);
   }
