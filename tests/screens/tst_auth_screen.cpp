@@ -25,8 +25,8 @@
 #include "state/token_store.h"
 #include "support/api_test_support.h"
 #include "support/memory_secure_storage.h"
-#include "support/test_browser.h"
 #include "support/screen_fixture.h"
+#include "support/test_browser.h"
 #include "support/test_support.h"
 #include "theme/theme_controller.h"
 
@@ -49,20 +49,11 @@ class TestAuthScreen : public QObject {
   Q_OBJECT
 
  private:
-  MemoryPreferences prefs_;
-  std::unique_ptr<L10n> l10n_;
-  std::unique_ptr<LocaleController> locale_;
-  std::unique_ptr<AppearanceController> appearance_;
-  std::unique_ptr<TavroApp> app_;
-  const AppLocalizations& l10n() const { return *l10n_->l10n(); }
+  std::unique_ptr<test::AppContext> app_;
+  const AppLocalizations& l10n() const { return app_->l10n(); }
 
  private slots:
-  void initTestCase() {
-    l10n_ = std::make_unique<L10n>(QStringLiteral("en"));
-    locale_ = std::make_unique<LocaleController>(prefs_, [] { return QStringList{QStringLiteral("en-GB")}; });
-    appearance_ = std::make_unique<AppearanceController>(prefs_, ThemeController::instance());
-    app_ = std::make_unique<TavroApp>(*locale_, *ThemeController::instance(), *l10n_);
-  }
+  void initTestCase() { app_ = std::make_unique<test::AppContext>(); }
 
   // From the start step to signed in with a code: the address is sent
   // trimmed, the code step names it, resend waits, a pasted "123 456"

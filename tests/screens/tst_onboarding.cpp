@@ -43,20 +43,11 @@ class TestOnboarding : public QObject {
   Q_OBJECT
 
  private:
-  MemoryPreferences prefs_;
-  std::unique_ptr<L10n> l10n_;
-  std::unique_ptr<LocaleController> locale_;
-  std::unique_ptr<AppearanceController> appearance_;
-  std::unique_ptr<TavroApp> app_;
-  const AppLocalizations& l10n() const { return *l10n_->l10n(); }
+  std::unique_ptr<test::AppContext> app_;
+  const AppLocalizations& l10n() const { return app_->l10n(); }
 
  private slots:
-  void initTestCase() {
-    l10n_ = std::make_unique<L10n>(QStringLiteral("en"));
-    locale_ = std::make_unique<LocaleController>(prefs_, [] { return QStringList{QStringLiteral("en-GB")}; });
-    appearance_ = std::make_unique<AppearanceController>(prefs_, ThemeController::instance());
-    app_ = std::make_unique<TavroApp>(*locale_, *ThemeController::instance(), *l10n_);
-  }
+  void initTestCase() { app_ = std::make_unique<test::AppContext>(); }
 
   // The name is the e-mail's local part: the field starts empty and blanks
   // do not let the person on; typing fills the display name's first word
@@ -127,7 +118,7 @@ class TestOnboarding : public QObject {
     const auto sent = o.svc.requestsTo("/api/me/onboarding");
     QCOMPARE(sent.size(), size_t(1));
     // Compared as an unordered object: the order of keys is no part of the body.
-    const nlohmann::json expected{{"accept_terms", true}, {"confirm_age", true}, {"display_name", nullptr},
+    const nlohmann::json expected{{"accept_terms", true},     {"confirm_age", true},    {"display_name", nullptr},
                                   {"marketing_opt_in", true}, {"name", "Ada Lovelace"}, {"occupation", nullptr}};
     QVERIFY2(nlohmann::json::parse(sent.at(0).json().dump()) == expected, sent.at(0).json().dump().c_str());
     QVERIFY(o.session->needsOnboarding());  // the tips are pending

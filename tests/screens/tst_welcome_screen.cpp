@@ -23,9 +23,10 @@ namespace {
 
 struct Welcome : test::ScreenFixture {
   explicit Welcome(int width = 1200)
-      : ScreenFixture("WelcomeScreen { anchors.fill: parent; session: root.session\n"
-                      "  onCreateAccount: root.title = 'create'; onSignIn: root.title = 'signIn' }",
-                      width, 800) {}
+      : ScreenFixture(
+            "WelcomeScreen { anchors.fill: parent; session: root.session\n"
+            "  onCreateAccount: root.title = 'create'; onSignIn: root.title = 'signIn' }",
+            width, 800) {}
   QQuickItem* screen() const { return item("accueil"); }
 };
 
@@ -35,20 +36,11 @@ class TestWelcomeScreen : public QObject {
   Q_OBJECT
 
  private:
-  MemoryPreferences prefs_;
-  std::unique_ptr<L10n> l10n_;
-  std::unique_ptr<LocaleController> locale_;
-  std::unique_ptr<AppearanceController> appearance_;
-  std::unique_ptr<TavroApp> app_;
-  const AppLocalizations& l10n() const { return *l10n_->l10n(); }
+  std::unique_ptr<test::AppContext> app_;
+  const AppLocalizations& l10n() const { return app_->l10n(); }
 
  private slots:
-  void initTestCase() {
-    l10n_ = std::make_unique<L10n>(QStringLiteral("en"));
-    locale_ = std::make_unique<LocaleController>(prefs_, [] { return QStringList{QStringLiteral("en-GB")}; });
-    appearance_ = std::make_unique<AppearanceController>(prefs_, ThemeController::instance());
-    app_ = std::make_unique<TavroApp>(*locale_, *ThemeController::instance(), *l10n_);
-  }
+  void initTestCase() { app_ = std::make_unique<test::AppContext>(); }
   void cleanup() { MotionPreference::instance()->setOverride(std::nullopt); }
 
   void layoutBreakpoint_data() {

@@ -11,12 +11,18 @@
 
 #include "demo/demo_accounts.h"
 #include "fake_service.h"
+#include "l10n/app_localizations.h"
+#include "l10n/l10n.h"
+#include "main/tavro_app.h"
+#include "state/appearance_controller.h"
+#include "state/locale_controller.h"
 #include "state/preferences.h"
 #include "state/session_controller.h"
 #include "state/token_store.h"
 #include "support/api_test_support.h"
 #include "support/memory_secure_storage.h"
 #include "support/test_support.h"
+#include "theme/theme_controller.h"
 
 namespace tavro::test {
 
@@ -33,12 +39,22 @@ inline void keyClicks(QWindow* window, const QString& keys) {
   for (QChar c : keys) QTest::keyClick(window, char(c.toLatin1()));
 }
 
+// The application-wide objects a screen binds to, in English; one per test
+// program, made in initTestCase.
+struct AppContext {
+  MemoryPreferences prefs;
+  L10n l10nHost{QStringLiteral("en")};
+  LocaleController locale{prefs, [] { return QStringList{QStringLiteral("en-GB")}; }};
+  AppearanceController appearance{prefs, ThemeController::instance()};
+  TavroApp app{locale, *ThemeController::instance(), l10nHost};
+  const AppLocalizations& l10n() const { return *l10nHost.l10n(); }
+};
+
 // The fake service, a session over it and the screen in a window.
 struct ScreenFixture {
   fake::FakeService svc;
   MemoryPreferences prefs;
-  SecureTokenStore tokens{
-      prefs, std::make_unique<MemorySecureStorage>(std::make_shared<MemorySecureStorage::State>())};
+  SecureTokenStore tokens{prefs, std::make_unique<MemorySecureStorage>(std::make_shared<MemorySecureStorage::State>())};
   std::unique_ptr<TestClient> api;
   std::unique_ptr<SessionController> session;
   QQmlEngine engine;
