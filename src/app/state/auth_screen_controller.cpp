@@ -355,13 +355,8 @@ QCoro::Task<> AuthScreenController::guestTask() {
     co_await std::move(starting);
   } catch (const ApiException& error) {
     if (self) {
-      const AppLocalizations& l10n = AppLocalizations::of();
-      if (error.hasCode("too_many_guests")) {
-        const std::optional<QString>& own = error.serverMessage();
-        self->setGeneralError(own && !own->trimmed().isEmpty() ? *own : l10n.tooManyGuests(), true);
-      } else {
-        self->setGeneralError(error.message(l10n));
-      }
+      const GuestStartError failure = guestStartError(AppLocalizations::of(), error);
+      self->setGeneralError(failure.text, failure.guestLimit);
     }
   }
   if (self) self->setBusy(self->startingGuest_, false);

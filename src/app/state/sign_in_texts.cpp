@@ -22,6 +22,12 @@ QString authErrorText(const AppLocalizations& l10n, const ApiException& error) {
   return error.message(l10n);
 }
 
+GuestStartError guestStartError(const AppLocalizations& l10n, const ApiException& error) {
+  if (!error.hasCode("too_many_guests")) return {error.message(l10n), false};
+  const std::optional<QString>& own = error.serverMessage();
+  return {own && !own->trimmed().isEmpty() ? *own : l10n.tooManyGuests(), true};
+}
+
 QString providerErrorText(const AppLocalizations& l10n, const QString& code, AuthProvider provider) {
   const QString label = authProviderLabel(provider);
   if (code == QLatin1String("provider_not_configured")) return l10n.authProviderNotConfigured(label);

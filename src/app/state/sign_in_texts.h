@@ -20,6 +20,13 @@ class AppLocalizations;
 /// message, else the catalog's text of the code-related codes; anything else
 /// `ApiException::message`.
 QString authErrorText(const AppLocalizations& l10n, const ApiException& error);
+/// Why a guest start failed: "too_many_guests" shows the service's own
+/// message (else the catalog's) and offers an account instead.
+struct GuestStartError {
+  QString text;
+  bool guestLimit = false;
+};
+GuestStartError guestStartError(const AppLocalizations& l10n, const ApiException& error);
 /// The text of a provider sign-in error code, with the provider's label.
 QString providerErrorText(const AppLocalizations& l10n, const QString& code, AuthProvider provider);
 /// Why the last session ended; empty for none.

@@ -107,13 +107,8 @@ QCoro::Task<> WelcomeController::guestTask() {
     co_await std::move(starting);
   } catch (const ApiException& error) {
     if (self) {
-      const AppLocalizations& l10n = AppLocalizations::of();
-      if (error.hasCode("too_many_guests")) {
-        const std::optional<QString>& own = error.serverMessage();
-        self->setError(own && !own->trimmed().isEmpty() ? *own : l10n.tooManyGuests(), true);
-      } else {
-        self->setError(error.message(l10n), false);
-      }
+      const GuestStartError failure = guestStartError(AppLocalizations::of(), error);
+      self->setError(failure.text, failure.guestLimit);
     }
   }
   if (self) self->setBusy(false);
