@@ -35,6 +35,7 @@
 #include <QTimer>
 #include <array>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -484,6 +485,10 @@ class ChatController : public QObject {
   void researchUsed(bool sent);
   void applyLocalTitle();
   QCoro::Task<std::optional<Json>> workspaceBody(QString conversationKey);
+  /// Posts a reply's request with the folder's description and follows its
+  /// stream; gives back the refusal, nothing once the controller is gone.
+  using ReplyPoster = std::function<QCoro::Task<std::unique_ptr<MessageStream>>(std::optional<Json> workspace)>;
+  QCoro::Task<std::optional<ApiException>> openReply(QString conversationKey, bool researching, ReplyPoster post);
 
   // The reply's events (chat_events.cpp).
   void onEvent(const SseEvent& event);

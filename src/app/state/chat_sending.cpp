@@ -148,20 +148,12 @@ QCoro::Task<> ChatController::sendEdit(ChatMessage edited, QString text) {
   startStreaming(key, userKey, assistantKey);
 
   QPointer<ChatController> self(this);
-  std::optional<ApiException> refusal;
-  try {
-    QCoro::Task<std::optional<Json>> describing = workspaceBody(key);
-    std::optional<Json> folder = co_await std::move(describing);
-    if (!self || disposed_) co_return;
-    EditMessageArgs args{.content = text, .research = researching, .tier = tier, .workspace = std::move(folder)};
-    QCoro::Task<std::unique_ptr<MessageStream>> posting = MessageApi(api_).editMessage(edited.id(), std::move(args));
-    std::unique_ptr<MessageStream> stream = co_await std::move(posting);
-    if (!self) co_return;
-    attach(std::move(stream));
-    researchUsed(researching);
-  } catch (const ApiException& error) {
-    refusal = error;
-  }
+  QCoro::Task<std::optional<ApiException>> opening =
+      openReply(key, researching, [this, id = edited.id(), text, researching, tier](std::optional<Json> folder) {
+        EditMessageArgs args{.content = text, .research = researching, .tier = tier, .workspace = std::move(folder)};
+        return MessageApi(api_).editMessage(id, std::move(args));
+      });
+  const std::optional<ApiException> refusal = co_await std::move(opening);
   if (!refusal || !self) co_return;
   sending_ = false;
   removeLocal(key, userKey, assistantKey);
@@ -199,20 +191,12 @@ QCoro::Task<> ChatController::retry(ChatMessage message) {
   startStreaming(key, userKey, assistantKey);
 
   QPointer<ChatController> self(this);
-  std::optional<ApiException> refusal;
-  try {
-    QCoro::Task<std::optional<Json>> describing = workspaceBody(key);
-    std::optional<Json> folder = co_await std::move(describing);
-    if (!self || disposed_) co_return;
-    RetryMessageArgs args{.research = researching, .tier = tier, .workspace = std::move(folder)};
-    QCoro::Task<std::unique_ptr<MessageStream>> posting = MessageApi(api_).retryMessage(message.id(), std::move(args));
-    std::unique_ptr<MessageStream> stream = co_await std::move(posting);
-    if (!self) co_return;
-    attach(std::move(stream));
-    researchUsed(researching);
-  } catch (const ApiException& error) {
-    refusal = error;
-  }
+  QCoro::Task<std::optional<ApiException>> opening =
+      openReply(key, researching, [this, id = message.id(), researching, tier](std::optional<Json> folder) {
+        RetryMessageArgs args{.research = researching, .tier = tier, .workspace = std::move(folder)};
+        return MessageApi(api_).retryMessage(id, std::move(args));
+      });
+  const std::optional<ApiException> refusal = co_await std::move(opening);
   if (!refusal || !self) co_return;
   sending_ = false;
   QList<ChatMessage>& now = cacheList(key);
@@ -406,6 +390,24 @@ void ChatController::applyLocalTitle() {
     const QDateTime epoch = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
     return a.updatedAt().value_or(epoch) > b.updatedAt().value_or(epoch);
   });
+}
+
+QCoro::Task<std::optional<ApiException>> ChatController::openReply(QString conversationKey, bool researching,
+                                                                    ReplyPoster post) {
+  QPointer<ChatController> self(this);
+  try {
+    QCoro::Task<std::optional<Json>> describing = workspaceBody(conversationKey);
+    std::optional<Json> folder = co_await std::move(describing);
+    if (!self || disposed_) co_return std::nullopt;
+    QCoro::Task<std::unique_ptr<MessageStream>> posting = post(std::move(folder));
+    std::unique_ptr<MessageStream> stream = co_await std::move(posting);
+    if (!self) co_return std::nullopt;
+    attach(std::move(stream));
+    researchUsed(researching);
+  } catch (const ApiException& error) {
+    co_return error;
+  }
+  co_return std::nullopt;
 }
 
 QCoro::Task<std::optional<Json>> ChatController::workspaceBody(QString conversationKey) {
