@@ -173,13 +173,20 @@ void ServerPreviewController::sync(QString messageId) {
 }
 
 QCoro::Task<> ServerPreviewController::runSync(QString sessionId, QString messageId, quint64 generation) {
+  QCoro::Task<ServerPreview> request = api_->syncServerPreview(sessionId, messageId);
+  co_await settleAction(Action::sync, std::move(request), generation);
+}
+
+QCoro::Task<> ServerPreviewController::settleAction(Action action, QCoro::Task<ServerPreview> request,
+                                                     quint64 generation) {
   QPointer<ServerPreviewController> self(this);
   try {
-    const ServerPreview session = co_await api_->syncServerPreview(sessionId, messageId);
+    const ServerPreview session = co_await std::move(request);
     if (!self) co_return;
     if (!disposed_ && generation_ == generation) {
       apply(session, session.status() == ServerPreviewStatus::ready);
-      restartBeat();
+      // A sync is the person asking for the session back: its beat starts over.
+      if (action == Action::sync) restartBeat();
     }
   } catch (const ApiException& error) {
     if (!self) co_return;
@@ -188,14 +195,14 @@ QCoro::Task<> ServerPreviewController::runSync(QString sessionId, QString messag
         close(asStringOrNull(field(error.body(), "reason")));
       } else {
         actionError_ = error;
-        failedAction_ = Action::sync;
+        failedAction_ = action;
       }
     }
   } catch (const std::exception& error) {
     if (!self) co_return;
-    qCDebug(lcChat) << "aperçu serveur : mise à jour" << error.what();
+    qCDebug(lcChat) << "aperçu serveur :" << action << error.what();
   }
-  if (action_ == Action::sync) action_.reset();
+  if (action_ == action) action_.reset();
   settle();
 }
 
@@ -215,27 +222,8 @@ void ServerPreviewController::restart() {
 }
 
 QCoro::Task<> ServerPreviewController::runRestart(QString sessionId, quint64 generation) {
-  QPointer<ServerPreviewController> self(this);
-  try {
-    const ServerPreview session = co_await api_->restartServerPreview(sessionId);
-    if (!self) co_return;
-    if (!disposed_ && generation_ == generation) apply(session, session.status() == ServerPreviewStatus::ready);
-  } catch (const ApiException& error) {
-    if (!self) co_return;
-    if (!disposed_ && generation_ == generation) {
-      if (isStopped(error)) {
-        close(asStringOrNull(field(error.body(), "reason")));
-      } else {
-        actionError_ = error;
-        failedAction_ = Action::restart;
-      }
-    }
-  } catch (const std::exception& error) {
-    if (!self) co_return;
-    qCDebug(lcChat) << "aperçu serveur : redémarrage" << error.what();
-  }
-  if (action_ == Action::restart) action_.reset();
-  settle();
+  QCoro::Task<ServerPreview> request = api_->restartServerPreview(sessionId);
+  co_await settleAction(Action::restart, std::move(request), generation);
 }
 
 void ServerPreviewController::stop() {

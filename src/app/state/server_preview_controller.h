@@ -82,6 +82,9 @@ class ServerPreviewController : public QObject {
   QCoro::Task<> runStart(QString messageId, quint64 generation);
   QCoro::Task<> runSync(QString sessionId, QString messageId, quint64 generation);
   QCoro::Task<> runRestart(QString sessionId, quint64 generation);
+  /// Applies a sync's or restart's answer, or its failure, unless a newer
+  /// action or the end of the session overtook it.
+  QCoro::Task<> settleAction(Action action, QCoro::Task<ServerPreview> request, quint64 generation);
   QCoro::Task<> runHeartbeat(QString sessionId, quint64 generation);
   QCoro::Task<> runRefresh(QString sessionId, quint64 generation);
   void stopQuietly(const ServerPreview& session);
