@@ -22,10 +22,12 @@ ColumnLayout {
         full: foot.pane.foot === ChatPaneController.GuestFull
     }
 
-    ComposerStandIn {
+    Composer {
         visible: foot.pane.foot === ChatPaneController.Composer
         Layout.fillWidth: true
         chat: foot.chat
+        session: foot.pane.session
+        wide: foot.wide
         prominent: foot.pane.prominent
         creations: foot.pane.creations
     }

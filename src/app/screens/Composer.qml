@@ -1,0 +1,130 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tavro
+
+// The card at the foot of the chat pane in which the person writes: the
+// editing banner, the attachment tray, the text field and the action row.
+// What shows and what a key or a tap does is ComposerController's; the text,
+// attachments and flags live in the chat state.
+Rectangle {
+    id: composer
+    objectName: "composer"
+
+    property ChatController chat: null
+    property SessionController session: null
+    /// Wide layouts: the research toggle shows its label.
+    property bool wide: true
+    /// A guest's empty conversation: a taller field, a stronger border.
+    property bool prominent: false
+    /// The account may make creations (the placeholder mentions them).
+    property bool creations: true
+
+    readonly property AppLocalizations l10n: L10n.l10n
+    readonly property alias state: composerState
+    readonly property bool hasFocus: field.activeFocus
+
+    function mix(from, to, amount) {
+        return Qt.rgba(from.r + (to.r - from.r) * amount, from.g + (to.g - from.g) * amount,
+                       from.b + (to.b - from.b) * amount, from.a + (to.a - from.a) * amount)
+    }
+
+    /// Files dropped on the chat pane.
+    function addDroppedAttachments(files) { composerState.addDropped(files) }
+
+    implicitHeight: column.implicitHeight + 20
+    radius: prominent ? 28 : 26
+    color: Theme.surface
+    border.width: prominent ? 1.4 : 1
+    border.color: mix(Theme.line, Theme.accent, prominent ? 0.35 : hasFocus ? 0.45 : 0)
+    Behavior on border.color { ColorAnimation { duration: 160 } }
+
+    ComposerController {
+        id: composerState
+        chat: composer.chat
+        session: composer.session
+        creations: composer.creations
+        onFocusRequested: Qt.callLater(() => field.forceActiveFocus())
+        onCaretRequested: (position) => Qt.callLater(() => { field.cursorPosition = position })
+        onMessageRequested: (message) => SnackHost.show(message)
+        onWebSearchFailed: (failure) => SnackHost.show(composer.l10n.saveFailed(failure.message))
+        onAttachMenuRequested: attachPopover.openAt(actions.attachButton)
+        onUpsellRequested: pickers.showUpsell()
+        onPickerRequested: (choice) => pickers.pick(choice)
+        onFilesDropped: (files) => pickers.addFiles(files)
+    }
+
+    AttachmentPickersStandIn {
+        id: pickers
+        chat: composer.chat
+    }
+
+    Connections {
+        target: composer.chat
+        function onComposerFocusChanged() { field.forceActiveFocus() }
+    }
+
+    ComposerAttachPopover {
+        id: attachPopover
+        composer: composerState
+    }
+
+    ColumnLayout {
+        id: column
+        anchors.fill: parent
+        anchors.margins: 10
+        spacing: 6
+
+        ComposerEditingBanner {
+            visible: composerState.editing
+            Layout.fillWidth: true
+            onCancel: composer.chat.cancelEditing()
+        }
+
+        // The attachment tray's place.
+        AttachmentTrayStandIn {
+            Layout.fillWidth: true
+            chat: composer.chat
+        }
+
+        ScrollView {
+            id: scroller
+            Layout.fillWidth: true
+            readonly property real lineHeight: field.font.pixelSize * 1.5
+            readonly property real minHeight: (composer.prominent ? 4 : 2) * lineHeight + field.topPadding + field.bottomPadding
+            readonly property real maxHeight: 8 * lineHeight + field.topPadding + field.bottomPadding
+            Layout.preferredHeight: Math.max(minHeight, Math.min(maxHeight, field.implicitHeight))
+            ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
+
+            TextArea {
+                id: field
+                objectName: "composerField"
+                placeholderText: composerState.placeholder
+                Accessible.name: composer.l10n.composerLabel
+                wrapMode: TextEdit.Wrap
+                textFormat: TextEdit.PlainText
+                font: Theme.uiFont(15.5)
+                color: Theme.ink
+                placeholderTextColor: Theme.inkMuted
+                leftPadding: 6
+                rightPadding: 6
+                background: null
+                horizontalAlignment: TextEdit.AlignLeft
+                text: composer.chat ? composer.chat.composerText : ""
+                onTextChanged: if (composer.chat && composer.chat.composerText !== text) composer.chat.composerText = text
+                Keys.onPressed: (event) => {
+                    event.accepted = composerState.handleKey(event.key, event.modifiers, event.isAutoRepeat)
+                }
+            }
+        }
+
+        ComposerActionRow {
+            id: actions
+            Layout.fillWidth: true
+            composer: composerState
+            chat: composer.chat
+            wide: composer.wide
+            onMicClicked: composerState.toggleDictation(field.selectionStart, field.selectionEnd)
+        }
+    }
+}
