@@ -13,6 +13,7 @@
 #include "state/message_view_controller.h"
 #include "support/manual_view_timers.h"
 #include "support/screen_fixture.h"
+#include "theme/theme_controller.h"
 #include "util/clipboard.h"
 #include "util/links.h"
 #include "widgets/snack_host.h"
@@ -49,6 +50,31 @@ ApplicationWindow {
         chat: win.chatState
         message: win.record
         projectHasFiles: win.projectHasFiles
+    }
+    SnackBar {}
+}
+)";
+
+const char* const kShotWindow = R"(
+import QtQuick
+import QtQuick.Controls
+import Tavro
+ApplicationWindow {
+    id: win
+    width: 780
+    height: 860
+    visible: true
+    color: Theme.background
+    property ChatController chatState
+    property var person
+    property var reply
+    Column {
+        x: 30
+        y: 24
+        width: 720
+        spacing: 32
+        MessageView { width: parent.width; chat: win.chatState; message: win.person }
+        MessageView { width: parent.width; chat: win.chatState; message: win.reply }
     }
     SnackBar {}
 }
@@ -329,6 +355,60 @@ class TestMessageViews : public QObject {
                  QStringLiteral("The link couldn't be opened: ftp://b.example/f"));
     QCOMPARE(opened.size(), 1);
     tavro::urlOpener = previous;
+  }
+
+  // Not a check: with TAVRO_SHOTS set to a folder (run under Xvfb), saves
+  // the pictures of docs/screenshots: a reply with its parts, and a bubble's
+  // open menu, light and dark.
+  void screenshots() {
+    const QString folder = qEnvironmentVariable("TAVRO_SHOTS");
+    if (folder.isEmpty()) QSKIP("TAVRO_SHOTS not set");
+    for (const char* mode : {"light", "dark"}) {
+      tavro::ThemeController::instance()->setMode(QString::fromLatin1(mode));
+      ChatFixture chat;
+      // An open conversation, so that the bubble's menu offers Edit.
+      (void)tavro::test::finish(chat.chat->openConversation(QStringLiteral("c_1")));
+      QQmlEngine engine;
+      engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+      QQmlComponent component(&engine);
+      component.setData(kShotWindow, QUrl(QStringLiteral("qrc:/test/ShotWindow.qml")));
+      std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
+      QVERIFY2(window, qPrintable(component.errorString()));
+      const QDateTime now = QDateTime::currentDateTime();
+      const ChatMessage person({.id = "m_1", .role = "user", .content = "Which autumn soups are easy to make?",
+                                .localKey = "m_1"});
+      const ChatMessage reply(
+          {.id = "m_2",
+           .content = "Here are three easy autumn soups:\n\n- **Pumpkin soup** with ginger\n- **Leek and potato**\n"
+                      "- **Lentil soup** with cumin",
+           .note = tavro::MessageNote::stopped(),
+           .sources = {WebSource("https://www.recipes.example/pumpkin", "Pumpkin soup with ginger"),
+                       WebSource("https://kitchen.example/leek", "Leek and potato soup"),
+                       WebSource("https://food.example/lentils", "Lentil soup"),
+                       WebSource("https://seasons.example/autumn", "Autumn vegetables")},
+           .thinkingMs = 12400,
+           .thinking = "The person wants simple recipes for the season.",
+           .agents = {tavro::AgentActivity({.index = 0, .name = "Recipe search", .status = "done", .steps = 4,
+                                            .durationMs = 8200}),
+                      tavro::AgentActivity({.index = 1, .name = "Seasonal produce", .status = "error",
+                                            .steps = 2, .durationMs = 3100, .error = QStringLiteral("timeout")})},
+           .localKey = "m_2"});
+      window->setProperty("chatState", QVariant::fromValue(chat.chat.get()));
+      window->setProperty("person", QVariant::fromValue(person));
+      window->setProperty("reply", QVariant::fromValue(reply));
+      (void)now;
+      // The reply's prose is drawn on the frame after its layout.
+      QTest::qWait(800);
+      (void)window->grabWindow();
+      QTest::qWait(800);
+      window->grabWindow().save(folder + QStringLiteral("/message-reply-%1.png").arg(mode));
+      QObject* menu = window->findChild<QObject*>(QStringLiteral("menu-message"));
+      QVERIFY(menu);
+      QMetaObject::invokeMethod(menu, "open");
+      QTest::qWait(1000);
+      window->grabWindow().save(folder + QStringLiteral("/message-bubble-menu-%1.png").arg(mode));
+    }
+    tavro::ThemeController::instance()->setMode(QStringLiteral("light"));
   }
 };
 
