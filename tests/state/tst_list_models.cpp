@@ -118,13 +118,15 @@ class TestListModels : public QObject {
     for (const QList<QVariant>& signal : changed) {
       QCOMPARE(signal.at(0).toModelIndex().row(), 2);
       QCOMPARE(signal.at(1).toModelIndex().row(), 2);
-      QCOMPARE(signal.at(2).value<QList<int>>(), QList<int>{MessageListModel::ContentRole});
+      // The text, and the whole record that the message view follows.
+      QCOMPARE(signal.at(2).value<QList<int>>(),
+               (QList<int>{MessageListModel::ContentRole, MessageListModel::MessageRole}));
     }
     changed.clear();
     QVERIFY(messages.replace(messages.find("local-1")->copyWith({.status = QStringLiteral("complete")})));
     QCOMPARE(changed.size(), 1);
     QCOMPARE(changed.first().at(2).value<QList<int>>(),
-             (QList<int>{MessageListModel::StatusRole, MessageListModel::LiveRole}));
+             (QList<int>{MessageListModel::StatusRole, MessageListModel::LiveRole, MessageListModel::MessageRole}));
     QCOMPARE(messages.data(messages.index(2), MessageListModel::ContentRole).toString(), QStringLiteral("Bonjour"));
     QVERIFY(!messages.data(messages.index(2), MessageListModel::LiveRole).toBool());
 

@@ -1,11 +1,20 @@
 #include "standins/app_stand_ins.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QWindow>
 
 #include "api/api_client.h"
 
 namespace tavro {
+
+namespace {
+QPointer<TtsReadAloud> gReadAloudInstance;
+}  // namespace
+
+TtsReadAloud::TtsReadAloud(QObject* parent) : QObject(parent) { gReadAloudInstance = this; }
+TtsReadAloud::~TtsReadAloud() = default;
+TtsReadAloud* TtsReadAloud::instance() { return gReadAloudInstance; }
 
 SpeechDictation::SpeechDictation(Preferences& preferences, QObject* parent) : QObject(parent) { (void)preferences; }
 

@@ -26,11 +26,30 @@ class SpeechDictation : public QObject {
   bool available() const { return false; }
 };
 
-/// The app-wide read-aloud service.
+/// The app-wide read-aloud service: never available yet. The reply's
+/// read-aloud control reaches it through `instance()` and follows `changed`.
 class TtsReadAloud : public QObject {
   Q_OBJECT
  public:
-  explicit TtsReadAloud(QObject* parent = nullptr) : QObject(parent) {}
+  explicit TtsReadAloud(QObject* parent = nullptr);
+  ~TtsReadAloud() override;
+  /// The one made at start-up, or null.
+  static TtsReadAloud* instance();
+  /// Without it no read-aloud control is shown.
+  bool available() const { return false; }
+  /// The utterance registered under this key is being spoken.
+  bool isSpeaking(const QString& key) const {
+    (void)key;
+    return false;
+  }
+  /// Stops when this key is speaking, else speaks the text under the key.
+  void toggle(const QString& key, const QString& text, const QString& language) {
+    (void)key, (void)text, (void)language;
+  }
+
+ signals:
+  /// Availability or the utterance being spoken changed.
+  void changed();
 };
 
 /// Follows the client's update signals; the only one that lifts the

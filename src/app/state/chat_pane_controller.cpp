@@ -72,6 +72,7 @@ ChatPaneController::View ChatPaneController::compute() const {
 
   const BuildHistory history = buildHistory(messages);
   for (const Creation& creation : history.creations()) view.creationTitles.insert(creation.messageKey(), creation.title());
+  view.projectHasFiles = history.project().length() > 0;
   if (messages.isEmpty()) return view;
   const ChatMessage& last = messages.last();
   if (last.isUser() || last.isLive() || history.lastKey() != last.localKey()) return view;
@@ -99,8 +100,12 @@ void ChatPaneController::refresh() {
   if (now.title != before.title || now.untitled != before.untitled || now.hasConversation != before.hasConversation || now.starred != before.starred)
     emit headerChanged();
   if (now.suggestionsKey != before.suggestionsKey || now.suggestions != before.suggestions ||
-      now.creationTitles != before.creationTitles)
+      now.creationTitles != before.creationTitles || now.projectHasFiles != before.projectHasFiles)
     emit suggestionsChanged();
+}
+
+void ChatPaneController::rememberScroll(const QString& conversationKey, qreal offset, bool atEnd) {
+  scrolls_.insert(conversationKey, ScrollPlace{std::max<qreal>(0, offset), atEnd});
 }
 
 void ChatPaneController::newConversation() {

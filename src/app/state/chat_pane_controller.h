@@ -57,6 +57,8 @@ class ChatPaneController : public QObject {
   Q_PROPERTY(QStringList suggestions READ suggestions NOTIFY suggestionsChanged)
   /// The titles of the creations, by the local key of the message that made each.
   Q_PROPERTY(QVariantMap creationTitles READ creationTitles NOTIFY suggestionsChanged)
+  /// The conversation's latest project version holds at least one file.
+  Q_PROPERTY(bool projectHasFiles READ projectHasFiles NOTIFY suggestionsChanged)
 
  public:
   enum class Area { Loading, LoadError, GuestHome, Empty, Messages };
@@ -88,6 +90,7 @@ class ChatPaneController : public QObject {
   QString suggestionsKey() const { return view_.suggestionsKey; }
   QStringList suggestions() const { return view_.suggestions; }
   QVariantMap creationTitles() const { return view_.creationTitles; }
+  bool projectHasFiles() const { return view_.projectHasFiles; }
 
   /// Returns to the draft.
   Q_INVOKABLE void newConversation();
@@ -100,6 +103,12 @@ class ChatPaneController : public QObject {
   /// The prose of a reply: its text without file and suggestion blocks.
   /// `content` is the row's text, passed so that bindings follow it.
   Q_INVOKABLE QString proseOf(const QString& messageKey, const QString& content) const;
+  /// The message list's place in a conversation (its key; empty for the
+  /// draft): the offset from the top, or at the end. Kept while the pane lives.
+  Q_INVOKABLE void rememberScroll(const QString& conversationKey, qreal offset, bool atEnd);
+  Q_INVOKABLE bool hasScroll(const QString& conversationKey) const { return scrolls_.contains(conversationKey); }
+  Q_INVOKABLE qreal scrollOffset(const QString& conversationKey) const { return scrolls_.value(conversationKey).offset; }
+  Q_INVOKABLE bool scrollAtEnd(const QString& conversationKey) const { return scrolls_.value(conversationKey).atEnd; }
 
  signals:
   void chatChanged();
@@ -126,14 +135,21 @@ class ChatPaneController : public QObject {
     QString suggestionsKey;
     QStringList suggestions;
     QVariantMap creationTitles;
+    bool projectHasFiles = false;
   };
 
   void refresh();
   View compute() const;
 
+  struct ScrollPlace {
+    qreal offset = 0;
+    bool atEnd = true;
+  };
+
   QPointer<ChatController> chat_;
   QPointer<SessionController> session_;
   View view_;
+  QHash<QString, ScrollPlace> scrolls_;
 };
 
 }  // namespace tavro

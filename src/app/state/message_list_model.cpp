@@ -8,7 +8,7 @@ QHash<int, QByteArray> MessageListModel::roleNames() const {
   return {{KeyRole, "key"},           {MessageIdRole, "messageId"}, {IsUserRole, "isUser"},
           {ContentRole, "content"},   {StatusRole, "status"},       {LiveRole, "live"},
           {TierRole, "tier"},         {CreatedAtRole, "createdAt"}, {FeedbackRole, "feedback"},
-          {ThinkingRole, "thinking"}, {ResearchRole, "research"}};
+          {ThinkingRole, "thinking"}, {ResearchRole, "research"}, {MessageRole, "message"}};
 }
 
 QString MessageListModel::rowKey(const ChatMessage& message) {
@@ -42,6 +42,7 @@ QVariant MessageListModel::roleData(const ChatMessage& message, int role) const 
     case FeedbackRole: return message.feedback().value_or(QString());
     case ThinkingRole: return message.thinkingText();
     case ResearchRole: return message.research();
+    case MessageRole: return QVariant::fromValue(message);
   }
   return {};
 }
@@ -62,6 +63,7 @@ QList<int> MessageListModel::changedRoles(const ChatMessage& before, const ChatM
   if (before.feedback() != after.feedback()) roles << FeedbackRole;
   if (before.thinking() != after.thinking()) roles << ThinkingRole;
   if (before.research() != after.research()) roles << ResearchRole;
+  roles << MessageRole;
   return roles;
 }
 

@@ -33,6 +33,7 @@ class MessageListModel : public RecordListModel<ChatMessage> {
     FeedbackRole,                ///< "feedback": "up", "down" or empty
     ThinkingRole,                ///< "thinking": the reasoning text, trimmed
     ResearchRole,                ///< "research": a research reply
+    MessageRole,                 ///< "message": the whole record, for the message view (changes with any field)
   };
   Q_ENUM(Role)
 
@@ -63,3 +64,5 @@ class MessageListModel : public RecordListModel<ChatMessage> {
 };
 
 }  // namespace tavro
+
+Q_DECLARE_METATYPE(tavro::ChatMessage)

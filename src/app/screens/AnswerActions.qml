@@ -1,0 +1,63 @@
+import QtQuick
+import QtQuick.Controls
+import Tavro
+
+// Under a finished reply: copy, read aloud, try again, like and dislike,
+// each when the reply allows it; a dislike asks for a comment first.
+Flow {
+    id: row
+    objectName: "actions-reponse"
+
+    required property MessageViewController controller
+    readonly property var parts: controller.parts
+    readonly property alias feedbackSheet: sheet
+
+    spacing: 2
+
+    CopyAnswerButton {
+        visible: row.parts.hasContent
+        copyText: row.controller.content
+    }
+    AnswerIconButton {
+        objectName: "lire-a-voix-haute"
+        visible: row.parts.hasContent && row.controller.readAloudAvailable
+        glyph: row.controller.speaking ? "stop" : "volume"
+        label: row.controller.speaking ? L10n.l10n.readAloudStop : L10n.l10n.readAloud
+        active: row.controller.speaking
+        onClicked: row.controller.toggleReadAloud()
+    }
+    AnswerIconButton {
+        objectName: "reessayer"
+        visible: row.parts.canRetry
+        glyph: "retry"
+        label: L10n.l10n.retry
+        onClicked: row.controller.retry()
+    }
+    AnswerIconButton {
+        objectName: "jaime"
+        visible: row.parts.canRate
+        glyph: row.controller.feedback === "up" ? "thumbUpFilled" : "thumbUp"
+        label: L10n.l10n.like
+        active: row.controller.feedback === "up"
+        onClicked: row.controller.rate("up")
+    }
+    AnswerIconButton {
+        objectName: "jaime-pas"
+        visible: row.parts.canRate
+        glyph: row.controller.feedback === "down" ? "thumbDownFilled" : "thumbDown"
+        label: L10n.l10n.dislike
+        active: row.controller.feedback === "down"
+        onClicked: row.controller.rate("down")
+    }
+
+    Connections {
+        target: row.controller
+        function onFeedbackRequested() { sheet.open() }
+    }
+
+    FeedbackSheet {
+        id: sheet
+        controller: row.controller
+        onSent: (comment) => row.controller.sendFeedback(comment)
+    }
+}

@@ -1,0 +1,33 @@
+import QtQuick
+import QtQuick.Controls
+import Tavro
+
+// An icon of the answer actions: a 15-pixel glyph, strong accent when
+// active, muted otherwise; the label is its tooltip and accessible name.
+AbstractButton {
+    id: button
+
+    property string glyph
+    property string label
+    property bool active: false
+
+    padding: 6
+    hoverEnabled: true
+    Accessible.role: Accessible.Button
+    Accessible.name: label
+    Accessible.checkable: true
+    Accessible.checked: active
+    ToolTip.visible: hovered
+    ToolTip.text: label
+
+    background: Rectangle {
+        radius: 8
+        color: button.hovered ? Theme.surfaceMuted : "transparent"
+    }
+    contentItem: TavroIcon {
+        name: button.glyph
+        size: 15
+        color: button.active ? Theme.accentInk : Theme.inkMuted
+        rightToLeft: button.mirrored
+    }
+}

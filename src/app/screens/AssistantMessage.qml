@@ -1,0 +1,173 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tavro
+
+// The assistant's reply: its parts in their fixed order, each shown when the
+// controller says so (14 apart), then the answer actions and, under the
+// newest reply that made a creation, the follow-up suggestions.
+ColumnLayout {
+    id: root
+
+    required property MessageViewController controller
+    property var message
+    property string creationTitle
+    property bool panelShows: false
+    property var suggestions: []
+    property Item viewport: null
+    readonly property var parts: controller.parts
+    signal openCreation(string file)
+    signal picked(string prompt)
+
+    spacing: 0
+
+    ColumnLayout {
+        id: column
+        objectName: "parties-" + root.controller.key
+        Layout.fillWidth: true
+        spacing: 14
+
+        AutomatedMessageLabel {
+            visible: root.parts.automationLabel
+        }
+        MessageResearchActivity {
+            visible: root.parts.research
+            Layout.fillWidth: true
+            controller: root.controller
+        }
+        MessageSearchActivity {
+            visible: root.parts.search
+            Layout.fillWidth: true
+            controller: root.controller
+        }
+        ReplyPartStandIn {
+            objectName: "activite-dossier-" + root.controller.key
+            visible: root.parts.workspaceActivity
+        }
+        MessageThinkingSummary {
+            visible: root.parts.thinking
+            Layout.fillWidth: true
+            Layout.maximumWidth: 640
+            controller: root.controller
+        }
+        CreationCardSlotStandIn {
+            objectName: "reflexion-construction-" + root.controller.key
+            visible: root.parts.buildThinking
+            Layout.fillWidth: true
+            message: root.message
+            part: "thinking"
+            live: root.controller.live
+        }
+        ThinkingDots {
+            visible: root.parts.thinkingDots
+        }
+        ReplyPartStandIn {
+            objectName: "code-" + root.controller.key
+            visible: root.parts.codeRuns
+        }
+        MessageToolActivity {
+            visible: root.parts.tools
+            Layout.fillWidth: true
+            controller: root.controller
+        }
+        MessageAgentsCard {
+            visible: root.parts.agents
+            Layout.fillWidth: true
+            Layout.maximumWidth: 640
+            controller: root.controller
+            viewport: root.viewport
+        }
+        ReplyPartStandIn {
+            objectName: "images-produites-" + root.controller.key
+            visible: root.parts.images
+        }
+        ReplyPartStandIn {
+            objectName: "videos-produites-" + root.controller.key
+            visible: root.parts.videos
+        }
+        ReplyPartStandIn {
+            objectName: "fichiers-produits-" + root.controller.key
+            visible: root.parts.documents
+        }
+        StreamingMarkdown {
+            objectName: "answer-" + root.controller.key
+            visible: root.parts.prose
+            Layout.fillWidth: true
+            text: visible ? root.controller.prose : ""
+            live: root.controller.live
+            fresh: root.controller.fresh
+            revealKey: root.controller.key
+            viewport: root.viewport
+        }
+        // The creation's build rows and card: one slot, filled by the
+        // creation workspace.
+        CreationCardSlotStandIn {
+            objectName: "creation-" + root.controller.key
+            visible: root.parts.creationCard
+            Layout.fillWidth: true
+            message: root.message
+            title: root.creationTitle
+            panelShows: root.panelShows
+            onOpenCreation: (file) => root.openCreation(file)
+        }
+        ReplyPartStandIn {
+            objectName: "changements-" + root.controller.key
+            visible: root.parts.changes
+        }
+        ReplyPartStandIn {
+            objectName: "actions-appareil-" + root.controller.key
+            visible: root.parts.deviceActions
+        }
+        ReplyPartStandIn {
+            objectName: "automatisations-" + root.controller.key
+            visible: root.parts.automationCards
+        }
+        ConnectorActionCardStandIn {
+            objectName: "actions-connecteur-" + root.controller.key
+            visible: root.parts.connectorActions
+            message: root.message
+        }
+        MessageSourcesBar {
+            visible: root.parts.sources
+            Layout.fillWidth: true
+            controller: root.controller
+        }
+        MessageMemoryChip {
+            visible: root.parts.memory
+            controller: root.controller
+        }
+        MessageNoteRow {
+            visible: root.parts.note
+            Layout.fillWidth: true
+            text: root.controller.noteText
+            warning: root.parts.noteWarning
+            retryOffered: root.parts.noteRetry
+            onRetry: root.controller.retry()
+        }
+    }
+
+    AnswerActions {
+        visible: root.parts.actions
+        Layout.topMargin: 8
+        controller: root.controller
+    }
+
+    Flow {
+        objectName: "suggestions-" + root.controller.key
+        visible: root.suggestions.length > 0
+        Layout.fillWidth: true
+        Layout.topMargin: 14
+        spacing: 8
+
+        Repeater {
+            model: root.suggestions
+            delegate: Button {
+                required property string modelData
+                text: modelData
+                flat: true
+                Accessible.name: modelData
+                onClicked: root.picked(modelData)
+            }
+        }
+    }
+}

@@ -1,0 +1,98 @@
+import QtQuick
+import QtQuick.Controls
+import Tavro
+
+// The person's own message, at the end edge, in plain text on the soft
+// accent; a secondary click or a long press opens its menu (copy, edit).
+// While the message is edited in the composer it has an accent border.
+Item {
+    id: root
+
+    required property MessageViewController controller
+    property bool wide: true
+    readonly property real maxWidth: wide ? Math.min(width * 0.78, 560) : width * 0.85
+    readonly property alias menu: menu
+
+    implicitHeight: column.implicitHeight
+
+    Column {
+        id: column
+        anchors.right: parent.right
+        spacing: 6
+
+        AutomatedMessageLabel {
+            anchors.right: parent.right
+            userForm: true
+            visible: root.controller.automated
+        }
+
+        Rectangle {
+            id: bubble
+            objectName: "bulle-" + root.controller.key
+            anchors.right: parent.right
+            width: Math.min(root.maxWidth, natural.advanceWidth + 2 + 32)
+            height: label.implicitHeight + 22
+            color: Theme.accentSoft
+            radius: 20
+            border.width: root.controller.editing ? 1.5 : 0
+            border.color: Theme.accent
+            Accessible.role: Accessible.StaticText
+            Accessible.name: root.controller.content
+            Accessible.description: L10n.l10n.messageOptions
+
+            // The bottom corner on the end side is nearly square.
+            Rectangle {
+                width: 20
+                height: 20
+                radius: 6
+                color: parent.color
+                border.width: parent.border.width
+                border.color: parent.border.color
+                anchors.bottom: parent.bottom
+                anchors.right: root.mirrored ? undefined : parent.right
+                anchors.left: root.mirrored ? parent.left : undefined
+                z: -1
+            }
+
+            TextMetrics {
+                id: natural
+                font: label.font
+                text: root.controller.content
+            }
+
+            TextEdit {
+                id: label
+                objectName: "bulle-texte-" + root.controller.key
+                x: 16
+                y: 11
+                width: parent.width - 32
+                text: root.controller.content
+                textFormat: TextEdit.PlainText
+                readOnly: true
+                selectByMouse: true
+                wrapMode: TextEdit.Wrap
+                font: Theme.readingFont(15.5)
+                color: Theme.ink
+                selectionColor: Theme.accent
+                selectedTextColor: Theme.onAccent
+                horizontalAlignment: TextEdit.AlignLeft
+            }
+
+            TapHandler {
+                acceptedButtons: Qt.RightButton
+                onTapped: menu.open()
+            }
+            TapHandler {
+                acceptedDevices: PointerDevice.TouchScreen
+                onLongPressed: menu.open()
+            }
+        }
+    }
+
+    UserBubbleMenu {
+        id: menu
+        canEdit: root.controller.canEdit
+        onCopyChosen: root.controller.copyMessage()
+        onEditChosen: root.controller.edit()
+    }
+}
