@@ -112,7 +112,10 @@ struct GuestScreen {
     const QString folder = qEnvironmentVariable("TAVRO_SCREENSHOTS");
     if (folder.isEmpty()) return;
     QTest::qWait(300);
-    window->grabWindow().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    // A palette of 256 colours keeps the files small.
+    window->grabWindow()
+        .convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither)
+        .save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
   }
 };
 
@@ -209,6 +212,7 @@ class TestGuestScreen : public QObject {
     QVERIFY(s.shown(QStringLiteral("compte-a-rebours")));
     QCOMPARE(s.item(QStringLiteral("anneau"))->property("progress").toDouble(), 1.0 / 6);
     QCOMPARE(s.text(QStringLiteral("carte-limite-retour-texte")), l().guestLimitBack(l().inMinutes(30)));
+    s.snap(QStringLiteral("guest-limit-card-en"));
 
     // Every button of the card asks for the account screen.
     QVERIFY(s.click(QStringLiteral("carte-limite-inscription")));
@@ -294,6 +298,11 @@ class TestGuestScreen : public QObject {
     QVERIFY(s.click(QStringLiteral("guestSignIn")));
     QVERIFY(s.click(QStringLiteral("guestSignUp")));
     QCOMPARE(account.size(), 3);
+    // The narrow layout's top bar too.
+    s.window->setWidth(800);
+    QTRY_VERIFY(s.shown(QStringLiteral("chatTopBar")));
+    QVERIFY(s.click(QStringLiteral("guestSignUp")));
+    QCOMPARE(account.size(), 4);
   }
 };
 

@@ -26,6 +26,7 @@ Item {
         NoticeBannerStandIn {
             chat: column.chat
             pane: column.pane
+            onAccountRequested: column.screen.openAccountScreen()
         }
     }
 

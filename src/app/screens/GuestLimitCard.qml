@@ -164,7 +164,8 @@ Item {
 
                 Label {
                     objectName: "carte-limite-retour-texte"
-                    Layout.fillWidth: true
+                    // The glyph stays beside the centred line.
+                    Layout.maximumWidth: content.width - 21
                     text: guestView.backLine
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
