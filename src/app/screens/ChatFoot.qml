@@ -11,15 +11,30 @@ ColumnLayout {
     required property ChatController chat
     required property ChatPaneController pane
     property bool wide: true
+    /// A guest card's sign-up or log-in button.
+    signal accountRequested()
 
     spacing: 0
 
-    GuestCardStandIn {
-        visible: foot.pane.foot !== ChatPaneController.Composer
+    Loader {
         Layout.fillWidth: true
-        chat: foot.chat
-        pane: foot.pane
-        full: foot.pane.foot === ChatPaneController.GuestFull
+        active: foot.pane.foot === ChatPaneController.GuestLimit
+        visible: active
+        sourceComponent: GuestLimitCard {
+            chat: foot.chat
+            onAccountRequested: foot.accountRequested()
+        }
+    }
+
+    Loader {
+        Layout.fillWidth: true
+        active: foot.pane.foot === ChatPaneController.GuestFull
+        visible: active
+        sourceComponent: GuestConversationFullCard {
+            limit: foot.pane.guestConversationLimit
+            onNewConversation: foot.pane.newConversation()
+            onAccountRequested: foot.accountRequested()
+        }
     }
 
     Composer {
@@ -32,10 +47,11 @@ ColumnLayout {
         creations: foot.pane.creations
     }
 
-    GuestQuotaLineStandIn {
+    GuestQuotaLine {
+        id: quota
         visible: foot.pane.quotaLine
         Layout.fillWidth: true
-        Layout.topMargin: 8
+        Layout.topMargin: hasText ? 8 : 0
         chat: foot.chat
     }
 }

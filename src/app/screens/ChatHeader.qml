@@ -61,13 +61,13 @@ Rectangle {
             pane: header.pane
         }
 
-        // Opening the account screen comes with the sign-in screens.
         Button {
             objectName: "guestSignIn"
             visible: header.guest
             flat: true
             text: header.l10n.signIn
             Accessible.name: text
+            onClicked: header.screen.openAccountScreen()
         }
 
         Button {
@@ -76,6 +76,7 @@ Rectangle {
             highlighted: true
             text: header.l10n.guestSignUpShort
             Accessible.name: text
+            onClicked: header.screen.openAccountScreen()
         }
     }
 }

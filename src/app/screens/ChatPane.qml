@@ -5,8 +5,8 @@ import Tavro
 
 // The conversation column: the header (wide layouts), the message area (a
 // progress ring, the load error, the guest home, the empty state or the
-// message list) and the bottom area (notice banner, the composer or a guest
-// card, the quota line or the disclaimer).
+// message list) and the bottom area (notice banner, guest nudge, the composer
+// or a guest card, the quota line or the disclaimer).
 Item {
     id: column
     objectName: "chatPane"
@@ -26,6 +26,7 @@ Item {
         NoticeBannerStandIn {
             chat: column.chat
             pane: column.pane
+            onAccountRequested: column.screen.openAccountScreen()
         }
     }
 
@@ -35,6 +36,7 @@ Item {
             chat: column.chat
             pane: column.pane
             wide: column.wide
+            onAccountRequested: column.screen.openAccountScreen()
         }
     }
 
@@ -67,12 +69,15 @@ Item {
                 text: column.pane.loadErrorText
             }
 
-            GuestHomeStandIn {
+            GuestHome {
                 anchors.fill: parent
                 visible: column.pane.area === ChatPaneController.GuestHome
+                chat: column.chat
+                pane: column.pane
                 wide: column.wide
-                banner: visible && column.pane.noticeShown ? bannerView : null
-                card: visible ? footView : null
+                noticeView: visible && column.pane.noticeShown ? bannerView : null
+                bottomView: visible ? footView : null
+                onAccountRequested: column.screen.openAccountScreen()
             }
 
             EmptyState {
@@ -107,6 +112,14 @@ Item {
                 active: column.pane.noticeShown && parent.visible
                 visible: active
                 sourceComponent: bannerView
+            }
+
+            GuestNudge {
+                visible: column.pane.nudge > 0 && parent.visible
+                Layout.fillWidth: true
+                Layout.bottomMargin: 10
+                questionsLeft: column.pane.nudge
+                onAccountRequested: column.screen.openAccountScreen()
             }
 
             Loader {

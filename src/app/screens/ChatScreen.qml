@@ -17,6 +17,10 @@ Item {
 
     readonly property AppLocalizations l10n: L10n.l10n
     readonly property alias state: screenState
+
+    /// Asks the session scope for the sign-in and sign-up screen above this one.
+    signal accountRequested()
+    function openAccountScreen() { accountRequested() }
     readonly property alias pane: paneState
 
     ChatScreenController {

@@ -53,6 +53,7 @@ Rectangle {
             text: bar.l10n.guestSignUpShort
             Accessible.name: text
             highlighted: true
+            onClicked: bar.screen.openAccountScreen()
         }
 
         StarConversationButton {

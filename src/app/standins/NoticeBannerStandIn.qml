@@ -11,6 +11,8 @@ Rectangle {
 
     required property ChatController chat
     required property ChatPaneController pane
+    /// The guest's sign-up action.
+    signal accountRequested()
     readonly property AppLocalizations l10n: L10n.l10n
     readonly property var notice: chat ? chat.notice : null
 
@@ -56,6 +58,14 @@ Rectangle {
             text: banner.l10n.retry
             Accessible.name: text
             onClicked: banner.chat.repeatRefused()
+        }
+
+        Button {
+            objectName: "noticeSignUp"
+            visible: banner.pane.noticeAction === ChatPaneController.SignUp && banner.chat.guest
+            text: banner.l10n.guestSignUpShort
+            Accessible.name: text
+            onClicked: banner.accountRequested()
         }
 
         Button {

@@ -2,6 +2,8 @@
 
 #include "models/answer.h"
 #include "models/build_history.h"
+#include "state/guest_views.h"
+#include "util/clock.h"
 
 namespace tavro {
 
@@ -42,7 +44,8 @@ ChatPaneController::View ChatPaneController::compute() const {
   const QList<ChatMessage>& messages = chat.openMessages();
   const bool guest = chat.guest();
   const bool busy = chat.replyInProgress();
-  const bool block = guest && !busy && chat.guestBlock().has_value();
+  const QDateTime now = tavroNow();
+  const bool block = guest && !busy && chat.guestBlock(now).has_value();
   const bool full = guest && !busy && !block && chat.guestConversationFull();
 
   if (messages.isEmpty()) {
@@ -63,6 +66,10 @@ ChatPaneController::View ChatPaneController::compute() const {
                      !(full && notice.action() == ChatNotice::Action::newConversation);
   view.noticeAction = NoticeAction(int(notice.action()));
   view.quotaLine = guest && !block && !full;
+  if (guest && !busy && !full) {
+    if (const std::optional<GuestNudge> nudge = guestNudgeFor(chat, now)) view.nudge = int(nudge->questionsLeft);
+  }
+  view.conversationLimit = int(tavro::guestConversationLimit(chat.usage()));
 
   const std::optional<Conversation> current = chat.current();
   view.hasConversation = chat.currentId().has_value();
@@ -95,7 +102,8 @@ void ChatPaneController::refresh() {
   if (now.area != before.area || now.loadError != before.loadError || now.prominent != before.prominent)
     emit areaChanged();
   if (now.foot != before.foot || now.noticeShown != before.noticeShown || now.quotaLine != before.quotaLine ||
-      now.noticeAction != before.noticeAction)
+      now.noticeAction != before.noticeAction || now.nudge != before.nudge ||
+      now.conversationLimit != before.conversationLimit)
     emit footChanged();
   if (now.title != before.title || now.untitled != before.untitled || now.hasConversation != before.hasConversation || now.starred != before.starred)
     emit headerChanged();

@@ -42,6 +42,10 @@ class ChatPaneController : public QObject {
   Q_PROPERTY(tavro::ChatPaneController::NoticeAction noticeAction READ noticeAction NOTIFY footChanged)
   /// The guest's quota line stands under the card (else the disclaimer, when wide).
   Q_PROPERTY(bool quotaLine READ quotaLine NOTIFY footChanged)
+  /// The free messages left that the guest nudge above the composer tells; 0 for no nudge.
+  Q_PROPERTY(int nudge READ nudge NOTIFY footChanged)
+  /// The messages a guest conversation may hold, for the full-conversation card.
+  Q_PROPERTY(int guestConversationLimit READ guestConversationLimit NOTIFY footChanged)
   /// The open conversation's title, as written.
   Q_PROPERTY(QString title READ title NOTIFY headerChanged)
   /// The draft, or a conversation titled "Nouvelle conversation": the screen
@@ -82,6 +86,8 @@ class ChatPaneController : public QObject {
   Foot foot() const { return view_.foot; }
   bool noticeShown() const { return view_.noticeShown; }
   bool quotaLine() const { return view_.quotaLine; }
+  int nudge() const { return view_.nudge; }
+  int guestConversationLimit() const { return view_.conversationLimit; }
   NoticeAction noticeAction() const { return view_.noticeAction; }
   QString title() const { return view_.title; }
   bool untitled() const { return view_.untitled; }
@@ -127,6 +133,8 @@ class ChatPaneController : public QObject {
     Foot foot = Foot::Composer;
     bool noticeShown = false;
     bool quotaLine = false;
+    int nudge = 0;
+    int conversationLimit = 0;
     NoticeAction noticeAction = NoticeAction::NoAction;
     QString title;
     bool untitled = true;
