@@ -18,6 +18,7 @@
 #include "state/session_controller.h"
 #include "state/token_store.h"
 #include "theme/theme_controller.h"
+#include "util/async.h"
 
 // The toolkit's binding is the application object the host made, and Qt
 // carries the date data of every locale: start-up begins with the preferences.
@@ -28,9 +29,7 @@ AppObjects::AppObjects() = default;
 // The gate's chat factory reads these objects: it goes with them.
 AppObjects::~AppObjects() { AuthGateController::setChatFactory({}); }
 
-AppObjects::PendingWorkEnd::~PendingWorkEnd() {
-  if (QCoreApplication::instance()) QCoreApplication::sendPostedEvents();
-}
+AppObjects::PendingWorkEnd::~PendingWorkEnd() { runQueuedResumptions(); }
 
 namespace {
 

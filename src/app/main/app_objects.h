@@ -30,8 +30,9 @@ class TokenStore;
 
 struct AppObjects {
   /// Destroyed last. Work still running when the objects go (a time-zone sync
-  /// waiting on its request) resumes from the event loop once they are gone:
-  /// this delivers those resumptions so that it ends before the application.
+  /// waiting on its request, whose reply the client aborts) would resume from
+  /// the event loop once they are gone: this runs those resumptions
+  /// (`runQueuedResumptions`), so that it ends with the objects.
   struct PendingWorkEnd {
     PendingWorkEnd() = default;
     PendingWorkEnd(const PendingWorkEnd&) = delete;

@@ -1,6 +1,12 @@
 #pragma once
 // Small awaitables for coroutines on the UI thread: a one-shot wake-up and an
 // outcome that several coroutines can wait for together.
+//
+// A wake-up resumes its coroutine from the event loop. When the application
+// ends first (its objects destroyed, their replies aborted, the loop never run
+// again), the resumptions still queued are run from the application's
+// destructor: the coroutines see their owners gone and return, and their
+// frames are freed instead of left behind.
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -12,6 +18,14 @@
 #include <vector>
 
 namespace tavro {
+
+/// Resumes `waiter` from the event loop, or, if the application ends first,
+/// from `runQueuedResumptions`.
+void queueResumption(std::coroutine_handle<> waiter);
+/// Runs the queued resumptions now, in the order they were queued, including
+/// those queued meanwhile. Called when the application ends; the app-wide
+/// objects call it once they are gone.
+void runQueuedResumptions();
 
 /// Suspends one coroutine until `fire()` is called; later calls do nothing.
 /// The coroutine resumes from the event loop, never inside the signal that
@@ -25,9 +39,7 @@ class Wakeup {
   void fire() {
     if (fired_) return;
     fired_ = true;
-    if (auto waiter = std::exchange(waiter_, nullptr))
-      QMetaObject::invokeMethod(
-          QCoreApplication::instance(), [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+    if (auto waiter = std::exchange(waiter_, nullptr)) queueResumption(waiter);
   }
   bool fired() const { return fired_; }
 
