@@ -42,7 +42,14 @@ class TestMainQml : public QObject {
     }
     QVERIFY(splash);
     QCoreApplication::processEvents();
-    QVERIFY2(warnings.warnings().isEmpty(), qPrintable(warnings.warnings().join(QLatin1Char('\n'))));
+    // Importing the browser engine's QML module registers three value types with a warning each.
+    QStringList left = warnings.warnings();
+    left.removeIf([](const QString& w) {
+      return w.endsWith(QLatin1String("is neither a QObject, nor default- and copy-constructible. You should not use it as a QML type.")) &&
+             (w.startsWith(QLatin1String("QWebEngineCertificateError")) || w.startsWith(QLatin1String("QWebEngineFullScreenRequest")) ||
+              w.startsWith(QLatin1String("QWebEngineLoadingInfo")));
+    });
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char('\n'))));
   }
 };
 

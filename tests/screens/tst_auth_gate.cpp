@@ -45,6 +45,16 @@ struct ChatCounter {
 };
 
 // A chat state that tells the counter whether it was disposed before it went.
+// Importing the browser engine's QML module registers three value types with a warning each.
+static QStringList withoutEngineTypes(QStringList warnings) {
+  warnings.removeIf([](const QString& w) {
+    return w.endsWith(QLatin1String("is neither a QObject, nor default- and copy-constructible. You should not use it as a QML type.")) &&
+           (w.startsWith(QLatin1String("QWebEngineCertificateError")) || w.startsWith(QLatin1String("QWebEngineFullScreenRequest")) ||
+            w.startsWith(QLatin1String("QWebEngineLoadingInfo")));
+  });
+  return warnings;
+}
+
 class CountedChat : public tavro::ChatController {
  public:
   CountedChat(tavro::ApiClient& api, bool guest, tavro::Preferences& preferences, ChatCounter& counter)
@@ -214,7 +224,7 @@ class TestAuthGate : public QObject {
     QVERIFY(!shown(window, QStringLiteral("connexion")));
     QVERIFY(!shown(window, QStringLiteral("chat")));
 
-    QVERIFY2(warnings.warnings().isEmpty(), qPrintable(warnings.warnings().join(QLatin1Char('\n'))));
+    QVERIFY2(withoutEngineTypes(warnings.warnings()).isEmpty(), qPrintable(warnings.warnings().join(QLatin1Char('\n'))));
   }
 
   // The page and the chat state follow the session's status.
@@ -299,7 +309,7 @@ class TestAuthGate : public QObject {
     QMetaObject::invokeMethod(findItem(item, QStringLiteral("langue-auto")), "clicked");
     QCOMPARE(locale_->language(), QStringLiteral("fr"));
     QTRY_COMPARE(sentLocales(), (QStringList{R"("de")", "null"}));
-    QVERIFY2(warnings.warnings().isEmpty(), qPrintable(warnings.warnings().join(QLatin1Char('\n'))));
+    QVERIFY2(withoutEngineTypes(warnings.warnings()).isEmpty(), qPrintable(warnings.warnings().join(QLatin1Char('\n'))));
     locale_->select(QStringLiteral("en"));
   }
 };

@@ -13,6 +13,7 @@
 #include "l10n/l10n.h"
 #include "main/tavro_app.h"
 #include "main/tavro_main.h"
+#include "platform/browser_readiness.h"
 #include "state/appearance_controller.h"
 #include "state/chat_pane_controller.h"
 #include "state/chat_screen_controller.h"
@@ -108,6 +109,8 @@ class TestChatScreen : public QObject {
 
  private slots:
   void initTestCase() {
+    // The panel's page needs no browser engine here: the workspace shows its fallback.
+    tavro::markBrowserUnavailable();
     l10n_ = std::make_unique<tavro::L10n>(QStringLiteral("en"));
     locale_ = std::make_unique<tavro::LocaleController>(prefs_, [] { return QStringList{QStringLiteral("en")}; });
     appearance_ = std::make_unique<tavro::AppearanceController>(prefs_, tavro::ThemeController::instance());

@@ -83,6 +83,8 @@ std::optional<QString> normalizeProjectPath(QStringView path) {
   return text.toString();
 }
 
+bool isProjectExtension(QStringView extension) { return listed(kExtensions, extension); }
+
 QString lastExtension(QStringView path) {
   const QStringView name = path.mid(path.lastIndexOf(u'/') + 1);
   const qsizetype dot = name.lastIndexOf(u'.');

@@ -18,6 +18,9 @@ std::optional<QString> normalizeProjectPath(QStringView path);
 /// dot or when the only dot leads the name.
 QString lastExtension(QStringView path);
 
+/// One of the extensions a project file may carry (lower case, no dot).
+bool isProjectExtension(QStringView extension);
+
 /// Folders before files at every level, then names without regard to case;
 /// negative, zero or positive.
 int compareProjectPaths(QStringView a, QStringView b);

@@ -16,6 +16,8 @@ Item {
     property SessionController session: null
 
     readonly property AppLocalizations l10n: L10n.l10n
+    /// Publishing a creation was asked for (its flow lands separately).
+    signal publishRequested(string messageId)
     readonly property alias state: screenState
 
     /// Asks the session scope for the sign-in and sign-up screen above this one.
@@ -86,28 +88,32 @@ Item {
                 showMenu: !screenState.narrow && !screenState.sidebarDocked
             }
 
-            CreationPanelDividerStandIn {
+            CreationPanelDivider {
                 id: divider
                 visible: screenState.panelShown
                 anchors.right: panel.left
                 height: parent.height
-                // The panel stands at the end side: dragging towards the start widens it.
                 onResize: (dx) => screenState.resizePanel(dx)
                 onReset: screenState.resetPanelWidth()
             }
 
-            CreationPreviewStandIn {
+            Loader {
                 id: panel
                 objectName: "panneau-" + screenState.panelKey
-                visible: screenState.panelShown
+                active: screenState.panelShown
+                visible: active
                 anchors.right: parent.right
                 width: visible ? screenState.panelWidth : 0
                 height: parent.height
-                title: paneState.creationTitles[screenState.panelKey] || ""
-                file: screenState.panelFile
-                serial: screenState.panelSerial
-                onCloseClicked: screenState.closePanel()
-                onExpandClicked: preview.show(screenState.panelKey, screenState.panelFile)
+                sourceComponent: CreationPreview {
+                    chat: screen.chat
+                    messageKey: screenState.panelKey
+                    fileToOpen: screenState.panelFile
+                    fileRequest: screenState.panelSerial
+                    onCloseClicked: screenState.closePanel()
+                    onFullScreenClicked: preview.show(screenState.panelKey, "")
+                    onPublishRequested: (messageId) => screen.publishRequested(messageId)
+                }
             }
         }
     }
@@ -130,9 +136,10 @@ Item {
         }
     }
 
-    PreviewScreenStandIn {
+    PreviewScreen {
         id: preview
         anchors.fill: parent
-        pane: paneState
+        chat: screen.chat
+        onPublishRequested: (messageId) => screen.publishRequested(messageId)
     }
 }

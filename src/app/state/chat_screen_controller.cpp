@@ -8,7 +8,7 @@
 #include "models/answer.h"
 #include "models/build_history.h"
 #include "standins/app_stand_ins.h"
-#include "standins/creation_preview_stand_in.h"
+#include "creation/creation_texts.h"
 
 namespace tavro {
 

@@ -14,7 +14,9 @@ Rectangle {
         "arrowUpRight", "sparkle", "pen", "star", "starFilled", "thumbUp", "thumbUpFilled", "thumbDown",
         "thumbDownFilled", "retry", "settings", "help", "search", "download", "contrast", "gauge", "database",
         "chevronRight", "more", "mic", "attach", "image", "file", "camera", "volume", "folder", "brain", "clock",
-        "paperPlane", "messengerBubble", "eye", "eyeOff"]
+        "paperPlane", "messengerBubble", "eye", "eyeOff",
+        "code", "terminal", "fileText", "braces", "palette", "table", "folderOpen", "monitor", "tablet", "phone",
+        "rocket", "bulb", "reload"]
 
     component GlyphSheet: Rectangle {
         id: sheet

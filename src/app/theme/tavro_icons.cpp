@@ -21,7 +21,9 @@ constexpr std::array<const char*, kGlyphCount> kNames = {
     "retry",     "settings",      "help",      "search",        "download",  "contrast",     "gauge",
     "database",  "chevronRight",  "more",      "mic",           "attach",    "image",        "file",
     "camera",    "volume",        "folder",    "brain",         "clock",     "paperPlane",   "messengerBubble",
-    "eye",       "eyeOff"};
+    "eye",       "eyeOff",
+    "code",      "terminal",      "fileText",  "braces",        "palette",   "table",        "folderOpen",
+    "monitor",   "tablet",        "phone",     "rocket",        "bulb",      "reload"};
 
 const QPainterPath& thumbShape() {
   return svgPath(QStringLiteral(
@@ -375,6 +377,69 @@ void drawGlyph(Pen& d, TavroGlyph g) {
       d.svg("M6.6 6.6A16.6 16.6 0 0 0 2 12s3.6 7 10 7a9.4 9.4 0 0 0 5.4-1.6");
       d.svg("M9.9 9.9a3 3 0 0 0 4.2 4.2");
       d.line(3, 3, 21, 21);
+      break;
+    case G::code:
+      d.polyline({{8.5, 7}, {3.5, 12}, {8.5, 17}});
+      d.polyline({{15.5, 7}, {20.5, 12}, {15.5, 17}});
+      break;
+    case G::terminal:
+      d.rrect(3, 4.5, 21, 19.5, 2);
+      d.polyline({{7, 9.5}, {10, 12}, {7, 14.5}});
+      d.line(12.5, 15, 17, 15);
+      break;
+    case G::fileText:
+      d.svg("M14 3H7a2 2 0 0 0-2 2v14a2 2 0 0 0 2 2h10a2 2 0 0 0 2-2V8z");
+      d.svg("M14 3v5h5");
+      d.line(8, 12, 16, 12);
+      d.line(8, 15, 16, 15);
+      d.line(8, 18, 12, 18);
+      break;
+    case G::braces:
+      d.svg("M9 4H8a2 2 0 0 0-2 2v3.5a2 2 0 0 1-2 2.5 2 2 0 0 1 2 2.5V18a2 2 0 0 0 2 2h1");
+      d.svg("M15 4h1a2 2 0 0 1 2 2v3.5a2 2 0 0 0 2 2.5 2 2 0 0 0-2 2.5V18a2 2 0 0 1-2 2h-1");
+      break;
+    case G::palette:
+      d.svg("M12 3a9 9 0 0 0 0 18c1.1 0 1.8-.8 1.8-1.8 0-.5-.2-.9-.5-1.2-.3-.3-.5-.7-.5-1.2 0-1 .8-1.8 1.8-1.8H17a4 4 0 0 0 4-4c0-4.4-4-8-9-8z");
+      d.fillCircle(7.5, 11, 1.2);
+      d.fillCircle(10.5, 7.5, 1.2);
+      d.fillCircle(15, 8, 1.2);
+      break;
+    case G::table:
+      d.rrect(3, 4, 21, 20, 2);
+      d.line(3, 9.5, 21, 9.5);
+      d.line(3, 14.8, 21, 14.8);
+      d.line(9.5, 9.5, 9.5, 20);
+      break;
+    case G::folderOpen:
+      d.svg("M3 17V7a2 2 0 0 1 2-2h4l2 2h6a2 2 0 0 1 2 2v1");
+      d.svg("M3 17l2.6-6a1.6 1.6 0 0 1 1.5-1H21a1 1 0 0 1 .9 1.4L19 18a1.6 1.6 0 0 1-1.5 1H5a2 2 0 0 1-2-2z");
+      break;
+    case G::monitor:
+      d.rrect(3, 4, 21, 16, 2);
+      d.line(9, 20, 15, 20);
+      d.line(12, 16, 12, 20);
+      break;
+    case G::tablet:
+      d.rrect(5, 3, 19, 21, 2);
+      d.line(11, 18, 13, 18);
+      break;
+    case G::phone:
+      d.rrect(7, 3, 17, 21, 2);
+      d.line(11, 18, 13, 18);
+      break;
+    case G::rocket:
+      d.svg("M12 15l-3-3a16 16 0 0 1 9-8.5c1 0 2 1 2 2A16 16 0 0 1 11.5 14.5z");
+      d.svg("M9 12H5.5l2-3.5H11");
+      d.svg("M12 15v3.5l3.5-2V13");
+      d.svg("M7 16.5c-1.5 1-2 3.5-2 3.5s2.5-.5 3.5-2");
+      break;
+    case G::bulb:
+      d.svg("M9 17.5h6M10 21h4");
+      d.svg("M8.5 14.5A6 6 0 1 1 15.5 14.5c-.6.5-1 1.3-1 2.1V17.5h-5v-.9c0-.8-.4-1.6-1-2.1z");
+      break;
+    case G::reload:
+      d.svg("M20 12a8 8 0 1 1-2.3-5.7");
+      d.polyline({{20, 4}, {20, 8.5}, {15.5, 8.5}});
       break;
   }
 }

@@ -13,9 +13,11 @@ enum class TavroGlyph {
   menu, newChat, up, stop, globe, app, chat, back, close, copy, info, lock, chevronDown, check, trash, logout,
   server, plus, person, arrowUpRight, sparkle, pen, star, starFilled, thumbUp, thumbUpFilled, thumbDown,
   thumbDownFilled, retry, settings, help, search, download, contrast, gauge, database, chevronRight, more, mic,
-  attach, image, file, camera, volume, folder, brain, clock, paperPlane, messengerBubble, eye, eyeOff
+  attach, image, file, camera, volume, folder, brain, clock, paperPlane, messengerBubble, eye, eyeOff,
+  // Creations: code, files, devices.
+  code, terminal, fileText, braces, palette, table, folderOpen, monitor, tablet, phone, rocket, bulb, reload
 };
-inline constexpr int kGlyphCount = 51;
+inline constexpr int kGlyphCount = 64;
 
 QString glyphName(TavroGlyph glyph);
 std::optional<TavroGlyph> glyphFromName(const QString& name);

@@ -1,0 +1,37 @@
+import QtQuick
+import QtQuick.Controls
+import Tavro
+
+// A small icon button of the creation views; its tooltip is its accessible name.
+ToolButton {
+    id: button
+
+    property string glyph
+    property string tip
+    property real iconSize: 18
+    property bool busy: false
+
+    implicitWidth: 34
+    implicitHeight: 34
+    enabled: !busy
+    Accessible.name: tip
+    Accessible.role: Accessible.Button
+    ToolTip.visible: hovered && tip !== ""
+    ToolTip.text: tip
+    ToolTip.delay: 500
+
+    TavroIcon {
+        anchors.centerIn: parent
+        visible: !button.busy
+        name: button.glyph
+        size: button.iconSize
+        color: Theme.ink
+    }
+    BusyIndicator {
+        anchors.centerIn: parent
+        visible: button.busy
+        running: visible
+        width: 18
+        height: 18
+    }
+}

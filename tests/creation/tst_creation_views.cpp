@@ -1,0 +1,200 @@
+// The creation views offscreen over a reply that wrote a site: the panel
+// divider (drag, double click, inert pages while dragged), the workspace's
+// tabs, code and files, the publish button's sizes, and the reply's card,
+// status rows and suggestions on their own.
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "creation/creation_views.h"
+#include "main/tavro_app.h"
+#include "platform/embedded_browser_controller.h"
+#include "state/appearance_controller.h"
+#include "state/chat_screen_controller.h"
+#include "state/chat_testing.h"
+#include "state/creation_card_controller.h"
+#include "state/creation_preview_controller.h"
+#include "state/locale_controller.h"
+#include "support/screen_fixture.h"
+#include "theme/theme_controller.h"
+
+using namespace tavro;
+using tavro::test::ChatFixture;
+using tavro::test::findItem;
+
+namespace {
+
+// One QML item in a window, with the chat state and a reply's key as the
+// window's properties.
+struct ViewFixture {
+  QQmlEngine engine;
+  std::unique_ptr<QQuickWindow> window;
+
+  ViewFixture(const QByteArray& body, ChatController* chat = nullptr, const QString& key = {}, int width = 700) {
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport QtQuick.Controls\nimport Tavro\n"
+                      "ApplicationWindow { id: root; visible: true; height: 640\n"
+                      "  property ChatController chat\n  property string key\n" +
+                          body + "\n}",
+                      QUrl(QStringLiteral("qrc:/test/View.qml")));
+    if (component.isError()) qWarning("%s", qPrintable(component.errorString()));
+    QObject* root = component.createWithInitialProperties(
+        {{"chat", QVariant::fromValue(chat)}, {"key", key}, {"width", width}});
+    if (!root) qWarning("%s", qPrintable(component.errorString()));
+    window.reset(qobject_cast<QQuickWindow*>(root));
+    if (window) (void)QTest::qWaitForWindowExposed(window.get());
+  }
+  QQuickItem* item(const QString& name) const { return findItem(window->contentItem(), name); }
+  bool shown(const QString& name) const {
+    QQuickItem* found = visibleItem(name);
+    return found && found->width() > 0;
+  }
+  /// The visible item of that name (a hidden area may hold one too).
+  QQuickItem* visibleItem(const QString& name, QQuickItem* from = nullptr) const {
+    QQuickItem* root = from ? from : window->contentItem();
+    if (!root->isVisible()) return nullptr;
+    if (root->objectName() == name) return root;
+    for (QQuickItem* child : root->childItems())
+      if (QQuickItem* found = visibleItem(name, child)) return found;
+    return nullptr;
+  }
+  bool click(const QString& name) const {
+    QQuickItem* found = visibleItem(name);
+    if (!found || !found->isVisible()) return false;
+    return QMetaObject::invokeMethod(found, "clicked");
+  }
+};
+
+}  // namespace
+
+class TestCreationViews : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<test::AppContext> context;
+
+ private slots:
+  void initTestCase() { context = std::make_unique<test::AppContext>(); }
+
+  void dividerDragResizesAndDoubleClickResets() {
+    ViewFixture f(R"(
+      width: 1280
+      property alias layout: layout
+      ChatScreenController { id: layout; width: 1280 }
+      CreationPanelDivider {
+          x: 600; height: parent.height
+          onResize: (dx) => layout.resizePanel(dx)
+          onReset: layout.resetPanelWidth()
+      }
+    )", nullptr, {}, 1280);
+    QVERIFY(f.window);
+    auto* layout = f.window->property("layout").value<ChatScreenController*>();
+    QCOMPARE(layout->panelSpace(), 1000.0);
+    QWindow* w = f.window.get();
+    const QPoint start(604, 300);
+    QTest::mousePress(w, Qt::LeftButton, {}, start);
+    QVERIFY(creationFramesInert());
+    for (int step = 1; step <= 10; ++step) QTest::mouseMove(w, start - QPoint(10 * step, 0));
+    QTest::mouseRelease(w, Qt::LeftButton, {}, start - QPoint(100, 0));
+    QVERIFY(!creationFramesInert());
+    QCOMPARE(layout->panelFraction(), 0.6);
+    QTest::mouseDClick(w, Qt::LeftButton, {}, start);
+    QCOMPARE(layout->panelFraction(), 0.5);
+  }
+
+  void workspaceTabsCodeAndFiles() {
+    ChatFixture chat;
+    QVERIFY(chat.sendAndWait(QStringLiteral("#script creation")));
+    ViewFixture f("CreationPreview { anchors.fill: parent; chat: root.chat; messageKey: root.key }", chat.chat.get(),
+                  chat.keys().last(), 700);
+    QVERIFY(f.window);
+    QTRY_VERIFY(f.shown("onglet-apercu"));
+    QVERIFY(f.shown("zone-apercu"));
+    QVERIFY(f.shown("version-creation"));
+    QVERIFY(f.shown("telecharger"));
+
+    QVERIFY(f.click("onglet-code"));
+    QTRY_VERIFY(f.shown("zone-code"));
+    QVERIFY(!f.shown("zone-apercu"));
+    QCOMPARE(f.item("chemin-fichier")->property("text").toString(), "index.html");
+    QVERIFY(f.shown("code-index.html"));
+
+    QVERIFY(f.click("onglet-fichiers"));
+    QTRY_VERIFY(f.shown("zone-fichiers"));
+    QCOMPARE(f.item("resume-fichiers")->property("text").toString(), "1 file · 1 KB");
+    QVERIFY(f.click("fichier-index.html"));
+    QTRY_VERIFY(f.shown("zone-code"));
+  }
+
+  void publishButtonFollowsThePanelWidth_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("size");
+    QTest::newRow("479") << 479 << int(CreationViews::PublishButtonSize::Icon);
+    QTest::newRow("480") << 480 << int(CreationViews::PublishButtonSize::Compact);
+    QTest::newRow("640") << 640 << int(CreationViews::PublishButtonSize::Regular);
+  }
+  void publishButtonFollowsThePanelWidth() {
+    QFETCH(int, width);
+    QFETCH(int, size);
+    ChatFixture chat;
+    QVERIFY(chat.sendAndWait(QStringLiteral("#script creation")));
+    ViewFixture f("CreationPreview { anchors.fill: parent; chat: root.chat; messageKey: root.key }", chat.chat.get(),
+                  chat.keys().last(), width);
+    QTRY_VERIFY(f.item("publier"));
+    QTRY_COMPARE(f.item("publier")->property("size").toInt(), size);
+  }
+
+  void cardStatusAndSuggestions() {
+    ChatFixture chat;
+    QVERIFY(chat.sendAndWait(QStringLiteral("#script creation")));
+    const QString key = chat.keys().last();
+    ViewFixture f(R"(
+      Column {
+          width: 600
+          spacing: 8
+          property alias card: card
+          property alias status: status
+          property alias suggestions: suggestions
+          CreationCard { id: card; objectName: "carte"; chat: root.chat; messageKey: root.key }
+          BuildStatus { id: status; width: 560; chat: root.chat; messageKey: root.key }
+          BuildSuggestions { id: suggestions; width: 600; suggestions: ["Tarifs", "Mode sombre"] }
+      }
+    )", chat.chat.get(), key, 640);
+    QVERIFY(f.window);
+    QQuickItem* card = f.item("carte");
+    QTRY_VERIFY(card && card->isVisible());
+    auto* cardView = card->property("state").value<CreationCardController*>();
+    QCOMPARE(cardView->accessibleLabel(), QString("Open the creation Salon Lumière"));
+    QVERIFY(cardView->meta().startsWith("Website · "));
+    QVERIFY(f.shown("ouvrir-creation"));
+    QSignalSpy opened(card, SIGNAL(openClicked()));
+    QVERIFY(f.click("carte"));
+    QCOMPARE(opened.size(), 1);
+
+    auto* status = findItem(f.window->contentItem(), "etat-creation-" + key);
+    QVERIFY(status);
+    auto* statusView = status->property("state").value<BuildStatusController*>();
+    QVERIFY2(statusView->statusLabel().startsWith("Your site is ready · "), qPrintable(statusView->statusLabel()));
+    QCOMPARE(statusView->filesLabel(), "1 file created");
+    QVERIFY(!statusView->ticking());
+    QSignalSpy openFile(status, SIGNAL(openFile(QString)));
+    QVERIFY(f.click("liste-fichiers"));
+    QTRY_VERIFY(f.shown("fichier-modifie-index.html"));
+    QVERIFY(f.click("fichier-modifie-index.html"));
+    QCOMPARE(openFile.size(), 1);
+    QCOMPARE(openFile.first().first().toString(), "index.html");
+
+    QVERIFY(f.shown("suggestion-0"));
+    QVERIFY(f.item("suggestions-creation")->property("inRow").toBool());
+    QSignalSpy chosen(f.item("suggestions-creation"), SIGNAL(chosen(QString)));
+    QVERIFY(f.click("suggestion-1"));
+    QCOMPARE(chosen.first().first().toString(), "Mode sombre");
+  }
+};
+
+QTEST_MAIN(TestCreationViews)
+#include "tst_creation_views.moc"
