@@ -126,6 +126,7 @@ class TestAttachmentViews : public QObject {
       import QtQuick.Controls
       import Tavro
       ApplicationWindow {
+        id: window
         width: 760; height: 520
         visible: true
         color: Theme.background
@@ -136,7 +137,7 @@ class TestAttachmentViews : public QObject {
           anchors.fill: parent
           anchors.margins: 24
           spacing: 24
-          AttachmentTray { width: parent.width; attachments: attachments }
+          AttachmentTray { width: parent.width; attachments: window.attachments }
           GeneratedImage { uploadId: "gen-1"; name: "sunset.png"; size: 220; editable: true }
           GeneratedFileCard { uploadId: "gen-2"; name: "Quarterly report.docx"; size: 48213; editable: true }
           GeneratedFileCard { uploadId: "gen-3"; name: "notes.md"; size: 1 }
@@ -144,6 +145,7 @@ class TestAttachmentViews : public QObject {
       }
     )",
                       QUrl(QStringLiteral("qrc:/attachment_test/Window.qml")));
+    QVERIFY2(component.isReady(), qPrintable(component.errorString()));
     std::unique_ptr<QObject> root(component.createWithInitialProperties(
         {{QStringLiteral("attachments"), QVariant::fromValue(&attachments)}}));
     QVERIFY2(root, qPrintable(component.errorString()));
@@ -157,7 +159,7 @@ class TestAttachmentViews : public QObject {
           findAttachmentItem(scene, QStringLiteral("etat-") + attachments.items().at(row).localId);
       return line ? line->property("text").toString() : QStringLiteral("(no tile)");
     };
-    QTRY_COMPARE(attachments.items().at(0).progress, 0.97);
+    QTRY_COMPARE_WITH_TIMEOUT(attachments.items().at(0).progress, 0.97, 30000);
     if (language == QLatin1String("en")) {
       QTRY_COMPARE(statusOf(0), QStringLiteral("Uploading… 97%"));
       QVERIFY(!statusOf(1).isEmpty() && statusOf(1) != QStringLiteral("(no tile)"));

@@ -17,7 +17,6 @@ Item {
 
     Shape {
         anchors.fill: parent
-        preferredRendererType: Shape.CurveRenderer
         ShapePath {
             strokeColor: Qt.rgba(ring.color.r, ring.color.g, ring.color.b, 0.25)
             strokeWidth: 2.2
@@ -28,7 +27,6 @@ Item {
     Shape {
         id: arc
         anchors.fill: parent
-        preferredRendererType: Shape.CurveRenderer
         ShapePath {
             strokeColor: ring.color
             strokeWidth: 2.2

@@ -124,9 +124,7 @@ Item {
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     maximumLineCount: 1
-                    font.family: Theme.uiFont(12).family
-                    font.pixelSize: 12
-                    font.features: { "tnum": 1 }
+                    font: Theme.uiFont(12)
                     color: tile.failed ? Theme.danger : Theme.inkMuted
                     horizontalAlignment: Text.AlignLeft
                 }
