@@ -141,7 +141,8 @@ void ComposerAttachments::progressed(const AbortTrigger* trigger, qint64 sent, q
   if (row < 0) return;
   const double progress = std::clamp(double(sent) / double(total), 0.0, kProgressCap);
   PendingAttachment& entry = items_[row];
-  if (progress - entry.progress < kProgressStep) return;
+  // Thinned to steps of 0.04, but the cap always shows: the view spins from there.
+  if (progress - entry.progress < kProgressStep && !(progress >= kProgressCap && entry.progress < kProgressCap)) return;
   entry.progress = progress;
   notify();
 }
