@@ -145,11 +145,14 @@ class TestChatReplies : public QObject {
     QFETCH(QString, text);
     QFETCH(bool, uploading);
     ChatFixture f;
-    using Status = tavro::PendingAttachment::Status;
-    f.chat->attachments()->add({.localId = QStringLiteral("pj-local-0"),
-                                .name = QStringLiteral("a.txt"),
-                                .status = uploading ? Status::uploading : Status::done,
-                                .uploaded = tavro::Attachment::fromJson({{"id", "up-0"}, {"name", "a.txt"}})});
+    if (uploading) {
+      fake::Response hang;
+      hang.neverRespond = true;
+      f.svc.on("POST", "/api/uploads", hang);
+      QVERIFY(f.chat->attachments()->add({{.name = QStringLiteral("a.txt"), .bytes = "abc"}}).isEmpty());
+    } else {
+      QVERIFY(!f.chat->attachments()->attachUploaded(tavro::Attachment::fromJson({{"id", "up-0"}, {"name", "a.txt"}})));
+    }
     f.chat->setComposerText(text);
     (void)f.chat->send();
     QVERIFY(!f.chat->replyInProgress());
@@ -207,10 +210,7 @@ class TestChatReplies : public QObject {
 
   void stopWhileTheConversationIsCreatedGivesTheMessageBack() {
     ChatFixture f;
-    f.chat->attachments()->add({.localId = QStringLiteral("pj-up-1"),
-                                .name = QStringLiteral("notes.txt"),
-                                .status = tavro::PendingAttachment::Status::done,
-                                .uploaded = tavro::Attachment::fromJson({{"id", "up-1"}, {"name", "notes.txt"}})});
+    QVERIFY(!f.chat->attachments()->attachUploaded(tavro::Attachment::fromJson({{"id", "up-1"}, {"name", "notes.txt"}})));
     f.chat->setComposerText(QStringLiteral("Bonjour"));
     (void)f.chat->send();
     QVERIFY(f.chat->attachments()->isEmpty());
@@ -329,11 +329,16 @@ class TestChatReplies : public QObject {
     QTRY_VERIFY(f.chat->streaming());
     f.chat->serverPreview()->start(QStringLiteral("c1"), QStringLiteral("m1"));
     QTRY_VERIFY(f.chat->serverPreview()->preview().has_value());
-    tavro::ChunkedUploadSession session{.id = QStringLiteral("ch-1"), .chunkBytes = 1024};
-    f.chat->attachments()->add({.localId = QStringLiteral("pj-local-1"),
-                                .name = QStringLiteral("film.mp4"),
-                                .status = tavro::PendingAttachment::Status::uploading,
-                                .session = session});
+    // A video whose first chunk never gets an answer: its session is open on the service.
+    fake::Response hang;
+    hang.neverRespond = true;
+    f.svc.on("POST", "/api/uploads/chunked",
+             fake::Response::json({{"id", "ch-1"}, {"chunk_bytes", 1024}}, 201));
+    f.svc.on("PUT", "/api/uploads/chunked/([^/]+)", hang);
+    f.chat->attachments()->setPolicy(tavro::AttachmentPolicy({.video = true}));
+    QVERIFY(f.chat->attachments()->add({{.name = QStringLiteral("film.mp4"), .bytes = QByteArray(4096, 'v')}})
+                .isEmpty());
+    QTRY_VERIFY(f.chat->attachments()->items().first().session.has_value());
     QSignalSpy notified(f.chat.get(), &ChatController::changed);
     f.chat->dispose();
     QVERIFY(!f.chat->streaming());

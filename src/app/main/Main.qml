@@ -40,6 +40,9 @@ ApplicationWindow {
     // The system folder picker behind "open a folder".
     WorkspaceFolderDialog {}
 
+    // The system file picker behind the attach menu.
+    AttachmentFileDialog {}
+
     // Short confirmations ("Link copied: …") over every page.
     SnackBar {
         z: 10

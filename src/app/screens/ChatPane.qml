@@ -141,4 +141,17 @@ Item {
             }
         }
     }
+
+    // Files dropped anywhere on the column go to the composer's attachments.
+    DropZone {
+        anchors.fill: parent
+        z: 5
+        active: column.chat !== null && !column.chat.replyInProgress && !column.chat.editing
+        controller: AttachmentPickController {
+            chat: column.chat
+            onUpsellRequested: upsell.open()
+        }
+    }
+
+    AttachmentUpsell { id: upsell }
 }

@@ -51,7 +51,7 @@
 #include "models/publication.h"
 #include "models/usage.h"
 #include "models/user.h"
-#include "standins/composer_attachments_stand_in.h"
+#include "state/composer_attachments.h"
 #include "state/chat_notice.h"
 #include "state/conversation_list_model.h"
 #include "state/device_controller.h"
@@ -81,6 +81,8 @@ class ChatController : public QObject {
   Q_PROPERTY(tavro::WorkspaceController* workspace READ workspace CONSTANT)
   /// The session's one server preview.
   Q_PROPERTY(tavro::ServerPreviewController* serverPreview READ serverPreview CONSTANT)
+  /// The composer's pending attachments (the tray, the pickers and the drop zone feed and show it).
+  Q_PROPERTY(tavro::ComposerAttachments* attachments READ attachments CONSTANT)
   Q_MOC_INCLUDE("state/server_preview_controller.h")
   /// The messages of the open conversation.
   Q_PROPERTY(tavro::MessageListModel* messages READ messages CONSTANT)

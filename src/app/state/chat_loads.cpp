@@ -39,7 +39,7 @@ QCoro::Task<> ChatController::loadFeatures() {
     AiFeatures features = co_await std::move(loading);
     if (!self || disposed_) co_return;
     features_ = std::move(features);
-    attachments_->setMaxFiles(int(features_->limits().attachmentsPerMessage()));
+    attachments_->setPolicy(AttachmentPolicy::fromFeatures(*features_));
     if (device_) device_->setFeatures(features_, isGuest_);
     notify();
   } catch (const ApiException&) {

@@ -61,7 +61,7 @@ QCoro::Task<> ChatController::send(std::optional<QString> given) {
   if (!attachments_->ready()) co_return;
   const QList<PendingAttachment> taken = attachments_->takeAll();
   QList<Attachment> sent;
-  for (const PendingAttachment& entry : taken) sent.append(*entry.uploaded);
+  for (const PendingAttachment& entry : taken) sent.append(*entry.attachment);
   const TavroTier tier = tier_;
   const bool researching = research();
   clearNotice();

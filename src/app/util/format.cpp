@@ -115,6 +115,16 @@ QString formatCount(qint64 value, const QString& localeName) {
   return formatNumber(format, status, static_cast<double>(value), QString::number(value));
 }
 
+QString formatDecimal(double value, int fractionDigits, const QString& localeName) {
+  UErrorCode status = U_ZERO_ERROR;
+  icu::NumberFormat* format = icu::NumberFormat::createInstance(icuLocale(localeName), status);
+  if (U_SUCCESS(status) && format) {
+    format->setMinimumFractionDigits(fractionDigits);
+    format->setMaximumFractionDigits(fractionDigits);
+  }
+  return formatNumber(format, status, value, QString::number(value, 'f', fractionDigits));
+}
+
 QString formatPercent(int percent, const QString& localeName) {
   UErrorCode status = U_ZERO_ERROR;
   icu::NumberFormat* format = icu::NumberFormat::createPercentInstance(icuLocale(localeName), status);

@@ -25,6 +25,10 @@ bool sameDay(const QDateTime& a, const QDateTime& b);
 /// The number with the locale's grouping: 12,345 in English, 12.345 in German.
 QString formatCount(qint64 value, const QString& localeName);
 
+/// A number with exactly that many fraction digits in the locale's decimal
+/// pattern: 1.5 in English, 1,5 in French.
+QString formatDecimal(double value, int fractionDigits, const QString& localeName);
+
 /// A whole percentage (0 to 100) in the locale's percent pattern: 42% in
 /// English, 42 % in French.
 QString formatPercent(int percent, const QString& localeName);

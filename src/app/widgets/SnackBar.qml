@@ -19,7 +19,11 @@ Item {
 
     Connections {
         target: SnackHost
-        function onShown() { timer.restart() }
+        function onShown() {
+            // A message with an action stays until it is dismissed.
+            if (SnackHost.actionLabel === "") timer.restart()
+            else timer.stop()
+        }
     }
 
     Timer {
@@ -34,7 +38,7 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 12
-        width: Math.min(parent.width - 24, label.implicitWidth + 32)
+        width: Math.min(parent.width - 24, label.implicitWidth + 32 + (action.visible ? action.implicitWidth + 8 : 0))
         height: label.implicitHeight + 24
         radius: 12
         color: Theme.ink
@@ -47,13 +51,29 @@ Item {
             anchors.fill: parent
             anchors.margins: 12
             anchors.leftMargin: 16
-            anchors.rightMargin: 16
+            anchors.rightMargin: 16 + (action.visible ? action.implicitWidth + 8 : 0)
             text: SnackHost.message
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: Theme.uiFont(13.5)
             color: Theme.surface
             verticalAlignment: Text.AlignVCenter
+        }
+
+        Text {
+            id: action
+            objectName: "snackAction"
+            visible: SnackHost.actionLabel !== ""
+            anchors.right: parent.right
+            anchors.rightMargin: 14
+            anchors.verticalCenter: parent.verticalCenter
+            text: SnackHost.actionLabel
+            font: Theme.uiFont(13.5, Font.DemiBold)
+            color: Theme.accent
+            Accessible.role: Accessible.Button
+            Accessible.name: text
+            Accessible.onPressAction: SnackHost.triggerAction()
+            TapHandler { onTapped: SnackHost.triggerAction() }
         }
     }
 }

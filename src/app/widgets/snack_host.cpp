@@ -28,6 +28,8 @@ SnackHost* SnackHost::create(QQmlEngine*, QJSEngine*) {
 bool SnackHost::show(const QString& message) {
   if (!present()) return false;
   message_ = message;
+  actionLabel_.clear();
+  action_ = nullptr;
   emit messageChanged();
   emit shown(message);
   return true;
@@ -36,7 +38,25 @@ bool SnackHost::show(const QString& message) {
 void SnackHost::hide() {
   if (message_.isEmpty()) return;
   message_.clear();
+  actionLabel_.clear();
+  action_ = nullptr;
   emit messageChanged();
+}
+
+bool SnackHost::showWithAction(const QString& message, const QString& actionLabel, std::function<void()> action) {
+  if (!present()) return false;
+  message_ = message;
+  actionLabel_ = actionLabel;
+  action_ = std::move(action);
+  emit messageChanged();
+  emit shown(message);
+  return true;
+}
+
+void SnackHost::triggerAction() {
+  std::function<void()> action = std::move(action_);
+  hide();
+  if (action) action();
 }
 
 void SnackHost::setBar(QQuickItem* bar) {

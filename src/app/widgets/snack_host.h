@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 
 class QQmlEngine;
 class QJSEngine;
@@ -21,6 +22,9 @@ class SnackHost : public QObject {
 
   /// The message shown, empty when none.
   Q_PROPERTY(QString message READ message NOTIFY messageChanged)
+  /// The label of the message's action, empty when it has none; a message
+  /// with an action stays until it is dismissed or replaced.
+  Q_PROPERTY(QString actionLabel READ actionLabel NOTIFY messageChanged)
   /// Whether a SnackBar is on screen to show messages.
   Q_PROPERTY(bool present READ present NOTIFY presentChanged)
 
@@ -32,10 +36,15 @@ class SnackHost : public QObject {
 
   QString message() const { return message_; }
   bool present() const { return !bar_.isNull(); }
+  QString actionLabel() const { return actionLabel_; }
 
   /// Hides the message shown and shows this one; false when no bar is on screen.
   Q_INVOKABLE bool show(const QString& message);
   Q_INVOKABLE void hide();
+  /// A message with an action, which runs once when the person taps it.
+  bool showWithAction(const QString& message, const QString& actionLabel, std::function<void()> action);
+  /// The person tapped the action: it runs and the message goes.
+  Q_INVOKABLE void triggerAction();
   /// The bar that shows the messages (SnackBar.qml registers itself).
   Q_INVOKABLE void setBar(QQuickItem* bar);
 
@@ -47,6 +56,8 @@ class SnackHost : public QObject {
 
  private:
   QString message_;
+  QString actionLabel_;
+  std::function<void()> action_;
   QPointer<QQuickItem> bar_;
 };
 

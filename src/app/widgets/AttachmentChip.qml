@@ -1,0 +1,78 @@
+import QtQuick
+import QtQuick.Controls
+import Tavro
+
+// A sent file that is not an image: a tap downloads it (media open a link).
+Rectangle {
+    id: chip
+    property ChatController chat
+    property string uploadId
+    property string name
+    property string mime
+    property string kind: "document"
+    property double size: -1
+
+    objectName: "fichier-" + uploadId
+    implicitWidth: Math.min(260, 58 + Math.max(nameText.implicitWidth, kindText.implicitWidth))
+    implicitHeight: 52
+    radius: 12
+    color: Theme.surface
+    border.width: 1
+    border.color: Theme.line
+    Accessible.role: Accessible.Button
+    Accessible.name: L10n.l10n.attachmentDownload + " · " + name
+    Accessible.onPressAction: file.download(chip)
+    ToolTip.visible: hover.hovered
+    ToolTip.text: L10n.l10n.attachmentDownload + " · " + name
+    HoverHandler { id: hover }
+    TapHandler { onTapped: file.download(chip) }
+
+    AttachmentFileController {
+        id: file
+        chat: chip.chat
+        uploadId: chip.uploadId
+        name: chip.name
+        mime: chip.mime
+        kind: chip.kind
+        size: chip.size
+    }
+
+    Rectangle {
+        id: tile
+        width: 32
+        height: 36
+        radius: 7
+        anchors.left: parent.left
+        anchors.leftMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        color: Theme.surfaceMuted
+        TavroIcon { anchors.centerIn: parent; name: "file"; size: 17; color: Theme.inkMuted }
+    }
+    Column {
+        anchors.left: tile.right
+        anchors.leftMargin: 10
+        anchors.right: parent.right
+        anchors.rightMargin: 10
+        anchors.verticalCenter: parent.verticalCenter
+        Text {
+            id: nameText
+            width: parent.width
+            text: chip.name
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            font: Theme.uiFont(13, Font.Medium)
+            color: Theme.ink
+            horizontalAlignment: Text.AlignLeft
+        }
+        Text {
+            id: kindText
+            width: parent.width
+            text: file.kindLine
+            elide: Text.ElideRight
+            font: Theme.uiFont(12)
+            color: Theme.inkMuted
+            horizontalAlignment: Text.AlignLeft
+        }
+    }
+}

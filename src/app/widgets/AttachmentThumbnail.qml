@@ -1,0 +1,50 @@
+import QtQuick
+import QtQuick.Controls
+import Tavro
+
+// A sent image as a square cut from the picture (from the preview cache,
+// else downloaded once); broken look when the service refuses it.
+Item {
+    id: thumb
+    property ChatController chat
+    property string uploadId
+    property string name
+    property string mime
+    property real size: 104
+    signal tapped()
+
+    readonly property bool shown: picture.decoded
+
+    objectName: "vignette-" + uploadId
+    width: size
+    height: size
+    Accessible.role: Accessible.Button
+    Accessible.name: name
+    Accessible.onPressAction: if (shown) thumb.tapped()
+    ToolTip.visible: hover.hovered
+    ToolTip.text: loader.broken ? L10n.l10n.attachmentPreviewUnavailable : name
+    HoverHandler { id: hover }
+
+    AttachmentBytesController { id: loader; chat: thumb.chat; uploadId: thumb.uploadId; image: true }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 14
+        color: Theme.surfaceMuted
+        TavroIcon {
+            anchors.centerIn: parent
+            visible: !thumb.shown && (loader.broken || loader.bytes.byteLength > 0)
+            name: "image"
+            size: 22
+            color: Theme.inkMuted
+        }
+    }
+    AttachmentPicture {
+        id: picture
+        anchors.fill: parent
+        bytes: loader.bytes
+        decodeWidth: Math.round(thumb.size * 3)
+        radius: 14
+    }
+    TapHandler { enabled: thumb.shown; onTapped: thumb.tapped() }
+}
