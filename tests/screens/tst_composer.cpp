@@ -134,10 +134,10 @@ class TestComposer : public QObject {
       test::keyClicks(s.window.get(), QStringLiteral("   "));
       QCOMPARE(s.accessibleName(QStringLiteral("send")), l().send());
     } else if (block == QLatin1String("uploading")) {
-      PendingAttachment entry;
-      entry.localId = QStringLiteral("u1");
-      entry.name = QStringLiteral("plan.pdf");
-      s.chat->attachments()->add(entry);
+      fake::Response held;
+      held.neverRespond = true;
+      s.svc.on("POST", "/api/uploads", held);
+      s.chat->attachments()->add({{.name = QStringLiteral("plan.pdf"), .bytes = "%PDF"}});
       test::keyClicks(s.window.get(), QStringLiteral("hello"));
       QCOMPARE(s.accessibleName(QStringLiteral("send")), l().attachWaitUploads());
     } else {

@@ -11,6 +11,9 @@
 #include "state/preferences.h"
 #include "support/api_test_support.h"
 
+// JSON values as test data columns.
+Q_DECLARE_METATYPE(tavro::Json)
+
 namespace tavro::test {
 
 struct ChatFixture {

@@ -17,7 +17,6 @@ using tavro::test::finish;
 using tavro::test::runUntil;
 namespace fake = tavro::fake;
 
-Q_DECLARE_METATYPE(Json)
 
 namespace {
 

@@ -17,13 +17,11 @@ using tavro::ComposerController;
 using tavro::ComposerDictation;
 using tavro::DictationOutcome;
 using tavro::Json;
-using tavro::PendingAttachment;
 using tavro::TavroTier;
 using tavro::TierSheetController;
 using tavro::test::ChatFixture;
 namespace fake = tavro::fake;
 
-Q_DECLARE_METATYPE(tavro::Json)
 
 namespace {
 
@@ -58,13 +56,18 @@ class ScriptedDictation final : public ComposerDictation {
   }
 };
 
-PendingAttachment pending(const QString& id, PendingAttachment::Status status) {
-  PendingAttachment entry;
-  entry.localId = id;
-  entry.name = id + QStringLiteral(".pdf");
-  entry.status = status;
-  return entry;
+// Uploads of a file named "fail…" are refused; the others are never answered.
+void holdUploads(ChatFixture& f) {
+  f.svc.on("POST", "/api/uploads", [](const fake::Request& request) {
+    if (request.body.find("filename=\"fail") != std::string::npos)
+      return fake::Response::error(500, "server_error");
+    fake::Response held;
+    held.neverRespond = true;
+    return held;
+  });
 }
+
+QList<tavro::PickedFile> picked(const QString& name) { return {{.name = name + QStringLiteral(".pdf"), .bytes = "%PDF"}}; }
 
 void loadFeatures(ChatFixture& f, const Json& features) {
   f.svc.on("GET", "/api/ai/features", fake::Response::json(features));
@@ -96,11 +99,12 @@ class TestComposerController : public QObject {
     f.chat->setComposerText(QStringLiteral("Bonjour"));
     QVERIFY(c.sendEnabled());
 
-    f.chat->attachments()->add(pending(QStringLiteral("a"), PendingAttachment::Status::uploading));
+    holdUploads(f);
+    f.chat->attachments()->add(picked(QStringLiteral("a")));
     QVERIFY(!c.sendEnabled());
     QCOMPARE(c.sendLabel(), l().attachWaitUploads());
-    f.chat->attachments()->add(pending(QStringLiteral("b"), PendingAttachment::Status::failed));
-    QCOMPARE(c.sendLabel(), l().attachFailedHint());
+    f.chat->attachments()->add(picked(QStringLiteral("fail")));
+    QTRY_COMPARE(c.sendLabel(), l().attachFailedHint());
     // A blocked send does nothing.
     c.send();
     QVERIFY(!f.chat->replyInProgress());
@@ -112,7 +116,7 @@ class TestComposerController : public QObject {
     // and an attachment still uploading.
     c.send();
     QVERIFY(f.chat->replyInProgress());
-    f.chat->attachments()->add(pending(QStringLiteral("c"), PendingAttachment::Status::uploading));
+    f.chat->attachments()->add(picked(QStringLiteral("c")));
     QVERIFY(f.chat->composerText().isEmpty());
     QVERIFY(c.streaming());
     QVERIFY(c.sendEnabled());

@@ -14,11 +14,6 @@ namespace {
 
 constexpr qint64 kComposerDefaultLimit = 4000;
 
-bool composerHasFailedUpload(const ComposerAttachments& attachments) {
-  for (const PendingAttachment& entry : attachments.items())
-    if (entry.status == PendingAttachment::Status::failed) return true;
-  return false;
-}
 
 }  // namespace
 
@@ -157,7 +152,7 @@ ComposerController::View ComposerController::compute() const {
   } else {
     view.sendEnabled = length >= 1 && !tooLong && !notReady;
     view.sendLabel = !notReady                               ? l10n.send()
-                     : composerHasFailedUpload(attachments) ? l10n.attachFailedHint()
+                     : attachments.hasFailed() ? l10n.attachFailedHint()
                                                              : l10n.attachWaitUploads();
   }
 

@@ -1,14 +1,9 @@
 #include "state/message_view_texts.h"
 
 #include "l10n/app_localizations.h"
+#include "creation/creation_texts.h"
 
 namespace tavro {
-
-QString formatBuildDuration(const AppLocalizations& l10n, qint64 milliseconds) {
-  const qint64 seconds = std::max<qint64>(0, milliseconds / 1000);
-  if (seconds < 60) return l10n.durationSeconds(int(seconds));
-  return l10n.durationMinutes(int(seconds / 60), int(seconds % 60));
-}
 
 QString noteText(const AppLocalizations& l10n, const MessageNote& note) {
   const QString own = note.message().value_or(QString()).trimmed();

@@ -19,9 +19,6 @@ namespace tavro {
 
 class AppLocalizations;
 
-/// Whole seconds below a minute ("5s"), else minutes and seconds ("1m 5s").
-QString formatBuildDuration(const AppLocalizations& l10n, qint64 milliseconds);
-
 /// The sentence of a note; unavailable and other notes prefer the service's own message.
 QString noteText(const AppLocalizations& l10n, const MessageNote& note);
 /// Every note but a stop is a warning.
