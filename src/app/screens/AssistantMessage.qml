@@ -50,13 +50,11 @@ ColumnLayout {
             Layout.maximumWidth: 640
             controller: root.controller
         }
-        CreationCardSlotStandIn {
+        BuildThinkingRow {
             objectName: "reflexion-construction-" + root.controller.key
             visible: root.parts.buildThinking
             Layout.fillWidth: true
-            message: root.message
-            part: "thinking"
-            live: root.controller.live
+            status: buildStatus.state
         }
         ThinkingDots {
             visible: root.parts.thinkingDots
@@ -99,16 +97,23 @@ ColumnLayout {
             revealKey: root.controller.key
             viewport: root.viewport
         }
-        // The creation's build rows and card: one slot, filled by the
-        // creation workspace.
-        CreationCardSlotStandIn {
-            objectName: "creation-" + root.controller.key
-            visible: root.parts.creationCard
+        // The creation's build rows, then its card.
+        BuildStatus {
+            id: buildStatus
+            objectName: "construction-" + root.controller.key
+            visible: root.parts.creationCard && state.hasCreation
             Layout.fillWidth: true
-            message: root.message
-            title: root.creationTitle
-            panelShows: root.panelShows
-            onOpenCreation: (file) => root.openCreation(file)
+            chat: root.controller.chat
+            messageKey: root.controller.key
+            onOpenFile: (path) => root.openCreation(path)
+        }
+        CreationCard {
+            visible: root.parts.creationCard && state.hasCreation
+            Layout.preferredWidth: implicitWidth
+            chat: root.controller.chat
+            messageKey: root.controller.key
+            selected: root.panelShows
+            onOpenClicked: root.openCreation("")
         }
         ReplyPartStandIn {
             objectName: "changements-" + root.controller.key
@@ -152,22 +157,20 @@ ColumnLayout {
         controller: root.controller
     }
 
-    Flow {
-        objectName: "suggestions-" + root.controller.key
+    // Sized by the reply, not by its cards, so their wrapping cannot feed
+    // back into the reply's layout.
+    Item {
         visible: root.suggestions.length > 0
         Layout.fillWidth: true
         Layout.topMargin: 14
-        spacing: 8
+        implicitHeight: suggestionCards.implicitHeight
 
-        Repeater {
-            model: root.suggestions
-            delegate: Button {
-                required property string modelData
-                text: modelData
-                flat: true
-                Accessible.name: modelData
-                onClicked: root.picked(modelData)
-            }
+        BuildSuggestions {
+            id: suggestionCards
+            objectName: "suggestions-" + root.controller.key
+            width: parent.width
+            suggestions: root.suggestions
+            onChosen: (text) => root.picked(text)
         }
     }
 }
