@@ -23,11 +23,17 @@ ColumnLayout {
         color: Theme.ink
     }
 
-    GridLayout {
+    // A positioner, not a layout: the cards are remade whenever the list
+    // changes, and a grid layout must not be rearranging them then.
+    Grid {
+        id: cards
         Layout.fillWidth: true
         columns: root.inRow ? root.suggestions.length : 1
         rowSpacing: 8
         columnSpacing: 8
+        readonly property real cardWidth: root.inRow
+            ? (width - columnSpacing * (root.suggestions.length - 1)) / Math.max(1, root.suggestions.length)
+            : width
         Repeater {
             model: root.suggestions
             AbstractButton {
@@ -35,9 +41,7 @@ ColumnLayout {
                 required property string modelData
                 required property int index
                 objectName: "suggestion-" + index
-                Layout.fillWidth: true
-                Layout.fillHeight: root.inRow
-                Layout.preferredWidth: root.inRow ? 1 : -1
+                width: cards.cardWidth
                 Accessible.role: Accessible.Button
                 Accessible.name: modelData
                 padding: 12
