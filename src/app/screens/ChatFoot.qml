@@ -45,6 +45,7 @@ ColumnLayout {
         wide: foot.wide
         prominent: foot.pane.prominent
         creations: foot.pane.creations
+        onAccountRequested: foot.accountRequested()
     }
 
     GuestQuotaLine {

@@ -153,5 +153,11 @@ Item {
         }
     }
 
-    AttachmentUpsell { id: upsell }
+    AttachmentUpsell {
+        id: upsell
+        onCreateAccount: {
+            upsell.close()
+            column.screen.openAccountScreen()
+        }
+    }
 }

@@ -12,6 +12,7 @@ Rectangle {
     objectName: "composer"
 
     property ChatController chat: null
+    signal accountRequested()
     property SessionController session: null
     /// Wide layouts: the research toggle shows its label.
     property bool wide: true
@@ -54,9 +55,10 @@ Rectangle {
         onFilesDropped: (files) => pickers.addFiles(files)
     }
 
-    AttachmentPickersStandIn {
+    ComposerAttachmentPickers {
         id: pickers
         chat: composer.chat
+        onAccountRequested: composer.accountRequested()
     }
 
     Connections {
@@ -81,10 +83,9 @@ Rectangle {
             onCancel: composer.chat.cancelEditing()
         }
 
-        // The attachment tray's place.
-        AttachmentTrayStandIn {
+        AttachmentTray {
             Layout.fillWidth: true
-            chat: composer.chat
+            attachments: composer.chat ? composer.chat.attachments : null
         }
 
         ScrollView {
