@@ -175,6 +175,38 @@ class TestMessageViews : public QObject {
     QVERIFY(found);
   }
 
+  // Generated files show by family; one picture is large, several small;
+  // the edit actions wait for the reply to settle and need an attachment form.
+  void generatedFilesShowByFamily_data() {
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<int>("images");
+    QTest::newRow("one picture, settled") << QStringLiteral("complete") << 1;
+    QTest::newRow("two pictures, streaming") << QStringLiteral("streaming") << 2;
+  }
+  void generatedFilesShowByFamily() {
+    QFETCH(QString, status);
+    QFETCH(int, images);
+    ViewFixture f;
+    QList<tavro::GeneratedFile> files;
+    for (int i = 0; i < images; ++i)
+      files << tavro::GeneratedFile({.id = QStringLiteral("img%1").arg(i), .name = QStringLiteral("p%1.png").arg(i),
+                                     .kind = tavro::GeneratedFileKind::image, .mime = QStringLiteral("image/png")});
+    files << tavro::GeneratedFile({.id = "doc", .name = "plan.pdf", .kind = tavro::GeneratedFileKind::pdf,
+                                   .mime = QStringLiteral("application/pdf"), .size = 2048});
+    files << tavro::GeneratedFile({.id = "film", .name = "clip.mp4", .kind = tavro::GeneratedFileKind::video,
+                                   .mime = QStringLiteral("video/mp4")});
+    f.show(ChatMessage({.id = "m_x", .content = "Voici.", .status = status, .files = files, .localKey = "m_x"}));
+    QTRY_VERIFY(f.shown("images-produites-m_x"));
+    QVERIFY(f.shown("fichiers-produits-m_x") && f.shown("videos-produites-m_x"));
+    QQuickItem* first = f.item(QStringLiteral("image-produite-img0"));
+    QVERIFY(first);
+    QCOMPARE(first->property("size").toReal(), images == 1 ? 380.0 : 220.0);
+    QVERIFY(f.item(QStringLiteral("video-produite-film")));
+    const bool settled = status == QLatin1String("complete");
+    QCOMPARE(first->property("editable").toBool(), settled);
+    QCOMPARE(f.item(QStringLiteral("carte-fichier-doc"))->property("editable").toBool(), settled);
+  }
+
   void anEmptyPendingReplyWaits_data() {
     QTest::addColumn<bool>("projectHasFiles");
     QTest::newRow("no project") << false;

@@ -75,17 +75,60 @@ ColumnLayout {
             controller: root.controller
             viewport: root.viewport
         }
-        ReplyPartStandIn {
+        Flow {
             objectName: "images-produites-" + root.controller.key
             visible: root.parts.images
+            Layout.fillWidth: true
+            spacing: 8
+            Repeater {
+                model: root.parts.images ? root.controller.generatedImages : []
+                delegate: GeneratedImage {
+                    required property var modelData
+                    chat: root.controller.chat
+                    uploadId: modelData.id
+                    name: modelData.name
+                    mime: modelData.mime
+                    size: root.controller.generatedImages.length === 1 ? 380 : 220
+                    editable: modelData.editable
+                    onEditRequested: root.controller.editGenerated(modelData.id)
+                }
+            }
         }
-        ReplyPartStandIn {
+        Flow {
             objectName: "videos-produites-" + root.controller.key
             visible: root.parts.videos
+            Layout.fillWidth: true
+            spacing: 8
+            Repeater {
+                model: root.parts.videos ? root.controller.generatedVideos : []
+                delegate: GeneratedVideoCard {
+                    required property var modelData
+                    chat: root.controller.chat
+                    uploadId: modelData.id
+                    name: modelData.name
+                    size: modelData.size
+                }
+            }
         }
-        ReplyPartStandIn {
+        Flow {
             objectName: "fichiers-produits-" + root.controller.key
             visible: root.parts.documents
+            Layout.fillWidth: true
+            spacing: 8
+            Repeater {
+                model: root.parts.documents ? root.controller.generatedDocuments : []
+                delegate: GeneratedFileCard {
+                    required property var modelData
+                    objectName: "carte-fichier-" + modelData.id
+                    chat: root.controller.chat
+                    uploadId: modelData.id
+                    name: modelData.name
+                    mime: modelData.mime
+                    size: modelData.size
+                    editable: modelData.editable
+                    onEditRequested: root.controller.editGenerated(modelData.id)
+                }
+            }
         }
         StreamingMarkdown {
             objectName: "answer-" + root.controller.key

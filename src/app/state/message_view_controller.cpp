@@ -6,6 +6,8 @@
 #include "l10n/l10n.h"
 #include "models/answer.h"
 #include "standins/app_stand_ins.h"
+#include "state/attachment_pickers.h"
+#include "state/chat_controller.h"
 #include "state/message_view_texts.h"
 #include "util/clipboard.h"
 #include "util/clock.h"
@@ -78,6 +80,53 @@ void MessageViewController::setChat(ChatController* chat) {
   }
   emit chatChanged();
   refresh();
+}
+
+namespace {
+
+enum class GeneratedFamily { images, videos, documents };
+
+GeneratedFamily familyOf(const GeneratedFile& file) {
+  if (file.kind() == GeneratedFileKind::image) return GeneratedFamily::images;
+  return file.isVideo() ? GeneratedFamily::videos : GeneratedFamily::documents;
+}
+
+QVariantList generatedOf(const ChatMessage& message, GeneratedFamily family) {
+  // The edit actions come once the reply has settled.
+  const bool settled = message.status() != QLatin1String("pending") && message.status() != QLatin1String("streaming");
+  QVariantList out;
+  for (const GeneratedFile& file : message.files()) {
+    if (familyOf(file) != family) continue;
+    const bool editable =
+        settled && (family == GeneratedFamily::images ||
+                    (family == GeneratedFamily::documents && file.toAttachment().has_value()));
+    out.append(QVariantMap{{QStringLiteral("id"), file.id()},
+                           {QStringLiteral("name"), file.name()},
+                           {QStringLiteral("mime"), file.mime().value_or(QString())},
+                           {QStringLiteral("size"), double(file.size().value_or(-1))},
+                           {QStringLiteral("editable"), editable}});
+  }
+  return out;
+}
+
+}  // namespace
+
+QVariantList MessageViewController::generatedImages() const { return generatedOf(message_, GeneratedFamily::images); }
+QVariantList MessageViewController::generatedVideos() const { return generatedOf(message_, GeneratedFamily::videos); }
+QVariantList MessageViewController::generatedDocuments() const {
+  return generatedOf(message_, GeneratedFamily::documents);
+}
+
+void MessageViewController::editGenerated(const QString& fileId) {
+  if (!chat_) return;
+  for (const GeneratedFile& file : message_.files()) {
+    if (file.id() != fileId) continue;
+    const std::optional<AttachmentRejection> refusal = file.kind() == GeneratedFileKind::image
+                                                           ? chat_->attachGeneratedImage(file)
+                                                           : chat_->attachGeneratedFile(file);
+    if (refusal) replaceSnack(rejectionMessage(AppLocalizations::of(), *refusal));
+    return;
+  }
 }
 
 void MessageViewController::setMessage(const QVariant& value) {

@@ -72,6 +72,11 @@ class MessageViewController : public QObject {
   Q_PROPERTY(QString sourcesLabel READ sourcesLabel NOTIFY textsChanged)
   /// Sources shown as chips while the bar is folded (at most three).
   Q_PROPERTY(int sourceChips READ sourceChips NOTIFY textsChanged)
+  /// The reply's generated files by family, each a map of `id`, `name`,
+  /// `mime`, `size` (-1 when unknown) and `editable` (the edit action shows).
+  Q_PROPERTY(QVariantList generatedImages READ generatedImages NOTIFY messageChanged)
+  Q_PROPERTY(QVariantList generatedVideos READ generatedVideos NOTIFY messageChanged)
+  Q_PROPERTY(QVariantList generatedDocuments READ generatedDocuments NOTIFY messageChanged)
   /// Sources beyond the chips (the "+N" chip); 0 for none.
   Q_PROPERTY(int moreSources READ moreSources NOTIFY textsChanged)
   /// "N of M" agents finished.
@@ -153,6 +158,13 @@ class MessageViewController : public QObject {
   /// The comment as the sheet keeps it: at most 2,000 characters (a
   /// surrogate pair is never cut).
   Q_INVOKABLE static QString limitComment(const QString& text);
+  /// Puts a generated image or document into the composer; a refusal goes
+  /// to the snack bar.
+  Q_INVOKABLE void editGenerated(const QString& fileId);
+
+  QVariantList generatedImages() const;
+  QVariantList generatedVideos() const;
+  QVariantList generatedDocuments() const;
 
  signals:
   void chatChanged();
