@@ -45,6 +45,21 @@ Rectangle {
 
         Item { visible: header.showMenu; width: 4; height: 1 }
 
+        ProjectCrumb {
+            id: crumb
+            sidebarState: header.screen.sidebarState
+        }
+
+        TavroIcon {
+            visible: crumb.visible
+            Layout.leftMargin: 4
+            Layout.rightMargin: 4
+            name: "chevronRight"
+            size: 14
+            color: Theme.inkMuted
+            rightToLeft: header.LayoutMirroring.enabled
+        }
+
         Label {
             objectName: "chatTitle"
             Layout.fillWidth: true
@@ -61,13 +76,13 @@ Rectangle {
             pane: header.pane
         }
 
-        // Opening the account screen comes with the sign-in screens.
         Button {
             objectName: "guestSignIn"
             visible: header.guest
             flat: true
             text: header.l10n.signIn
             Accessible.name: text
+            onClicked: header.screen.accountRequested()
         }
 
         Button {
@@ -76,6 +91,7 @@ Rectangle {
             highlighted: true
             text: header.l10n.guestSignUpShort
             Accessible.name: text
+            onClicked: header.screen.accountRequested()
         }
     }
 }

@@ -23,9 +23,12 @@ Item {
 
     Component {
         id: bannerView
-        NoticeBannerStandIn {
+        NoticeBanner {
             chat: column.chat
             pane: column.pane
+            guest: column.chat !== null && column.chat.guest
+            onSignUp: column.screen.accountRequested()
+            onSignIn: column.screen.accountRequested()
         }
     }
 
@@ -107,6 +110,12 @@ Item {
                 active: column.pane.noticeShown && parent.visible
                 visible: active
                 sourceComponent: bannerView
+            }
+
+            DraftProjectChip {
+                Layout.bottomMargin: 8
+                Layout.maximumWidth: parent.width
+                sidebarState: column.screen.sidebarState
             }
 
             Loader {

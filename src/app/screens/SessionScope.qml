@@ -40,6 +40,7 @@ Item {
         ChatScreen {
             chat: scope.chat
             session: scope.session
+            onAccountRequested: scope.openAccountScreen()
         }
     }
 

@@ -2,6 +2,8 @@
 
 #include "models/answer.h"
 #include "models/build_history.h"
+#include "l10n/app_localizations.h"
+#include "state/sidebar_labels.h"
 
 namespace tavro {
 
@@ -28,6 +30,10 @@ void ChatPaneController::setSession(SessionController* session) {
   session_ = session;
   if (session) connect(session, &SessionController::userChanged, this, &ChatPaneController::sessionChanged);
   emit sessionChanged();
+}
+
+QString ChatPaneController::standardTierLabel() const {
+  return tierLabel(AppLocalizations::of(), TavroTier::standard);
 }
 
 bool ChatPaneController::creations() const {
@@ -62,6 +68,9 @@ ChatPaneController::View ChatPaneController::compute() const {
   view.noticeShown = notice.shown() && !(block && notice.action() == ChatNotice::Action::signUp) &&
                      !(full && notice.action() == ChatNotice::Action::newConversation);
   view.noticeAction = NoticeAction(int(notice.action()));
+  view.noticeKind = notice.kind() == ChatNotice::Kind::limit  ? NoticeKind::LimitNotice
+                    : notice.kind() == ChatNotice::Kind::info ? NoticeKind::InfoNotice
+                                                              : NoticeKind::ErrorNotice;
   view.quotaLine = guest && !block && !full;
 
   const std::optional<Conversation> current = chat.current();
@@ -94,7 +103,7 @@ void ChatPaneController::refresh() {
   if (now.area != before.area || now.loadError != before.loadError || now.prominent != before.prominent)
     emit areaChanged();
   if (now.foot != before.foot || now.noticeShown != before.noticeShown || now.quotaLine != before.quotaLine ||
-      now.noticeAction != before.noticeAction)
+      now.noticeAction != before.noticeAction || now.noticeKind != before.noticeKind)
     emit footChanged();
   if (now.title != before.title || now.untitled != before.untitled || now.hasConversation != before.hasConversation || now.starred != before.starred)
     emit headerChanged();
