@@ -50,8 +50,8 @@ Flickable {
 
         // One project's conversations.
         Repeater {
-            model: list.sidebarState.filterMode && list.chat ? list.chat.filteredList : null
-            delegate: ConversationTile { sidebarState: list.sidebarState }
+            model: list.chat ? list.chat.filteredList : null
+            delegate: ConversationTile { sidebarState: list.sidebarState; visible: list.sidebarState.filterMode }
         }
 
         // The starred section.
@@ -60,8 +60,8 @@ Flickable {
             text: list.l10n.favorites
         }
         Repeater {
-            model: !list.sidebarState.filterMode && list.chat ? list.chat.starredList : null
-            delegate: ConversationTile { sidebarState: list.sidebarState }
+            model: list.chat ? list.chat.starredList : null
+            delegate: ConversationTile { sidebarState: list.sidebarState; visible: !list.sidebarState.filterMode }
         }
 
         // The recent section.
@@ -71,8 +71,8 @@ Flickable {
             text: list.l10n.recents
         }
         Repeater {
-            model: !list.sidebarState.filterMode && list.chat ? list.chat.recentList : null
-            delegate: ConversationTile { sidebarState: list.sidebarState }
+            model: list.chat ? list.chat.recentList : null
+            delegate: ConversationTile { sidebarState: list.sidebarState; visible: !list.sidebarState.filterMode }
         }
 
         Text {
