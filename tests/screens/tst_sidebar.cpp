@@ -354,8 +354,7 @@ class TestSidebar : public QObject {
           f.clock->fire(ChatController::kSearchDelay);
           QVERIFY(runUntil([&] { return !f.chat.chat->searching(); }));
           QTest::qWait(300);
-          // Small files: a palette of 256 colours.
-          const QImage image = f.window->grabWindow().convertToFormat(QImage::Format_Indexed8);
+          const QImage image = f.window->grabWindow();
           image.save(QDir(folder).filePath(
               QStringLiteral("sidebar-%1-%2-%3.png").arg(language, mode, QString::number(width))));
         }
