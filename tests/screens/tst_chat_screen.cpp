@@ -292,7 +292,7 @@ class TestChatScreen : public QObject {
     f.key(Qt::Key_K, Qt::ControlModifier);
     QTRY_VERIFY(f.drawerOpen());
     QTRY_COMPARE(chat.searchFocus(), search + 1);
-    QTRY_VERIFY(f.overlayItem(QStringLiteral("drawerSearch"))->hasActiveFocus());
+    QTRY_VERIFY(findItem(f.overlayItem(QStringLiteral("sidebarDrawer")), QStringLiteral("recherche"))->hasActiveFocus());
 
     // Control+Shift+O closes the drawer and returns to the draft.
     QVERIFY(!chat.currentIdText().isEmpty());
@@ -307,7 +307,7 @@ class TestChatScreen : public QObject {
     f.setWidth(1280);
     f.key(Qt::Key_K, Qt::ControlModifier);
     QCOMPARE(chat.searchFocus(), search + 2);
-    QTRY_VERIFY(f.item(QStringLiteral("sidebarSearch"))->hasActiveFocus());
+    QTRY_VERIFY(findItem(f.item(QStringLiteral("sidebarDocked")), QStringLiteral("recherche"))->hasActiveFocus());
   }
 
   void replyStreamsIntoOneDelegate() {

@@ -9,7 +9,9 @@ Conversation Conversation::fromJson(const Json& value) {
                        .starred = flagRule(field(value, "starred")),
                        .snippet = asStringOrNull(field(value, "snippet")),
                        .projectId = asStringOrNull(field(value, "project_id")),
-                       .unread = strictFlag(field(value, "unread"))});
+                       .unread = strictFlag(field(value, "unread")),
+                       .automationId = asStringOrNull(field(value, "automation_id")),
+                       .channel = asStringOrNull(field(value, "channel"))});
 }
 
 Conversation Conversation::copyWith(const Changes& c) const {

@@ -20,6 +20,10 @@ class Conversation {
     std::optional<QString> snippet;
     std::optional<QString> projectId;
     bool unread = false;
+    /// Set when a scheduled task wrote the conversation.
+    std::optional<QString> automationId;
+    /// The messaging channel it came from ("telegram", "messenger", ...).
+    std::optional<QString> channel;
     bool operator==(const Data&) const = default;
   };
   struct Changes {
@@ -42,6 +46,8 @@ class Conversation {
   const std::optional<QString>& snippet() const { return d_.snippet; }
   const std::optional<QString>& projectId() const { return d_.projectId; }
   bool unread() const { return d_.unread; }
+  const std::optional<QString>& automationId() const { return d_.automationId; }
+  const std::optional<QString>& channel() const { return d_.channel; }
 
   bool operator==(const Conversation&) const = default;
 

@@ -45,6 +45,21 @@ Rectangle {
 
         Item { visible: header.showMenu; width: 4; height: 1 }
 
+        ProjectCrumb {
+            id: crumb
+            sidebarState: header.screen.sidebarState
+        }
+
+        TavroIcon {
+            visible: crumb.visible
+            Layout.leftMargin: 4
+            Layout.rightMargin: 4
+            name: "chevronRight"
+            size: 14
+            color: Theme.inkMuted
+            rightToLeft: header.LayoutMirroring.enabled
+        }
+
         Label {
             objectName: "chatTitle"
             Layout.fillWidth: true

@@ -23,10 +23,12 @@ Item {
 
     Component {
         id: bannerView
-        NoticeBannerStandIn {
+        NoticeBanner {
             chat: column.chat
             pane: column.pane
-            onAccountRequested: column.screen.openAccountScreen()
+            guest: column.chat !== null && column.chat.guest
+            onSignUp: column.screen.openAccountScreen()
+            onSignIn: column.screen.openAccountScreen()
         }
     }
 
@@ -120,6 +122,12 @@ Item {
                 Layout.bottomMargin: 10
                 questionsLeft: column.pane.nudge
                 onAccountRequested: column.screen.openAccountScreen()
+            }
+
+            DraftProjectChip {
+                Layout.bottomMargin: 8
+                Layout.maximumWidth: parent.width
+                sidebarState: column.screen.sidebarState
             }
 
             Loader {

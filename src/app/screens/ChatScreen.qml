@@ -24,6 +24,17 @@ Item {
     signal accountRequested()
     function openAccountScreen() { accountRequested() }
     readonly property alias pane: paneState
+    readonly property alias sidebarState: sidebarState
+
+    /// The sign-in page over a guest session (the session scope opens it).
+    signal accountRequested()
+
+    /// Opens a page the sidebar leads to; the pages not built yet are stand-ins.
+    function pushPage(key, title) {
+        pageHost.key = key
+        pageHost.title = title
+        pageHost.active = true
+    }
 
     ChatScreenController {
         id: screenState
@@ -43,6 +54,28 @@ Item {
         chat: screen.chat
         session: screen.session
         onStarFailed: (failure) => SnackHost.show(screen.l10n.saveFailed(failure.message))
+    }
+
+    SidebarController {
+        id: sidebarState
+        chat: screen.chat
+        session: screen.session
+        onCloseDrawerRequested: if (!screenState.sidebarDocked) drawer.close()
+        onPageRequested: (page, projectId) => {
+            switch (page) {
+            case SidebarController.Settings: screen.pushPage("settings", screen.l10n.settingsTitle); break
+            case SidebarController.Projects: screen.pushPage("projects", screen.l10n.projectsTitle); break
+            case SidebarController.Project: screen.pushPage("project", sidebarState.crumbProjectName); break
+            case SidebarController.Memory: screen.pushPage("memory", screen.l10n.capabilityMemory); break
+            case SidebarController.Automations: screen.pushPage("automations", screen.l10n.automationsTitle); break
+            case SidebarController.StoreBuild: screen.pushPage("build", screen.l10n.storeBuildTitle); break
+            }
+        }
+        onLanguageSheetRequested: languageSheet.open()
+        onAccountScreenRequested: screen.accountRequested()
+        onSnack: (message) => SnackHost.show(message)
+        onRenameAsked: (id, title) => renameDialog.ask(id, title)
+        onDeleteAsked: (id, title) => deleteDialog.ask(id, title)
     }
 
     Rectangle {
@@ -67,7 +100,7 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            SidebarStandIn {
+            Sidebar {
                 id: dockedSidebar
                 objectName: "sidebarDocked"
                 visible: screenState.sidebarDocked
@@ -75,8 +108,7 @@ Item {
                 width: visible ? screenState.sidebarWidth : 0
                 height: parent.height
                 docked: true
-                chat: screen.chat
-                pane: paneState
+                sidebarState: sidebarState
             }
 
             ChatPane {
@@ -126,13 +158,40 @@ Item {
         edge: screen.LayoutMirroring.enabled ? Qt.RightEdge : Qt.LeftEdge
         interactive: !screenState.sidebarDocked
 
-        SidebarStandIn {
+        Sidebar {
             objectName: "sidebarDrawer"
             anchors.fill: parent
             docked: false
-            chat: screen.chat
-            pane: paneState
+            sidebarState: sidebarState
             active: drawer.visible
+        }
+    }
+
+    ConversationTileRenameDialog {
+        id: renameDialog
+        sidebarState: sidebarState
+    }
+
+    ConversationTileDeleteDialog {
+        id: deleteDialog
+        sidebarState: sidebarState
+    }
+
+    LanguageSheet {
+        id: languageSheet
+        session: screen.session
+    }
+
+    Loader {
+        id: pageHost
+        property string key
+        property string title
+        anchors.fill: parent
+        active: false
+        sourceComponent: SidebarPageStandIn {
+            key: pageHost.key
+            title: pageHost.title
+            onBack: pageHost.active = false
         }
     }
 

@@ -34,17 +34,27 @@ Rectangle {
             TavroIcon { anchors.centerIn: parent; name: "menu"; size: 22; color: Theme.ink }
         }
 
-        Label {
-            objectName: "chatTopTitle"
+        ColumnLayout {
             Layout.fillWidth: true
-            // The draft has no title here.
-            text: bar.pane.hasConversation ? (bar.pane.untitled ? bar.l10n.newConversation : bar.pane.title) : ""
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            maximumLineCount: 1
-            horizontalAlignment: Text.AlignLeft
-            font: Theme.uiFont(16, 600)
-            color: Theme.ink
+            spacing: 0
+            Label {
+                objectName: "chatTopTitle"
+                Layout.fillWidth: true
+                // The draft has no title here.
+                visible: text !== ""
+                text: bar.pane.hasConversation ? (bar.pane.untitled ? bar.l10n.newConversation : bar.pane.title) : ""
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                horizontalAlignment: Text.AlignLeft
+                font: Theme.uiFont(16, 600)
+                color: Theme.ink
+            }
+            ProjectCrumb {
+                Layout.maximumWidth: parent.width
+                compact: true
+                sidebarState: bar.screen.sidebarState
+            }
         }
 
         Button {

@@ -51,9 +51,7 @@ ChatController::ChatController(ApiClient& api, DeviceController* device, bool gu
   notifyTimer_.setSingleShot(true);
   notifyTimer_.setInterval(kNotifyInterval);
   connect(&notifyTimer_, &QTimer::timeout, this, &ChatController::notify);
-  searchTimer_.setSingleShot(true);
-  searchTimer_.setInterval(kSearchDelay);
-  connect(&searchTimer_, &QTimer::timeout, this, [this] { runSearch(searchGeneration_); });
+  searchClock_ = systemServerPreviewClock();
   connect(workspace_, &WorkspaceController::changed, this, &ChatController::notify);
   connect(device_, &DeviceController::changed, this, &ChatController::notify);
   connect(attachments_, &ComposerAttachments::changed, this, &ChatController::notify);
@@ -103,7 +101,7 @@ void ChatController::dispose() {
   if (disposed_) return;
   disposed_ = true;
   notifyTimer_.stop();
-  searchTimer_.stop();
+  cancelSearchTimer();
   if (stream_) {
     disconnect(stream_, nullptr, this, nullptr);
     stream_->cancel();

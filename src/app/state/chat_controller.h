@@ -56,6 +56,7 @@
 #include "state/conversation_list_model.h"
 #include "state/device_controller.h"
 #include "state/message_list_model.h"
+#include "state/server_preview_clock.h"
 #include "state/workspace_controller.h"
 #include "util/async.h"
 
@@ -282,7 +283,7 @@ class ChatController : public QObject {
   QCoro::Task<> openConversation(QString id);
   /// Back to the draft, to be created in `projectId` when given.
   void newConversation(std::optional<QString> projectId = std::nullopt);
-  void leaveDraftProject();
+  Q_INVOKABLE void leaveDraftProject();
   /// Completes when the filtered list is loaded.
   QCoro::Task<> setProjectFilter(std::optional<QString> projectId);
   /// Starts a search 250 ms after the last change, or clears it for a blank text.
@@ -325,6 +326,8 @@ class ChatController : public QObject {
   const std::optional<ApiException>& projectsError() const { return projectsError_; }
   /// The search runs this long after the last change of its text.
   static constexpr std::chrono::milliseconds kSearchDelay{250};
+  /// Replaces the clock of the search's delay (tests fire it by hand).
+  void setSearchClock(std::unique_ptr<ServerPreviewClock> clock);
 
   // QML entries over the list operations; failures come as `actionFailed`.
   Q_INVOKABLE void open(const QString& id);
@@ -520,6 +523,7 @@ class ChatController : public QObject {
   QCoro::Task<> runSearch(quint64 generation);
   void maybeLoadProjects();
   void reportFailure(const QString& message);
+  void cancelSearchTimer();
 
   // The tool relay (chat_tools.cpp).
   QCoro::Task<> runClientTool(QString conversationKey, QString assistantKey, QString serverMessageId, QString callId,
@@ -619,7 +623,8 @@ class ChatController : public QObject {
   std::optional<QList<Conversation>> searchResults_;
   bool searching_ = false;
   std::optional<ApiException> searchError_;
-  QTimer searchTimer_;
+  std::unique_ptr<ServerPreviewClock> searchClock_;
+  quint64 searchTimerId_ = 0;  // 0: no search waits for its delay
   quint64 searchGeneration_ = 0;
   std::optional<QString> lastPlanKey_;
   QList<Project> projects_;

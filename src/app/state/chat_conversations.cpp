@@ -178,7 +178,7 @@ QCoro::Task<> ChatController::loadFiltered() {
 void ChatController::search(const QString& text) {
   const QString query = text.trimmed();
   if (query == searchQuery_) return;
-  searchTimer_.stop();
+  cancelSearchTimer();
   searchQuery_ = query;
   ++searchGeneration_;
   searchError_.reset();
@@ -187,9 +187,23 @@ void ChatController::search(const QString& text) {
     searching_ = false;
   } else {
     searching_ = true;
-    searchTimer_.start();
+    searchTimerId_ = searchClock_->schedule(kSearchDelay, false, [this] {
+      searchTimerId_ = 0;
+      runSearch(searchGeneration_);
+    });
   }
   notify();
+}
+
+void ChatController::setSearchClock(std::unique_ptr<ServerPreviewClock> clock) {
+  cancelSearchTimer();
+  searchClock_ = std::move(clock);
+}
+
+void ChatController::cancelSearchTimer() {
+  if (searchTimerId_ == 0) return;
+  searchClock_->cancel(searchTimerId_);
+  searchTimerId_ = 0;
 }
 
 QCoro::Task<> ChatController::runSearch(quint64 generation) {

@@ -4,6 +4,8 @@
 #include "models/build_history.h"
 #include "state/guest_views.h"
 #include "util/clock.h"
+#include "l10n/app_localizations.h"
+#include "state/sidebar_labels.h"
 
 namespace tavro {
 
@@ -30,6 +32,10 @@ void ChatPaneController::setSession(SessionController* session) {
   session_ = session;
   if (session) connect(session, &SessionController::userChanged, this, &ChatPaneController::sessionChanged);
   emit sessionChanged();
+}
+
+QString ChatPaneController::standardTierLabel() const {
+  return tierLabel(AppLocalizations::of(), TavroTier::standard);
 }
 
 bool ChatPaneController::creations() const {
@@ -65,6 +71,9 @@ ChatPaneController::View ChatPaneController::compute() const {
   view.noticeShown = notice.shown() && !(block && notice.action() == ChatNotice::Action::signUp) &&
                      !(full && notice.action() == ChatNotice::Action::newConversation);
   view.noticeAction = NoticeAction(int(notice.action()));
+  view.noticeKind = notice.kind() == ChatNotice::Kind::limit  ? NoticeKind::LimitNotice
+                    : notice.kind() == ChatNotice::Kind::info ? NoticeKind::InfoNotice
+                                                              : NoticeKind::ErrorNotice;
   view.quotaLine = guest && !block && !full;
   if (guest && !busy && !full) {
     if (const std::optional<GuestNudge> nudge = guestNudgeFor(chat, now)) view.nudge = int(nudge->questionsLeft);
@@ -102,7 +111,7 @@ void ChatPaneController::refresh() {
   if (now.area != before.area || now.loadError != before.loadError || now.prominent != before.prominent)
     emit areaChanged();
   if (now.foot != before.foot || now.noticeShown != before.noticeShown || now.quotaLine != before.quotaLine ||
-      now.noticeAction != before.noticeAction || now.nudge != before.nudge ||
+      now.noticeAction != before.noticeAction || now.noticeKind != before.noticeKind || now.nudge != before.nudge ||
       now.conversationLimit != before.conversationLimit)
     emit footChanged();
   if (now.title != before.title || now.untitled != before.untitled || now.hasConversation != before.hasConversation || now.starred != before.starred)

@@ -40,6 +40,10 @@ class ChatPaneController : public QObject {
   Q_PROPERTY(bool noticeShown READ noticeShown NOTIFY footChanged)
   /// The banner's action button.
   Q_PROPERTY(tavro::ChatPaneController::NoticeAction noticeAction READ noticeAction NOTIFY footChanged)
+  /// The notice's kind, for the banner's colours and glyph.
+  Q_PROPERTY(tavro::ChatPaneController::NoticeKind noticeKind READ noticeKind NOTIFY footChanged)
+  /// The standard tier's label, for the banner's offer of it.
+  Q_PROPERTY(QString standardTierLabel READ standardTierLabel NOTIFY footChanged)
   /// The guest's quota line stands under the card (else the disclaimer, when wide).
   Q_PROPERTY(bool quotaLine READ quotaLine NOTIFY footChanged)
   /// The free messages left that the guest nudge above the composer tells; 0 for no nudge.
@@ -72,6 +76,9 @@ class ChatPaneController : public QObject {
   /// The notice's action, as the banner offers it.
   enum class NoticeAction { NoAction, Retry, SignUp, NewConversation, UseStandardTier };
   Q_ENUM(NoticeAction)
+  /// The notice's kind, as the banner draws it.
+  enum class NoticeKind { ErrorNotice, LimitNotice, InfoNotice };
+  Q_ENUM(NoticeKind)
 
   explicit ChatPaneController(QObject* parent = nullptr);
 
@@ -89,6 +96,8 @@ class ChatPaneController : public QObject {
   int nudge() const { return view_.nudge; }
   int guestConversationLimit() const { return view_.conversationLimit; }
   NoticeAction noticeAction() const { return view_.noticeAction; }
+  NoticeKind noticeKind() const { return view_.noticeKind; }
+  QString standardTierLabel() const;
   QString title() const { return view_.title; }
   bool untitled() const { return view_.untitled; }
   bool hasConversation() const { return view_.hasConversation; }
@@ -136,6 +145,7 @@ class ChatPaneController : public QObject {
     int nudge = 0;
     int conversationLimit = 0;
     NoticeAction noticeAction = NoticeAction::NoAction;
+    NoticeKind noticeKind = NoticeKind::ErrorNotice;
     QString title;
     bool untitled = true;
     bool hasConversation = false;

@@ -7,7 +7,7 @@ ConversationListModel::ConversationListModel(QObject* parent) : RecordListModel(
 QHash<int, QByteArray> ConversationListModel::roleNames() const {
   return {{IdRole, "conversationId"}, {TitleRole, "title"},         {UpdatedAtRole, "updatedAt"},
           {StarredRole, "starred"},   {SnippetRole, "snippet"},     {ProjectIdRole, "projectId"},
-          {UnreadRole, "unread"}};
+          {UnreadRole, "unread"},     {AutomationRole, "automationId"}, {ChannelRole, "channel"}};
 }
 
 QVariant ConversationListModel::roleData(const Conversation& conversation, int role) const {
@@ -19,6 +19,8 @@ QVariant ConversationListModel::roleData(const Conversation& conversation, int r
     case SnippetRole: return conversation.snippet().value_or(QString());
     case ProjectIdRole: return conversation.projectId().value_or(QString());
     case UnreadRole: return conversation.unread();
+    case AutomationRole: return conversation.automationId().value_or(QString());
+    case ChannelRole: return conversation.channel().value_or(QString());
   }
   return {};
 }

@@ -25,6 +25,8 @@ class ConversationListModel : public RecordListModel<Conversation> {
     SnippetRole,                ///< "snippet": the matching text of a search result, else empty
     ProjectIdRole,              ///< "projectId": empty outside a project
     UnreadRole,                 ///< "unread"
+    AutomationRole,             ///< "automationId": the scheduled task that wrote it, else empty
+    ChannelRole,                ///< "channel": the messaging channel's key, else empty
   };
   Q_ENUM(Role)
 

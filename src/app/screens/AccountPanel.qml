@@ -1,0 +1,70 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tavro
+
+// The foot of the sidebar: for a guest the unlock card, else the two usage
+// gauges; then the profile button that opens the user menu (a floating panel
+// when docked, a bottom sheet in the drawer).
+ColumnLayout {
+    id: panel
+
+    required property SidebarController sidebarState
+    property bool docked: true
+
+    readonly property AppLocalizations l10n: L10n.l10n
+
+    spacing: 0
+
+    Rectangle {
+        Layout.fillWidth: true
+        Layout.topMargin: 8
+        Layout.bottomMargin: 12
+        height: 1
+        color: Theme.line
+    }
+
+    GuestUnlockCard {
+        visible: panel.sidebarState.accountGuest
+        Layout.fillWidth: true
+        onCreateAccount: panel.sidebarState.act("register")
+        onLogIn: panel.sidebarState.act("signIn")
+    }
+
+    ColumnLayout {
+        visible: !panel.sidebarState.accountGuest
+        Layout.fillWidth: true
+        Layout.leftMargin: 6
+        Layout.rightMargin: 6
+        spacing: 10
+
+        UsageGaugeStandIn {
+            objectName: "jauge-fenetre"
+            Layout.fillWidth: true
+            label: panel.l10n.usageWindow
+            loaded: panel.sidebarState.usageLoaded
+            percent: panel.sidebarState.windowPercent
+        }
+        UsageGaugeStandIn {
+            objectName: "jauge-semaine"
+            Layout.fillWidth: true
+            label: panel.l10n.usageWeek
+            loaded: panel.sidebarState.usageLoaded
+            percent: panel.sidebarState.weekPercent
+        }
+    }
+
+    AccountPanelProfileButton {
+        Layout.fillWidth: true
+        Layout.topMargin: 10
+        sidebarState: panel.sidebarState
+        onClicked: menu.show()
+    }
+
+    UserMenu {
+        id: menu
+        sidebarState: panel.sidebarState
+        docked: panel.docked
+        rightToLeft: panel.LayoutMirroring.enabled
+    }
+}

@@ -1,0 +1,40 @@
+import QtQuick
+import QtQuick.Controls
+import Tavro
+
+// A conversation's options: star or unstar, rename, delete.
+Menu {
+    id: menu
+
+    required property SidebarController sidebarState
+    required property string conversationId
+    required property string shownTitle
+    required property bool starred
+
+    readonly property AppLocalizations l10n: L10n.l10n
+
+    objectName: "options-" + conversationId
+
+    signal renameRequested()
+    signal deleteRequested()
+
+    MenuItem {
+        objectName: "option-etoile"
+        text: menu.starred ? menu.l10n.unstarConversation : menu.l10n.starConversation
+        Accessible.name: text
+        onTriggered: menu.sidebarState.toggleStar(menu.conversationId, !menu.starred)
+    }
+    MenuItem {
+        objectName: "option-renommer"
+        text: menu.l10n.renameConversation
+        Accessible.name: text
+        onTriggered: menu.renameRequested()
+    }
+    MenuItem {
+        objectName: "option-supprimer"
+        text: menu.l10n.deleteLabel
+        Accessible.name: text
+        palette.windowText: Theme.danger
+        onTriggered: menu.deleteRequested()
+    }
+}

@@ -1,0 +1,46 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tavro
+
+// The open conversation's project in the chat header: a folder glyph and the
+// project's name; a tap opens the project page. Compact (narrow top bar):
+// smaller and muted; else larger, in the accent colour.
+AbstractButton {
+    id: crumb
+    objectName: "fil-projet"
+
+    required property SidebarController sidebarState
+    property bool compact: false
+
+    readonly property AppLocalizations l10n: L10n.l10n
+
+    visible: sidebarState.crumbProject !== ""
+    hoverEnabled: true
+    text: sidebarState.crumbProjectName
+    Accessible.role: Accessible.Link
+    Accessible.name: text
+    ToolTip.visible: hovered
+    ToolTip.text: l10n.projectOpen
+    onClicked: sidebarState.openCrumbProject()
+
+    contentItem: RowLayout {
+        spacing: crumb.compact ? 4 : 6
+        TavroIcon {
+            name: "folder"
+            size: crumb.compact ? 12 : 16
+            color: crumb.compact ? Theme.inkMuted : Theme.accent
+        }
+        Text {
+            Layout.fillWidth: true
+            Layout.maximumWidth: crumb.compact ? 240 : 200
+            text: crumb.text
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            horizontalAlignment: Text.AlignLeft
+            font: Theme.uiFont(crumb.compact ? 12 : 14, crumb.compact ? 400 : 500)
+            color: crumb.compact ? Theme.inkMuted : Theme.accent
+        }
+    }
+}

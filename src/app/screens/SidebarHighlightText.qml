@@ -1,0 +1,33 @@
+import QtQuick
+import Tavro
+
+// A highlighted line of a search result: matches are the text's bold runs
+// drawn on its code background, in the accent colour; at most `lines` lines.
+Item {
+    id: box
+
+    property alias content: span.content
+    property real size: 14
+    property int weight: 400
+    property real lineHeight: 1.35
+    property int lines: 1
+    property color color: Theme.ink
+
+    implicitHeight: Math.min(span.implicitHeight, Math.ceil(size * lineHeight * lines))
+    clip: true
+    Accessible.role: Accessible.StaticText
+    Accessible.name: span.content.plainText
+
+    SpanText {
+        id: span
+        width: parent.width
+        font: Theme.uiFont(box.size, box.weight)
+        codeFont: Theme.uiFont(box.size, box.weight)
+        color: box.color
+        lineHeight: box.lineHeight
+        boldWeight: 600
+        boldColor: Theme.accent
+        codeBackground: Theme.accentSoft
+        rightToLeft: box.LayoutMirroring.enabled
+    }
+}

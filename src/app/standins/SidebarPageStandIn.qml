@@ -1,0 +1,44 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tavro
+
+// STAND-IN for the pages the sidebar leads to until they land (settings, the
+// projects list and a project, memory, tasks, store builds): the page's title
+// and a back button over the chat screen.
+Rectangle {
+    id: page
+    objectName: "page-" + key
+
+    /// Which page: "settings", "projects", "project", "memory", "automations", "build".
+    property string key
+    property string title
+    signal back()
+
+    readonly property AppLocalizations l10n: L10n.l10n
+
+    color: Theme.background
+
+    RowLayout {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 12
+        spacing: 8
+        ToolButton {
+            objectName: "retourPage"
+            Accessible.name: page.l10n.back
+            onClicked: page.back()
+            TavroIcon { anchors.centerIn: parent; name: "back"; size: 22; color: Theme.ink; rightToLeft: page.LayoutMirroring.enabled }
+        }
+        Label {
+            Layout.fillWidth: true
+            text: page.title
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            horizontalAlignment: Text.AlignLeft
+            font: Theme.uiFont(18, 600)
+            color: Theme.ink
+        }
+    }
+}
