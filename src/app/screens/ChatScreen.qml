@@ -26,9 +26,6 @@ Item {
     readonly property alias pane: paneState
     readonly property alias sidebarState: sidebarState
 
-    /// The sign-in page over a guest session (the session scope opens it).
-    signal accountRequested()
-
     /// Opens a page the sidebar leads to; the pages not built yet are stand-ins.
     function pushPage(key, title) {
         pageHost.key = key
