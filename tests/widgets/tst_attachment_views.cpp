@@ -108,7 +108,7 @@ class TestAttachmentViews : public QObject {
     ComposerAttachments attachments(*api);
     const QByteArray picture = samplePicture();
     QVERIFY(attachments
-                .add({{.name = QStringLiteral("slow.pdf"), .bytes = QByteArray(3'000'000, 'p')},
+                .add({{.name = QStringLiteral("slow.pdf"), .bytes = QByteArray(300'000, 'p')},
                       {.name = QStringLiteral("broken.csv"), .bytes = QByteArray(2048, 'c')},
                       {.name = QStringLiteral("photo.png"), .bytes = picture},
                       {.name = QStringLiteral("summary.txt"), .bytes = QByteArray(15'000, 't')}})

@@ -55,7 +55,9 @@ void CreationViewBase::setMessageKey(const QString& key) {
 void CreationViewBase::refresh() {
   if (!chat_ || key_.isEmpty()) return;
   std::optional<ChatMessage> message = chat_->messageByKey(key_);
-  const Creation* creation = buildHistory(chat_->openMessages()).creationFor(key_);
+  // The history owns the creation the pointer names: keep it for the copy.
+  const auto history = buildHistory(chat_->openMessages());
+  const Creation* creation = history.creationFor(key_);
   setRecords(std::move(message), creation ? std::optional<Creation>(*creation) : std::nullopt);
 }
 
