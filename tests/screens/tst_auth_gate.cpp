@@ -23,18 +23,13 @@
 #include "state/token_store.h"
 #include "support/api_test_support.h"
 #include "support/memory_secure_storage.h"
+#include "support/screen_test.h"
 #include "support/test_support.h"
 #include "theme/theme_controller.h"
 
 namespace {
 
-QQuickItem* findItem(QQuickItem* root, const QString& name) {
-  if (!root) return nullptr;
-  if (root->objectName() == name) return root;
-  for (QQuickItem* child : root->childItems())
-    if (QQuickItem* found = findItem(child, name)) return found;
-  return nullptr;
-}
+using tavro::test::findItem;
 
 // Counts chat states made by the gate and their destruction.
 struct ChatCounter {
@@ -69,41 +64,19 @@ class CountedChat : public tavro::ChatController {
 
 // The demo service and a session over it, driven through the service's own
 // sign-in flows.
-struct SessionFixture {
-  tavro::fake::FakeService svc;
-  tavro::MemoryPreferences prefs;
-  tavro::SecureTokenStore tokens{prefs, std::make_unique<tavro::test::MemorySecureStorage>(
-                                            std::make_shared<tavro::test::MemorySecureStorage::State>())};
-  std::unique_ptr<tavro::test::TestClient> api;
-  std::unique_ptr<tavro::SessionController> session;
-
-  SessionFixture() {
-    svc.installService();
-    (void)svc.start();
-    api = tavro::test::clientFor(tavro::test::baseOf(svc));
-    session = std::make_unique<tavro::SessionController>(
-        *api, [](const std::optional<tavro::User>&) {}, prefs, tokens, [] { return QStringLiteral("Tavro (test)"); },
-        []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; });
-  }
-  ~SessionFixture() { tavro::test::settle(); }
-  bool run(QCoro::Task<> task) {
-    const auto outcome = tavro::test::finish(std::move(task));
-    if (outcome.error) qWarning("%s", outcome.error->what());
-    return outcome.value.has_value();
-  }
-};
+using SessionFixture = tavro::test::SessionFixture;
 
 }  // namespace
 
-class TestAuthGate : public QObject {
+class TestAuthGate : public tavro::test::ScreenTest {
   Q_OBJECT
+
+ public:
+  // The computer is set to French: the language "auto" follows it.
+  TestAuthGate() : ScreenTest(QStringLiteral("fr-FR")) {}
 
  private:
   tavro::MemoryPreferences prefs_;
-  std::unique_ptr<tavro::L10n> l10n_;
-  std::unique_ptr<tavro::LocaleController> locale_;
-  std::unique_ptr<tavro::AppearanceController> appearance_;
-  std::unique_ptr<tavro::TavroApp> app_;
   ChatCounter counter_;
   // The chat states' own service, living as long as the test: their first
   // loads may still be on the way when a test's session ends.
@@ -117,10 +90,7 @@ class TestAuthGate : public QObject {
 
  private slots:
   void initTestCase() {
-    l10n_ = std::make_unique<tavro::L10n>(QStringLiteral("en"));
-    locale_ = std::make_unique<tavro::LocaleController>(prefs_, [] { return QStringList{QStringLiteral("fr-FR")}; });
-    appearance_ = std::make_unique<tavro::AppearanceController>(prefs_, tavro::ThemeController::instance());
-    app_ = std::make_unique<tavro::TavroApp>(*locale_, *tavro::ThemeController::instance(), *l10n_);
+    makeApp();
     QVERIFY(chatSvc_.start());
     chatApi_ = tavro::test::clientFor(tavro::test::baseOf(chatSvc_));
     tavro::AuthGateController::setChatFactory([this](bool guest) -> tavro::ChatController* {
@@ -168,7 +138,7 @@ class TestAuthGate : public QObject {
     f.svc.on("POST", "/api/auth/guest", tavro::fake::Response::error(503, "unavailable"));
     click("continuer-sans-compte");
     QTRY_VERIFY(shown(window, QStringLiteral("erreur-connexion")));
-    QCOMPARE(shown(window, QStringLiteral("erreur-connexion"))->property("text").toString(), l10n_->l10n()->errorServer());
+    QCOMPARE(shown(window, QStringLiteral("erreur-connexion"))->property("text").toString(), app_->l10nHost.l10n()->errorServer());
     QCOMPARE(session.status(), tavro::SessionStatus::signedOut);
     QCOMPARE(f.svc.requestsTo("/api/auth/guest").size(), size_t(1));
 
@@ -292,33 +262,27 @@ class TestAuthGate : public QObject {
       return out;
     };
 
-    locale_->select(QStringLiteral("auto"));
+    app_->locale.select(QStringLiteral("auto"));
     QQuickItem* automatic = findItem(item, QStringLiteral("langue-auto"));
     QVERIFY(automatic);
     QVERIFY(automatic->property("highlighted").toBool());
     QVERIFY(!findItem(item, QStringLiteral("langue-de"))->property("highlighted").toBool());
-    QCOMPARE(findItem(item, QStringLiteral("languageOptions"))->property("l10n").value<QObject*>(), l10n_->l10n());
+    QCOMPARE(findItem(item, QStringLiteral("languageOptions"))->property("l10n").value<QObject*>(), app_->l10nHost.l10n());
 
     QMetaObject::invokeMethod(findItem(item, QStringLiteral("langue-de")), "clicked");
     QCOMPARE(root->property("chosenCount").toInt(), 1);
-    QCOMPARE(locale_->language(), QStringLiteral("de"));
-    QCOMPARE(l10n_->language(), QStringLiteral("de"));
+    QCOMPARE(app_->locale.language(), QStringLiteral("de"));
+    QCOMPARE(app_->l10nHost.language(), QStringLiteral("de"));
     QTRY_COMPARE(sentLocales(), (QStringList{R"("de")"}));
     QTRY_VERIFY(findItem(item, QStringLiteral("langue-de"))->property("highlighted").toBool());
 
     QMetaObject::invokeMethod(findItem(item, QStringLiteral("langue-auto")), "clicked");
-    QCOMPARE(locale_->language(), QStringLiteral("fr"));
+    QCOMPARE(app_->locale.language(), QStringLiteral("fr"));
     QTRY_COMPARE(sentLocales(), (QStringList{R"("de")", "null"}));
     QVERIFY2(withoutEngineTypes(warnings.warnings()).isEmpty(), qPrintable(warnings.warnings().join(QLatin1Char('\n'))));
-    locale_->select(QStringLiteral("en"));
+    app_->locale.select(QStringLiteral("en"));
   }
 };
 
-int main(int argc, char** argv) {
-  tavro::prepareApplication();
-  QGuiApplication app(argc, argv);
-  tavro::configureApplication(app);
-  TestAuthGate test;
-  return QTest::qExec(&test, argc, argv);
-}
+TAVRO_APP_TEST_MAIN(TestAuthGate)
 #include "tst_auth_gate.moc"

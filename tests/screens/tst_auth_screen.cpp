@@ -26,6 +26,7 @@
 #include "support/api_test_support.h"
 #include "support/memory_secure_storage.h"
 #include "support/screen_fixture.h"
+#include "support/screen_test.h"
 #include "support/test_browser.h"
 #include "support/test_support.h"
 #include "theme/theme_controller.h"
@@ -45,15 +46,10 @@ struct Screen : test::ScreenFixture {
 
 }  // namespace
 
-class TestAuthScreen : public QObject {
+class TestAuthScreen : public test::ScreenTest {
   Q_OBJECT
 
- private:
-  std::unique_ptr<test::AppContext> app_;
-  const AppLocalizations& l10n() const { return app_->l10n(); }
-
  private slots:
-  void initTestCase() { app_ = std::make_unique<test::AppContext>(); }
 
   // From the start step to signed in with a code: the address is sent
   // trimmed, the code step names it, resend waits, a pasted "123 456"

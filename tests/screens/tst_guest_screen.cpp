@@ -20,6 +20,7 @@
 #include "state/chat_testing.h"
 #include "state/locale_controller.h"
 #include "state/tst_guest_manual_ticker.h"
+#include "support/screen_test.h"
 #include "support/test_support.h"
 #include "theme/theme_controller.h"
 #include "util/clock.h"
@@ -27,6 +28,7 @@
 using tavro::ChatPaneController;
 using tavro::Json;
 using tavro::test::ChatFixture;
+using tavro::test::findItem;
 using tavro::test::ManualGuestTickers;
 
 namespace {
@@ -44,14 +46,6 @@ Json windowUsage(int used, const QDateTime& resetsAt, const Json& limits = Json:
             {"resets_at", iso(resetsAt)}}},
           {"week", {{"percent", 10}}},
           {"limits", limits}};
-}
-
-QQuickItem* findItem(QQuickItem* root, const QString& name) {
-  if (!root) return nullptr;
-  if (root->objectName() == name) return root;
-  for (QQuickItem* child : root->childItems())
-    if (QQuickItem* found = findItem(child, name)) return found;
-  return nullptr;
 }
 
 // Shown: visible with some width (hidden items keep theirs, so both count).
@@ -123,27 +117,21 @@ const QByteArray kChatScreen = "ChatScreen { anchors.fill: parent; chat: root.ch
 
 }  // namespace
 
-class TestGuestScreen : public QObject {
+class TestGuestScreen : public tavro::test::ScreenTest {
   Q_OBJECT
 
+ public:
+  TestGuestScreen() : ScreenTest(QStringLiteral("en"), Motion::Still) {}
+
  private:
-  tavro::MemoryPreferences prefs_;
-  std::unique_ptr<tavro::L10n> l10n_;
-  std::unique_ptr<tavro::LocaleController> locale_;
-  std::unique_ptr<tavro::AppearanceController> appearance_;
-  std::unique_ptr<tavro::TavroApp> app_;
   QDateTime now_ = kNow;
 
-  const tavro::AppLocalizations& l() const { return *l10n_->l10n(); }
-  void useLanguage(const QString& language) { locale_->select(language); }
+  const tavro::AppLocalizations& l() const { return l10n(); }
+  void useLanguage(const QString& language) { app_->locale.select(language); }
 
  private slots:
   void initTestCase() {
-    l10n_ = std::make_unique<tavro::L10n>(QStringLiteral("en"));
-    locale_ = std::make_unique<tavro::LocaleController>(prefs_, [] { return QStringList{QStringLiteral("en")}; });
-    appearance_ = std::make_unique<tavro::AppearanceController>(prefs_, tavro::ThemeController::instance());
-    app_ = std::make_unique<tavro::TavroApp>(*locale_, *tavro::ThemeController::instance(), *l10n_);
-    tavro::ThemeController::instance()->setAnimationDuration(0);
+    makeApp();
     // Screenshots in the dark theme on request.
     const QString theme = qEnvironmentVariable("TAVRO_SCREENSHOT_THEME");
     if (!theme.isEmpty()) tavro::ThemeController::instance()->setMode(theme);

@@ -13,6 +13,7 @@
 #include "state/locale_controller.h"
 #include "state/onboarding_controller.h"
 #include "support/screen_fixture.h"
+#include "support/screen_test.h"
 #include "theme/theme_controller.h"
 
 using namespace tavro;
@@ -39,15 +40,10 @@ struct Onboarding : test::ScreenFixture {
 
 }  // namespace
 
-class TestOnboarding : public QObject {
+class TestOnboarding : public test::ScreenTest {
   Q_OBJECT
 
- private:
-  std::unique_ptr<test::AppContext> app_;
-  const AppLocalizations& l10n() const { return app_->l10n(); }
-
  private slots:
-  void initTestCase() { app_ = std::make_unique<test::AppContext>(); }
 
   // The name is the e-mail's local part: the field starts empty and blanks
   // do not let the person on; typing fills the display name's first word

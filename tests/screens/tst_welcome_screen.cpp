@@ -13,6 +13,7 @@
 #include "state/locale_controller.h"
 #include "state/welcome_controller.h"
 #include "support/screen_fixture.h"
+#include "support/screen_test.h"
 #include "theme/theme_controller.h"
 #include "util/format.h"
 #include "util/motion_preference.h"
@@ -32,15 +33,10 @@ struct Welcome : test::ScreenFixture {
 
 }  // namespace
 
-class TestWelcomeScreen : public QObject {
+class TestWelcomeScreen : public test::ScreenTest {
   Q_OBJECT
 
- private:
-  std::unique_ptr<test::AppContext> app_;
-  const AppLocalizations& l10n() const { return app_->l10n(); }
-
  private slots:
-  void initTestCase() { app_ = std::make_unique<test::AppContext>(); }
   void cleanup() { MotionPreference::instance()->setOverride(std::nullopt); }
 
   void layoutBreakpoint_data() {

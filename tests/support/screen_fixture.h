@@ -21,18 +21,11 @@
 #include "state/token_store.h"
 #include "support/api_test_support.h"
 #include "support/memory_secure_storage.h"
+#include "support/qml_window.h"
 #include "support/test_support.h"
 #include "theme/theme_controller.h"
 
 namespace tavro::test {
-
-inline QQuickItem* findItem(QQuickItem* root, const QString& name) {
-  if (!root) return nullptr;
-  if (root->objectName() == name) return root;
-  for (QQuickItem* child : root->childItems())
-    if (QQuickItem* found = findItem(child, name)) return found;
-  return nullptr;
-}
 
 // Key presses of an ASCII text (QTest has keyClicks for widgets only).
 inline void keyClicks(QWindow* window, const QString& keys) {
@@ -40,35 +33,58 @@ inline void keyClicks(QWindow* window, const QString& keys) {
 }
 
 // The application-wide objects a screen binds to, in English; one per test
-// program, made in initTestCase.
+// program, made in initTestCase. `systemLocale` is what the computer is set
+// to (the language "auto" follows it).
 struct AppContext {
+  explicit AppContext(QString systemLocale = QStringLiteral("en-GB")) : systemLocale(std::move(systemLocale)) {}
+  AppContext(const AppContext&) = delete;
+  AppContext& operator=(const AppContext&) = delete;
+
+  QString systemLocale;
   MemoryPreferences prefs;
   L10n l10nHost{QStringLiteral("en")};
-  LocaleController locale{prefs, [] { return QStringList{QStringLiteral("en-GB")}; }};
+  LocaleController locale{prefs, [this] { return QStringList{systemLocale}; }};
   AppearanceController appearance{prefs, ThemeController::instance()};
   TavroApp app{locale, *ThemeController::instance(), l10nHost};
   const AppLocalizations& l10n() const { return *l10nHost.l10n(); }
 };
 
-// The fake service, a session over it and the screen in a window.
-struct ScreenFixture {
+// The demo service and a session over it, not yet restored.
+struct SessionFixture {
   fake::FakeService svc;
   MemoryPreferences prefs;
   SecureTokenStore tokens{prefs, std::make_unique<MemorySecureStorage>(std::make_shared<MemorySecureStorage::State>())};
   std::unique_ptr<TestClient> api;
   std::unique_ptr<SessionController> session;
-  QQmlEngine engine;
-  std::unique_ptr<QQuickWindow> window;
 
-  /// `prepare` runs on the restored session before the screen is made.
-  explicit ScreenFixture(const char* qml, int width = 720, int height = 1000,
-                         const std::function<void(ScreenFixture&)>& prepare = {}) {
+  SessionFixture() {
     svc.installService();
     (void)svc.start();
     api = clientFor(baseOf(svc));
     session = std::make_unique<SessionController>(
         *api, [](const std::optional<User>&) {}, prefs, tokens, [] { return QStringLiteral("Tavro (test)"); },
         []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; });
+  }
+  SessionFixture(const SessionFixture&) = delete;
+  SessionFixture& operator=(const SessionFixture&) = delete;
+  ~SessionFixture() { settle(); }
+
+  /// Runs a session step to its end; false (with the reason logged) when it failed.
+  bool run(QCoro::Task<> task) {
+    const auto outcome = finish(std::move(task));
+    if (outcome.error) qWarning("%s", outcome.error->what());
+    return outcome.value.has_value();
+  }
+};
+
+// The fake service, a restored session over it and the screen in a window.
+struct ScreenFixture : SessionFixture {
+  QQmlEngine engine;
+  std::unique_ptr<QQuickWindow> window;
+
+  /// `prepare` runs on the restored session before the screen is made.
+  explicit ScreenFixture(const char* qml, int width = 720, int height = 1000,
+                         const std::function<void(ScreenFixture&)>& prepare = {}) {
     (void)finish(session->restore());
     if (prepare) prepare(*this);
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));

@@ -2,34 +2,19 @@
 // themes. With TAVRO_SCREENSHOT_DIR set (under a real display), each theme's
 // picture is saved there as language-sheet-<theme>.png.
 
-#include <QDir>
-#include <QGuiApplication>
 #include <QImage>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 
-#include "l10n/l10n.h"
-#include "main/tavro_app.h"
-#include "main/tavro_main.h"
-#include "state/locale_controller.h"
-#include "state/preferences.h"
+#include "support/qml_window.h"
+#include "support/screen_test.h"
 #include "support/test_support.h"
 #include "theme/theme_controller.h"
 
 using namespace tavro;
 
 namespace {
-
-QQuickItem* findItem(QQuickItem* root, const QString& name) {
-  if (!root) return nullptr;
-  if (root->objectName() == name) return root;
-  for (QQuickItem* child : root->childItems())
-    if (QQuickItem* found = findItem(child, name)) return found;
-  return nullptr;
-}
 
 // The colour of `top` laid over an opaque `bottom`.
 QColor over(const QColor& top, const QColor& bottom) {
@@ -48,23 +33,13 @@ QString describe(const QColor& actual, const QColor& expected) {
 
 }  // namespace
 
-class TestLanguageSheet : public QObject {
+class TestLanguageSheet : public test::ScreenTest {
   Q_OBJECT
 
- private:
-  MemoryPreferences prefs_;
-  std::unique_ptr<L10n> l10n_;
-  std::unique_ptr<LocaleController> locale_;
-  std::unique_ptr<TavroApp> app_;
+ public:
+  TestLanguageSheet() : ScreenTest(QStringLiteral("en-GB"), Motion::Still) {}
 
  private slots:
-  void initTestCase() {
-    l10n_ = std::make_unique<L10n>(QStringLiteral("en"));
-    locale_ = std::make_unique<LocaleController>(prefs_, [] { return QStringList{QStringLiteral("en-GB")}; });
-    app_ = std::make_unique<TavroApp>(*locale_, *ThemeController::instance(), *l10n_);
-    ThemeController::instance()->setAnimationDuration(0);
-  }
-
   void isABottomSheet_data() {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("language");
@@ -78,37 +53,19 @@ class TestLanguageSheet : public QObject {
     test::WarningCollector warnings;
     ThemeController& theme = *ThemeController::instance();
     theme.setMode(mode);
-    locale_->select(language);
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QQmlComponent component(&engine);
-    component.setData(R"(
-      import QtQuick
-      import QtQuick.Controls
-      import Tavro
-      ApplicationWindow {
-        width: 420; height: 760
-        visible: true
-        color: Theme.background
-        LayoutMirroring.enabled: TavroApp.rightToLeft
-        LayoutMirroring.childrenInherit: true
+    app_->locale.select(language);
+    test::QmlWindow shown(test::themedWindow(420, 760, R"(
         property alias sheet: sheet
-        LanguageSheet { id: sheet }
-      }
-    )",
-                      QUrl(QStringLiteral("qrc:/sheet_test/Window.qml")));
-    std::unique_ptr<QObject> root(component.create());
-    QVERIFY2(root, qPrintable(component.errorString()));
-    auto* window = qobject_cast<QQuickWindow*>(root.get());
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    QObject* sheet = root->property("sheet").value<QObject*>();
+        LanguageSheet { id: sheet })"));
+    QVERIFY2(shown.exposed(), qPrintable(shown.error));
+    QQuickWindow* window = shown.window.get();
+    QObject* sheet = window->property("sheet").value<QObject*>();
     QMetaObject::invokeMethod(sheet, "open");
     QTRY_COMPARE(sheet->property("position").toDouble(), 1.0);
 
-    QQuickItem* scene = window->contentItem();
-    QVERIFY(findItem(scene, QStringLiteral("languageSheetScrim")));
-    auto* surface = findItem(scene, QStringLiteral("languageSheetSurface"));
-    auto* handle = findItem(scene, QStringLiteral("languageSheetHandle"));
+    QVERIFY(shown.item(QStringLiteral("languageSheetScrim")));
+    auto* surface = shown.item(QStringLiteral("languageSheetSurface"));
+    auto* handle = shown.item(QStringLiteral("languageSheetHandle"));
     QVERIFY(surface && handle);
     const QImage image = window->grabWindow();
     const qreal dpr = image.devicePixelRatio();
@@ -134,21 +91,12 @@ class TestLanguageSheet : public QObject {
     QVERIFY(handleCentre.y() < box.top() + 24);
     QVERIFY(qAbs(handleCentre.x() - box.center().x()) < 1);
 
-    const QString shots = qEnvironmentVariable("TAVRO_SCREENSHOT_DIR");
-    if (!shots.isEmpty()) {
-      const QString name = language == QLatin1String("en") ? mode : mode + u'-' + language;
-      image.save(QDir(shots).filePath(QStringLiteral("language-sheet-%1.png").arg(name)));
-    }
-    locale_->select(QStringLiteral("en"));
+    if (const QString shot = test::screenshotPath(QStringLiteral("language-sheet"), mode, language); !shot.isEmpty())
+      image.save(shot);
+    app_->locale.select(QStringLiteral("en"));
     QVERIFY2(warnings.warnings().isEmpty(), qPrintable(warnings.warnings().join(QLatin1Char('\n'))));
   }
 };
 
-int main(int argc, char** argv) {
-  prepareApplication();
-  QGuiApplication app(argc, argv);
-  configureApplication(app);
-  TestLanguageSheet test;
-  return QTest::qExec(&test, argc, argv);
-}
+TAVRO_APP_TEST_MAIN(TestLanguageSheet)
 #include "tst_language_sheet.moc"

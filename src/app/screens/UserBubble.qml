@@ -4,7 +4,8 @@ import Tavro
 
 // The person's own message, at the end edge, in plain text on the soft
 // accent; a secondary click or a long press opens its menu (copy, edit).
-// While the message is edited in the composer it has an accent border.
+// While the message is edited in the composer it has an accent border. The
+// message's attachments follow under it.
 Item {
     id: root
 
@@ -29,6 +30,8 @@ Item {
         Rectangle {
             id: bubble
             objectName: "bulle-" + root.controller.key
+            // A message made of attachments alone has no bubble.
+            visible: root.controller.content !== "" || attachments.empty
             anchors.right: parent.right
             width: Math.min(root.maxWidth, natural.advanceWidth + 2 + 32)
             height: label.implicitHeight + 22
@@ -86,6 +89,14 @@ Item {
                 acceptedDevices: PointerDevice.TouchScreen
                 onLongPressed: menu.open()
             }
+        }
+
+        MessageAttachments {
+            id: attachments
+            anchors.right: parent.right
+            width: root.maxWidth
+            chat: root.controller.chat
+            message: root.controller.message
         }
     }
 

@@ -33,6 +33,8 @@ class AttachmentBytesController : public QObject {
   Q_PROPERTY(bool image READ image WRITE setImage NOTIFY imageChanged)
   /// The bytes once loaded; empty before.
   Q_PROPERTY(QByteArray bytes READ bytes NOTIFY bytesChanged)
+  /// Bytes are there (QML reads this rather than the byte array's length).
+  Q_PROPERTY(bool loaded READ loaded NOTIFY bytesChanged)
   /// The service refused the download: the broken look, no tap.
   Q_PROPERTY(bool broken READ broken NOTIFY brokenChanged)
 
@@ -46,6 +48,7 @@ class AttachmentBytesController : public QObject {
   bool image() const { return image_; }
   void setImage(bool image);
   QByteArray bytes() const { return bytes_; }
+  bool loaded() const { return !bytes_.isEmpty(); }
   bool broken() const { return broken_; }
 
  signals:

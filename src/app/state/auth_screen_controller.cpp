@@ -350,16 +350,11 @@ void AuthScreenController::continueAsGuest() {
 
 QCoro::Task<> AuthScreenController::guestTask() {
   QPointer<AuthScreenController> self(this);
-  try {
-    QCoro::Task<> starting = session_->continueAsGuestTask();
-    co_await std::move(starting);
-  } catch (const ApiException& error) {
-    if (self) {
-      const GuestStartError failure = guestStartError(AppLocalizations::of(), error);
-      self->setGeneralError(failure.text, failure.guestLimit);
-    }
-  }
-  if (self) self->setBusy(self->startingGuest_, false);
+  QCoro::Task<std::optional<GuestStartError>> starting = startGuestSession(*session_);
+  const std::optional<GuestStartError> failure = co_await std::move(starting);
+  if (!self) co_return;
+  if (failure) self->setGeneralError(failure->text, failure->guestLimit);
+  self->setBusy(self->startingGuest_, false);
 }
 
 // --- legal pages ---

@@ -28,6 +28,17 @@ GuestStartError guestStartError(const AppLocalizations& l10n, const ApiException
   return {own && !own->trimmed().isEmpty() ? *own : l10n.tooManyGuests(), true};
 }
 
+QCoro::Task<std::optional<GuestStartError>> startGuestSession(SessionController& session) {
+  std::optional<GuestStartError> failure;
+  try {
+    QCoro::Task<> starting = session.continueAsGuestTask();
+    co_await std::move(starting);
+  } catch (const ApiException& error) {
+    failure = guestStartError(AppLocalizations::of(), error);
+  }
+  co_return failure;
+}
+
 QString providerErrorText(const AppLocalizations& l10n, const QString& code, AuthProvider provider) {
   const QString label = authProviderLabel(provider);
   if (code == QLatin1String("provider_not_configured")) return l10n.authProviderNotConfigured(label);

@@ -4,6 +4,8 @@
 // session ended, and the e-mail check shared by the sign-in and password
 // screens.
 
+#include <qcoro/qcorotask.h>
+
 #include <QString>
 #include <QUrl>
 #include <optional>
@@ -27,6 +29,9 @@ struct GuestStartError {
   bool guestLimit = false;
 };
 GuestStartError guestStartError(const AppLocalizations& l10n, const ApiException& error);
+/// Starts a guest session: why it failed, or nothing when it started. The
+/// welcome and sign-in screens both offer it.
+QCoro::Task<std::optional<GuestStartError>> startGuestSession(SessionController& session);
 /// The text of a provider sign-in error code, with the provider's label.
 QString providerErrorText(const AppLocalizations& l10n, const QString& code, AuthProvider provider);
 /// Why the last session ended; empty for none.

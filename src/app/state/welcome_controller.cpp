@@ -102,16 +102,11 @@ void WelcomeController::continueAsGuest() {
 
 QCoro::Task<> WelcomeController::guestTask() {
   QPointer<WelcomeController> self(this);
-  try {
-    QCoro::Task<> starting = session_->continueAsGuestTask();
-    co_await std::move(starting);
-  } catch (const ApiException& error) {
-    if (self) {
-      const GuestStartError failure = guestStartError(AppLocalizations::of(), error);
-      self->setError(failure.text, failure.guestLimit);
-    }
-  }
-  if (self) self->setBusy(false);
+  QCoro::Task<std::optional<GuestStartError>> starting = startGuestSession(*session_);
+  const std::optional<GuestStartError> failure = co_await std::move(starting);
+  if (!self) co_return;
+  if (failure) self->setError(failure->text, failure->guestLimit);
+  self->setBusy(false);
 }
 
 }  // namespace tavro

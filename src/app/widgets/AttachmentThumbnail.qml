@@ -14,6 +14,8 @@ Item {
     signal tapped()
 
     readonly property bool shown: picture.decoded
+    /// The service refused the picture: the broken look, no tap.
+    readonly property bool broken: loader.broken
 
     objectName: "vignette-" + uploadId
     width: size
@@ -33,7 +35,7 @@ Item {
         color: Theme.surfaceMuted
         TavroIcon {
             anchors.centerIn: parent
-            visible: !thumb.shown && (loader.broken || loader.bytes.byteLength > 0)
+            visible: !thumb.shown && (loader.broken || loader.loaded)
             name: "image"
             size: 22
             color: Theme.inkMuted

@@ -69,7 +69,7 @@ Popup {
         spacing: 8
         ImageViewerButton {
             objectName: "telecharger-visionneuse"
-            visible: loader.bytes.byteLength > 0
+            visible: loader.loaded
             glyph: "download"
             label: L10n.l10n.attachmentDownload
             onTapped: saver.download(null)

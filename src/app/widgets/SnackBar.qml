@@ -1,8 +1,10 @@
 import QtQuick
+import QtQuick.Controls
 import Tavro
 
 // The short message at the bottom of a window (SnackHost's messages). Place
-// one in the window; while it exists, views can show messages.
+// one in the window; while it exists, views can show messages. A message
+// with an action does not time out, so it carries a close button.
 Item {
     id: bar
     objectName: "snackBar"
@@ -38,7 +40,8 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 12
-        width: Math.min(parent.width - 24, label.implicitWidth + 32 + (action.visible ? action.implicitWidth + 8 : 0))
+        readonly property real trailing: action.visible ? action.implicitWidth + 8 + dismiss.width + 4 : 0
+        width: Math.min(parent.width - 24, label.implicitWidth + 32 + trailing)
         height: label.implicitHeight + 24
         radius: 12
         color: Theme.ink
@@ -51,7 +54,7 @@ Item {
             anchors.fill: parent
             anchors.margins: 12
             anchors.leftMargin: 16
-            anchors.rightMargin: 16 + (action.visible ? action.implicitWidth + 8 : 0)
+            anchors.rightMargin: 16 + box.trailing
             text: SnackHost.message
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
@@ -64,8 +67,8 @@ Item {
             id: action
             objectName: "snackAction"
             visible: SnackHost.actionLabel !== ""
-            anchors.right: parent.right
-            anchors.rightMargin: 14
+            anchors.right: dismiss.left
+            anchors.rightMargin: 4
             anchors.verticalCenter: parent.verticalCenter
             text: SnackHost.actionLabel
             font: Theme.uiFont(13.5, Font.DemiBold)
@@ -74,6 +77,27 @@ Item {
             Accessible.name: text
             Accessible.onPressAction: SnackHost.triggerAction()
             TapHandler { onTapped: SnackHost.triggerAction() }
+        }
+
+        Rectangle {
+            id: dismiss
+            objectName: "snackClose"
+            visible: action.visible
+            anchors.right: parent.right
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            width: 28
+            height: 28
+            radius: 14
+            color: closeHover.hovered ? Qt.rgba(Theme.surface.r, Theme.surface.g, Theme.surface.b, 0.14) : "transparent"
+            Accessible.role: Accessible.Button
+            Accessible.name: L10n.l10n.close
+            Accessible.onPressAction: SnackHost.hide()
+            ToolTip.visible: closeHover.hovered
+            ToolTip.text: L10n.l10n.close
+            HoverHandler { id: closeHover }
+            TavroIcon { anchors.centerIn: parent; name: "close"; size: 14; color: Theme.surface }
+            TapHandler { onTapped: SnackHost.hide() }
         }
     }
 }

@@ -29,6 +29,21 @@ void putLe(std::string& out, uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
+// What a file's local header and its directory entry both hold, from the
+// version needed to the extra field's length: stored, dated 1980-01-01.
+void putZipEntryFields(std::string& out, uint32_t crc, uint32_t size, uint32_t nameLength) {
+  putLe(out, 20, 2);    // version needed
+  putLe(out, 0, 2);     // flags
+  putLe(out, 0, 2);     // method: stored
+  putLe(out, 0, 2);     // time
+  putLe(out, 0x21, 2);  // date
+  putLe(out, crc, 4);
+  putLe(out, size, 4);  // compressed
+  putLe(out, size, 4);
+  putLe(out, nameLength, 2);
+  putLe(out, 0, 2);  // extra field length
+}
+
 std::string storedZip(const std::vector<std::pair<std::string, std::string>>& files) {
   std::string body;
   std::string directory;
@@ -38,34 +53,16 @@ std::string storedZip(const std::vector<std::pair<std::string, std::string>>& fi
     const auto size = static_cast<uint32_t>(data.size());
     const auto nameLength = static_cast<uint32_t>(name.size());
     putLe(body, 0x04034b50, 4);
-    putLe(body, 20, 2);
-    putLe(body, 0, 2);
-    putLe(body, 0, 2);
-    putLe(body, 0, 2);
-    putLe(body, 0x21, 2);
-    putLe(body, crc, 4);
-    putLe(body, size, 4);
-    putLe(body, size, 4);
-    putLe(body, nameLength, 2);
-    putLe(body, 0, 2);
+    putZipEntryFields(body, crc, size, nameLength);
     body += name;
     body += data;
     putLe(directory, 0x02014b50, 4);
-    putLe(directory, 20, 2);
-    putLe(directory, 20, 2);
-    putLe(directory, 0, 2);
-    putLe(directory, 0, 2);
-    putLe(directory, 0, 2);
-    putLe(directory, 0x21, 2);
-    putLe(directory, crc, 4);
-    putLe(directory, size, 4);
-    putLe(directory, size, 4);
-    putLe(directory, nameLength, 2);
-    putLe(directory, 0, 2);
-    putLe(directory, 0, 2);
-    putLe(directory, 0, 2);
-    putLe(directory, 0, 2);
-    putLe(directory, 0, 4);
+    putLe(directory, 20, 2);  // made by
+    putZipEntryFields(directory, crc, size, nameLength);
+    putLe(directory, 0, 2);  // comment length
+    putLe(directory, 0, 2);  // disk
+    putLe(directory, 0, 2);  // internal attributes
+    putLe(directory, 0, 4);  // external attributes
     putLe(directory, offset, 4);
     directory += name;
   }
