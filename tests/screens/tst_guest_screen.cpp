@@ -4,7 +4,7 @@
 // the block's end passes; the full-conversation card; the sign-up and log-in
 // buttons asking for the account screen. With TAVRO_SCREENSHOTS set to a
 // folder, the home, the quota line and the full card are saved there in
-// English and Arabic.
+// English and Arabic (with TAVRO_SCREENSHOT_THEME=dark, as <name>-dark.png).
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -106,10 +106,14 @@ struct GuestScreen {
     const QString folder = qEnvironmentVariable("TAVRO_SCREENSHOTS");
     if (folder.isEmpty()) return;
     QTest::qWait(300);
-    // A palette of 256 colours keeps the files small.
-    window->grabWindow()
-        .convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither)
-        .save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    const QImage shot = window->grabWindow();
+    // A palette of 256 colours keeps the light files small; the dark
+    // theme's shades do not survive it, so those keep their colours.
+    if (tavro::ThemeController::instance()->dark())
+      shot.save(folder + QLatin1Char('/') + name + QStringLiteral("-dark.png"));
+    else
+      shot.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither)
+          .save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
   }
 };
 

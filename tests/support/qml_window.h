@@ -56,6 +56,16 @@ inline QByteArray themedWindow(int width, int height, const char* body) {
          body + "\n}\n";
 }
 
+/// The data columns "mode" and "language" of a view checked in both themes
+/// and right to left: rows "light", "dark" and "<rtlMode>, right to left".
+inline void addThemeRows(const QString& rtlMode) {
+  QTest::addColumn<QString>("mode");
+  QTest::addColumn<QString>("language");
+  QTest::newRow("light") << QStringLiteral("light") << QStringLiteral("en");
+  QTest::newRow("dark") << QStringLiteral("dark") << QStringLiteral("en");
+  QTest::newRow(qPrintable(rtlMode + QStringLiteral(", right to left"))) << rtlMode << QStringLiteral("ar");
+}
+
 /// Where a screenshot goes when TAVRO_SCREENSHOT_DIR names a folder:
 /// `<base>-<mode>.png`, with "-<language>" after the mode for other
 /// languages than English; empty when no folder is named.

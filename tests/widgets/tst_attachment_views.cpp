@@ -29,11 +29,8 @@ class TestAttachmentViews : public test::ScreenTest {
 
  private slots:
   void trayAndGeneratedFiles_data() {
-    QTest::addColumn<QString>("mode");
-    QTest::addColumn<QString>("language");
-    QTest::newRow("light") << "light" << "en";
-    QTest::newRow("dark") << "dark" << "en";
-    QTest::newRow("light, right to left") << "light" << "ar";
+    test::addThemeRows(QStringLiteral("light"));
+    QTest::newRow("dark, right to left") << QStringLiteral("dark") << QStringLiteral("ar");
   }
   void trayAndGeneratedFiles() {
     QFETCH(QString, mode);

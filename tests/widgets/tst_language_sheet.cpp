@@ -41,11 +41,7 @@ class TestLanguageSheet : public test::ScreenTest {
 
  private slots:
   void isABottomSheet_data() {
-    QTest::addColumn<QString>("mode");
-    QTest::addColumn<QString>("language");
-    QTest::newRow("light") << "light" << "en";
-    QTest::newRow("dark") << "dark" << "en";
-    QTest::newRow("dark, right to left") << "dark" << "ar";
+    test::addThemeRows(QStringLiteral("dark"));
   }
   void isABottomSheet() {
     QFETCH(QString, mode);

@@ -103,11 +103,7 @@ class TestMessageAttachments : public test::ScreenTest {
   }
 
   void aSentPictureAndDocument_data() {
-    QTest::addColumn<QString>("mode");
-    QTest::addColumn<QString>("language");
-    QTest::newRow("light") << "light" << "en";
-    QTest::newRow("dark") << "dark" << "en";
-    QTest::newRow("dark, right to left") << "dark" << "ar";
+    test::addThemeRows(QStringLiteral("dark"));
   }
   // Under the bubble at its end edge: the picture, then the document's chip;
   // a tap on the picture opens it in the viewer.

@@ -13,7 +13,8 @@ Rectangle {
     property double size: -1
 
     objectName: "fichier-" + uploadId
-    implicitWidth: Math.min(260, 58 + Math.max(nameText.implicitWidth, kindText.implicitWidth))
+    // Tile (8 + 32), gap 10, the texts, end margin 10; a pixel spare against rounding.
+    implicitWidth: Math.min(260, 61 + Math.ceil(Math.max(nameText.implicitWidth, kindText.implicitWidth)))
     implicitHeight: 52
     radius: 12
     color: Theme.surface
