@@ -36,6 +36,7 @@ namespace {
 const char* const kViewsWindow = R"(
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Tavro
 ApplicationWindow {
     id: win
@@ -43,6 +44,11 @@ ApplicationWindow {
     height: 900
     visible: true
     color: Theme.background
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.accent: Theme.accent
+    Material.primary: Theme.accent
+    Material.background: Theme.surface
+    Material.foreground: Theme.ink
     LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
     LayoutMirroring.childrenInherit: true
     property ChatController chatState
@@ -353,10 +359,12 @@ class TestWorkspaceViews : public QObject {
         original.close();
         QVERIFY(w.linkFolder());
         QVERIFY(w.reply({replyStart(), workspaceSse("changes", threeChanges()),
-                         workspaceSse("delta", {{"content", "I tidied the notes."}}),
+                         workspaceSse("delta", {{"text", "I tidied the notes and kept the old ones."}}),
                          workspaceSse("done", Json::object())}));
         using A = tavro::WorkspaceActivity::Data;
         const ChatMessage stored = w.chat.at(QStringLiteral("local-a1"));
+        // The views of the other kinds are added to the shown copy only.
+        QObject::disconnect(w.chat.chat.get(), &tavro::ChatController::changed, w.window.get(), nullptr);
         w.show(stored.copyWith(
             {.codeRuns = QList<tavro::CodeRun>{tavro::CodeRun(
                  {.id = "r1", .language = "python", .code = "sum(range(10))", .output = "45"})},
@@ -379,14 +387,13 @@ class TestWorkspaceViews : public QObject {
         const QString suffix = QStringLiteral("%1-%2").arg(QLatin1String(language), QLatin1String(mode));
         w.window->grabWindow()
             .copy(0, 0, 780, 900)
-            .convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither)
             .save(folder + QStringLiteral("/workspace-views-%1.png").arg(suffix));
+        // A shorter window keeps the dialog's picture small.
+        w.window->setHeight(520);
         QVERIFY(w.click("modification-ch1"));
         QTRY_VERIFY(w.shown("comparaison"));
         QTest::qWait(600);
-        w.window->grabWindow()
-            .convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither)
-            .save(folder + QStringLiteral("/workspace-diff-%1.png").arg(suffix));
+        w.window->grabWindow().save(folder + QStringLiteral("/workspace-diff-%1.png").arg(suffix));
       }
     }
     tavro::ThemeController::instance()->setMode(QStringLiteral("light"));

@@ -20,9 +20,12 @@ Column {
 
     spacing: 0
 
+    // Left to right whatever the interface's direction, like the code.
     Item {
         width: run.width
         implicitHeight: Math.max(headingText.implicitHeight, copyButton.visible ? copyButton.implicitHeight : 0)
+        LayoutMirroring.enabled: false
+        LayoutMirroring.childrenInherit: true
         Text {
             id: headingText
             width: parent.width - (copyButton.visible ? copyButton.width + 4 : 0)
@@ -33,7 +36,6 @@ Column {
             font: Theme.uiFont(12, 600)
             color: Theme.inkMuted
             horizontalAlignment: Text.AlignLeft
-            LayoutMirroring.enabled: false
         }
         ToolButton {
             id: copyButton

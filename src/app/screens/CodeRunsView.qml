@@ -74,7 +74,7 @@ Column {
         width: root.width
         height: runsState.expanded ? detail.implicitHeight : 0
         clip: true
-        visible: height > 0
+        visible: runsState.expanded || height > 0
         Behavior on height { NumberAnimation { duration: 180; easing.type: Easing.OutCubic } }
 
         Rectangle {

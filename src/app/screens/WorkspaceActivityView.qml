@@ -69,7 +69,7 @@ Column {
         width: root.width
         height: activity.expanded ? calls.implicitHeight : 0
         clip: true
-        visible: height > 0
+        visible: activity.expanded || height > 0
         Behavior on height { NumberAnimation { duration: 180; easing.type: Easing.OutCubic } }
 
         Rectangle {

@@ -103,11 +103,12 @@ Rectangle {
                     spacing: 10
                     Row {
                         objectName: "comparaison-stats"
-                        spacing: 0
+                        spacing: 8
+                        LayoutMirroring.enabled: false
                         Accessible.role: Accessible.StaticText
                         Accessible.name: diff.statsLabel
                         Text {
-                            text: "+" + diff.added + "  "
+                            text: "+" + diff.added
                             font.family: Theme.monoFont(12.5).family
                             font.pointSize: Theme.monoFont(12.5).pointSize
                             font.weight: Font.DemiBold
