@@ -40,9 +40,12 @@ ColumnLayout {
             Layout.fillWidth: true
             controller: root.controller
         }
-        ReplyPartStandIn {
+        WorkspaceActivityView {
             objectName: "activite-dossier-" + root.controller.key
             visible: root.parts.workspaceActivity
+            Layout.fillWidth: true
+            Layout.maximumWidth: 560
+            message: root.message
         }
         MessageThinkingSummary {
             visible: root.parts.thinking
@@ -59,9 +62,12 @@ ColumnLayout {
         ThinkingDots {
             visible: root.parts.thinkingDots
         }
-        ReplyPartStandIn {
+        CodeRunsView {
             objectName: "code-" + root.controller.key
             visible: root.parts.codeRuns
+            Layout.fillWidth: true
+            Layout.maximumWidth: 640
+            message: root.message
         }
         MessageToolActivity {
             visible: root.parts.tools
@@ -158,13 +164,19 @@ ColumnLayout {
             selected: root.panelShows
             onOpenClicked: root.openCreation("")
         }
-        ReplyPartStandIn {
+        WorkspaceChangesList {
             objectName: "changements-" + root.controller.key
             visible: root.parts.changes
+            Layout.fillWidth: true
+            chat: root.controller.chat
+            message: root.message
         }
-        ReplyPartStandIn {
+        DeviceActionsView {
             objectName: "actions-appareil-" + root.controller.key
             visible: root.parts.deviceActions
+            Layout.fillWidth: true
+            chat: root.controller.chat
+            message: root.message
         }
         ReplyPartStandIn {
             objectName: "automatisations-" + root.controller.key

@@ -48,11 +48,17 @@ Rectangle {
         onFocusRequested: Qt.callLater(() => field.forceActiveFocus())
         onCaretRequested: (position) => Qt.callLater(() => { field.cursorPosition = position })
         onMessageRequested: (message) => SnackHost.show(message)
+        onFolderUnsupported: unsupportedFolder.createObject(composer).open()
         onWebSearchFailed: (failure) => SnackHost.show(composer.l10n.saveFailed(failure.message))
         onAttachMenuRequested: attachPopover.openAt(actions.attachButton)
         onUpsellRequested: pickers.showUpsell()
         onPickerRequested: (choice) => pickers.pick(choice)
         onFilesDropped: (files) => pickers.addFiles(files)
+    }
+
+    Component {
+        id: unsupportedFolder
+        WorkspaceUnsupportedDialog {}
     }
 
     ComposerAttachmentPickers {
@@ -86,6 +92,11 @@ Rectangle {
         AttachmentTray {
             Layout.fillWidth: true
             attachments: composer.chat ? composer.chat.attachments : null
+        }
+
+        WorkspaceFolderChip {
+            Layout.maximumWidth: column.width
+            chat: composer.chat
         }
 
         ScrollView {

@@ -5,6 +5,8 @@
 #include "standins/app_stand_ins.h"
 #include "state/composer_dictation.h"
 #include "state/composer_tier_sheet.h"
+#include "state/workspace_change_flows.h"
+#include "state/workspace_view_texts.h"
 #include "util/format.h"
 #include "workspace/workspace_fs.h"
 
@@ -75,8 +77,7 @@ bool ComposerController::uploadsAllowed() const {
 }
 
 bool ComposerController::workspaceOffered() const {
-  if (!chat_ || chat_->guest() || !chat_->features() || !chat_->features()->workspace()) return false;
-  return AppPlatform::current().kind != PlatformKind::mobile;
+  return workspaceEntryOffered(chat_, AppPlatform::current().kind);
 }
 
 std::optional<bool> ComposerController::webSearchSetting() const {
@@ -249,13 +250,9 @@ void ComposerController::choose(AttachChoice choice) {
 
 QCoro::Task<> ComposerController::openFolder() {
   QPointer<ComposerController> self(this);
-  QPointer<ChatController> chat = chat_;
-  try {
-    QCoro::Task<std::optional<WorkspaceFolder>> opening = chat->openWorkspaceFolder();
-    co_await std::move(opening);
-  } catch (const WorkspaceException&) {
-    if (self) emit self->messageRequested(AppLocalizations::of().workspaceOpenFailed());
-  }
+  QCoro::Task<WorkspaceFlowEnd> opening = openFolderFlow(chat_);
+  const WorkspaceFlowEnd end = co_await std::move(opening);
+  if (self && end == WorkspaceFlowEnd::unsupported) emit self->folderUnsupported();
 }
 
 void ComposerController::addDropped(const QList<QUrl>& files) {

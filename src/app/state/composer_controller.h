@@ -175,8 +175,10 @@ class ComposerController : public QObject {
   void focusRequested();
   /// The caret goes here after dictated words.
   void caretRequested(int position);
-  /// A short message to show (dictation outcomes, a folder that did not open).
+  /// A short message to show (dictation outcomes).
   void messageRequested(const QString& message);
+  /// This platform cannot give folder access: explain it.
+  void folderUnsupported();
   /// Saving the web-search setting failed.
   void webSearchFailed(const tavro::ApiError& error);
 

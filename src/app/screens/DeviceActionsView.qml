@@ -1,0 +1,42 @@
+import QtQuick
+import Tavro
+
+// The device tools of a reply: a consent card for each call that waits for
+// the person, a status tile for every other one, in the message's order.
+Column {
+    id: root
+
+    property ChatController chat: null
+    property var message
+
+    spacing: 6
+
+    DeviceActionsController {
+        id: actions
+        chat: root.chat
+        message: root.message
+    }
+
+    Repeater {
+        model: actions.actions
+        delegate: Loader {
+            id: entry
+            required property var model
+            required property bool pending
+            width: Math.min(root.width, 560)
+            sourceComponent: entry.pending ? consentCard : statusTile
+            Component {
+                id: consentCard
+                DeviceActionConsentCard {
+                    action: entry.model
+                    onAllow: (remember) => actions.allow(entry.model.actionId, remember)
+                    onDeny: actions.deny(entry.model.actionId)
+                }
+            }
+            Component {
+                id: statusTile
+                DeviceActionTile { action: entry.model }
+            }
+        }
+    }
+}

@@ -1,0 +1,54 @@
+#include "state/workspace_activity_controller.h"
+
+#include "l10n/l10n.h"
+#include "state/workspace_view_texts.h"
+
+namespace tavro {
+
+WorkspaceActivityController::WorkspaceActivityController(QObject* parent)
+    : QObject(parent), rows_(new ReplyRowListModel(this)) {
+  if (L10n* l10n = L10n::instance()) connect(l10n, &L10n::languageChanged, this, &WorkspaceActivityController::refresh);
+}
+
+void WorkspaceActivityController::setMessage(const QVariant& value) {
+  if (value.canConvert<ChatMessage>()) setRecord(value.value<ChatMessage>());
+}
+
+void WorkspaceActivityController::setRecord(const ChatMessage& message) {
+  if (message == message_) return;
+  message_ = message;
+  emit messageChanged();
+  refresh();
+}
+
+void WorkspaceActivityController::setExpanded(bool on) {
+  if (on == expanded_) return;
+  expanded_ = on;
+  emit expandedChanged();
+}
+
+void WorkspaceActivityController::refresh() {
+  const AppLocalizations& l10n = AppLocalizations::of();
+  const QList<WorkspaceActivity>& activities = message_.workspaceTools();
+  QList<ReplyRow> rows;
+  const WorkspaceActivity* current = nullptr;
+  for (qsizetype i = 0; i < activities.size(); ++i) {
+    const WorkspaceActivity& activity = activities.at(i);
+    if (activity.running()) current = &activity;
+    rows.append({.key = QString::number(i),
+                 .text = workspaceActivityLabel(l10n, activity),
+                 .glyph = activity.running() ? QString() : workspaceActivityGlyph(activity),
+                 .running = activity.running(),
+                 .error = activity.failed()});
+  }
+  rows_->setRows(std::move(rows));
+  const bool running = current != nullptr;
+  const QString header = current ? workspaceActivityLabel(l10n, *current)
+                                 : l10n.workspaceActivitySummary(activities.size());
+  if (running == running_ && header == header_) return;
+  running_ = running;
+  header_ = header;
+  emit headerChanged();
+}
+
+}  // namespace tavro
