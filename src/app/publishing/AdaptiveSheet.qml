@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Tavro
 
 // How every publishing view shows: a dialog when the window is at least 640
@@ -17,6 +18,9 @@ Popup {
     parent: Overlay.overlay
     modal: true
     padding: 0
+    Material.accent: Theme.accent
+    Material.foreground: Theme.ink
+    font.capitalization: Font.MixedCase
     closePolicy: dismissible ? (Popup.CloseOnEscape | Popup.CloseOnPressOutside) : Popup.NoAutoClose
     width: parent ? (wide ? Math.min(maxWidth, parent.width - 48) : parent.width) : maxWidth
     height: parent ? Math.min(body.implicitHeight, parent.height - (wide ? 48 : 0)) : body.implicitHeight

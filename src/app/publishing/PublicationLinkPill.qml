@@ -47,7 +47,11 @@ Rectangle {
             Accessible.name: L10n.l10n.publishCopyLink
             ToolTip.visible: hovered
             ToolTip.text: L10n.l10n.publishCopyLink
-            contentItem: TavroIcon { name: "copy"; size: 16; color: Theme.ink }
+            contentItem: Item {
+                implicitWidth: 16
+                implicitHeight: 16
+                TavroIcon { anchors.centerIn: parent; name: "copy"; size: 16; color: Theme.ink }
+            }
             onClicked: pill.copyClicked()
         }
         Button {

@@ -54,16 +54,17 @@ Column {
             anchors.fill: parent
             anchors.leftMargin: 12
             anchors.rightMargin: 12
-            spacing: 6
+            spacing: 0
             LayoutMirroring.enabled: false
             LayoutMirroring.childrenInherit: true
 
             TavroIcon { name: "globe"; size: 16; color: Theme.inkMuted }
+            Item { Layout.preferredWidth: 8 }
             TextInput {
                 id: input
                 objectName: "nom-site"
                 Layout.minimumWidth: 64
-                Layout.preferredWidth: Math.max(64, contentWidth + 4)
+                Layout.preferredWidth: Math.max(64, contentWidth + 2)
                 Layout.maximumWidth: frame.width - domainLabel.implicitWidth - 60
                 clip: true
                 font: Theme.monoFont(15)

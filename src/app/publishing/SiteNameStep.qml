@@ -100,7 +100,15 @@ AdaptiveSheet {
             text: stepState.busy ? L10n.l10n.publishing : L10n.l10n.publishAction
             Accessible.name: text
             onClicked: if (!stepState.busy) stepState.submit()
-            contentItem: Row {
+            background: Rectangle {
+                radius: 12
+                color: Theme.accent
+                opacity: parent.enabled ? (parent.pressed ? 0.85 : 1) : 0.5
+            }
+            contentItem: Item {
+              implicitHeight: publishRow.implicitHeight
+              Row {
+                id: publishRow
                 spacing: 8
                 anchors.centerIn: parent
                 BusyIndicator {
@@ -117,6 +125,7 @@ AdaptiveSheet {
                     font: Theme.uiFont(15, 600)
                     color: Theme.onAccent
                 }
+              }
             }
         }
         TextButton {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Tavro
 
 // Takes the site off the web only after this confirmation.
@@ -14,6 +15,9 @@ Dialog {
     anchors.centerIn: parent
     width: Math.min(420, parent ? parent.width - 32 : 420)
     modal: true
+    font.capitalization: Font.MixedCase
+    Material.foreground: Theme.ink
+    Material.background: Theme.surface
     title: L10n.l10n.publishUnpublishTitle
 
     contentItem: Label {
