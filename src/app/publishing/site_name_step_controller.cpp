@@ -18,15 +18,24 @@ SiteNameStepController::~SiteNameStepController() {
 void SiteNameStepController::setChat(ChatController* chat) {
   if (chat == chat_) return;
   chat_ = chat;
-  makeNames();
+  restart();
   emit sourceChanged();
 }
 
 void SiteNameStepController::setMessageKey(const QString& key) {
   if (key == messageKey_) return;
   messageKey_ = key;
-  makeNames();
+  restart();
   emit sourceChanged();
+}
+
+// Each opening of the step starts over with its own name field.
+void SiteNameStepController::restart() {
+  if (names_) names_->dispose();
+  names_ = nullptr;
+  setBusy(false);
+  setError(QString());
+  makeNames();
 }
 
 void SiteNameStepController::makeNames() {

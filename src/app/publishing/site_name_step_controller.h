@@ -56,6 +56,7 @@ class SiteNameStepController : public QObject {
   void finished(bool accountRequired);
 
  private:
+  void restart();
   void makeNames();
   void setBusy(bool busy);
   void setError(const QString& error);
