@@ -154,7 +154,8 @@ class TestDemoContent : public QObject {
 
     // Another of her own sites holds that name.
     const test::Outcome<Publication> refused = finish(alice.renamePublication(published.slug(), "cafe-creme"));
-    QCOMPARE(refused.error->code(), std::optional<QString>("name_taken"));
+    QCOMPARE(refused.error->code(), std::optional<QString>("name_unavailable"));
+    QCOMPARE(refused.error->body().value("reason", ""), "taken");
     const Publication renamed = valueOf(finish(alice.renamePublication(published.slug(), "ma-boulangerie")));
     QCOMPARE(renamed.slug(), published.slug());
     QVERIFY(renamed.url().endsWith("/sites/ma-boulangerie"));

@@ -1,13 +1,20 @@
 #include "api/publication_api.h"
 
 #include "api/api_client.h"
+#include "api/api_exception.h"
 #include "api/operation_support.h"
 
 namespace tavro {
 
 namespace {
 
-QString publicationPath(const QString& slug) { return QStringLiteral("/api/publications/") + ApiClient::segment(slug); }
+// The slug is one path segment, percent-encoded; an empty one (or a dot
+// segment, which would leave the folder) names no site and is refused before
+// any request.
+QString publicationPath(const QString& slug) {
+  if (slug.isEmpty() || slug == QLatin1String(".") || slug == QLatin1String("..")) throw ApiException(404, {.code = QStringLiteral("not_found")});
+  return QStringLiteral("/api/publications/") + ApiClient::segment(slug);
+}
 
 // The publication of an answer; one without a slug or an address is no answer.
 Publication publicationOf(const Json& answer) {
@@ -41,11 +48,15 @@ QCoro::Task<SiteNameCheck> PublicationApi::checkSiteName(QString name, std::opti
 }
 
 QCoro::Task<Publication> PublicationApi::renamePublication(QString slug, QString name) {
+  QString path = publicationPath(slug);
   Json body = {{"name", toStd(name)}};
-  const Json answer = co_await api_.callJson("PATCH", publicationPath(slug), std::move(body));
+  const Json answer = co_await api_.callJson("PATCH", std::move(path), std::move(body));
   co_return publicationOf(answer);
 }
 
-QCoro::Task<> PublicationApi::unpublish(QString slug) { co_await api_.callJson("DELETE", publicationPath(slug)); }
+QCoro::Task<> PublicationApi::unpublish(QString slug) {
+  QString path = publicationPath(slug);
+  co_await api_.callJson("DELETE", std::move(path));
+}
 
 }  // namespace tavro

@@ -77,6 +77,7 @@ Item {
         }
         PublishButton {
             visible: header.finished && header.workspace.browserPreviewed
+            workspace: header.workspace
             size: CreationViews.panelPublishSize(header.width)
             onPublishRequested: header.publishRequested()
         }

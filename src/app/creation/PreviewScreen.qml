@@ -132,6 +132,7 @@ FocusScope {
         }
         PublishButton {
             visible: page.finished && page.workspace.browserPreviewed
+            workspace: page.workspace
             size: CreationViews.pagePublishSize(page.width)
             onPublishRequested: page.publishRequested(page.workspace.messageId)
         }

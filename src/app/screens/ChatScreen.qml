@@ -16,8 +16,9 @@ Item {
     property SessionController session: null
 
     readonly property AppLocalizations l10n: L10n.l10n
-    /// Publishing a creation was asked for (its flow lands separately).
+    /// Publishing a creation was asked for: the publish flow takes it.
     signal publishRequested(string messageId)
+    onPublishRequested: (messageId) => publishFlow.start(messageId)
     readonly property alias state: screenState
 
     /// Asks the session scope for the sign-in and sign-up screen above this one.
@@ -190,6 +191,12 @@ Item {
             title: pageHost.title
             onBack: pageHost.active = false
         }
+    }
+
+    PublishFlow {
+        id: publishFlow
+        chat: screen.chat
+        onAccountRequested: screen.accountRequested()
     }
 
     PreviewScreen {

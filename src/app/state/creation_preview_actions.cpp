@@ -38,10 +38,9 @@ void CreationPreviewController::download(QQuickItem* anchor, const QString& mess
   runDownload(id, originOf(anchor));
 }
 
-QCoro::Task<> CreationPreviewController::runDownload(QString messageId, std::optional<QRectF> origin) {
-  QPointer<CreationPreviewController> self(this);
-  ApiClient* api = chat_ ? &chat_->api() : api_;
-  const QString name = fileSlug(title()) + QStringLiteral(".zip");
+QCoro::Task<std::optional<QString>> saveCreationArchive(ApiClient* api, QString messageId, QString title,
+                                                        std::optional<QRectF> origin) {
+  const QString name = fileSlug(title) + QStringLiteral(".zip");
   std::optional<QString> message;
   try {
     if (!api) throw std::runtime_error("no client");
@@ -62,6 +61,14 @@ QCoro::Task<> CreationPreviewController::runDownload(QString messageId, std::opt
     qCWarning(lcChat) << "archive non enregistrée:" << error.what();
     message = AppLocalizations::of().downloadFailed(AppLocalizations::of().noteError());
   }
+  co_return message;
+}
+
+QCoro::Task<> CreationPreviewController::runDownload(QString messageId, std::optional<QRectF> origin) {
+  QPointer<CreationPreviewController> self(this);
+  ApiClient* api = chat_ ? &chat_->api() : api_;
+  QCoro::Task<std::optional<QString>> saving = saveCreationArchive(api, std::move(messageId), title(), origin);
+  const std::optional<QString> message = co_await std::move(saving);
   if (!self) co_return;
   downloading_ = false;
   emit downloadingChanged();

@@ -227,4 +227,9 @@ class CreationPreviewController : public QObject, public QQmlParserStatus {
   QString document_;
 };
 
+/// Fetches a creation's archive and saves it as "<title>.zip"; gives the
+/// snack message of the outcome (nothing when the person cancelled).
+QCoro::Task<std::optional<QString>> saveCreationArchive(ApiClient* api, QString messageId, QString title,
+                                                        std::optional<QRectF> origin);
+
 }  // namespace tavro

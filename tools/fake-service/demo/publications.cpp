@@ -51,9 +51,11 @@ std::string addressOf(const Request& request, const std::string& name) {
   return "http://" + request.header("Host") + "/sites/" + name;
 }
 
-Response refusal(const std::string& reason) {
-  if (reason == "taken") return Response::error(409, "name_taken", "This name is already taken");
-  return Response::error(422, reason == "reserved" ? "name_reserved" : "invalid_name", "This name cannot be used");
+// A name that cannot be had: the reason, and a free name when it is taken.
+Response refusal(ContentStore& store, const std::string& reason, const std::string& name, const std::string& slug) {
+  Json body = {{"code", "name_unavailable"}, {"message", "This name cannot be used"}, {"reason", reason}};
+  if (reason == "taken") body["suggestion"] = freeName(store, name, slug);
+  return Response::json(body, 409);
 }
 
 }  // namespace
@@ -84,11 +86,15 @@ TAVRO_FAKE_MODULE(publications) {
         if (!message || (*message)["role"] != "assistant") return Response::error(404, "not_found", "No such reply");
         if (message->value("content", "").find("```") == std::string::npos)
           return Response::error(422, "no_creation", "This reply has nothing to publish");
+        // A conversation has one site: another reply of it replaces what is online.
         Json* existing = a.publicationOfMessage(request.captures[0]);
+        for (Json& p : a.publications)
+          if (!existing && p.value("conversation_id", "") == conversationId) existing = &p;
         const std::string slug = existing ? existing->value("slug", "") : a.newId("pub_");
         std::string name = trimmed(textOf(request.json(), "name"));
         if (!name.empty()) {
-          if (const std::string reason = refusalOf(store(), name, slug); !reason.empty()) return refusal(reason);
+          if (const std::string reason = refusalOf(store(), name, slug); !reason.empty())
+            return refusal(store(), reason, name, slug);
         } else if (existing) {
           name = existing->value("subdomain", "");
         } else {
@@ -117,7 +123,7 @@ TAVRO_FAKE_MODULE(publications) {
                      if (!publication) return Response::error(404, "not_found", "No such site");
                      const std::string name = trimmed(textOf(request.json(), "name"));
                      if (const std::string reason = refusalOf(store(), name, request.captures[0]); !reason.empty())
-                       return refusal(reason);
+                       return refusal(store(), reason, name, request.captures[0]);
                      (*publication)["subdomain"] = name;
                      (*publication)["url"] = addressOf(request, name);
                      (*publication)["updated_at"] = isoNow();

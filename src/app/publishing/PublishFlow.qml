@@ -1,0 +1,42 @@
+import QtQuick
+import Tavro
+
+// The chat screen's publish flow and the sheets it opens: the site-name
+// step, the account sheet for a guest and the publication sheet.
+Item {
+    id: flow
+
+    property ChatController chat
+    /// A guest chose to create an account or log in.
+    signal accountRequested()
+    readonly property alias nameStep: step
+    readonly property alias accountSheet: account
+    readonly property alias publicationSheet: sheet
+
+    function start(messageId) { flowState.start(messageId) }
+
+    PublishFlowController {
+        id: flowState
+        chat: flow.chat
+        onAccountSheetRequested: account.open()
+        onNameStepRequested: (messageKey) => step.start(messageKey)
+        onSheetRequested: (messageKey, celebrate, updated) => sheet.show(messageKey, celebrate, updated)
+        onSnack: (message) => SnackHost.show(message)
+    }
+
+    SiteNameStep {
+        id: step
+        chat: flow.chat
+        onFinished: (messageKey, accountRequired) => flowState.stepFinished(messageKey, accountRequired)
+    }
+
+    PublishAccountSheet {
+        id: account
+        onAccountRequested: flow.accountRequested()
+    }
+
+    PublicationSheet {
+        id: sheet
+        chat: flow.chat
+    }
+}

@@ -1,0 +1,292 @@
+#include "publishing/publication_sheet_controller.h"
+
+#include "api/api_exception.h"
+#include "creation/creation_texts.h"
+#include "l10n/app_localizations.h"
+#include "models/site_names.h"
+#include "publishing/publish_status.h"
+#include "publishing/publishing_state.h"
+#include "publishing/site_name_controller.h"
+#include "state/chat_controller.h"
+#include "state/creation_preview_controller.h"
+#include "util/clipboard.h"
+#include "util/file_export.h"
+
+namespace tavro {
+
+PublicationSheetController::PublicationSheetController(QObject* parent) : QObject(parent) {}
+
+PublicationSheetController::~PublicationSheetController() {
+  if (names_) names_->dispose();
+}
+
+void PublicationSheetController::setChat(ChatController* chat) {
+  if (chat == chat_) return;
+  if (chat_) disconnect(chat_, nullptr, this, nullptr);
+  chat_ = chat;
+  if (chat_) {
+    connect(chat_, &ChatController::changed, this, &PublicationSheetController::follow);
+    // Opening asks for the hosting partner once more when it is not known yet.
+    if (!chat_->hostingPartner()) {
+      QPointer<PublicationSheetController> self(this);
+      [](QPointer<PublicationSheetController> self, QCoro::Task<std::optional<HostingPartner>> loading)
+          -> QCoro::Task<> {
+        co_await std::move(loading);
+        if (self) emit self->partnerChanged();
+      }(self, chat_->loadHostingPartner());
+    }
+  }
+  emit sourceChanged();
+  follow();
+}
+
+void PublicationSheetController::setMessageKey(const QString& key) {
+  if (key == messageKey_) return;
+  messageKey_ = key;
+  emit sourceChanged();
+  follow();
+}
+
+void PublicationSheetController::setCelebrate(bool celebrate) {
+  if (celebrate == celebrate_) return;
+  celebrate_ = celebrate;
+  emit headerChanged();
+}
+
+void PublicationSheetController::setUpdated(bool updated) {
+  if (updated == updated_) return;
+  updated_ = updated;
+  emit headerChanged();
+}
+
+std::optional<Creation> PublicationSheetController::creation() const {
+  return chat_ ? creationByKey(*chat_, messageKey_) : std::nullopt;
+}
+
+// The chat state's publication, else the last one shown (kept while an
+// unpublish runs, until the sheet closes).
+void PublicationSheetController::follow() {
+  const std::optional<Creation> viewed = creation();
+  std::optional<Publication> now = viewed ? chat_->publicationFor(*viewed) : std::nullopt;
+  if (now && now != shown_) shown_ = std::move(now);
+  emit publicationChanged();
+  emit headerChanged();
+}
+
+QString PublicationSheetController::title() const {
+  const AppLocalizations& l10n = AppLocalizations::of();
+  const std::optional<Creation> viewed = creation();
+  const bool app = viewed && viewed->kind() == CreationKind::app;
+  if (updated_) return app ? l10n.publishUpdatedAppTitle() : l10n.publishUpdatedSiteTitle();
+  return app ? l10n.publishSuccessAppTitle() : l10n.publishSuccessSiteTitle();
+}
+
+QString PublicationSheetController::creationTitle() const {
+  const std::optional<Creation> viewed = creation();
+  return viewed ? tavro::creationTitle(AppLocalizations::of(), *viewed) : QString();
+}
+
+bool PublicationSheetController::outdated() const {
+  const std::optional<Creation> viewed = creation();
+  return shown_ && viewed && publishStatus(shown_, *viewed) == PublishStatus::outdated;
+}
+
+QString PublicationSheetController::versionText() const {
+  if (!shown_) return QString();
+  std::optional<qint64> version = shown_->version();
+  if (!version && !outdated())
+    if (const std::optional<Creation> viewed = creation()) version = viewed->version();
+  return version ? AppLocalizations::of().workspaceVersion(*version) : QString();
+}
+
+QString PublicationSheetController::unpublishBody() const {
+  return AppLocalizations::of().publishUnpublishBody(displayUrl());
+}
+
+QString PublicationSheetController::downloadMessageId() const {
+  if (shown_ && shown_->messageId() && !shown_->messageId()->isEmpty()) return *shown_->messageId();
+  const std::optional<Creation> viewed = creation();
+  return viewed && viewed->messageId() ? *viewed->messageId() : QString();
+}
+
+QString PublicationSheetController::oldAddressNote() const {
+  return oldAddress_ ? AppLocalizations::of().publishNameOldGone(*oldAddress_) : QString();
+}
+
+QString PublicationSheetController::partnerName() const {
+  return chat_ && chat_->hostingPartner() ? chat_->hostingPartner()->name() : QString();
+}
+
+void PublicationSheetController::copy() {
+  if (!shown_) return;
+  if (!copyToClipboard(shown_->url())) {
+    emit snack(AppLocalizations::of().copyFailed());
+    return;
+  }
+  setCopied(true);
+  if (!copyTimer_) copyTimer_ = viewTimerFactory();
+  QPointer<PublicationSheetController> self(this);
+  copyTimer_->start(std::chrono::seconds(2), false, [self] {
+    if (self) self->setCopied(false);
+  });
+}
+
+void PublicationSheetController::setCopied(bool copied) {
+  if (copied == copied_) return;
+  copied_ = copied;
+  emit copiedChanged();
+}
+
+void PublicationSheetController::open() {
+  if (shown_) (void)openAddress(shown_->url());
+}
+
+void PublicationSheetController::openPartner() {
+  if (chat_ && chat_->hostingPartner()) (void)openAddress(chat_->hostingPartner()->url());
+}
+
+QCoro::Task<> PublicationSheetController::openAddress(QString address) {
+  QPointer<PublicationSheetController> self(this);
+  QCoro::Task<bool> opening = openSiteAddress(std::move(address));
+  const bool opened = co_await std::move(opening);
+  if (!opened && self) emit self->snack(AppLocalizations::of().publishOpenFailed());
+}
+
+void PublicationSheetController::setBusy(bool& flag, bool value) {
+  if (flag == value) return;
+  flag = value;
+  emit busyChanged();
+}
+
+void PublicationSheetController::republish() {
+  const std::optional<Creation> viewed = creation();
+  if (!chat_ || !viewed || !viewed->messageId() || republishing_) return;
+  setBusy(republishing_, true);
+  (void)runRepublish(*viewed->messageId());
+}
+
+QCoro::Task<> PublicationSheetController::runRepublish(QString messageId) {
+  QPointer<PublicationSheetController> self(this);
+  std::optional<ApiException> failure;
+  try {
+    QCoro::Task<Publication> publishing = chat_->publish(std::move(messageId));
+    co_await std::move(publishing);
+  } catch (const ApiException& error) {
+    failure = error;
+  }
+  if (!self) co_return;
+  self->setBusy(self->republishing_, false);
+  if (!failure) {
+    self->updated_ = true;
+    self->celebrate_ = true;
+    ++self->sealGeneration_;
+    emit self->headerChanged();
+  } else if (!failure->endsSession()) {
+    emit self->snack(publishErrorText(AppLocalizations::of(), *failure));
+  }
+}
+
+void PublicationSheetController::unpublish() {
+  if (!chat_ || !shown_ || unpublishing_) return;
+  setBusy(unpublishing_, true);
+  (void)runUnpublish(*shown_);
+}
+
+QCoro::Task<> PublicationSheetController::runUnpublish(Publication publication) {
+  QPointer<PublicationSheetController> self(this);
+  std::optional<ApiException> failure;
+  try {
+    QCoro::Task<> removing = chat_->unpublish(std::move(publication));
+    co_await std::move(removing);
+  } catch (const ApiException& error) {
+    failure = error;
+  }
+  if (!self) co_return;
+  if (!failure) {
+    emit self->snack(AppLocalizations::of().publishUnpublished());
+    emit self->closeRequested();
+    co_return;
+  }
+  self->setBusy(self->unpublishing_, false);
+  if (!failure->endsSession())
+    emit self->snack(AppLocalizations::of().publishUnpublishFailed(failure->message()));
+}
+
+void PublicationSheetController::download(QQuickItem* anchor) {
+  const QString messageId = downloadMessageId();
+  if (!chat_ || messageId.isEmpty() || downloading_) return;
+  setBusy(downloading_, true);
+  (void)runDownload(messageId, creationTitle(), originOf(anchor));
+}
+
+QCoro::Task<> PublicationSheetController::runDownload(QString messageId, QString title,
+                                                      std::optional<QRectF> origin) {
+  QPointer<PublicationSheetController> self(this);
+  QCoro::Task<std::optional<QString>> saving =
+      saveCreationArchive(&chat_->api(), std::move(messageId), std::move(title), origin);
+  const std::optional<QString> message = co_await std::move(saving);
+  if (!self) co_return;
+  self->setBusy(self->downloading_, false);
+  if (message) emit self->snack(*message);
+}
+
+void PublicationSheetController::startRename() {
+  if (!chat_ || !shown_ || names_) return;
+  renameError_.clear();
+  const QString slug = shown_->slug();
+  QPointer<ChatController> chat = chat_;
+  auto check = [chat, slug](QString name) -> QCoro::Task<SiteNameCheck> {
+    if (!chat) throw ApiException(0);
+    return chat->checkSiteName(std::move(name), slug);
+  };
+  names_ = new SiteNameController(check, shown_->subdomain(), false, shown_->subdomain(), this);
+  emit renameChanged();
+}
+
+void PublicationSheetController::saveName() {
+  if (!names_ || !shown_ || saving_ || !names_->canSubmit()) return;
+  setBusy(saving_, true);
+  renameError_.clear();
+  emit renameChanged();
+  (void)runRename(*shown_, normalizeSiteName(names_->text()));
+}
+
+QCoro::Task<> PublicationSheetController::runRename(Publication publication, QString name) {
+  QPointer<PublicationSheetController> self(this);
+  std::optional<Publication> renamed;
+  std::optional<ApiException> failure;
+  try {
+    QCoro::Task<Publication> renaming = chat_->renamePublication(publication, std::move(name));
+    renamed = co_await std::move(renaming);
+  } catch (const ApiException& error) {
+    failure = error;
+  }
+  if (!self) co_return;
+  self->setBusy(self->saving_, false);
+  if (renamed) {
+    if (renamed->url() != publication.url()) {
+      self->oldAddress_ = publication.displayUrl();
+      emit self->oldAddressChanged();
+    }
+    self->setCopied(false);
+    self->endRename();
+    co_return;
+  }
+  if (self->names_ && self->names_->showRefusal(*failure)) co_return;
+  if (failure->endsSession()) co_return;
+  const AppLocalizations& l10n = AppLocalizations::of();
+  self->renameError_ =
+      failure->statusCode() == 429 ? l10n.publishTooMany() : l10n.publishRenameFailed(failure->message());
+  emit self->renameChanged();
+}
+
+void PublicationSheetController::endRename() {
+  if (!names_) return;
+  // The field may still draw this frame; the controller goes after it.
+  names_->dispose();
+  names_ = nullptr;
+  renameError_.clear();
+  emit renameChanged();
+}
+
+}  // namespace tavro

@@ -1,0 +1,62 @@
+#pragma once
+// What the publish button of a creation's workspace shows: nothing while the
+// creation is written or has no id on the service, the live chip once it is
+// online, else "Publish" or "Update" (with a spinner while republishing).
+
+#include <QtQml/qqmlregistration.h>
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+namespace tavro {
+
+class ChatController;
+class CreationPreviewController;
+
+class PublishButtonController : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(tavro::CreationPreviewController* workspace READ workspace WRITE setWorkspace NOTIFY workspaceChanged)
+  /// The button or the chip is drawn at all. With the fields below, one
+  /// notification: they follow from the same creation and publication.
+  Q_PROPERTY(bool shown READ shown NOTIFY stateChanged)
+  Q_PROPERTY(tavro::PublishButtonController::Status status READ status NOTIFY stateChanged)
+  /// A republication of this creation runs.
+  Q_PROPERTY(bool publishing READ publishing NOTIFY stateChanged)
+  Q_PROPERTY(QString label READ label NOTIFY stateChanged)
+  Q_PROPERTY(QString shortLabel READ shortLabel NOTIFY stateChanged)
+  /// The status's tooltip (the live chip's carries the address).
+  Q_PROPERTY(QString tooltip READ tooltip NOTIFY stateChanged)
+  /// The publication's address without its scheme; empty unless live.
+  Q_PROPERTY(QString address READ address NOTIFY stateChanged)
+
+ public:
+  enum class Status { Unpublished, Live, Outdated };
+  Q_ENUM(Status)
+
+  explicit PublishButtonController(QObject* parent = nullptr);
+
+  CreationPreviewController* workspace() const { return workspace_; }
+  void setWorkspace(CreationPreviewController* workspace);
+  bool shown() const;
+  Status status() const;
+  bool publishing() const;
+  QString label() const;
+  QString shortLabel() const;
+  QString tooltip() const;
+  QString address() const;
+
+ signals:
+  void workspaceChanged();
+  void stateChanged();
+
+ private:
+  void followChat();
+  ChatController* chat() const;
+
+  QPointer<CreationPreviewController> workspace_;
+  QPointer<ChatController> followed_;
+};
+
+}  // namespace tavro

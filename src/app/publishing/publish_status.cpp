@@ -1,0 +1,34 @@
+#include "publishing/publish_status.h"
+
+#include "api/api_exception.h"
+#include "l10n/app_localizations.h"
+#include "models/wire_addresses.h"
+#include "util/links.h"
+
+namespace tavro {
+
+PublishStatus publishStatus(const std::optional<Publication>& publication, const Creation& creation) {
+  if (!publication) return PublishStatus::unpublished;
+  if (publication->messageId())
+    return publication->messageId() == creation.messageId() ? PublishStatus::live : PublishStatus::outdated;
+  return publication->version() == std::optional<qint64>(creation.version()) ? PublishStatus::live
+                                                                            : PublishStatus::outdated;
+}
+
+QString publishErrorText(const AppLocalizations& l10n, const ApiException& error) {
+  if (error.hasCode("publication_limit")) {
+    const std::optional<QString>& own = error.serverMessage();
+    return own && !own->trimmed().isEmpty() ? *own : l10n.publishLimit();
+  }
+  if (error.statusCode() == 429) return l10n.publishTooMany();
+  return l10n.publishFailed(error.message(l10n));
+}
+
+QCoro::Task<bool> openSiteAddress(QString address) {
+  const std::optional<QUrl> url = webAddress(address.trimmed(), true);
+  if (!url) co_return false;
+  const UrlOpener opener = urlOpener;
+  co_return co_await opener(*url);
+}
+
+}  // namespace tavro

@@ -1,0 +1,115 @@
+#include "publishing/site_name_step_controller.h"
+
+#include "api/api_exception.h"
+#include "l10n/app_localizations.h"
+#include "publishing/publish_status.h"
+#include "publishing/publishing_state.h"
+#include "publishing/site_name_controller.h"
+#include "state/chat_controller.h"
+
+namespace tavro {
+
+SiteNameStepController::SiteNameStepController(QObject* parent) : QObject(parent) {}
+
+SiteNameStepController::~SiteNameStepController() {
+  if (names_) names_->dispose();
+}
+
+void SiteNameStepController::setChat(ChatController* chat) {
+  if (chat == chat_) return;
+  chat_ = chat;
+  restart();
+  emit sourceChanged();
+}
+
+void SiteNameStepController::setMessageKey(const QString& key) {
+  if (key == messageKey_) return;
+  messageKey_ = key;
+  restart();
+  emit sourceChanged();
+}
+
+// Each opening of the step starts over with its own name field.
+void SiteNameStepController::restart() {
+  if (names_) names_->dispose();
+  names_ = nullptr;
+  setBusy(false);
+  setError(QString());
+  makeNames();
+}
+
+void SiteNameStepController::makeNames() {
+  if (names_ || !chat_ || messageKey_.isEmpty()) return;
+  const std::optional<Creation> creation = creationByKey(*chat_, messageKey_);
+  if (!creation) return;
+  std::optional<QString> conversationTitle;
+  if (const std::optional<Conversation> current = chat_->current()) conversationTitle = current->title();
+  QPointer<ChatController> chat = chat_;
+  auto check = [chat](QString name) -> QCoro::Task<SiteNameCheck> {
+    if (!chat) throw ApiException(0);
+    return chat->checkSiteName(std::move(name));
+  };
+  names_ = new SiteNameController(check, siteNameStart(creation->title(), conversationTitle), true, std::nullopt,
+                                  this);
+  lastSeen_ = names_->text();
+  // A changed name takes the error line away.
+  connect(names_, &SiteNameController::textChanged, this, [this] {
+    if (!names_ || names_->text() == lastSeen_) return;
+    lastSeen_ = names_->text();
+    setError(QString());
+  });
+}
+
+QString SiteNameStepController::title() const {
+  const std::optional<Creation> creation = chat_ ? creationByKey(*chat_, messageKey_) : std::nullopt;
+  const AppLocalizations& l10n = AppLocalizations::of();
+  return creation && creation->kind() == CreationKind::app ? l10n.publishNameTitleApp() : l10n.publishNameTitleSite();
+}
+
+QString SiteNameStepController::domain() const { return Publication(Publication::Data{}).domain(); }
+
+void SiteNameStepController::submit() {
+  if (!chat_ || !names_ || busy_ || !names_->canSubmit()) return;
+  const std::optional<Creation> creation = creationByKey(*chat_, messageKey_);
+  if (!creation || !creation->messageId() || creation->messageId()->isEmpty()) return;
+  setBusy(true);
+  setError(QString());
+  (void)publish(*creation->messageId(), names_->name());
+}
+
+QCoro::Task<> SiteNameStepController::publish(QString messageId, QString name) {
+  QPointer<SiteNameStepController> self(this);
+  std::optional<ApiException> failure;
+  try {
+    QCoro::Task<Publication> publishing = chat_->publish(std::move(messageId), std::move(name));
+    co_await std::move(publishing);
+  } catch (const ApiException& error) {
+    failure = error;
+  }
+  if (!self) co_return;
+  if (!failure) {
+    emit self->finished(false);  // closes while still busy
+    co_return;
+  }
+  if (failure->hasCode("account_required")) {
+    emit self->finished(true);
+    co_return;
+  }
+  const bool onField = self->names_ && self->names_->showRefusal(*failure);
+  self->setBusy(false);
+  if (!onField && !failure->endsSession()) self->setError(publishErrorText(AppLocalizations::of(), *failure));
+}
+
+void SiteNameStepController::setBusy(bool busy) {
+  if (busy == busy_) return;
+  busy_ = busy;
+  emit busyChanged();
+}
+
+void SiteNameStepController::setError(const QString& error) {
+  if (error == error_) return;
+  error_ = error;
+  emit errorChanged();
+}
+
+}  // namespace tavro
