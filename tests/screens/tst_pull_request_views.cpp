@@ -6,6 +6,8 @@
 // files and its tests, light and dark, English and Arabic.
 
 #include <QDir>
+#include <QImage>
+#include <cmath>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -38,6 +40,7 @@ ApplicationWindow {
     LayoutMirroring.childrenInherit: true
     property var record
     ColumnLayout {
+        objectName: "contenu"
         x: 30
         y: 24
         width: 720
@@ -273,7 +276,11 @@ class TestPullRequestViews : public QObject {
       QTest::qWait(400);
       (void)w.window->grabWindow();
       QTest::qWait(200);
-      QVERIFY(w.window->grabWindow().save(
+      // Cut below the card.
+      QQuickItem* content = w.item(QStringLiteral("contenu"));
+      const QImage image = w.window->grabWindow();
+      const int bottom = int(std::ceil((content->y() + content->height() + 24) * image.devicePixelRatio()));
+      QVERIFY(image.copy(0, 0, image.width(), std::min(bottom, image.height())).save(
           QDir(folder).filePath(QStringLiteral("pull-request-%1-%2.png").arg(language, mode))));
     }
     app_->locale.select(QStringLiteral("en"));

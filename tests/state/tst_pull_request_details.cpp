@@ -192,6 +192,17 @@ class TestPullRequestDetails : public QObject {
     QCOMPARE(details.secretWarning(), QString());
     details.setPending(false);
     QCOMPARE(details.workflowWarning(), QString());
+
+    // In a right-to-left sentence the file names are held between
+    // left-to-right marks, so that their leading "." and the parentheses stay
+    // in place.
+    const QStringList names{QStringLiteral(".env"), QStringLiteral("config/keys.js")};
+    QVERIFY(tavro::pullRequestSecretsText(l10n(), names).contains(QStringLiteral(".env, config/keys.js.")));
+    l10nHost_->setLanguage(QStringLiteral("ar"));
+    const QString isolated = QChar(0x200E) + names.join(QStringLiteral(", ")) + QChar(0x200E);
+    QVERIFY(tavro::pullRequestSecretsText(l10n(), names).contains(isolated));
+    QVERIFY(tavro::pullRequestWorkflowsText(l10n(), names).endsWith(QStringLiteral(" (") + isolated + u')'));
+    l10nHost_->setLanguage(QStringLiteral("en"));
   }
 
   void detailsFilesStartUnfoldedOnlyAlone() {

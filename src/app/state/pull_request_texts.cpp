@@ -1,5 +1,6 @@
 #include "state/pull_request_texts.h"
 
+#include <QLocale>
 #include <algorithm>
 
 #include "l10n/app_localizations.h"
@@ -12,13 +13,22 @@ namespace {
 
 const QString kPullRequestMinus = QStringLiteral("\u2212");
 
-QString withoutTrailingSpace(const QString& text) {
+QString pullRequestTrimmedEnd(const QString& text) {
   qsizetype end = text.size();
   while (end > 0 && text.at(end - 1).isSpace()) --end;
   return text.left(end);
 }
 
-int decimalDigits(int value) {
+// File names are left-to-right runs: in a right-to-left sentence they are
+// held between left-to-right marks, or a leading "." and the parentheses
+// around them go astray (isolate marks did not hold in Qt 6.4 layouts).
+QString pullRequestIsolatedNames(const AppLocalizations& l10n, const QStringList& files) {
+  const QString names = files.join(QStringLiteral(", "));
+  if (QLocale(l10n.localeName()).textDirection() != Qt::RightToLeft) return names;
+  return QChar(0x200E) + names + QChar(0x200E);
+}
+
+int pullRequestDigitCount(int value) {
   int digits = 1;
   while (value >= 10) {
     value /= 10;
@@ -49,18 +59,17 @@ QString pullRequestBranchesText(const ConnectorActionCard& card) {
 QString pullRequestShownBody(const ConnectorActionCard& card, const QString& description, bool includeTests) {
   if (!card.hasTestsOption() || !includeTests) return description;
   if (description.trimmed().isEmpty()) return card.testsSection();
-  return withoutTrailingSpace(description) + QStringLiteral("\n\n") + card.testsSection();
+  return pullRequestTrimmedEnd(description) + QStringLiteral("\n\n") + card.testsSection();
 }
 
 QString pullRequestWorkflowsText(const AppLocalizations& l10n, const QStringList& files) {
   if (files.isEmpty()) return {};
-  return l10n.pullRequestWorkflowsWarning() + QStringLiteral(" (") + files.join(QStringLiteral(", ")) +
-         QLatin1Char(')');
+  return l10n.pullRequestWorkflowsWarning() + QStringLiteral(" (") + pullRequestIsolatedNames(l10n, files) + QLatin1Char(')');
 }
 
 QString pullRequestSecretsText(const AppLocalizations& l10n, const QStringList& files) {
   if (files.isEmpty()) return {};
-  return l10n.pullRequestSecretsWarning(files.join(QStringLiteral(", ")));
+  return l10n.pullRequestSecretsWarning(pullRequestIsolatedNames(l10n, files));
 }
 
 QString pullRequestFilesSummary(const AppLocalizations& l10n, const QList<PullRequestFileDiff>& files) {
@@ -96,7 +105,7 @@ int pullRequestDiffAreaHeight(qsizetype lineCount) {
 double pullRequestGutterWidth(const QList<DiffLine>& lines) {
   int largest = 0;
   for (const DiffLine& line : lines) largest = std::max({largest, line.oldLine().value_or(0), line.newLine().value_or(0)});
-  return decimalDigits(largest) * 7.4 + 8;
+  return pullRequestDigitCount(largest) * 7.4 + 8;
 }
 
 QString pullRequestGapText(const AppLocalizations& l10n, int hidden) {

@@ -201,6 +201,17 @@ Rectangle {
             enabled: box.changeable
             font: Theme.uiFont(13)
             Accessible.name: text
+            contentItem: Text {
+                leftPadding: include.indicator && !include.mirrored ? include.indicator.width + include.spacing : 0
+                rightPadding: include.indicator && include.mirrored ? include.indicator.width + include.spacing : 0
+                text: include.text
+                font: include.font
+                wrapMode: Text.Wrap
+                verticalAlignment: Text.AlignVCenter
+                color: Theme.ink
+                opacity: include.enabled ? 1 : 0.5
+                Accessible.ignored: true
+            }
             // The box reports its new value; undetermined counts as unticked.
             // The shown value stays the one given.
             onToggled: {
