@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro
 
@@ -118,9 +117,9 @@ ColumnLayout {
         model: details.files
         delegate: PullRequestFileView {
             required property int position
-            objectName: "pr-fichier-" + details.cardId + "-" + position
+            objectName: "pr-fichier-" + root.details.cardId + "-" + position
             Layout.fillWidth: true
-            startsUnfolded: details.filesStartUnfolded
+            startsUnfolded: root.details.filesStartUnfolded
         }
     }
 }

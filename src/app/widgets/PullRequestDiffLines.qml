@@ -6,7 +6,7 @@ import Tavro
 // right: the old and new line numbers, the sign and the line; gap rows say
 // how many unchanged lines are hidden, or that the final newline is missing.
 ListView {
-    id: list
+    id: diffList
 
     property PullRequestDiffLineModel lines
     property real gutterWidth: 15.4
@@ -51,7 +51,7 @@ ListView {
             visible: !row.gap
             width: parent.width
             Text {
-                width: list.gutterWidth
+                width: diffList.gutterWidth
                 height: 19
                 verticalAlignment: Text.AlignVCenter
                 horizontalAlignment: Text.AlignRight
@@ -61,7 +61,7 @@ ListView {
                 color: Theme.inkMuted
             }
             Text {
-                width: list.gutterWidth
+                width: diffList.gutterWidth
                 height: 19
                 verticalAlignment: Text.AlignVCenter
                 horizontalAlignment: Text.AlignRight
@@ -83,7 +83,7 @@ ListView {
             }
             Text {
                 id: lineText
-                width: parent.width - 2 * list.gutterWidth - 18
+                width: parent.width - 2 * diffList.gutterWidth - 18
                 topPadding: 2
                 bottomPadding: 2
                 text: row.text
