@@ -5,6 +5,7 @@
 // project, light and dark, English and Arabic.
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -13,6 +14,7 @@
 
 #include "l10n/l10n.h"
 #include "main/tavro_app.h"
+#include "main/tavro_main.h"
 #include "state/appearance_controller.h"
 #include "state/attachment_pickers.h"
 #include "state/chat_testing.h"
@@ -368,6 +370,8 @@ class TestProjectPages : public QObject {
       c.svc.on("DELETE", "/api/projects/p1", fake::Response::noContent());
     });
     QTRY_VERIFY(f.shown(QStringLiteral("projet-p1")));
+    // The reload of the list's opening is over (the scripted list still holds the project).
+    QTRY_VERIFY(!f.chat.chat->loadingProjects());
     QVERIFY(f.click(QStringLiteral("projet-p1")));
     QTRY_COMPARE(f.top()->objectName(), QStringLiteral("page-project"));
     f.topController<tavro::ProjectPageController>()->deleteConfirmed();
@@ -377,7 +381,77 @@ class TestProjectPages : public QObject {
     QVERIFY(f.chat.chat->projects().isEmpty());
     QTRY_VERIFY(f.shown(QStringLiteral("projets-vide")));
   }
+
+  void theChatScreenHostsTheProjectPages() {
+    ChatFixture chat;
+    (void)tavro::test::finish(chat.chat->init());
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport QtQuick.Controls\nimport Tavro\n"
+                      "ApplicationWindow { id: root; width: 1100; height: 760; visible: true\n"
+                      "  property ChatController chat\n  property alias screen: screen\n"
+                      "  ChatScreen { id: screen; anchors.fill: parent; chat: root.chat } }",
+                      QUrl(QStringLiteral("qrc:/test/HostWindow.qml")));
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(
+        component.createWithInitialProperties({{"chat", QVariant::fromValue(chat.chat.get())}})));
+    QVERIFY2(window, qPrintable(component.errorString()));
+    QObject* screen = window->property("screen").value<QObject*>();
+    QMetaObject::invokeMethod(screen, "pushPage", Q_ARG(QVariant, QStringLiteral("projects")),
+                              Q_ARG(QVariant, QStringLiteral("Projects")));
+    QTRY_VERIFY(findProjectItem(window->contentItem(), QStringLiteral("page-projects")));
+    QVERIFY(findProjectItem(window->contentItem(), QStringLiteral("pages-projets")));
+    QMetaObject::invokeMethod(findProjectItem(window->contentItem(), QStringLiteral("retourPage")), "clicked");
+    QTRY_VERIFY(!findProjectItem(window->contentItem(), QStringLiteral("pages-projets")));
+    // The pages not built yet keep their stand-in.
+    QMetaObject::invokeMethod(screen, "pushPage", Q_ARG(QVariant, QStringLiteral("settings")),
+                              Q_ARG(QVariant, QStringLiteral("Settings")));
+    QTRY_VERIFY(findProjectItem(window->contentItem(), QStringLiteral("page-settings")));
+    window.reset();
+  }
+
+  void screenshots() {
+    const QString folder = qEnvironmentVariable("TAVRO_SCREENSHOT_DIR");
+    if (folder.isEmpty()) QSKIP("TAVRO_SCREENSHOT_DIR not set");
+    tavro::ThemeController& theme = *tavro::ThemeController::instance();
+    Json owned = projectJson("p1", "Site du café", true, 3);
+    owned["files"][1] = {{"id", "f1"}, {"name", "vitrine.png"}, {"kind", "image"}, {"size", 182000}};
+    const Json projects = Json::array({owned, projectJson("p2", "Lancement de printemps", false),
+                                       projectJson("p3", "Recettes de saison")});
+    const Json conversations = Json::array({{{"id", "c1"}, {"title", "Page d'accueil"}, {"updated_at", "2026-12-01T09:00:00Z"}},
+                                            {{"id", "c2"}, {"title", "Nouvelle conversation"}, {"updated_at", "2026-12-10T09:00:00Z"}}});
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("ar")}) {
+      for (const QString& mode : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        locale_->select(language);
+        theme.setMode(mode);
+        {
+          ProjectPages f(QStringLiteral("projects"), 820, projects);
+          QTRY_VERIFY(f.shown(QStringLiteral("projet-p3")));
+          QTest::qWait(300);
+          f.window->grabWindow().save(QDir(folder).filePath(QStringLiteral("projects-list-%1-%2.png").arg(language, mode)));
+        }
+        {
+          ProjectPages f(QStringLiteral("project"), 1000, projects, QStringLiteral("p1"), [&](ChatFixture& c) {
+            c.svc.on("GET", "/api/projects/p1", fake::Response::json({{"project", owned}, {"files", owned["files"]},
+                                                                      {"conversations", conversations}}));
+          });
+          QTRY_VERIFY(f.shown(QStringLiteral("projet-conversation-c2")));
+          QTRY_VERIFY(f.shown(QStringLiteral("projet-partager")));
+          QTest::qWait(300);
+          f.window->grabWindow().save(QDir(folder).filePath(QStringLiteral("project-page-%1-%2.png").arg(language, mode)));
+        }
+      }
+    }
+    locale_->select(QStringLiteral("en"));
+    theme.setMode(QStringLiteral("light"));
+  }
 };
 
-QTEST_MAIN(TestProjectPages)
+int main(int argc, char** argv) {
+  tavro::prepareApplication();
+  QGuiApplication app(argc, argv);
+  tavro::configureApplication(app);
+  TestProjectPages test;
+  return QTest::qExec(&test, argc, argv);
+}
 #include "tst_project_pages.moc"

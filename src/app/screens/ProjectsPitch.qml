@@ -8,6 +8,8 @@ Flickable {
     id: pitch
     objectName: "projets-vide"
 
+    /// Not for a guest: the create button hides.
+    property bool allowed: true
     signal create()
     readonly property AppLocalizations l10n: L10n.l10n
 
@@ -48,6 +50,7 @@ Flickable {
         }
         ProjectFilledButton {
             objectName: "projets-vide-creer"
+            visible: pitch.allowed
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 8
             glyph: "plus"

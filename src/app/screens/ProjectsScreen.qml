@@ -89,6 +89,7 @@ Rectangle {
         ProjectsPitch {
             anchors.fill: parent
             visible: list.body === ProjectListController.Empty
+            allowed: list.allowed
             onCreate: page.create()
         }
 
