@@ -186,10 +186,25 @@ Item {
         property string title
         anchors.fill: parent
         active: false
-        sourceComponent: SidebarPageStandIn {
-            key: pageHost.key
-            title: pageHost.title
-            onBack: pageHost.active = false
+        sourceComponent: key === "projects" || key === "project" ? projectPages : standInPage
+
+        Component {
+            id: projectPages
+            ProjectPageStack {
+                chat: screen.chat
+                session: screen.session
+                startKey: pageHost.key
+                projectId: sidebarState.crumbProject
+                onClosed: pageHost.active = false
+            }
+        }
+        Component {
+            id: standInPage
+            SidebarPageStandIn {
+                key: pageHost.key
+                title: pageHost.title
+                onBack: pageHost.active = false
+            }
         }
     }
 

@@ -96,6 +96,10 @@ QString formatTime(const QDateTime& moment, const QString& localeName) {
   return formatWithPattern(moment, localeName, bestPattern(localeName, QStringLiteral("Hm")));
 }
 
+QString formatDateSkeleton(const QDateTime& moment, const QString& localeName, const QString& skeleton) {
+  return formatWithPattern(moment, localeName, bestPattern(localeName, skeleton));
+}
+
 bool sameDay(const QDateTime& a, const QDateTime& b) { return a.date() == b.date(); }
 
 QString formatResetMoment(const AppLocalizations& l10n, const QDateTime& moment, std::optional<QDateTime> now) {

@@ -14,6 +14,9 @@ class AppLocalizations;
 /// the 24-hour form ("09:05") in the other languages.
 QString formatTime(const QDateTime& moment, const QString& localeName);
 
+/// The moment's local date by a CLDR skeleton ("yMMMd", "MMMd") in the language.
+QString formatDateSkeleton(const QDateTime& moment, const QString& localeName, const QString& skeleton);
+
 /// When a limit resets, relative to today: "at 21:30", "tomorrow at 9:05 AM",
 /// "on Tuesday, March 5 at 9:05 AM". `now` defaults to tavroNow().
 QString formatResetMoment(const AppLocalizations& l10n, const QDateTime& moment,

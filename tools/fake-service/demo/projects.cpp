@@ -1,5 +1,7 @@
 // Projects: their list, details with files and conversations, changes, and
 // the knowledge files uploaded into them.
+#include <optional>
+
 #include "content_store.h"
 #include "multipart_form.h"
 
@@ -19,6 +21,18 @@ Json summaryOf(AccountContent& a, const Json& project) {
   return out;
 }
 
+// A refused name, with the field's error as the service words it; names
+// longer than the form allows are refused too.
+std::optional<Response> refusedProjectName(const std::string& name) {
+  const char* message = name.empty() ? "A project needs a name" : nullptr;
+  size_t characters = 0;
+  for (const char c : name)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++characters;
+  if (characters > 120) message = "The name is too long";
+  if (!message) return std::nullopt;
+  return Response::json({{"code", "invalid"}, {"message", message}, {"errors", {{"name", {message}}}}}, 422);
+}
+
 }  // namespace
 
 TAVRO_FAKE_MODULE(projects) {
@@ -30,7 +44,7 @@ TAVRO_FAKE_MODULE(projects) {
   svc.serviceRoute("POST", "/api/projects", forAccount(svc, [](AccountContent& a, const Request& request) {
                      const Json body = request.json();
                      const std::string name = trimmed(textOf(body, "name"));
-                     if (name.empty()) return Response::error(422, "invalid", "A project needs a name");
+                     if (auto refused = refusedProjectName(name)) return *refused;
                      Json p = {{"id", a.newId("p_")},
                                {"name", name},
                                {"description", textOf(body, "description")},
@@ -58,7 +72,7 @@ TAVRO_FAKE_MODULE(projects) {
                      const Json body = request.json();
                      if (body.contains("name")) {
                        const std::string name = trimmed(textOf(body, "name"));
-                       if (name.empty()) return Response::error(422, "invalid", "A project needs a name");
+                       if (auto refused = refusedProjectName(name)) return *refused;
                        (*p)["name"] = name;
                      }
                      for (const char* key : {"description", "instructions"})

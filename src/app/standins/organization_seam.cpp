@@ -1,0 +1,19 @@
+#include "standins/organization_seam.h"
+
+#include "api/api_client.h"
+
+namespace tavro {
+
+OrganizationState OrganizationState::fromJson(const Json& value) {
+  OrganizationState state;
+  const Json& organization = field(value, "organization");
+  if (organization.is_object()) state.organization = Organization{.name = asString(field(organization, "name"))};
+  return state;
+}
+
+QCoro::Task<OrganizationState> OrganizationApi::organization() {
+  const Json answer = co_await api_.callJson("GET", QStringLiteral("/api/organization"));
+  co_return OrganizationState::fromJson(answer);
+}
+
+}  // namespace tavro
