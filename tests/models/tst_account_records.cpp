@@ -3,13 +3,12 @@
 #include "models/connected_devices.h"
 #include "models/sign_in.h"
 #include "models/user.h"
+#include "support/json_parse.h"
 
 using tavro::Json;
 using tavro::User;
 
 namespace {
-
-Json parse(const QString& text) { return Json::parse(text.toStdString()); }
 
 QStringList keysOf(const Json& object) {
   QStringList keys;

@@ -1,15 +1,10 @@
 #include <QTest>
 
 #include "models/automations.h"
+#include "support/json_parse.h"
 
 using tavro::AutomationSchedule;
 using tavro::Json;
-
-namespace {
-
-Json parse(const QString& text) { return Json::parse(text.toStdString()); }
-
-}  // namespace
 
 class TestAutomationRecords : public QObject {
   Q_OBJECT

@@ -1,13 +1,12 @@
 #include <QTest>
 
 #include "models/chat_message.h"
+#include "support/json_parse.h"
 
 using tavro::ChatMessage;
 using tavro::Json;
 
 namespace {
-
-Json parse(const QString& text) { return Json::parse(text.toStdString()); }
 
 QDateTime at(int second) { return QDateTime(QDate(2024, 5, 1), QTime(10, 0, second), Qt::UTC); }
 

@@ -2,13 +2,12 @@
 
 #include "models/connector_actions.h"
 #include "models/connectors_catalog.h"
+#include "support/json_parse.h"
 
 using tavro::ConnectorActionCard;
 using tavro::Json;
 
 namespace {
-
-Json parse(const QString& text) { return Json::parse(text.toStdString()); }
 
 ConnectorActionCard card(const QString& id, const QString& status) {
   return ConnectorActionCard({.id = id, .status = status});

@@ -5,16 +5,11 @@
 #include "models/memories.h"
 #include "models/project.h"
 #include "models/publication.h"
+#include "support/json_parse.h"
 
 using tavro::AttachmentKind;
 using tavro::AttachmentRules;
 using tavro::Json;
-
-namespace {
-
-Json parse(const QString& text) { return Json::parse(text.toStdString()); }
-
-}  // namespace
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 

@@ -7,14 +7,13 @@
 #include "models/memories.h"
 #include "models/tool_activity.h"
 #include "models/web_sources.h"
+#include "support/json_parse.h"
 
 using tavro::Json;
 using tavro::ToolActivity;
 using tavro::ToolStatus;
 
 namespace {
-
-Json parse(const QString& text) { return Json::parse(text.toStdString()); }
 
 ToolActivity tool(const QString& name, ToolStatus status, const QString& label = {}, std::optional<QString> code = {}) {
   return ToolActivity({.name = name, .status = status, .label = label, .code = code});

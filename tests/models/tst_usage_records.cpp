@@ -2,17 +2,12 @@
 
 #include "models/ai_features.h"
 #include "models/usage.h"
+#include "support/json_parse.h"
 
 using tavro::AiFeatures;
 using tavro::AiLimits;
 using tavro::Json;
 using tavro::Usage;
-
-namespace {
-
-Json parse(const QString& text) { return Json::parse(text.toStdString()); }
-
-}  // namespace
 
 class TestUsageRecords : public QObject {
   Q_OBJECT

@@ -2,13 +2,12 @@
 
 #include "models/workspace_activity.h"
 #include "models/workspace_proposals.h"
+#include "support/json_parse.h"
 
 using tavro::Json;
 using tavro::WorkspaceProposal;
 
 namespace {
-
-Json parse(const QString& text) { return Json::parse(text.toStdString()); }
 
 // "proposal:change=status" for every change, in order.
 QStringList statuses(const QList<WorkspaceProposal>& proposals) {

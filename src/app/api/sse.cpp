@@ -74,8 +74,10 @@ const uchar* decodeSequence(const uchar* s, const uchar* end, char16_t*& out) {
 // UTF-8 to UTF-16 into `out`, which has room for `n` code units (a byte never
 // gives more than one). Runs of ASCII go 16 bytes at a time; with `readable`
 // past `n`, the bytes after the value may be read to finish a run in one
-// step, and `out` must then have room for 16 more units. Two- and
-// three-byte characters, most of the non-ASCII text, are decoded inline.
+// step, and `out` must then have room for 16 more units. Where a block holds
+// other bytes, it is decoded one character at a time to its end before
+// blocks are tried again: text in other scripts mixes the two closely. Two-
+// and three-byte characters, most of the non-ASCII text, are decoded inline.
 char16_t* putText(const char* p, qsizetype n, char16_t* out, qsizetype readable = 0) {
   auto s = reinterpret_cast<const uchar*>(p);
   const uchar* const end = s + n;
@@ -83,39 +85,52 @@ char16_t* putText(const char* p, qsizetype n, char16_t* out, qsizetype readable 
   while (s < end) {
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
-    while (last - s >= 16) {
+    while (s < end && last - s >= 16) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
       // All 16 are widened; only the ASCII ones before the first other byte count.
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(bytes, zero));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(bytes, zero));
       const unsigned high = unsigned(_mm_movemask_epi8(bytes));
-      const qsizetype ascii = std::min<qsizetype>(high ? __builtin_ctz(high) : 16, end - s);
-      s += ascii;
-      out += ascii;
-      if (ascii < 16) break;
-    }
-    if (s == end) break;
-#endif
-    const uchar b = *s;
-    if (b < 0x80) {
-      *out++ = b;
-      ++s;
-      continue;
-    }
-    if (b >= 0xC2 && b < 0xE0 && end - s >= 2 && (s[1] & 0xC0) == 0x80) {
-      *out++ = char16_t(((b & 0x1F) << 6) | (s[1] & 0x3F));
-      s += 2;
-      continue;
-    }
-    if ((b & 0xF0) == 0xE0 && end - s >= 3 && (s[1] & 0xC0) == 0x80 && (s[2] & 0xC0) == 0x80) {
-      const char16_t c = char16_t(((b & 0x0F) << 12) | ((s[1] & 0x3F) << 6) | (s[2] & 0x3F));
-      if (c >= 0x800 && (c < 0xD800 || c > 0xDFFF)) {
-        *out++ = c;
-        s += 3;
+      if (high == 0) {
+        s += 16;
+        out += 16;
         continue;
       }
+      const qsizetype ascii = __builtin_ctz(high);
+      s += ascii;
+      out += ascii;
+      break;
     }
-    s = decodeSequence(s, end, out);
+    if (s >= end) {
+      out -= s - end;  // a run finished past the value's end
+      break;
+    }
+    const uchar* const stop = std::min(end, s + 16);
+#else
+    const uchar* const stop = end;
+#endif
+    while (s < stop) {
+      const uchar b = *s;
+      if (b < 0x80) {
+        *out++ = b;
+        ++s;
+        continue;
+      }
+      if (b >= 0xC2 && b < 0xE0 && end - s >= 2 && (s[1] & 0xC0) == 0x80) {
+        *out++ = char16_t(((b & 0x1F) << 6) | (s[1] & 0x3F));
+        s += 2;
+        continue;
+      }
+      if ((b & 0xF0) == 0xE0 && end - s >= 3 && (s[1] & 0xC0) == 0x80 && (s[2] & 0xC0) == 0x80) {
+        const char16_t c = char16_t(((b & 0x0F) << 12) | ((s[1] & 0x3F) << 6) | (s[2] & 0x3F));
+        if (c >= 0x800 && (c < 0xD800 || c > 0xDFFF)) {
+          *out++ = c;
+          s += 3;
+          continue;
+        }
+      }
+      s = decodeSequence(s, end, out);
+    }
   }
   return out;
 }
@@ -188,9 +203,9 @@ namespace detail {
 
 template <typename Unit>
 QList<SseEvent> SseLines<Unit>::add(const Unit* p, qsizetype n) {
-  QList<SseEvent> out;
+  Events out;
   // About one event in every 32 code units, so that the list seldom grows.
-  out.reserve(n / 32);
+  out.detachAndGrow(QArrayData::GrowsAtEnd, n / 32, nullptr, nullptr);
   // The buffer is written again only when no event of the last chunk still
   // shares it. Its data never outgrow the chunk: each data line gives at
   // most its value and one separator, and takes its field name as well.
@@ -229,22 +244,22 @@ QList<SseEvent> SseLines<Unit>::add(const Unit* p, qsizetype n) {
   if (start < n) line_.append(p + start, size_t(n - start));
   keepData();
   parts_ = nullptr;
-  return out;
+  return QList<SseEvent>(std::move(out));
 }
 
 template <typename Unit>
 QList<SseEvent> SseLines<Unit>::close() {
-  QList<SseEvent> out;
+  Events out;
   if (!line_.empty()) {
     endLine(line_.data(), qsizetype(line_.size()), false, out);
     line_.clear();
   }
   dispatch(out);
-  return out;
+  return QList<SseEvent>(std::move(out));
 }
 
 template <typename Unit>
-void SseLines<Unit>::endLine(const Unit* p, qsizetype n, bool inChunk, QList<SseEvent>& out) {
+void SseLines<Unit>::endLine(const Unit* p, qsizetype n, bool inChunk, Events& out) {
   if (!started_) {
     started_ = true;
     if (startsWithByteOrderMark(p, n)) {
@@ -316,7 +331,7 @@ void SseLines<Unit>::keepData() {
 }
 
 template <typename Unit>
-void SseLines<Unit>::dispatch(QList<SseEvent>& out) {
+void SseLines<Unit>::dispatch(Events& out) {
   if (dataLines_ > 0) {
     static const QString kMessage = QStringLiteral("message");
     QString data;
@@ -326,7 +341,9 @@ void SseLines<Unit>::dispatch(QList<SseEvent>& out) {
     } else {
       data = std::exchange(data_, QString());
     }
-    out.emplaceBack(SseEvent{named_ && !eventName_.isEmpty() ? eventName_ : kMessage, std::move(data)});
+    out.detachAndGrow(QArrayData::GrowsAtEnd, 1, nullptr, nullptr);
+    new (out.end()) SseEvent{named_ && !eventName_.isEmpty() ? eventName_ : kMessage, std::move(data)};
+    ++out.size;
   }
   dataStart_ = -1;
   dataLines_ = 0;

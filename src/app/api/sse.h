@@ -46,13 +46,18 @@ class SseLines {
   QList<SseEvent> close();
 
  private:
-  void endLine(const Unit* p, qsizetype n, bool inChunk, QList<SseEvent>& out);
-  void addData(const Unit* p, qsizetype n, bool inChunk);
-  void setName(const Unit* p, qsizetype n);
-  void dispatch(QList<SseEvent>& out);
+  // The events of a chunk, appended in place (the list's own insert is not
+  // inlined and checks more than an append needs).
+  using Events = QArrayDataPointer<SseEvent>;
+
+  // Inlined into the loop over a chunk's lines.
+  Q_ALWAYS_INLINE void endLine(const Unit* p, qsizetype n, bool inChunk, Events& out);
+  Q_ALWAYS_INLINE void addData(const Unit* p, qsizetype n, bool inChunk);
+  Q_ALWAYS_INLINE void setName(const Unit* p, qsizetype n);
+  Q_ALWAYS_INLINE void dispatch(Events& out);
   /// Moves the pending event's data out of the chunk's buffer before the
   /// buffer is written again.
-  void keepData();
+  Q_ALWAYS_INLINE void keepData();
 
   std::basic_string<Unit> line_;  // a line still open at the end of the last chunk
   std::basic_string<Unit> name_;  // the last event name as received

@@ -1,0 +1,90 @@
+#include <QRandomGenerator>
+#include <QTest>
+
+#include "api/sse.h"
+
+using namespace tavro;
+
+namespace {
+
+// The stream read the plain way: the whole of it decoded by Qt, cut into
+// lines at CR, LF and CR LF, fields applied one line at a time.
+QList<SseEvent> sseChunkingReference(const QByteArray& bytes) {
+  QString text = QString::fromUtf8(bytes);
+  if (bytes.startsWith("\xef\xbb\xbf") && text.startsWith(QChar(0xFEFF)) &&
+      QString::fromUtf8("\xef\xbb\xbf").size() == 1) {
+    text.remove(0, 1);
+  }
+  QList<SseEvent> out;
+  QString name;
+  QStringList data;
+  const auto dispatch = [&] {
+    if (!data.isEmpty()) out.append(SseEvent{name.isEmpty() ? QStringLiteral("message") : name, data.join(u'\n')});
+    data.clear();
+    name.clear();
+  };
+  qsizetype at = 0;
+  while (at < text.size()) {
+    qsizetype end = at;
+    while (end < text.size() && text[end] != u'\r' && text[end] != u'\n') ++end;
+    const QString line = text.mid(at, end - at);
+    at = end + (end + 1 < text.size() && text[end] == u'\r' && text[end + 1] == u'\n' ? 2 : 1);
+    if (line.isEmpty()) {
+      dispatch();
+      continue;
+    }
+    if (line.startsWith(u':')) continue;
+    const qsizetype colon = line.indexOf(u':');
+    const QString field = colon < 0 ? line : line.left(colon);
+    QString value = colon < 0 ? QString() : line.mid(colon + 1);
+    if (value.startsWith(u' ')) value.remove(0, 1);
+    if (field == u"data") data.append(value);
+    if (field == u"event") name = value;
+  }
+  dispatch();
+  return out;
+}
+
+}  // namespace
+
+class TestSseChunking : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // Random streams of fields, line ends, text in one to four bytes and
+  // malformed UTF-8, cut into chunks at random points: the transformer gives
+  // what the whole stream read at once gives.
+  void anyCutGivesTheWholeStreamsEvents() {
+    static const QByteArray pieces[] = {
+        "data:", "data: ", "event:", "event: ", "id: 4", ": note", "retry: 9", "dat", "x", "hello world ",
+        "\n", "\n", "\r", "\r\n", "\n\n", "\xc3\xa9", "\xe2\x80\x94", "\xe6\x97\xa5", "\xf0\x9f\x98\x80",
+        "\xff", "\xc3", "\xe6\x97", "\xf0\x9f\x98", "\xed\xa0\x80", "\xc0\xaf", "\xf4\x90\x80\x80", "\x80",
+        "\xef\xbb\xbf", "delta", "{\"text\":\"abcdefghijklmnopqrstuvwxyz0123456789\"}"};
+    QRandomGenerator random(23);
+    for (int round = 0; round < 3000; ++round) {
+      QByteArray stream;
+      const int count = int(random.bounded(1, 60));
+      for (int i = 0; i < count; ++i) stream += pieces[random.bounded(int(std::size(pieces)))];
+      const QList<SseEvent> expected = sseChunkingReference(stream);
+      SseTransformer transformer;
+      QList<SseEvent> got;
+      qsizetype at = 0;
+      while (at < stream.size()) {
+        const qsizetype n = random.bounded(4) == 0 ? stream.size() - at : 1 + random.bounded(int(stream.size() - at));
+        got += transformer.add(QByteArrayView(stream).sliced(at, n));
+        at += n;
+      }
+      got += transformer.close();
+      if (got != expected) {
+        QStringList lines;
+        for (const auto& e : got) lines << e.toString();
+        lines << QStringLiteral("expected:");
+        for (const auto& e : expected) lines << e.toString();
+        QFAIL(qPrintable(QString::fromLatin1(stream.toPercentEncoding()) + u'\n' + lines.join(u'\n')));
+      }
+    }
+  }
+};
+
+QTEST_GUILESS_MAIN(TestSseChunking)
+#include "tst_sse_chunking.moc"
