@@ -69,7 +69,10 @@ Item {
                 text: root.controller.content
                 textFormat: TextEdit.PlainText
                 readOnly: true
-                selectByMouse: true
+                // Selected by the message list, across messages.
+                selectByMouse: false
+                activeFocusOnPress: false
+                MessageSelection.selectable: true
                 wrapMode: TextEdit.Wrap
                 font: Theme.readingFont(15.5)
                 color: Theme.ink
@@ -80,6 +83,8 @@ Item {
 
             TapHandler {
                 acceptedButtons: Qt.RightButton
+                // Its own menu, not the list's.
+                gesturePolicy: TapHandler.WithinBounds
                 onTapped: menu.open()
             }
             TapHandler {
