@@ -6,6 +6,8 @@
 // selection over two messages (TAVRO_SCREENSHOT_THEME light or dark).
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -98,9 +100,16 @@ struct SelectionScreen {
       return texts == paragraphs;
     });
   }
+  /// Just before the cursor position `position` of a TextEdit, on its line.
+  static QPointF before(QQuickItem* edit, int position) {
+    QRectF cursor;
+    QMetaObject::invokeMethod(edit, "positionToRectangle", Q_RETURN_ARG(QRectF, cursor), Q_ARG(int, position));
+    return {cursor.x() - 1, cursor.center().y()};
+  }
   static QPoint at(QQuickItem* item, QPointF local) { return item->mapToScene(local).toPoint(); }
   void drag(QPoint from, QPoint to) {
-    QTest::mousePress(window.get(), Qt::LeftButton, {}, from);
+    // Apart from the last click, so it is no double click.
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, from, QGuiApplication::styleHints()->mouseDoubleClickInterval() + 10);
     QTest::mouseMove(window.get(), (from + to) / 2);
     QTest::mouseMove(window.get(), to);
     QTest::mouseRelease(window.get(), Qt::LeftButton, {}, to);
@@ -135,9 +144,8 @@ class TestMessageSelection : public QObject {
     QQuickItem* bubble = s.item(QStringLiteral("bulle-texte-m_3"));
     QVERIFY(bubble);
     const QFontMetricsF prose(first->font());
-    const QFontMetricsF person(bubble->property("font").value<QFont>());
     s.drag(s.at(first, {prose.horizontalAdvance(QStringLiteral("Alpha beta ")), first->height() / 2}),
-           s.at(bubble, {person.horizontalAdvance(QStringLiteral("Thanks")) - 1, bubble->height() / 2}));
+           s.at(bubble, SelectionScreen::before(bubble, 6)));
     QCOMPARE(first->selectedText(), QStringLiteral("gamma."));
     QCOMPARE(bubble->property("selectedText").toString(), QStringLiteral("Thanks"));
     // The person's first message and the last reply stay out of it.
@@ -148,7 +156,7 @@ class TestMessageSelection : public QObject {
     QCOMPARE(s.copies, QStringList{QStringLiteral("gamma.\nSee the guide today.\n\nThanks")});
 
     // Dragging back up past the anchor selects the other way.
-    s.drag(s.at(bubble, {person.horizontalAdvance(QStringLiteral("Thanks")) - 1, bubble->height() / 2}),
+    s.drag(s.at(bubble, SelectionScreen::before(bubble, 6)),
            s.at(first, {-30, first->height() / 2}));
     s.copyKeys();
     QCOMPARE(s.copies.last(), QStringLiteral("Alpha beta gamma.\nSee the guide today.\n\nThanks"));
@@ -180,7 +188,6 @@ class TestMessageSelection : public QObject {
     const double link = metrics.horizontalAdvance(QStringLiteral("See th"));
     QVERIFY(line->linkAt({link, line->height() / 2}));
     QTest::mousePress(s.window.get(), Qt::LeftButton, {}, s.at(line, {link, line->height() / 2}));
-    qDebug() << "grabber" << s.window->mouseGrabberItem();
     QTest::mouseRelease(s.window.get(), Qt::LeftButton, {}, s.at(line, {link, line->height() / 2}));
     QTRY_COMPARE(s.copies, QStringList{QStringLiteral("https://example.com/guide")});
     QVERIFY(!s.selection()->hasSelection());
@@ -224,11 +231,18 @@ class TestMessageSelection : public QObject {
     }
     SelectionScreen s(messages);
     QTRY_VERIFY(s.item(QStringLiteral("message-a_39")));
-    QTRY_VERIFY(!s.item(QStringLiteral("message-u_0")));  // far above: no view now
+    QQuickItem* list = s.item(QStringLiteral("fil-c_sel"));
+    QVERIFY(list);
+    QTRY_VERIFY(list->property("contentHeight").toDouble() > 4 * 800);
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    // Far above: no view now (the list keeps its current row, the first, made).
+    QTRY_VERIFY(!s.item(QStringLiteral("message-a_0")) && !s.item(QStringLiteral("message-u_1")));
 
     QQuickItem* zone = s.item(QStringLiteral("selection-zone"));
     QVERIFY(zone);
-    const QPoint inside = s.at(s.item(QStringLiteral("bulle-texte-u_39")), {2, 2});
+    // On a reply (a bubble has its own menu).
+    QTRY_VERIFY(!s.spans(QStringLiteral("a_39")).isEmpty());
+    const QPoint inside = s.at(s.spans(QStringLiteral("a_39")).first(), {2, 2});
     QTest::mouseClick(s.window.get(), Qt::RightButton, {}, inside);
     QObject* menu = s.window->findChild<QObject*>(QStringLiteral("menu-selection"));
     QTRY_VERIFY(menu && menu->property("visible").toBool());
@@ -246,13 +260,12 @@ class TestMessageSelection : public QObject {
     s.copyKeys();
     QCOMPARE(s.copies, QStringList{expected.join(QStringLiteral("\n\n"))});
     // A view made again on the way up shows its part.
-    s.window->property("screen").value<QQuickItem*>();
-    QQuickItem* list = s.item(QStringLiteral("fil-c_sel"));
-    QVERIFY(list);
+    list->setProperty("atEnd", false);
     QMetaObject::invokeMethod(list, "positionViewAtBeginning");
-    QTRY_VERIFY(s.item(QStringLiteral("bulle-texte-u_0")));
-    QTRY_COMPARE(s.item(QStringLiteral("bulle-texte-u_0"))->property("selectedText").toString(),
-                 QStringLiteral("Question 0"));
+    QVERIFY(QTest::qWaitFor([&] {
+      QQuickItem* bubble = s.item(QStringLiteral("bulle-texte-u_1"));
+      return bubble && bubble->property("selectedText").toString() == QLatin1String("Question 1");
+    }));
   }
 
   // Under Xvfb with TAVRO_SCREENSHOT_DIR set: a selection over two messages.
@@ -268,9 +281,8 @@ class TestMessageSelection : public QObject {
     SpanTextItem* first = s.spans(QStringLiteral("m_2")).first();
     QQuickItem* bubble = s.item(QStringLiteral("bulle-texte-m_3"));
     const QFontMetricsF prose(first->font());
-    const QFontMetricsF person(bubble->property("font").value<QFont>());
     s.drag(s.at(first, {prose.horizontalAdvance(QStringLiteral("Alpha beta ")), first->height() / 2}),
-           s.at(bubble, {person.horizontalAdvance(QStringLiteral("Thanks")) - 1, bubble->height() / 2}));
+           s.at(bubble, SelectionScreen::before(bubble, 6)));
     QTest::qWait(300);
     QVERIFY(s.window->grabWindow().save(QDir(folder).filePath(QStringLiteral("message-selection-%1.png").arg(mode))));
     tavro::ThemeController::instance()->setMode(QStringLiteral("auto"));

@@ -50,6 +50,8 @@ Rectangle {
             readOnly: true
             selectByMouse: false
             activeFocusOnPress: false
+            // Presses go through to the list, which selects.
+            enabled: false
             font: frame.style.codeFont
             color: frame.style.ink
             selectionColor: Theme.accent

@@ -64,6 +64,7 @@ ListView {
     MouseArea {
         id: selector
         objectName: "selection-zone"
+        parent: list.contentItem
         x: 0
         y: list.originY - list.topMargin
         width: list.width
@@ -162,8 +163,10 @@ ListView {
 
         width: ListView.view.width
         height: view.implicitHeight + gap
-        // A view made again (scrolled back) shows its part of the selection.
+        // A view made again (scrolled back) shows its part of the selection
+        // once its texts are laid out.
         Component.onCompleted: if (list.selection.hasSelection) Qt.callLater(list.selection.refresh)
+        onHeightChanged: if (list.selection.hasSelection) Qt.callLater(list.selection.refresh)
         readonly property real gap: index === 0 ? 0 : (list.wide ? 32 : 26)
 
         MessageView {

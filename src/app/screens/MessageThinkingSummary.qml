@@ -82,6 +82,8 @@ Column {
             // Selected by the message list, across messages.
             selectByMouse: false
             activeFocusOnPress: false
+            // Presses go through to the list, which selects.
+            enabled: false
             selectionColor: Theme.accent
             selectedTextColor: Theme.onAccent
             MessageSelection.selectable: true

@@ -72,6 +72,8 @@ Item {
                 // Selected by the message list, across messages.
                 selectByMouse: false
                 activeFocusOnPress: false
+                // Presses go through to the list, which selects.
+                enabled: false
                 MessageSelection.selectable: true
                 wrapMode: TextEdit.Wrap
                 font: Theme.readingFont(15.5)
