@@ -257,6 +257,9 @@ class TestMessageSelection : public QObject {
     QCOMPARE(allItem->property("text").toString(), QStringLiteral("Select all"));
     QMetaObject::invokeMethod(allItem, "triggered");
     QTRY_VERIFY(s.selection()->hasSelection());
+    QMetaObject::invokeMethod(menu, "close");
+    QTRY_VERIFY(!menu->property("visible").toBool());
+    zone->forceActiveFocus();
     s.copyKeys();
     QCOMPARE(s.copies, QStringList{expected.join(QStringLiteral("\n\n"))});
     // A view made again on the way up shows its part.
