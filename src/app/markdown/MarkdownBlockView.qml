@@ -95,6 +95,9 @@ Item {
             linkColor: block.style.link
             mutedColor: block.style.muted
             rightToLeft: block.rightToLeft
+            selectionColor: Theme.accent
+            selectedTextColor: Theme.onAccent
+            MessageSelection.selectable: true
             height: implicitHeight
             Accessible.role: block.kind === MarkdownKind.Heading ? Accessible.Heading : Accessible.StaticText
             Accessible.name: content.plainText

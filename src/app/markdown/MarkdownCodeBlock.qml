@@ -11,7 +11,7 @@ Rectangle {
     /// First word of the block's info string ("python"), may be empty.
     required property string language
     required property markdownStyle style
-    // Text puts a taller line's extra room below the glyphs; half of it moves
+    // A taller line's extra room goes below the glyphs; half of it moves
     // above, so the code sits in the middle of its padding.
     readonly property real halfLeading: (style.codeLineHeight - 1) * metrics.height / 2
     readonly property real firstBaseline: style.codePadding + halfLeading + codeText.baselineOffset
@@ -39,16 +39,28 @@ Rectangle {
         interactive: contentWidth > width
         clip: interactive
 
-        Text {
+        // Read-only and selected by the list that holds the reply, not by
+        // itself (a TextEdit, as Text cannot show a selection).
+        TextEdit {
             id: codeText
             objectName: "codeText"
             y: frame.halfLeading
             text: frame.code
-            textFormat: Text.PlainText
+            textFormat: TextEdit.PlainText
+            readOnly: true
+            selectByMouse: false
+            activeFocusOnPress: false
+            // Presses go through to the list, which selects.
+            enabled: false
             font: frame.style.codeFont
             color: frame.style.ink
-            lineHeightMode: Text.ProportionalHeight
-            lineHeight: frame.style.codeLineHeight
+            selectionColor: Theme.accent
+            selectedTextColor: Theme.onAccent
+            MessageSelection.selectable: true
+            DocumentLineHeight {
+                document: codeText.textDocument
+                lineHeight: frame.style.codeLineHeight
+            }
             Accessible.role: Accessible.StaticText
             Accessible.name: frame.code
         }

@@ -156,4 +156,24 @@ QHash<int, QByteArray> MarkdownDocument::roleNames() const {
           {InsetRole, "inset"},       {DecorationsRole, "decorations"}, {QuotedRole, "quoted"}};
 }
 
+QString markdownSelectableText(const QString& source) {
+  MarkdownDocument document;
+  document.setText(source);
+  QStringList lines;
+  for (const MarkdownBlock& block : document.blocks()) {
+    switch (block.kind) {
+      case MarkdownKind::Paragraph:
+      case MarkdownKind::Heading:
+        lines << block.content.text();
+        break;
+      case MarkdownKind::Code:
+        lines << block.code;
+        break;
+      default:
+        break;
+    }
+  }
+  return lines.join(QLatin1Char('\n')).replace(QChar(0x2028), QLatin1Char('\n'));
+}
+
 }  // namespace tavro

@@ -76,4 +76,8 @@ class MarkdownDocument : public RecordListModel<MarkdownBlock, int> {
   qsizetype lastParsed_ = 0;
 };
 
+/// The text a reader can select in a Markdown text: its paragraphs,
+/// headings and code blocks one a line, line breaks as "\n".
+QString markdownSelectableText(const QString& source);
+
 }  // namespace tavro

@@ -2,7 +2,9 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 #include <QTextLine>
+#include <algorithm>
 #include <cmath>
 
 namespace tavro {
@@ -140,10 +142,62 @@ double SpanLayout::minimumWidth() {
   return minimum_;
 }
 
-void SpanLayout::draw(QPainter* painter, const QPointF& at) const {
+void SpanLayout::draw(QPainter* painter, const QPointF& at, const SpanSelection* selection) const {
   if (!layout_ || width_ < 0) return;
   painter->setPen(format_.color);
-  layout_->draw(painter, at);
+  QList<QTextLayout::FormatRange> selections;
+  if (selection && selection->end > selection->start) {
+    QTextCharFormat f;
+    f.setBackground(selection->background);
+    if (selection->foreground.isValid()) f.setForeground(selection->foreground);
+    selections.append(QTextLayout::FormatRange{selection->start, selection->end - selection->start, f});
+  }
+  layout_->draw(painter, at, selections);
+}
+
+int SpanLayout::positionAt(const QPointF& point) const {
+  if (!layout_ || width_ < 0 || layout_->lineCount() == 0) return 0;
+  const int count = layout_->lineCount();
+  int index = count - 1;
+  for (int i = 0; i + 1 < count; ++i) {
+    // The boundary between two lines is halfway through the room between them.
+    const QTextLine line = layout_->lineAt(i);
+    const double boundary = (line.y() + line.height() + layout_->lineAt(i + 1).y()) / 2;
+    if (point.y() < boundary) {
+      index = i;
+      break;
+    }
+  }
+  const QTextLine line = layout_->lineAt(index);
+  // Past the end of a wrapped line: before the space it wrapped at.
+  const int position = line.xToCursor(point.x(), QTextLine::CursorBetweenCharacters);
+  return std::clamp(position, 0, int(text_.text().size()));
+}
+
+QString SpanLayout::textBetween(int start, int end) const {
+  const QString& text = text_.text();
+  start = std::clamp(start, 0, int(text.size()));
+  end = std::clamp(end, start, int(text.size()));
+  QString part = text.mid(start, end - start);
+  part.replace(QChar(0x2028), QLatin1Char('\n'));
+  return part;
+}
+
+std::pair<int, int> wordRangeAt(const QString& text, int position) {
+  const int length = int(text.size());
+  position = std::clamp(position, 0, length);
+  if (length == 0) return {0, 0};
+  // At the end of the text, the last word.
+  if (position == length) --position;
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text);
+  finder.setPosition(position);
+  int start = position;
+  if (!finder.isAtBoundary()) start = int(finder.toPreviousBoundary());
+  finder.setPosition(position);
+  int end = int(finder.toNextBoundary());
+  if (start < 0) start = 0;
+  if (end < 0) end = length;
+  return {start, end};
 }
 
 std::optional<QString> SpanLayout::linkAt(const QPointF& point) const {

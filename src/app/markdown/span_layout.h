@@ -9,6 +9,7 @@
 #include <QTextLayout>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "markdown/inline_text.h"
 
@@ -41,6 +42,15 @@ struct SpanFormat {
   bool operator==(const SpanFormat&) const = default;
 };
 
+/// A range of an InlineText drawn as selected.
+struct SpanSelection {
+  int start = 0;
+  int end = 0;
+  QColor background;
+  /// Unset: the text keeps its colours.
+  QColor foreground;
+};
+
 class SpanLayout {
  public:
   SpanLayout();
@@ -60,7 +70,14 @@ class SpanLayout {
   double firstBaseline() const { return firstBaseline_; }
   Qt::LayoutDirection direction() const { return direction_; }
 
-  void draw(QPainter* painter, const QPointF& at) const;
+  /// Draws the text, with `selection` (when given and not empty) highlighted under it.
+  void draw(QPainter* painter, const QPointF& at, const SpanSelection* selection = nullptr) const;
+  /// The cursor position nearest a point (layout coordinates), 0 to the
+  /// text's length: above the first line it falls on the first line, below
+  /// the last on the last, beside a line at its visual edge.
+  int positionAt(const QPointF& point) const;
+  /// The text between two positions, line breaks as "\n".
+  QString textBetween(int start, int end) const;
   /// The link under a point (in layout coordinates): its target, which may be
   /// empty; nothing when the point is not over a link.
   std::optional<QString> linkAt(const QPointF& point) const;
@@ -79,6 +96,10 @@ class SpanLayout {
   double natural_ = -1;
   double minimum_ = -1;
 };
+
+/// The word (or run of spaces or punctuation) around a position of a text:
+/// [start, end); empty at the end of an empty text.
+std::pair<int, int> wordRangeAt(const QString& text, int position);
 
 /// The direction of a text's first strong character, or `fallback`.
 Qt::LayoutDirection paragraphDirection(const QString& text, Qt::LayoutDirection fallback);

@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace tavro {
@@ -28,6 +29,8 @@ void SpanTextItem::setContent(const InlineText& content) {
   setAcceptHoverEvents(content_.hasLinks());
   relayout();
   emit contentChanged();
+  // A reply that is rewritten keeps what still exists of its selection.
+  if (selectionEnd_ > length()) select(selectionStart_, selectionEnd_);
 }
 
 void SpanTextItem::setFont(const QFont& font) { setFormatField(&SpanFormat::font, font); }
@@ -71,7 +74,47 @@ void SpanTextItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGe
 
 QPointF SpanTextItem::origin() const { return QPointF(0, 0); }
 
-void SpanTextItem::paintContents(QPainter* painter) { layout_.draw(painter, origin()); }
+void SpanTextItem::paintContents(QPainter* painter) {
+  const SpanSelection selection{selectionStart_, selectionEnd_, selectionColor_, selectedTextColor_};
+  layout_.draw(painter, origin(), &selection);
+}
+
+void SpanTextItem::setSelectionColor(const QColor& color) {
+  if (color == selectionColor_) return;
+  selectionColor_ = color;
+  if (selectionEnd_ > selectionStart_) repaint();
+  emit selectionColorsChanged();
+}
+
+void SpanTextItem::setSelectedTextColor(const QColor& color) {
+  if (color == selectedTextColor_) return;
+  selectedTextColor_ = color;
+  if (selectionEnd_ > selectionStart_) repaint();
+  emit selectionColorsChanged();
+}
+
+int SpanTextItem::positionAt(qreal x, qreal y) const { return layout_.positionAt(QPointF(x, y) - origin()); }
+
+void SpanTextItem::select(int start, int end) {
+  if (start > end) std::swap(start, end);
+  start = std::clamp(start, 0, length());
+  end = std::clamp(end, start, length());
+  if (start == end) start = end = 0;
+  if (start == selectionStart_ && end == selectionEnd_) return;
+  selectionStart_ = start;
+  selectionEnd_ = end;
+  repaint();
+  emit selectionChanged();
+}
+
+void SpanTextItem::selectAll() { select(0, length()); }
+
+void SpanTextItem::deselect() { select(0, 0); }
+
+QString SpanTextItem::getText(int start, int end) const {
+  if (start > end) std::swap(start, end);
+  return layout_.textBetween(start, end);
+}
 
 std::optional<QString> SpanTextItem::linkAt(const QPointF& point) { return layout_.linkAt(point - origin()); }
 

@@ -1,7 +1,10 @@
 #pragma once
 // QML "SpanText": one InlineText drawn with its styles, wrapped at the item's
-// width. Not selectable; a tap on a link reports the link's target and opens
-// nothing. Used by Markdown paragraphs and headings and by tagged texts.
+// width. A tap on a link reports the link's target and opens nothing. It
+// shows a selection it is given (the same calls as a TextEdit: positionAt,
+// select, selectedText) but takes no drags itself: the view that holds it
+// selects across items. Used by Markdown paragraphs and headings and by
+// tagged texts.
 
 #include <QColor>
 #include <QFont>
@@ -39,6 +42,17 @@ class SpanTextItem : public TextureItem {
   Q_PROPERTY(bool rightToLeft READ rightToLeft WRITE setRightToLeft NOTIFY formatChanged)
   /// Distance from the top to the first line's baseline.
   Q_PROPERTY(double firstBaseline READ firstBaseline NOTIFY layoutChanged)
+  /// Length of the text in UTF-16 code units (the last cursor position).
+  Q_PROPERTY(int length READ length NOTIFY contentChanged)
+  /// The selected range; equal when nothing is selected.
+  Q_PROPERTY(int selectionStart READ selectionStart NOTIFY selectionChanged)
+  Q_PROPERTY(int selectionEnd READ selectionEnd NOTIFY selectionChanged)
+  /// The selected text, line breaks as "\n".
+  Q_PROPERTY(QString selectedText READ selectedText NOTIFY selectionChanged)
+  /// Highlight under selected text.
+  Q_PROPERTY(QColor selectionColor READ selectionColor WRITE setSelectionColor NOTIFY selectionColorsChanged)
+  /// Colour of selected text; unset: the text keeps its colours.
+  Q_PROPERTY(QColor selectedTextColor READ selectedTextColor WRITE setSelectedTextColor NOTIFY selectionColorsChanged)
 
  public:
   explicit SpanTextItem(QQuickItem* parent = nullptr);
@@ -74,10 +88,30 @@ class SpanTextItem : public TextureItem {
   /// The link target at a point of the item, or nothing (for tests and taps).
   std::optional<QString> linkAt(const QPointF& point);
 
+  int length() const { return int(content_.text().size()); }
+  int selectionStart() const { return selectionStart_; }
+  int selectionEnd() const { return selectionEnd_; }
+  QString selectedText() const { return layout_.textBetween(selectionStart_, selectionEnd_); }
+  QColor selectionColor() const { return selectionColor_; }
+  void setSelectionColor(const QColor& color);
+  QColor selectedTextColor() const { return selectedTextColor_; }
+  void setSelectedTextColor(const QColor& color);
+
+  /// The cursor position nearest a point of the item.
+  Q_INVOKABLE int positionAt(qreal x, qreal y) const;
+  /// Selects [start, end) in either order, clamped to the text.
+  Q_INVOKABLE void select(int start, int end);
+  Q_INVOKABLE void selectAll();
+  Q_INVOKABLE void deselect();
+  /// The text between two positions, line breaks as "\n".
+  Q_INVOKABLE QString getText(int start, int end) const;
+
  signals:
   void contentChanged();
   void formatChanged();
   void layoutChanged();
+  void selectionChanged();
+  void selectionColorsChanged();
   /// A link was tapped; its target (an address, a tag name) may be empty.
   void linkActivated(const QString& target);
 
@@ -100,6 +134,10 @@ class SpanTextItem : public TextureItem {
   SpanFormat format_;
   SpanLayout layout_;
   std::optional<QString> pressed_;
+  int selectionStart_ = 0;
+  int selectionEnd_ = 0;
+  QColor selectionColor_{0x33, 0x99, 0xff, 0x66};
+  QColor selectedTextColor_;
 };
 
 }  // namespace tavro

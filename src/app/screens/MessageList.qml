@@ -5,7 +5,9 @@ import Tavro
 // The open conversation's messages, newest at the bottom: one MessageView
 // per message, keyed by its local key, so a streaming reply is updated in
 // place. The list follows the bottom while it is there, and each
-// conversation comes back where the person left it.
+// conversation comes back where the person left it. Its texts form one
+// selection: a mouse drag over them selects across messages (touch still
+// scrolls), with Ctrl+C, Ctrl+A and a context menu.
 ListView {
     id: list
     objectName: "fil-" + (conversationKey !== "" ? conversationKey : "nouveau")
@@ -14,6 +16,7 @@ ListView {
     property bool wide: true
 
     readonly property ChatPaneController pane: screen.pane
+    readonly property MessageSelectionController selection: selection
     readonly property string conversationKey: model && model.conversationKey !== undefined ? model.conversationKey : ""
     /// The view is at its end: new rows and growing replies keep it there.
     property bool atEnd: true
@@ -41,10 +44,111 @@ ListView {
     }
 
     onMovementEnded: { atEnd = atYEnd; remember() }
-    onContentHeightChanged: if (atEnd) Qt.callLater(positionViewAtEnd)
+    onContentHeightChanged: {
+        if (atEnd) Qt.callLater(positionViewAtEnd)
+        // Blocks of a reply made or grown since keep showing their part.
+        if (selection.hasSelection) Qt.callLater(selection.refresh)
+    }
     onCountChanged: if (atEnd) Qt.callLater(positionViewAtEnd)
     onModelChanged: { atEnd = true; Qt.callLater(positionViewAtEnd) }
-    onConversationKeyChanged: Qt.callLater(restore)
+    onConversationKeyChanged: { selection.clear(); Qt.callLater(restore) }
+
+    MessageSelectionController {
+        id: selection
+        view: list
+    }
+
+    // Under the messages (their views stand at z 1), so buttons, links and
+    // cards take their own presses; a mouse press anywhere else starts a
+    // selection and keeps the list from scrolling with the mouse.
+    MouseArea {
+        id: selector
+        objectName: "selection-zone"
+        parent: list.contentItem
+        x: 0
+        y: list.originY - list.topMargin
+        width: list.width
+        height: Math.max(list.height, list.contentHeight + list.topMargin + list.bottomMargin)
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        preventStealing: true
+        Accessible.ignored: true
+
+        /// The pointer in the list's coordinates.
+        property point last
+
+        function follow(mouse) {
+            selector.last = selector.mapToItem(list, mouse.x, mouse.y)
+        }
+
+        onPressed: (mouse) => {
+            if (mouse.source !== Qt.MouseEventNotSynthesized) {
+                mouse.accepted = false
+                return
+            }
+            selector.forceActiveFocus()
+            if (mouse.button === Qt.RightButton) {
+                contextMenu.popup(selector, mouse.x, mouse.y)
+                return
+            }
+            selector.follow(mouse)
+            if (mouse.modifiers & Qt.ShiftModifier)
+                selection.extend(selector.last.x, selector.last.y)
+            else
+                selection.press(selector.last.x, selector.last.y)
+        }
+        onPositionChanged: (mouse) => {
+            if (!(selector.pressedButtons & Qt.LeftButton)) return
+            selector.follow(mouse)
+            selection.extend(selector.last.x, selector.last.y)
+        }
+        onDoubleClicked: (mouse) => {
+            if (mouse.button !== Qt.LeftButton) return
+            selector.follow(mouse)
+            selection.selectWordAt(selector.last.x, selector.last.y)
+        }
+
+        Keys.onPressed: (event) => {
+            if (event.matches(StandardKey.Copy)) {
+                event.accepted = selection.copy()
+            } else if (event.matches(StandardKey.SelectAll)) {
+                selection.selectAll()
+                event.accepted = true
+            }
+        }
+
+        // A drag past the top or bottom edge scrolls on.
+        Timer {
+            interval: 40
+            repeat: true
+            running: selector.pressed && (selector.last.y < 0 || selector.last.y > list.height)
+            onTriggered: {
+                const step = selector.last.y < 0 ? Math.max(-40, selector.last.y) : Math.min(40, selector.last.y - list.height)
+                list.contentY = Math.max(list.originY - list.topMargin,
+                                         Math.min(list.contentY + step,
+                                                  list.originY + list.contentHeight + list.bottomMargin - list.height))
+                list.atEnd = list.atYEnd
+                selection.extend(selector.last.x, selector.last.y)
+            }
+        }
+
+        Menu {
+            id: contextMenu
+            objectName: "menu-selection"
+            MenuItem {
+                objectName: "selection-copier"
+                text: L10n.l10n.copyAction
+                Accessible.name: text
+                enabled: selection.hasSelection
+                onTriggered: selection.copy()
+            }
+            MenuItem {
+                objectName: "selection-tout"
+                text: L10n.l10n.selectAll
+                Accessible.name: text
+                onTriggered: selection.selectAll()
+            }
+        }
+    }
 
     ScrollBar.vertical: ScrollBar {
         onPressedChanged: if (!pressed) { list.atEnd = list.atYEnd; list.remember() }
@@ -59,6 +163,10 @@ ListView {
 
         width: ListView.view.width
         height: view.implicitHeight + gap
+        // A view made again (scrolled back) shows its part of the selection
+        // once its texts are laid out.
+        Component.onCompleted: if (list.selection.hasSelection) Qt.callLater(list.selection.refresh)
+        onHeightChanged: if (list.selection.hasSelection) Qt.callLater(list.selection.refresh)
         readonly property real gap: index === 0 ? 0 : (list.wide ? 32 : 26)
 
         MessageView {

@@ -79,7 +79,14 @@ Column {
             text: root.controller.thinkingText
             textFormat: TextEdit.PlainText
             readOnly: true
-            selectByMouse: true
+            // Selected by the message list, across messages.
+            selectByMouse: false
+            activeFocusOnPress: false
+            // Presses go through to the list, which selects.
+            enabled: false
+            selectionColor: Theme.accent
+            selectedTextColor: Theme.onAccent
+            MessageSelection.selectable: true
             wrapMode: TextEdit.Wrap
             font: Theme.uiFont(13.5)
             color: Theme.inkMuted

@@ -72,7 +72,12 @@ Item {
                 text: root.controller.content
                 textFormat: TextEdit.PlainText
                 readOnly: true
-                selectByMouse: true
+                // Selected by the message list, across messages.
+                selectByMouse: false
+                activeFocusOnPress: false
+                // Presses go through to the list, which selects.
+                enabled: false
+                MessageSelection.selectable: true
                 wrapMode: TextEdit.Wrap
                 font: Theme.readingFont(15.5)
                 color: Theme.ink
@@ -83,6 +88,8 @@ Item {
 
             TapHandler {
                 acceptedButtons: Qt.RightButton
+                // Its own menu, not the list's.
+                gesturePolicy: TapHandler.WithinBounds
                 onTapped: menu.open()
             }
             TapHandler {
