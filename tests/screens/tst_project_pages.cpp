@@ -258,6 +258,8 @@ class TestProjectPages : public QObject {
                               fake::Response::json({{"project", projectJson("p9", "Vitrine")}}, 201));
                    });
     QTRY_VERIFY(f.shown(QStringLiteral("projet-p1")));
+    // The page's own reload answers with the service's list, which this fake leaves without p9.
+    QTRY_VERIFY(!f.chat.chat->loadingProjects());
     QVERIFY(f.click(QStringLiteral("projet-nouveau")));
     QTRY_VERIFY(f.shown(QStringLiteral("projet-nom")));
     f.setText(QStringLiteral("projet-nom"), QStringLiteral("Vitrine"));
