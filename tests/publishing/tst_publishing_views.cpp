@@ -21,6 +21,7 @@
 #include "state/chat_testing.h"
 #include "state/locale_controller.h"
 #include "support/manual_view_timers.h"
+#include "support/screen_test.h"
 #include "theme/theme_controller.h"
 #include "util/clipboard.h"
 #include "util/links.h"
@@ -154,23 +155,16 @@ struct PublishFixture {
   std::vector<fake::Request> publishes() const { return f.svc.requestsTo("/api/messages/m_b4/publish"); }
 };
 
-class TestPublishingViews : public QObject {
+class TestPublishingViews : public tavro::test::ScreenTest {
   Q_OBJECT
 
-  tavro::MemoryPreferences prefs_;
-  std::unique_ptr<tavro::L10n> l10n_;
-  std::unique_ptr<tavro::LocaleController> locale_;
-  std::unique_ptr<tavro::AppearanceController> appearance_;
-  std::unique_ptr<tavro::TavroApp> app_;
+ public:
+  TestPublishingViews() : ScreenTest(QStringLiteral("en"), Motion::Still) {}
 
  private slots:
   void initTestCase() {
     tavro::markBrowserUnavailable();
-    l10n_ = std::make_unique<tavro::L10n>(QStringLiteral("en"));
-    locale_ = std::make_unique<tavro::LocaleController>(prefs_, [] { return QStringList{QStringLiteral("en")}; });
-    appearance_ = std::make_unique<tavro::AppearanceController>(prefs_, tavro::ThemeController::instance());
-    app_ = std::make_unique<tavro::TavroApp>(*locale_, *tavro::ThemeController::instance(), *l10n_);
-    tavro::ThemeController::instance()->setAnimationDuration(0);
+    makeApp();
   }
 
   // Pictures of the name step and the live sheet, under a real display with
@@ -192,7 +186,7 @@ class TestPublishingViews : public QObject {
     QFETCH(QString, mode);
     QFETCH(int, width);
     tavro::ThemeController::instance()->setMode(mode);
-    locale_->select(language);
+    app_->locale.select(language);
     const QString suffix = QStringLiteral("%1-%2-%3").arg(language, mode).arg(width);
     PublishFixture p(width, false, false, 720);
     p.start();
@@ -203,7 +197,7 @@ class TestPublishingViews : public QObject {
     QVERIFY(p.waitFor([&] { return p.shownPopup("publicationSheet"); }));
     QTest::qWait(800);
     p.window->grabWindow().save(QDir(shots).filePath(QStringLiteral("publish-live-sheet-%1.png").arg(suffix)));
-    locale_->select(QStringLiteral("en"));
+    app_->locale.select(QStringLiteral("en"));
     tavro::ThemeController::instance()->setMode(QStringLiteral("light"));
   }
 

@@ -20,6 +20,7 @@
 #include "state/chat_shortcuts.h"
 #include "state/chat_testing.h"
 #include "state/locale_controller.h"
+#include "support/screen_test.h"
 #include "support/test_support.h"
 #include "theme/theme_controller.h"
 
@@ -97,24 +98,17 @@ struct ScreenFixture {
 
 }  // namespace
 
-class TestChatScreen : public QObject {
+class TestChatScreen : public tavro::test::ScreenTest {
   Q_OBJECT
 
- private:
-  tavro::MemoryPreferences prefs_;
-  std::unique_ptr<tavro::L10n> l10n_;
-  std::unique_ptr<tavro::LocaleController> locale_;
-  std::unique_ptr<tavro::AppearanceController> appearance_;
-  std::unique_ptr<tavro::TavroApp> app_;
+ public:
+  TestChatScreen() : ScreenTest(QStringLiteral("en")) {}
 
  private slots:
   void initTestCase() {
     // The panel's page needs no browser engine here: the workspace shows its fallback.
     tavro::markBrowserUnavailable();
-    l10n_ = std::make_unique<tavro::L10n>(QStringLiteral("en"));
-    locale_ = std::make_unique<tavro::LocaleController>(prefs_, [] { return QStringList{QStringLiteral("en")}; });
-    appearance_ = std::make_unique<tavro::AppearanceController>(prefs_, tavro::ThemeController::instance());
-    app_ = std::make_unique<tavro::TavroApp>(*locale_, *tavro::ThemeController::instance(), *l10n_);
+    makeApp();
   }
 
   void layoutFollowsTheWidth_data() {
@@ -458,7 +452,7 @@ class TestChatScreen : public QObject {
     f.chat.chat->setComposerText(QStringLiteral("draft"));
     QMetaObject::invokeMethod(f.item(QStringLiteral("suggestion-write")), "clicked");
     QVERIFY(f.chat.idle());
-    QCOMPARE(f.chat.chat->openMessages().first().content(), l10n_->l10n()->suggestWriteText());
+    QCOMPARE(f.chat.chat->openMessages().first().content(), l10n().suggestWriteText());
     QCOMPARE(f.chat.chat->composerText(), QStringLiteral("draft"));
   }
 };

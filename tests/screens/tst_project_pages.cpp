@@ -22,6 +22,7 @@
 #include "state/project_form_controller.h"
 #include "state/project_list_controller.h"
 #include "state/project_page_controller.h"
+#include "support/screen_test.h"
 #include "theme/theme_controller.h"
 #include "widgets/snack_host.h"
 
@@ -142,24 +143,19 @@ struct ProjectPages {
 
 }  // namespace
 
-class TestProjectPages : public QObject {
+class TestProjectPages : public tavro::test::ScreenTest {
   Q_OBJECT
 
-  tavro::MemoryPreferences prefs_;
-  std::unique_ptr<tavro::L10n> l10n_;
-  std::unique_ptr<tavro::LocaleController> locale_;
-  std::unique_ptr<tavro::AppearanceController> appearance_;
-  std::unique_ptr<tavro::TavroApp> app_;
+ public:
+  TestProjectPages() : ScreenTest(QStringLiteral("en"), Motion::Still) {}
+
+ private:
   tavro::AttachmentPicker picker_;
   int picks_ = 0;
 
  private slots:
   void initTestCase() {
-    l10n_ = std::make_unique<tavro::L10n>(QStringLiteral("en"));
-    locale_ = std::make_unique<tavro::LocaleController>(prefs_, [] { return QStringList{QStringLiteral("en")}; });
-    appearance_ = std::make_unique<tavro::AppearanceController>(prefs_, tavro::ThemeController::instance());
-    app_ = std::make_unique<tavro::TavroApp>(*locale_, *tavro::ThemeController::instance(), *l10n_);
-    tavro::ThemeController::instance()->setAnimationDuration(0);
+    makeApp();
     picker_ = tavro::attachmentPicker();
     tavro::attachmentPicker() = [this](tavro::AttachmentSource, int, bool) -> QCoro::Task<QList<tavro::PickedFile>> {
       ++picks_;
@@ -424,7 +420,7 @@ class TestProjectPages : public QObject {
                                             {{"id", "c2"}, {"title", "Nouvelle conversation"}, {"updated_at", "2026-12-10T09:00:00Z"}}});
     for (const QString& language : {QStringLiteral("en"), QStringLiteral("ar")}) {
       for (const QString& mode : {QStringLiteral("light"), QStringLiteral("dark")}) {
-        locale_->select(language);
+        app_->locale.select(language);
         theme.setMode(mode);
         {
           ProjectPages f(QStringLiteral("projects"), 820, projects);
@@ -444,7 +440,7 @@ class TestProjectPages : public QObject {
         }
       }
     }
-    locale_->select(QStringLiteral("en"));
+    app_->locale.select(QStringLiteral("en"));
     theme.setMode(QStringLiteral("light"));
   }
 };

@@ -27,6 +27,7 @@
 #include "state/token_store.h"
 #include "support/manual_preview_clock.h"
 #include "support/memory_secure_storage.h"
+#include "support/screen_test.h"
 #include "support/test_support.h"
 #include "theme/theme_controller.h"
 
@@ -165,24 +166,13 @@ struct SidebarScreen {
 
 }  // namespace
 
-class TestSidebar : public QObject {
+class TestSidebar : public tavro::test::ScreenTest {
   Q_OBJECT
 
-  tavro::MemoryPreferences prefs_;
-  std::unique_ptr<tavro::L10n> l10n_;
-  std::unique_ptr<tavro::LocaleController> locale_;
-  std::unique_ptr<tavro::AppearanceController> appearance_;
-  std::unique_ptr<tavro::TavroApp> app_;
+ public:
+  TestSidebar() : ScreenTest(QStringLiteral("en"), Motion::Still) {}
 
  private slots:
-  void initTestCase() {
-    l10n_ = std::make_unique<tavro::L10n>(QStringLiteral("en"));
-    locale_ = std::make_unique<tavro::LocaleController>(prefs_, [] { return QStringList{QStringLiteral("en")}; });
-    appearance_ = std::make_unique<tavro::AppearanceController>(prefs_, tavro::ThemeController::instance());
-    app_ = std::make_unique<tavro::TavroApp>(*locale_, *tavro::ThemeController::instance(), *l10n_);
-    tavro::ThemeController::instance()->setAnimationDuration(0);
-  }
-
   void theListShowsItsSections() {
     SidebarScreen f(1280);
     QTRY_VERIFY(f.shown(QStringLiteral("sidebarDocked")));
@@ -339,7 +329,7 @@ class TestSidebar : public QObject {
     for (const QString& language : {QStringLiteral("en"), QStringLiteral("ar")}) {
       for (const QString& mode : {QStringLiteral("light"), QStringLiteral("dark")}) {
         for (const int width : {1280, 800}) {
-          locale_->select(language);
+          app_->locale.select(language);
           theme.setMode(mode);
           SidebarScreen f(width);
           if (width < 900) {
@@ -360,7 +350,7 @@ class TestSidebar : public QObject {
         }
       }
     }
-    locale_->select(QStringLiteral("en"));
+    app_->locale.select(QStringLiteral("en"));
     theme.setMode(QStringLiteral("light"));
   }
 };
