@@ -8,43 +8,32 @@
 namespace tavro {
 
 QHash<int, QByteArray> CodeRunListModel::roleNames() const {
-  return {{IdRole, "runId"},         {HeadingRole, "heading"},         {CodeRole, "code"},   {RunningRole, "running"},
+  return {{IdRole, "runId"},      {HeadingRole, "heading"},         {CodeRole, "code"},    {RunningRole, "running"},
           {FailedRole, "failed"}, {OutputLabelRole, "outputLabel"}, {OutputRole, "output"}};
 }
 
 QVariant CodeRunListModel::roleData(const CodeRunRow& row, int role) const {
   switch (role) {
-    case IdRole: return row.id;
-    case HeadingRole: return row.heading;
-    case CodeRole: return row.code;
-    case RunningRole: return row.running;
-    case FailedRole: return row.failed;
-    case OutputLabelRole: return row.outputLabel;
-    case OutputRole: return row.output;
+    case IdRole:
+      return row.id;
+    case HeadingRole:
+      return row.heading;
+    case CodeRole:
+      return row.code;
+    case RunningRole:
+      return row.running;
+    case FailedRole:
+      return row.failed;
+    case OutputLabelRole:
+      return row.outputLabel;
+    case OutputRole:
+      return row.output;
   }
   return {};
 }
 
-CodeRunsController::CodeRunsController(QObject* parent) : QObject(parent), runs_(new CodeRunListModel(this)) {
-  if (L10n* l10n = L10n::instance()) connect(l10n, &L10n::languageChanged, this, &CodeRunsController::refresh);
-}
-
-void CodeRunsController::setMessage(const QVariant& value) {
-  if (value.canConvert<ChatMessage>()) setRecord(value.value<ChatMessage>());
-}
-
-void CodeRunsController::setRecord(const ChatMessage& message) {
-  if (message == message_) return;
-  message_ = message;
-  emit messageChanged();
-  refresh();
-}
-
-void CodeRunsController::setExpanded(bool on) {
-  if (on == expanded_) return;
-  expanded_ = on;
-  emit expandedChanged();
-}
+CodeRunsController::CodeRunsController(QObject* parent)
+    : FoldedReplyPartController(parent), runs_(new CodeRunListModel(this)) {}
 
 namespace {
 

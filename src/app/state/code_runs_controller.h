@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include "models/chat_message.h"
+#include "state/folded_reply_part_controller.h"
 #include "state/record_list_model.h"
 
 namespace tavro {
@@ -55,13 +56,9 @@ class CodeRunListModel : public RecordListModel<CodeRunRow> {
   QVariant roleData(const CodeRunRow& row, int role) const override;
 };
 
-class CodeRunsController : public QObject {
+class CodeRunsController : public FoldedReplyPartController {
   Q_OBJECT
   QML_ELEMENT
-  /// The message record (a ChatMessage).
-  Q_PROPERTY(QVariant message READ messageValue WRITE setMessage NOTIFY messageChanged)
-  /// The runs show.
-  Q_PROPERTY(bool expanded READ expanded WRITE setExpanded NOTIFY expandedChanged)
   /// A run goes on in the live reply: a ring in the header.
   Q_PROPERTY(bool running READ running NOTIFY headerChanged)
   /// Not running and the last run failed: the code icon in the danger colour.
@@ -72,30 +69,20 @@ class CodeRunsController : public QObject {
  public:
   explicit CodeRunsController(QObject* parent = nullptr);
 
-  QVariant messageValue() const { return QVariant::fromValue(message_); }
-  void setMessage(const QVariant& value);
-  void setRecord(const ChatMessage& message);
-  bool expanded() const { return expanded_; }
-  void setExpanded(bool on);
   bool running() const { return running_; }
   bool lastFailed() const { return lastFailed_; }
   QString title() const { return title_; }
   CodeRunListModel* runs() const { return runs_; }
 
-  Q_INVOKABLE void toggle() { setExpanded(!expanded_); }
   /// The run's code onto the clipboard: "Code copied." or the failure's text.
   Q_INVOKABLE void copy(const QString& runId);
 
  signals:
-  void messageChanged();
-  void expandedChanged();
   void headerChanged();
 
  private:
-  void refresh();
+  void refresh() override;
 
-  ChatMessage message_;
-  bool expanded_ = false;
   bool running_ = false;
   bool lastFailed_ = false;
   QString title_;

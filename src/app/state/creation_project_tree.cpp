@@ -74,7 +74,6 @@ void ProjectTreeModel::toggle(const QString& folder) {
 }
 
 void ProjectTreeModel::rebuild() {
-  const std::optional<Creation> creation = workspace_ ? workspace_->creation() : std::nullopt;
   const QString selected = workspace_ ? workspace_->shownPath() : QString();
   // A newly shown file reopens the folders above it; other folders stay as they are.
   if (!selected.isEmpty() && selected != lastSelected_) {
@@ -82,7 +81,10 @@ void ProjectTreeModel::rebuild() {
     for (auto it = collapsed_.begin(); it != collapsed_.end();)
       it = selected.startsWith(*it + QLatin1Char('/')) ? collapsed_.erase(it) : std::next(it);
   }
-  const BuildProject project = creation ? creation->project() : BuildProject::empty();
+  BuildProject project = BuildProject::empty();
+  if (workspace_) {
+    if (const std::optional<Creation> creation = workspace_->creation()) project = creation->project();
+  }
   assign(projectTreeRows(project, collapsed_, selected, workspace_ ? workspace_->writingPath() : QString(), sizes_));
   if (empty_ != project.isEmpty()) {
     empty_ = project.isEmpty();

@@ -6,26 +6,7 @@
 namespace tavro {
 
 WorkspaceActivityController::WorkspaceActivityController(QObject* parent)
-    : QObject(parent), rows_(new ReplyRowListModel(this)) {
-  if (L10n* l10n = L10n::instance()) connect(l10n, &L10n::languageChanged, this, &WorkspaceActivityController::refresh);
-}
-
-void WorkspaceActivityController::setMessage(const QVariant& value) {
-  if (value.canConvert<ChatMessage>()) setRecord(value.value<ChatMessage>());
-}
-
-void WorkspaceActivityController::setRecord(const ChatMessage& message) {
-  if (message == message_) return;
-  message_ = message;
-  emit messageChanged();
-  refresh();
-}
-
-void WorkspaceActivityController::setExpanded(bool on) {
-  if (on == expanded_) return;
-  expanded_ = on;
-  emit expandedChanged();
-}
+    : FoldedReplyPartController(parent), rows_(new ReplyRowListModel(this)) {}
 
 void WorkspaceActivityController::refresh() {
   const AppLocalizations& l10n = AppLocalizations::of();
@@ -43,8 +24,8 @@ void WorkspaceActivityController::refresh() {
   }
   rows_->setRows(std::move(rows));
   const bool running = current != nullptr;
-  const QString header = current ? workspaceActivityLabel(l10n, *current)
-                                 : l10n.workspaceActivitySummary(activities.size());
+  const QString header =
+      current ? workspaceActivityLabel(l10n, *current) : l10n.workspaceActivitySummary(activities.size());
   if (running == running_ && header == header_) return;
   running_ = running;
   header_ = header;
