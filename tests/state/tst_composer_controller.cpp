@@ -11,6 +11,7 @@
 #include "state/composer_controller.h"
 #include "state/composer_dictation.h"
 #include "state/composer_tier_sheet.h"
+#include "util/file_size.h"
 
 using tavro::ChatController;
 using tavro::ComposerController;
@@ -213,10 +214,13 @@ class TestComposerController : public QObject {
 
     loadFeatures(f, {{"workspace", true},
                      {"video_input", true},
-                     {"options", {{"video_input", {{"audio", true}, {"youtube", true}}}}},
-                     {"limits", {{"video_input_max_mb", 200}}}});
+                     {"options", {{"video_input", {{"audio", true}, {"youtube", true}, {"max_minutes", "30"}}}}},
+                     {"limits", {{"video_input_max_mb", 200}, {"media_keep_days", 1}}}});
     QVERIFY(c.attachMenu().files && c.attachMenu().media && c.attachMenu().youtube && c.attachMenu().folder);
     QCOMPARE(c.attachMenu().mediaLabel, l().attachMedia());
+    // The entries carry the service's limit lines.
+    QCOMPARE(c.attachMenu().mediaDetail, l().attachMediaDetail(tavro::formatFileSize(l(), 200LL * 1048576), 1));
+    QCOMPARE(c.attachMenu().youtubeDetail, l().attachYoutubeDetail(30));
     QCOMPARE(c.attachMenu().estimatedHeight(), 16 + 48 + 3 * 64);
 
     // Without room for media on the service only the link stays; video only.
@@ -225,6 +229,8 @@ class TestComposerController : public QObject {
     QVERIFY(c.attachMenu().youtube);
     loadFeatures(f, {{"video_input", true}, {"limits", {{"video_input_max_mb", 50}}}});
     QCOMPARE(c.attachMenu().mediaLabel, l().attachVideoOnly());
+    QCOMPARE(c.attachMenu().mediaDetail, l().attachMediaDetailNoKeep(tavro::formatFileSize(l(), 50LL * 1048576)));
+    QVERIFY(c.attachMenu().youtubeDetail.isEmpty());
 
     // Editing hides the button; a drop is ignored then.
     QVERIFY(c.attachShown());

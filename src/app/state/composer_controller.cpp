@@ -8,6 +8,7 @@
 #include "state/workspace_change_flows.h"
 #include "state/workspace_view_texts.h"
 #include "util/format.h"
+#include "util/video_links.h"
 #include "workspace/workspace_fs.h"
 
 namespace tavro {
@@ -107,6 +108,8 @@ ComposerAttachMenu ComposerController::menuNow() const {
     menu.media = uploads && room;
     menu.mediaLabel = audio ? l10n.attachMedia() : l10n.attachVideoOnly();
     menu.youtube = features->youtubeInput();
+    menu.mediaDetail = mediaLimitsDetail(l10n, *features).value_or(QString());
+    menu.youtubeDetail = youtubeLimitsDetail(l10n, &*features).value_or(QString());
   }
   return menu;
 }
