@@ -60,6 +60,15 @@ struct NameChecks {
     emit asked.at(index)->gate->answered();
     QCoreApplication::processEvents();
   }
+  // Checks a test left waiting end with the fixture, so their coroutines finish.
+  ~NameChecks() {
+    for (const std::shared_ptr<AskedCheck>& entry : asked) {
+      if (entry->answer || entry->refusal) continue;
+      entry->refusal = ApiException::fromResponse(503, tavro::Json::object());
+      emit entry->gate->answered();
+    }
+    QCoreApplication::processEvents();
+  }
 };
 
 SiteNameCheck freeName(const QString& name) { return SiteNameCheck({.name = name, .available = true}); }
