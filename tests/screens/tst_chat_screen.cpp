@@ -20,6 +20,7 @@
 #include "state/chat_shortcuts.h"
 #include "state/chat_testing.h"
 #include "state/locale_controller.h"
+#include "support/qml_window.h"
 #include "support/screen_test.h"
 #include "support/test_support.h"
 #include "theme/theme_controller.h"
@@ -32,13 +33,7 @@ Q_DECLARE_METATYPE(tavro::ChatShortcut)
 
 namespace {
 
-QQuickItem* findItem(QQuickItem* root, const QString& name) {
-  if (!root) return nullptr;
-  if (root->objectName() == name) return root;
-  for (QQuickItem* child : root->childItems())
-    if (QQuickItem* found = findItem(child, name)) return found;
-  return nullptr;
-}
+using tavro::test::findItem;
 
 bool visibleOnScreen(QQuickItem* item) { return item && item->isVisible() && item->width() > 0; }
 

@@ -22,6 +22,7 @@
 #include "state/project_form_controller.h"
 #include "state/project_list_controller.h"
 #include "state/project_page_controller.h"
+#include "support/qml_window.h"
 #include "support/screen_test.h"
 #include "theme/theme_controller.h"
 #include "widgets/snack_host.h"
@@ -33,13 +34,7 @@ namespace fake = tavro::fake;
 
 namespace {
 
-QQuickItem* findProjectItem(QQuickItem* root, const QString& name) {
-  if (!root) return nullptr;
-  if (root->objectName() == name) return root;
-  for (QQuickItem* child : root->childItems())
-    if (QQuickItem* found = findProjectItem(child, name)) return found;
-  return nullptr;
-}
+using tavro::test::findItem;
 
 const char* const kProjectWindow = R"(
 import QtQuick
@@ -109,7 +104,7 @@ struct ProjectPages {
     tavro::test::settle();
   }
 
-  QQuickItem* item(const QString& name) const { return findProjectItem(window->contentItem(), name); }
+  QQuickItem* item(const QString& name) const { return findItem(window->contentItem(), name); }
   bool shown(const QString& name) const {
     QQuickItem* found = item(name);
     return found && found->isVisible() && found->width() > 0;
@@ -183,8 +178,8 @@ class TestProjectPages : public tavro::test::ScreenTest {
     if (columns == 2)
       QCOMPARE(f.item(QStringLiteral("projet-p2"))->y(), f.item(QStringLiteral("projet-p1"))->y());
     // The badge of another member's project only.
-    QVERIFY(findProjectItem(f.item(QStringLiteral("projet-p2")), QStringLiteral("projet-partage"))->isVisible());
-    QVERIFY(!findProjectItem(f.item(QStringLiteral("projet-p1")), QStringLiteral("projet-partage"))->isVisible());
+    QVERIFY(findItem(f.item(QStringLiteral("projet-p2")), QStringLiteral("projet-partage"))->isVisible());
+    QVERIFY(!findItem(f.item(QStringLiteral("projet-p1")), QStringLiteral("projet-partage"))->isVisible());
   }
 
   void aBlankNameIsRefusedWithoutARequest() {
@@ -397,14 +392,14 @@ class TestProjectPages : public tavro::test::ScreenTest {
     QObject* screen = window->property("screen").value<QObject*>();
     QMetaObject::invokeMethod(screen, "pushPage", Q_ARG(QVariant, QStringLiteral("projects")),
                               Q_ARG(QVariant, QStringLiteral("Projects")));
-    QTRY_VERIFY(findProjectItem(window->contentItem(), QStringLiteral("page-projects")));
-    QVERIFY(findProjectItem(window->contentItem(), QStringLiteral("pages-projets")));
-    QMetaObject::invokeMethod(findProjectItem(window->contentItem(), QStringLiteral("retourPage")), "clicked");
-    QTRY_VERIFY(!findProjectItem(window->contentItem(), QStringLiteral("pages-projets")));
+    QTRY_VERIFY(findItem(window->contentItem(), QStringLiteral("page-projects")));
+    QVERIFY(findItem(window->contentItem(), QStringLiteral("pages-projets")));
+    QMetaObject::invokeMethod(findItem(window->contentItem(), QStringLiteral("retourPage")), "clicked");
+    QTRY_VERIFY(!findItem(window->contentItem(), QStringLiteral("pages-projets")));
     // The pages not built yet keep their stand-in.
     QMetaObject::invokeMethod(screen, "pushPage", Q_ARG(QVariant, QStringLiteral("settings")),
                               Q_ARG(QVariant, QStringLiteral("Settings")));
-    QTRY_VERIFY(findProjectItem(window->contentItem(), QStringLiteral("page-settings")));
+    QTRY_VERIFY(findItem(window->contentItem(), QStringLiteral("page-settings")));
     window.reset();
   }
 

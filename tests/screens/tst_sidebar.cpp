@@ -27,6 +27,7 @@
 #include "state/token_store.h"
 #include "support/manual_preview_clock.h"
 #include "support/memory_secure_storage.h"
+#include "support/qml_window.h"
 #include "support/screen_test.h"
 #include "support/test_support.h"
 #include "theme/theme_controller.h"
@@ -40,13 +41,7 @@ namespace fake = tavro::fake;
 
 namespace {
 
-QQuickItem* findItem(QQuickItem* root, const QString& name) {
-  if (!root) return nullptr;
-  if (root->objectName() == name) return root;
-  for (QQuickItem* child : root->childItems())
-    if (QQuickItem* found = findItem(child, name)) return found;
-  return nullptr;
-}
+using tavro::test::findItem;
 
 bool visibleOnScreen(QQuickItem* item) { return item && item->isVisible() && item->width() > 0; }
 
