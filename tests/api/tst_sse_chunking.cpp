@@ -84,6 +84,45 @@ class TestSseChunking : public QObject {
       }
     }
   }
+
+  // Long data values mixing runs of ASCII with other scripts, four-byte and
+  // malformed sequences, at every offset from a block's start, as whole
+  // lines: values are decoded many bytes at a time and must read as the
+  // whole stream does, however it is cut.
+  void longValuesDecodeAsTheWholeStream() {
+    static const QByteArray values[] = {
+        "a", "ab", "abcdefg", "abcdefghijklmnop", "abcdefghijklmnopqrstuvwxyz0123456789{}\"", " ",
+        "\xc3\xa9", "\xd8\xa7\xd9\x84", "\xe2\x80\x94", "\xe6\x97\xa5\xe6\x9c\xac", "\xf0\x9f\x98\x80",
+        "\xff", "\xc3", "\xe6\x97", "\xed\xa0\x80", "\xc0\xaf", "\xe0\x80\xaf", "\x80", "\xef\xbb\xbf"};
+    static const QByteArray ends[] = {"\n", "\n", "\n", "\r\n", "\r"};
+    QRandomGenerator random(42);
+    for (int round = 0; round < 1000; ++round) {
+      QByteArray stream;
+      const int lines = int(random.bounded(1, 12));
+      for (int line = 0; line < lines; ++line) {
+        const int kind = int(random.bounded(6));
+        if (kind == 0) {
+          stream += ends[random.bounded(int(std::size(ends)))];
+          continue;
+        }
+        stream += kind == 1 ? "event: " : "data: ";
+        const int count = int(random.bounded(1, kind == 1 ? 3 : 16));
+        for (int i = 0; i < count; ++i) stream += values[random.bounded(int(std::size(values)))];
+        stream += ends[random.bounded(int(std::size(ends)))];
+      }
+      const QList<SseEvent> expected = sseChunkingReference(stream);
+      SseTransformer transformer;
+      QList<SseEvent> got;
+      qsizetype at = 0;
+      while (at < stream.size()) {
+        const qsizetype n = random.bounded(3) == 0 ? stream.size() - at : 1 + random.bounded(int(stream.size() - at));
+        got += transformer.add(QByteArrayView(stream).sliced(at, n));
+        at += n;
+      }
+      got += transformer.close();
+      QCOMPARE(got, expected);
+    }
+  }
 };
 
 QTEST_GUILESS_MAIN(TestSseChunking)

@@ -2,6 +2,7 @@
 
 #include "api/http_exchange.h"
 #include "util/line_ends.h"
+#include "util/utf8_to_utf16.h"
 
 #include <QVarLengthArray>
 
@@ -10,10 +11,6 @@
 #include <mutex>
 #include <unordered_map>
 #include <utility>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace tavro {
 
@@ -36,106 +33,21 @@ QString keptName(QStringView name) {
   return kept;
 }
 
-// One UTF-8 sequence starting at a byte of 0x80 or above: the character is
-// written and the bytes after the first are skipped. A byte that does not
-// start a complete, shortest, valid sequence becomes one U+FFFD and decoding
-// goes on with the next byte, as Qt's decoder does, so a value decoded alone
-// reads as it would in the whole stream.
-const uchar* decodeSequence(const uchar* s, const uchar* end, char16_t*& out) {
-  const uchar b = *s;
-  // Lead bytes C0, C1 and F5 and above only start overlong or too large sequences.
-  const qsizetype length = b < 0xC2 || b > 0xF4 ? 0 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-  char32_t c = b & (0x7F >> length);
-  const char32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-  if (length == 0 || end - s < length) {
-    *out++ = u'\xFFFD';
-    return s + 1;
-  }
-  for (qsizetype i = 1; i < length; ++i) {
-    if ((s[i] & 0xC0) != 0x80) {
-      *out++ = u'\xFFFD';
-      return s + 1;
-    }
-    c = (c << 6) | (s[i] & 0x3F);
-  }
-  if (c < least || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
-    *out++ = u'\xFFFD';
-    return s + 1;
-  }
-  if (c < 0x10000) {
-    *out++ = char16_t(c);
-  } else {
-    *out++ = char16_t(0xD7C0 + (c >> 10));
-    *out++ = char16_t(0xDC00 | (c & 0x3FF));
-  }
-  return s + length;
-}
-
-// UTF-8 to UTF-16 into `out`, which has room for `n` code units (a byte never
-// gives more than one). Runs of ASCII go 16 bytes at a time; with `readable`
-// past `n`, the bytes after the value may be read to finish a run in one
-// step, and `out` must then have room for 16 more units. Where a block holds
-// other bytes, it is decoded one character at a time to its end before
-// blocks are tried again: text in other scripts mixes the two closely. Two-
-// and three-byte characters, most of the non-ASCII text, are decoded inline.
+// UTF-8 values are decoded by the shared decoder; UTF-16 text is taken as it is.
 char16_t* putText(const char* p, qsizetype n, char16_t* out, qsizetype readable = 0) {
-  auto s = reinterpret_cast<const uchar*>(p);
-  const uchar* const end = s + n;
-  [[maybe_unused]] const uchar* const last = s + std::max(n, readable);
-  while (s < end) {
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    while (s < end && last - s >= 16) {
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-      // All 16 are widened; only the ASCII ones before the first other byte count.
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(bytes, zero));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(bytes, zero));
-      const unsigned high = unsigned(_mm_movemask_epi8(bytes));
-      if (high == 0) {
-        s += 16;
-        out += 16;
-        continue;
-      }
-      const qsizetype ascii = __builtin_ctz(high);
-      s += ascii;
-      out += ascii;
-      break;
-    }
-    if (s >= end) {
-      out -= s - end;  // a run finished past the value's end
-      break;
-    }
-    const uchar* const stop = std::min(end, s + 16);
-#else
-    const uchar* const stop = end;
-#endif
-    while (s < stop) {
-      const uchar b = *s;
-      if (b < 0x80) {
-        *out++ = b;
-        ++s;
-        continue;
-      }
-      if (b >= 0xC2 && b < 0xE0 && end - s >= 2 && (s[1] & 0xC0) == 0x80) {
-        *out++ = char16_t(((b & 0x1F) << 6) | (s[1] & 0x3F));
-        s += 2;
-        continue;
-      }
-      if ((b & 0xF0) == 0xE0 && end - s >= 3 && (s[1] & 0xC0) == 0x80 && (s[2] & 0xC0) == 0x80) {
-        const char16_t c = char16_t(((b & 0x0F) << 12) | ((s[1] & 0x3F) << 6) | (s[2] & 0x3F));
-        if (c >= 0x800 && (c < 0xD800 || c > 0xDFFF)) {
-          *out++ = c;
-          s += 3;
-          continue;
-        }
-      }
-      s = decodeSequence(s, end, out);
-    }
-  }
-  return out;
+  return putUtf8AsUtf16(p, n, out, readable);
 }
 
-// UTF-16 text is taken as it is.
+// The data values of the chunk, the hot path, decoded inline.
+Q_ALWAYS_INLINE char16_t* putValue(const char* p, qsizetype n, char16_t* out, qsizetype readable) {
+  return putUtf8AsUtf16Inline(p, n, out, readable);
+}
+
+Q_ALWAYS_INLINE char16_t* putValue(const char16_t* p, qsizetype n, char16_t* out, qsizetype) {
+  std::memcpy(out, p, size_t(n) * sizeof(char16_t));
+  return out + n;
+}
+
 char16_t* putText(const char16_t* p, qsizetype n, char16_t* out, qsizetype = 0) {
   std::memcpy(out, p, size_t(n) * sizeof(char16_t));
   return out + n;
@@ -162,6 +74,18 @@ bool isField(const Unit* p, qsizetype n, const char* name, qsizetype length) {
   return true;
 }
 
+// The starts of the two lines that matter: a field's name, its colon and the
+// space, compared as words.
+template <typename Unit>
+constexpr Unit kDataField[] = {'d', 'a', 't', 'a', ':', ' '};
+template <typename Unit>
+constexpr Unit kEventField[] = {'e', 'v', 'e', 'n', 't', ':', ' '};
+
+template <typename Unit, size_t N>
+Q_ALWAYS_INLINE bool startsWithField(const Unit* p, const Unit (&field)[N]) {
+  return std::memcmp(p, field, sizeof field) == 0;
+}
+
 }  // namespace
 
 // Parts of a chunk's buffer handed out as strings that share it. The
@@ -181,7 +105,7 @@ class SseChunkParts {
 
   /// `[from, to)` of the buffer as a string; the unit at `to` becomes its
   /// terminator.
-  QString take(qsizetype from, qsizetype to) {
+  Q_ALWAYS_INLINE QString take(qsizetype from, qsizetype to) {
     Q_ASSERT(used_ < credit_);
     begin_[to] = u'\0';
     ++used_;
@@ -223,23 +147,31 @@ QList<SseEvent> SseLines<Unit>::add(const Unit* p, qsizetype n) {
     if (p[0] == Unit('\n')) start = 1;
   }
   LineEnds<Unit> ends(p, start, n);
-  for (qsizetype end = ends.next(); end < n; end = ends.next()) {
-    if (end < start) continue;  // the LF of a CR LF
-    if (line_.empty()) {
-      endLine(p + start, end - start, true, out);
-    } else {
-      line_.append(p + start, size_t(end - start));
-      endLine(line_.data(), qsizetype(line_.size()), false, out);
-      line_.clear();
-    }
-    start = end + 1;
-    if (p[end] == Unit('\r')) {
-      if (start == n) {
+  // The start of the line after the one ending at `end`.
+  const auto nextStart = [&](qsizetype end) {
+    qsizetype next = end + 1;
+    if (Q_UNLIKELY(p[end] == Unit('\r'))) {
+      if (next == n) {
         afterCr_ = true;
-      } else if (p[start] == Unit('\n')) {
-        ++start;
+      } else if (p[next] == Unit('\n')) {
+        ++next;
       }
     }
+    return next;
+  };
+  qsizetype end = ends.next();
+  if (!line_.empty() && end < n) {
+    // The line an earlier chunk began.
+    line_.append(p + start, size_t(end - start));
+    endLine(line_.data(), qsizetype(line_.size()), false, out);
+    line_.clear();
+    start = nextStart(end);
+    end = ends.next();
+  }
+  for (; end < n; end = ends.next()) {
+    if (Q_UNLIKELY(end < start)) continue;  // the LF of a CR LF
+    endLine(p + start, end - start, true, out);
+    start = nextStart(end);
   }
   if (start < n) line_.append(p + start, size_t(n - start));
   keepData();
@@ -271,6 +203,15 @@ void SseLines<Unit>::endLine(const Unit* p, qsizetype n, bool inChunk, Events& o
     dispatch(out);
     return;
   }
+  // Most lines are "data: ..." or "event: ...".
+  if (n >= 6 && startsWithField(p, kDataField<Unit>)) {
+    addData(p + 6, n - 6, inChunk);
+    return;
+  }
+  if (n >= 7 && startsWithField(p, kEventField<Unit>)) {
+    setName(p + 7, n - 7, inChunk);
+    return;
+  }
   if (p[0] == Unit(':')) return;  // a comment
   // A value starts after the colon and one space; the two names that matter
   // are matched in place. "id", "retry" and any other field change nothing
@@ -284,7 +225,7 @@ void SseLines<Unit>::endLine(const Unit* p, qsizetype n, bool inChunk, Events& o
     addData(p + from, n - from, inChunk);
   } else if (isField(p, n, "event", 5)) {
     const qsizetype from = value(5);
-    setName(p + from, n - from);
+    setName(p + from, n - from, inChunk);
   }
 }
 
@@ -305,22 +246,40 @@ void SseLines<Unit>::addData(const Unit* p, qsizetype n, bool inChunk) {
     ++dataLines_;
     return;
   }
-  written_ = putText(p, n, text_.data_ptr().data() + written_, chunkEnd_ - p) - text_.data_ptr().data();
+  written_ = putValue(p, n, text_.data_ptr().data() + written_, chunkEnd_ - p) - text_.data_ptr().data();
   ++dataLines_;
 }
 
 template <typename Unit>
-void SseLines<Unit>::setName(const Unit* p, qsizetype n) {
+void SseLines<Unit>::setName(const Unit* p, qsizetype n, bool inChunk) {
   named_ = true;
-  // Names are a few characters: compared inline.
-  if (name_.size() == size_t(n)) {
-    qsizetype i = 0;
-    while (i < n && p[i] == name_[size_t(i)]) ++i;
-    if (i == n) return;
+  // Names are a few characters: compared as one word where they fit in one
+  // and the chunk goes on long enough to read it.
+  if (qsizetype(name_.size()) == n) {
+    constexpr qsizetype kWordUnits = qsizetype(sizeof(quint64) / sizeof(Unit));
+    if (n == 0) return;
+    if (n <= kWordUnits && inChunk && chunkEnd_ - p >= kWordUnits) {
+      quint64 word;
+      std::memcpy(&word, p, sizeof word);
+      if ((word & (~quint64(0) >> (64 - 8 * sizeof(Unit) * n))) == nameWord_) return;
+    } else if (std::equal(p, p + n, name_.data())) {
+      return;
+    }
   }
+  // A stream often goes back to the name before ("delta" between others).
+  std::swap(name_, previousName_);
+  std::swap(eventName_, previousEventName_);
+  if (qsizetype(name_.size()) == n && std::equal(p, p + n, name_.data())) {
+    std::swap(nameWord_, previousNameWord_);
+    return;
+  }
+  previousNameWord_ = nameWord_;
   name_.assign(p, size_t(n));
+  nameWord_ = 0;
+  std::memcpy(&nameWord_, name_.data(), std::min(sizeof nameWord_, name_.size() * sizeof(Unit)));
   QVarLengthArray<char16_t, 64> text(n);
   eventName_ = keptName(QStringView(text.data(), putText(p, n, text.data()) - text.data()));
+  if (eventName_.isEmpty()) eventName_ = messageName_;
 }
 
 template <typename Unit>
@@ -333,16 +292,13 @@ void SseLines<Unit>::keepData() {
 template <typename Unit>
 void SseLines<Unit>::dispatch(Events& out) {
   if (dataLines_ > 0) {
-    static const QString kMessage = QStringLiteral("message");
-    QString data;
+    if (Q_UNLIKELY(out.freeSpaceAtEnd() < 1)) out.detachAndGrow(QArrayData::GrowsAtEnd, 1, nullptr, nullptr);
     if (dataStart_ >= 0) {
-      data = parts_->take(dataStart_, written_);
+      new (out.end()) SseEvent{named_ ? eventName_ : messageName_, parts_->take(dataStart_, written_)};
       ++written_;
     } else {
-      data = std::exchange(data_, QString());
+      new (out.end()) SseEvent{named_ ? eventName_ : messageName_, std::exchange(data_, QString())};
     }
-    out.detachAndGrow(QArrayData::GrowsAtEnd, 1, nullptr, nullptr);
-    new (out.end()) SseEvent{named_ && !eventName_.isEmpty() ? eventName_ : kMessage, std::move(data)};
     ++out.size;
   }
   dataStart_ = -1;

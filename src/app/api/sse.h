@@ -53,7 +53,7 @@ class SseLines {
   // Inlined into the loop over a chunk's lines.
   Q_ALWAYS_INLINE void endLine(const Unit* p, qsizetype n, bool inChunk, Events& out);
   Q_ALWAYS_INLINE void addData(const Unit* p, qsizetype n, bool inChunk);
-  Q_ALWAYS_INLINE void setName(const Unit* p, qsizetype n);
+  Q_ALWAYS_INLINE void setName(const Unit* p, qsizetype n, bool inChunk);
   Q_ALWAYS_INLINE void dispatch(Events& out);
   /// Moves the pending event's data out of the chunk's buffer before the
   /// buffer is written again.
@@ -61,7 +61,12 @@ class SseLines {
 
   std::basic_string<Unit> line_;  // a line still open at the end of the last chunk
   std::basic_string<Unit> name_;  // the last event name as received
-  QString eventName_;             // the last event name as text
+  quint64 nameWord_ = 0;          // its first 8 bytes, then zeros
+  QString eventName_ = QStringLiteral("message");  // the last name as text, "message" for an empty one
+  std::basic_string<Unit> previousName_;  // the one before, and the same as above
+  quint64 previousNameWord_ = 0;
+  QString previousEventName_ = QStringLiteral("message");
+  const QString messageName_ = QStringLiteral("message");
   QString text_;  // the data values of the chunk being parsed; its room is used again
   QString data_;  // the pending event's data once it is not in `text_`
   SseChunkParts* parts_ = nullptr;  // of `text_`, while a chunk is parsed
