@@ -103,13 +103,16 @@ class SseChunkParts {
   SseChunkParts(const SseChunkParts&) = delete;
   SseChunkParts& operator=(const SseChunkParts&) = delete;
 
-  /// `[from, to)` of the buffer as a string; the unit at `to` becomes its
-  /// terminator.
-  Q_ALWAYS_INLINE QString take(qsizetype from, qsizetype to) {
-    Q_ASSERT(used_ < credit_);
+  /// Makes `out`, an empty string, `[from, to)` of the buffer; the unit at
+  /// `to` becomes its terminator.
+  Q_ALWAYS_INLINE void take(QString& out, qsizetype from, qsizetype to) {
+    Q_ASSERT(used_ < credit_ && out.isNull());
     begin_[to] = u'\0';
     ++used_;
-    return QString(QString::DataPointer(static_cast<QTypedArrayData<char16_t>*>(header_), begin_ + from, to - from));
+    QString::DataPointer& d = out.data_ptr();
+    d.d = static_cast<QTypedArrayData<char16_t>*>(header_);
+    d.ptr = begin_ + from;
+    d.size = to - from;
   }
 
  private:
@@ -130,6 +133,7 @@ QList<SseEvent> SseLines<Unit>::add(const Unit* p, qsizetype n) {
   Events out;
   // About one event in every 32 code units, so that the list seldom grows.
   out.detachAndGrow(QArrayData::GrowsAtEnd, n / 32, nullptr, nullptr);
+  eventsEnd_ = out.ptr + out.size + out.freeSpaceAtEnd();
   // The buffer is written again only when no event of the last chunk still
   // shares it. Its data never outgrow the chunk: each data line gives at
   // most its value and one separator, and takes its field name as well.
@@ -182,6 +186,7 @@ QList<SseEvent> SseLines<Unit>::add(const Unit* p, qsizetype n) {
 template <typename Unit>
 QList<SseEvent> SseLines<Unit>::close() {
   Events out;
+  eventsEnd_ = out.ptr;
   if (!line_.empty()) {
     endLine(line_.data(), qsizetype(line_.size()), false, out);
     line_.clear();
@@ -292,14 +297,27 @@ void SseLines<Unit>::keepData() {
 template <typename Unit>
 void SseLines<Unit>::dispatch(Events& out) {
   if (dataLines_ > 0) {
-    if (Q_UNLIKELY(out.freeSpaceAtEnd() < 1)) out.detachAndGrow(QArrayData::GrowsAtEnd, 1, nullptr, nullptr);
+    // The event is made field by field: in a large unit (a unity build) the
+    // compiler may stop inlining Qt's small templates, and copies and
+    // destructors of temporaries would then be calls for every event.
+    if (Q_UNLIKELY(out.ptr + out.size == eventsEnd_)) {
+      out.detachAndGrow(QArrayData::GrowsAtEnd, 1, nullptr, nullptr);
+      eventsEnd_ = out.ptr + out.size + out.freeSpaceAtEnd();
+    }
+    SseEvent* event = new (out.ptr + out.size) SseEvent{QString(), QString()};
+    ++out.size;
+    const QString::DataPointer& name = (named_ ? eventName_ : messageName_).data_ptr();
+    QString::DataPointer& to = event->event.data_ptr();
+    to.d = name.d;
+    to.ptr = name.ptr;
+    to.size = name.size;
+    if (to.d) to.d->ref();
     if (dataStart_ >= 0) {
-      new (out.end()) SseEvent{named_ ? eventName_ : messageName_, parts_->take(dataStart_, written_)};
+      parts_->take(event->data, dataStart_, written_);
       ++written_;
     } else {
-      new (out.end()) SseEvent{named_ ? eventName_ : messageName_, std::exchange(data_, QString())};
+      event->data.swap(data_);
     }
-    ++out.size;
   }
   dataStart_ = -1;
   dataLines_ = 0;

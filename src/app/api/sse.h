@@ -70,6 +70,7 @@ class SseLines {
   QString text_;  // the data values of the chunk being parsed; its room is used again
   QString data_;  // the pending event's data once it is not in `text_`
   SseChunkParts* parts_ = nullptr;  // of `text_`, while a chunk is parsed
+  SseEvent* eventsEnd_ = nullptr;   // the end of the room of the events being made
   const Unit* chunkEnd_ = nullptr;  // of the chunk being parsed
   qsizetype written_ = 0;           // the end of what `text_` holds
   qsizetype dataStart_ = -1;        // the pending event's data in `text_`, while there
