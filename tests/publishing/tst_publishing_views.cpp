@@ -37,12 +37,9 @@ const char* const kPublishWindow = R"(
 import QtQuick
 import QtQuick.Controls
 import Tavro
-ApplicationWindow {
+ThemedWindow {
     id: root
     visible: true
-    color: Theme.background
-    LayoutMirroring.enabled: TavroApp.rightToLeft
-    LayoutMirroring.childrenInherit: true
     property ChatController chat
     property string messageKey
     property alias flow: flow

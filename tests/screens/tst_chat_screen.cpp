@@ -41,7 +41,7 @@ const char* const kWindow = R"(
 import QtQuick
 import QtQuick.Controls
 import Tavro
-ApplicationWindow {
+ThemedWindow {
     width: 1280
     height: 800
     visible: true

@@ -31,11 +31,10 @@ const char* const kWindow = R"(
 import QtQuick
 import QtQuick.Controls
 import Tavro
-ApplicationWindow {
+ThemedWindow {
     width: 1000
     height: 800
     visible: true
-    color: Theme.background
     property alias screen: screen
     ChatScreen { id: screen; anchors.fill: parent }
 }

@@ -34,7 +34,7 @@ const char* const kWindow = R"(
 import QtQuick
 import QtQuick.Controls
 import Tavro
-ApplicationWindow {
+ThemedWindow {
     id: win
     width: 760
     height: 900
@@ -59,12 +59,11 @@ const char* const kShotWindow = R"(
 import QtQuick
 import QtQuick.Controls
 import Tavro
-ApplicationWindow {
+ThemedWindow {
     id: win
     width: 780
     height: 860
     visible: true
-    color: Theme.background
     property ChatController chatState
     property var person
     property var reply

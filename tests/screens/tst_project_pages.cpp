@@ -40,12 +40,9 @@ const char* const kProjectWindow = R"(
 import QtQuick
 import QtQuick.Controls
 import Tavro
-ApplicationWindow {
+ThemedWindow {
     id: root
     visible: true
-    color: Theme.background
-    LayoutMirroring.enabled: TavroApp.rightToLeft
-    LayoutMirroring.childrenInherit: true
     property ChatController chat
     property string startKey
     property string projectId
@@ -382,7 +379,7 @@ class TestProjectPages : public tavro::test::ScreenTest {
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQmlComponent component(&engine);
     component.setData("import QtQuick\nimport QtQuick.Controls\nimport Tavro\n"
-                      "ApplicationWindow { id: root; width: 1100; height: 760; visible: true\n"
+                      "ThemedWindow { id: root; width: 1100; height: 760; visible: true\n"
                       "  property ChatController chat\n  property alias screen: screen\n"
                       "  ChatScreen { id: screen; anchors.fill: parent; chat: root.chat } }",
                       QUrl(QStringLiteral("qrc:/test/HostWindow.qml")));

@@ -49,13 +49,10 @@ const char* const kWindow = R"(
 import QtQuick
 import QtQuick.Controls
 import Tavro
-ApplicationWindow {
+ThemedWindow {
     width: 1280
     height: 800
     visible: true
-    color: Theme.background
-    LayoutMirroring.enabled: TavroApp.rightToLeft
-    LayoutMirroring.childrenInherit: true
     property alias screen: screen
     ChatScreen { id: screen; anchors.fill: parent }
     SnackBar { }

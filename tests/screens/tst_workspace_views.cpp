@@ -36,19 +36,12 @@ namespace {
 const char* const kViewsWindow = R"(
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import Tavro
-ApplicationWindow {
+ThemedWindow {
     id: win
     width: 1100
     height: 900
     visible: true
-    color: Theme.background
-    Material.theme: Theme.dark ? Material.Dark : Material.Light
-    Material.accent: Theme.accent
-    Material.primary: Theme.accent
-    Material.background: Theme.surface
-    Material.foreground: Theme.ink
     LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
     LayoutMirroring.childrenInherit: true
     property ChatController chatState

@@ -49,11 +49,8 @@ struct QmlWindow {
 /// left in a right-to-left language, holding `body` (its id is `window`).
 inline QByteArray themedWindow(int width, int height, const char* body) {
   return QByteArray("import QtQuick\nimport QtQuick.Controls\nimport Tavro\n"
-                    "ApplicationWindow {\n  id: window\n  visible: true\n  width: ") +
-         QByteArray::number(width) + "\n  height: " + QByteArray::number(height) +
-         "\n  color: Theme.background\n  LayoutMirroring.enabled: TavroApp.rightToLeft\n"
-         "  LayoutMirroring.childrenInherit: true\n" +
-         body + "\n}\n";
+                    "ThemedWindow {\n  id: window\n  visible: true\n  width: ") +
+         QByteArray::number(width) + "\n  height: " + QByteArray::number(height) + "\n" + body + "\n}\n";
 }
 
 /// The data columns "mode" and "language" of a view checked in both themes
