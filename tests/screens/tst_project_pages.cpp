@@ -67,7 +67,8 @@ Json projectJson(const std::string& id, const std::string& name, bool owned = tr
           {"files", list}};
 }
 
-// The projects pages over a chat state whose projects the test scripts.
+// The projects pages over a chat state whose projects the test scripts
+// (null: the fake service's own, which follow creates and deletes).
 struct ProjectPages {
   ChatFixture chat;
   QQmlEngine engine;
@@ -77,7 +78,7 @@ struct ProjectPages {
                const std::function<void(ChatFixture&)>& script = {})
       : chat(false, [&](ChatFixture& f) {
           f.setUsage({{"window", {{"percent", 10}}}, {"week", {{"percent", 5}}}, {"plan", {{"key", "team"}}}});
-          f.svc.on("GET", "/api/projects", fake::Response::json({{"projects", projects}}));
+          if (!projects.is_null()) f.svc.on("GET", "/api/projects", fake::Response::json({{"projects", projects}}));
           f.svc.on("GET", "/api/organization", fake::Response::json({{"organization", {{"name", "Studio Nord"}}}}));
           if (script) script(f);
         }) {
@@ -124,6 +125,11 @@ struct ProjectPages {
     field->setProperty("text", text);
     // The form's field follows the input as typing would.
     QMetaObject::invokeMethod(field, "textEdited");
+  }
+  QStringList projectNames() const {
+    QStringList names;
+    for (const tavro::Project& p : chat.chat->projects()) names << p.name();
+    return names;
   }
   size_t sent(const std::string& method, const std::string& path) const {
     size_t count = 0;
@@ -255,6 +261,43 @@ class TestProjectPages : public tavro::test::ScreenTest {
     QTRY_COMPARE(f.top()->objectName(), QStringLiteral("page-project"));
     QCOMPARE(f.chat.chat->projects().first().id(), QStringLiteral("p9"));
     QCOMPARE(tavro::SnackHost::instance()->message(), QStringLiteral("Project saved"));
+  }
+
+  // A reload of the list that set out before a create or a delete from the
+  // pages answers late with the list as it was: the change stays.
+  void aLateReloadKeepsWhatChangedMeanwhile_data() {
+    QTest::addColumn<bool>("create");
+    QTest::newRow("create") << true;
+    QTest::newRow("delete") << false;
+  }
+  void aLateReloadKeepsWhatChangedMeanwhile() {
+    QFETCH(bool, create);
+    ProjectPages f(QStringLiteral("projects"), 900, Json());
+    QTRY_VERIFY(f.shown(QStringLiteral("projet-p_1")));
+    QTRY_VERIFY(!f.chat.chat->loadingProjects());
+    const size_t asked = f.sent("GET", "/api/projects");
+    f.chat.svc.holdAnswers("GET", "/api/projects");
+    f.topController<tavro::ProjectListController>()->reload();
+    QTRY_COMPARE(f.chat.svc.heldAnswers(), 1);
+    if (create) {
+      QVERIFY(f.click(QStringLiteral("projet-nouveau")));
+      QTRY_VERIFY(f.shown(QStringLiteral("projet-nom")));
+      f.setText(QStringLiteral("projet-nom"), QStringLiteral("Vitrine"));
+      QVERIFY(f.click(QStringLiteral("projet-enregistrer")));
+    } else {
+      QVERIFY(f.click(QStringLiteral("projet-p_1")));
+      QTRY_COMPARE(f.top()->objectName(), QStringLiteral("page-project"));
+      f.topController<tavro::ProjectPageController>()->deleteConfirmed();
+      QTRY_COMPARE(tavro::SnackHost::instance()->message(), QStringLiteral("Project deleted"));
+    }
+    QTRY_COMPARE(f.top()->objectName(), create ? QStringLiteral("page-project") : QStringLiteral("page-projects"));
+    const QStringList before = f.projectNames();
+    QCOMPARE(before.contains(QStringLiteral("Vitrine")), create);
+    f.chat.svc.releaseAnswers();
+    QTRY_VERIFY(!f.chat.chat->loadingProjects());
+    QCOMPARE(f.projectNames(), before);
+    // The held answer was dropped and the list asked for again.
+    QCOMPARE(f.sent("GET", "/api/projects"), asked + 2);
   }
 
   void aReadOnlyProjectOffersOnlyChat() {
