@@ -84,16 +84,12 @@ struct ProjectPages {
         }) {
     (void)tavro::test::finish(chat.chat->init());
     (void)runUntil([&] { return chat.chat->projectsLoaded(); });
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QQmlComponent component(&engine);
-    component.setData(kProjectWindow, QUrl(QStringLiteral("qrc:/test/ProjectWindow.qml")));
-    QObject* root = component.createWithInitialProperties({{"chat", QVariant::fromValue(chat.chat.get())},
-                                                            {"startKey", startKey},
-                                                            {"projectId", projectId},
-                                                            {"width", width},
-                                                            {"height", 820}});
-    if (!root) qWarning("%s", qPrintable(component.errorString()));
-    window.reset(qobject_cast<QQuickWindow*>(root));
+    window = tavro::test::makeQmlWindow(engine, kProjectWindow,
+                                        {{"chat", QVariant::fromValue(chat.chat.get())},
+                                         {"startKey", startKey},
+                                         {"projectId", projectId},
+                                         {"width", width},
+                                         {"height", 820}});
     window->requestActivate();
     (void)QTest::qWaitForWindowActive(window.get());
   }
@@ -107,12 +103,7 @@ struct ProjectPages {
     QQuickItem* found = item(name);
     return found && found->isVisible() && found->width() > 0;
   }
-  bool click(const QString& name) {
-    QQuickItem* found = item(name);
-    if (!found || !found->isVisible() || !found->isEnabled()) return false;
-    QMetaObject::invokeMethod(found, "clicked");
-    return true;
-  }
+  bool click(const QString& name) { return tavro::test::clickItem(window->contentItem(), name); }
   QObject* top() const { return window->property("pages").value<QObject*>()->property("currentItem").value<QObject*>(); }
   template <class T>
   T* topController() const {
@@ -132,10 +123,7 @@ struct ProjectPages {
     return names;
   }
   size_t sent(const std::string& method, const std::string& path) const {
-    size_t count = 0;
-    for (const fake::Request& r : chat.svc.requestsTo(path))
-      if (r.method == method) ++count;
-    return count;
+    return tavro::test::countRequests(chat.svc, path, [&](const fake::Request& r) { return r.method == method; });
   }
 };
 
@@ -480,11 +468,5 @@ class TestProjectPages : public tavro::test::ScreenTest {
   }
 };
 
-int main(int argc, char** argv) {
-  tavro::prepareApplication();
-  QGuiApplication app(argc, argv);
-  tavro::configureApplication(app);
-  TestProjectPages test;
-  return QTest::qExec(&test, argc, argv);
-}
+TAVRO_APP_TEST_MAIN(TestProjectPages)
 #include "tst_project_pages.moc"
