@@ -254,6 +254,8 @@ class TestMessageStream : public QObject {
     QVERIFY(rec.log[1].startsWith("error:"));
     QCOMPARE(rec.errors.front().kind, StreamError::Kind::Transport);
     QCOMPARE(rec.log.mid(2), (QStringList{"message:partial", "end"}));
+    stream.cancel();
+    test::settle();
   }
 
   // A whole body with its length is no break.
@@ -266,6 +268,8 @@ class TestMessageStream : public QObject {
     reply->end();
     QTRY_VERIFY_WITH_TIMEOUT(rec.ended, 3000);
     QCOMPARE(rec.log, (QStringList{"done:{}", "end"}));
+    stream.cancel();
+    test::settle();
   }
 
   void refusals() {
