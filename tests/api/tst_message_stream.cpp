@@ -1,4 +1,5 @@
 #include <QElapsedTimer>
+#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -36,6 +37,38 @@ struct Recorder {
   QList<StreamError> errors;
   bool ended = false;
   QElapsedTimer clock;
+};
+
+// A reply whose head announces `announced` bytes and whose body ends after
+// `body` with no error: how Qt may end a body cut short, depending on when
+// it sees the connection close.
+class CleanlyEndedShortReply : public QNetworkReply {
+ public:
+  CleanlyEndedShortReply(QByteArray body, qint64 announced) : body_(std::move(body)) {
+    setHeader(QNetworkRequest::ContentLengthHeader, announced);
+    setAttribute(QNetworkRequest::HttpStatusCodeAttribute, 200);
+    QNetworkReply::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+  }
+  void end() {
+    setFinished(true);
+    emit readyRead();
+    emit finished();
+  }
+  void abort() override {}
+  bool isSequential() const override { return true; }
+  qint64 bytesAvailable() const override { return body_.size() - read_ + QIODevice::bytesAvailable(); }
+
+ protected:
+  qint64 readData(char* out, qint64 max) override {
+    const qint64 n = qMin(max, body_.size() - read_);
+    std::memcpy(out, body_.constData() + read_, size_t(n));
+    read_ += n;
+    return n;
+  }
+
+ private:
+  QByteArray body_;
+  qint64 read_ = 0;
 };
 
 std::unique_ptr<MessageStream> open(ApiClient& api, const QString& conversation = "c1") {
@@ -204,6 +237,38 @@ class TestMessageStream : public QObject {
       QCOMPARE(rec.errors.front().kind, StreamError::Kind::Transport);
     }
     stream->cancel();
+    test::settle();
+  }
+
+  // The same cut, ended by Qt as if the body were whole: still a break.
+  void aShortBodyEndedCleanlyIsACut() {
+    const QByteArray frames = "event: delta\ndata: one\n\ndata: partial";
+    auto* reply = new CleanlyEndedShortReply(frames, frames.size() + 100);
+    MessageStream stream(nullptr, reply, std::chrono::milliseconds(3000));
+    Recorder rec(stream);
+    stream.listen();
+    reply->end();
+    QTRY_VERIFY_WITH_TIMEOUT(rec.ended, 3000);
+    QCOMPARE(rec.log.size(), 4);
+    QCOMPARE(rec.log.first(), QString("delta:one"));
+    QVERIFY(rec.log[1].startsWith("error:"));
+    QCOMPARE(rec.errors.front().kind, StreamError::Kind::Transport);
+    QCOMPARE(rec.log.mid(2), (QStringList{"message:partial", "end"}));
+    stream.cancel();
+    test::settle();
+  }
+
+  // A whole body with its length is no break.
+  void aWholeBodyWithItsLengthEndsWithoutError() {
+    const QByteArray frames = "event: done\ndata: {}\n\n";
+    auto* reply = new CleanlyEndedShortReply(frames, frames.size());
+    MessageStream stream(nullptr, reply, std::chrono::milliseconds(3000));
+    Recorder rec(stream);
+    stream.listen();
+    reply->end();
+    QTRY_VERIFY_WITH_TIMEOUT(rec.ended, 3000);
+    QCOMPARE(rec.log, (QStringList{"done:{}", "end"}));
+    stream.cancel();
     test::settle();
   }
 

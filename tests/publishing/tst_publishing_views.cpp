@@ -20,7 +20,9 @@
 #include "state/appearance_controller.h"
 #include "state/chat_testing.h"
 #include "state/locale_controller.h"
+#include "support/copied_texts.h"
 #include "support/manual_view_timers.h"
+#include "support/qml_window.h"
 #include "support/screen_test.h"
 #include "theme/theme_controller.h"
 #include "util/clipboard.h"
@@ -37,12 +39,9 @@ const char* const kPublishWindow = R"(
 import QtQuick
 import QtQuick.Controls
 import Tavro
-ApplicationWindow {
+ThemedWindow {
     id: root
     visible: true
-    color: Theme.background
-    LayoutMirroring.enabled: TavroApp.rightToLeft
-    LayoutMirroring.childrenInherit: true
     property ChatController chat
     property string messageKey
     property alias flow: flow
@@ -62,14 +61,6 @@ fake::Json pageReply(const std::string& id, const std::string& title) {
                           "</title></head><body><h1>Pain</h1></body></html>\n```\n"}};
 }
 
-QQuickItem* findNamed(QQuickItem* root, const QString& name) {
-  if (!root) return nullptr;
-  if (root->objectName() == name) return root;
-  for (QQuickItem* child : root->childItems())
-    if (QQuickItem* found = findNamed(child, name)) return found;
-  return nullptr;
-}
-
 // A conversation "Boulangerie | Accueil" with two pages, the second shown;
 // `published` puts the first one online.
 struct PublishFixture {
@@ -77,17 +68,12 @@ struct PublishFixture {
   ChatFixture f;
   QQmlEngine engine;
   std::unique_ptr<QQuickWindow> window;
-  QStringList clipboard;
+  tavro::test::CopiedTexts clipboard;
   QList<QUrl> opened;
-  tavro::ClipboardWriter previousClipboard = tavro::clipboardWriter;
   tavro::UrlOpener previousOpener = tavro::urlOpener;
 
   explicit PublishFixture(int width = 900, bool published = false, bool guest = false, int height = 800)
       : f(guest) {
-    tavro::clipboardWriter = [this](const QString& text) {
-      clipboard << text;
-      return true;
-    };
     tavro::urlOpener = [this](QUrl url) -> QCoro::Task<bool> {
       opened << url;
       co_return true;
@@ -111,36 +97,26 @@ struct PublishFixture {
                                   {"conversation_id", "c_b"}});
     }
     (void)finish(f.chat->openConversation(QStringLiteral("c_b")));
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QQmlComponent component(&engine);
-    component.setData(kPublishWindow, QUrl(QStringLiteral("qrc:/test/PublishWindow.qml")));
-    if (!component.isReady()) qFatal("%s", qPrintable(component.errorString()));
-    window.reset(qobject_cast<QQuickWindow*>(component.createWithInitialProperties(
-        {{"width", width}, {"height", height}, {"chat", QVariant::fromValue(f.chat.get())}})));
-    if (!window) qWarning("%s", qPrintable(component.errorString()));
+    window = tavro::test::makeQmlWindow(engine, kPublishWindow,
+                                        {{"width", width}, {"height", height}, {"chat", QVariant::fromValue(f.chat.get())}});
+    if (!window) qFatal("no publishing window");
     window->setProperty("messageKey", QStringLiteral("m_b4"));
   }
   ~PublishFixture() {
     window.reset();
     tavro::test::settle();
-    tavro::clipboardWriter = previousClipboard;
     tavro::urlOpener = previousOpener;
   }
 
   QObject* flow() const { return window->property("flow").value<QObject*>(); }
   QObject* popup(const char* which) const { return flow()->property(which).value<QObject*>(); }
   bool shownPopup(const char* which) const { return popup(which)->property("visible").toBool(); }
-  QQuickItem* item(const QString& name) const { return findNamed(window->contentItem(), name); }
+  QQuickItem* item(const QString& name) const { return tavro::test::findItem(window->contentItem(), name); }
   bool visible(const QString& name) const {
     QQuickItem* found = item(name);
     return found && found->isVisible();
   }
-  bool click(const QString& name) {
-    QQuickItem* found = item(name);
-    if (!found || !found->isVisible() || !found->isEnabled()) return false;
-    QMetaObject::invokeMethod(found, "clicked");
-    return true;
-  }
+  bool click(const QString& name) { return tavro::test::clickItem(window->contentItem(), name); }
   void start() { QMetaObject::invokeMethod(flow(), "start", Q_ARG(QVariant, QStringLiteral("m_b4"))); }
   tavro::PublicationSheetController* sheet() const {
     return popup("publicationSheet")->property("sheetState").value<tavro::PublicationSheetController*>();
@@ -256,7 +232,7 @@ class TestPublishingViews : public tavro::test::ScreenTest {
 
     // Copy link: the full address, "Link copied" for 2 s.
     QVERIFY(p.click("copier-lien-texte"));
-    QCOMPARE(p.clipboard, QStringList{url});
+    QCOMPARE(p.clipboard.texts, QStringList{url});
     QCOMPARE(p.item("copier-lien-texte")->property("text").toString(), QStringLiteral("Link copied"));
     p.timers.advance(1900ms);
     QVERIFY(p.sheet()->copied());
@@ -350,11 +326,5 @@ class TestPublishingViews : public tavro::test::ScreenTest {
   }
 };
 
-int main(int argc, char** argv) {
-  tavro::prepareApplication();
-  QGuiApplication app(argc, argv);
-  tavro::configureApplication(app);
-  TestPublishingViews test;
-  return QTest::qExec(&test, argc, argv);
-}
+TAVRO_APP_TEST_MAIN(TestPublishingViews)
 #include "tst_publishing_views.moc"

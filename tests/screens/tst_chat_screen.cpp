@@ -20,6 +20,7 @@
 #include "state/chat_shortcuts.h"
 #include "state/chat_testing.h"
 #include "state/locale_controller.h"
+#include "support/chat_screen_window.h"
 #include "support/qml_window.h"
 #include "support/screen_test.h"
 #include "support/test_support.h"
@@ -34,37 +35,14 @@ Q_DECLARE_METATYPE(tavro::ChatShortcut)
 namespace {
 
 using tavro::test::findItem;
-
-bool visibleOnScreen(QQuickItem* item) { return item && item->isVisible() && item->width() > 0; }
-
-const char* const kWindow = R"(
-import QtQuick
-import QtQuick.Controls
-import Tavro
-ApplicationWindow {
-    width: 1280
-    height: 800
-    visible: true
-    property alias screen: screen
-    ChatScreen { id: screen; anchors.fill: parent }
-}
-)";
+using tavro::test::visibleOnScreen;
 
 // The screen in a window of its own over a chat state.
-struct ScreenFixture {
+struct ScreenFixture : tavro::test::ChatScreenWindow {
   ChatFixture chat;
-  QQmlEngine engine;
-  std::unique_ptr<QQuickWindow> window;
-  QQuickItem* screen = nullptr;
 
   explicit ScreenFixture(int width = 1280, bool guest = false) : chat(guest) {
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QQmlComponent component(&engine);
-    component.setData(kWindow, QUrl(QStringLiteral("qrc:/test/ChatWindow.qml")));
-    window.reset(qobject_cast<QQuickWindow*>(component.create()));
-    if (!window) qWarning("%s", qPrintable(component.errorString()));
-    screen = window->property("screen").value<QQuickItem*>();
-    screen->setProperty("chat", QVariant::fromValue(chat.chat.get()));
+    open(chat.chat.get());
     setWidth(width);
   }
   ~ScreenFixture() { window.reset(); }
@@ -75,18 +53,6 @@ struct ScreenFixture {
   }
   ChatScreenController* state() const { return screen->property("state").value<ChatScreenController*>(); }
   QQuickItem* item(const QString& name) const { return findItem(window->contentItem(), name); }
-  QQuickItem* overlayItem(const QString& name) const {
-    QQuickItem* found = item(name);
-    if (found) return found;
-    for (QObject* child : window->findChildren<QQuickItem*>())
-      if (child->objectName() == name) return qobject_cast<QQuickItem*>(child);
-    return nullptr;
-  }
-  bool shown(const QString& name) const { return visibleOnScreen(overlayItem(name)); }
-  bool drawerOpen() const { return window->findChild<QObject*>(QStringLiteral("drawer"))->property("visible").toBool(); }
-  void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(window.get(), Qt::Key(key), modifiers);
-  }
   /// The last reply's local key.
   QString lastReplyKey() const { return chat.keys().isEmpty() ? QString() : chat.keys().last(); }
 };
@@ -452,11 +418,5 @@ class TestChatScreen : public tavro::test::ScreenTest {
   }
 };
 
-int main(int argc, char** argv) {
-  tavro::prepareApplication();
-  QGuiApplication app(argc, argv);
-  tavro::configureApplication(app);
-  TestChatScreen test;
-  return QTest::qExec(&test, argc, argv);
-}
+TAVRO_APP_TEST_MAIN(TestChatScreen)
 #include "tst_chat_screen.moc"

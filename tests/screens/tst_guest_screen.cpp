@@ -72,7 +72,7 @@ struct GuestScreen {
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQmlComponent component(&engine);
     component.setData(QByteArray("import QtQuick\nimport QtQuick.Controls\nimport Tavro\n"
-                                 "ApplicationWindow { id: root; visible: true; color: Theme.background\n"
+                                 "ThemedWindow { id: root; visible: true\n"
                                  "  required property ChatController chat\n"
                                  "  LayoutMirroring.enabled: ") +
                           (rtl ? "true" : "false") + "\n  LayoutMirroring.childrenInherit: true\n  " + qml + "\n}",

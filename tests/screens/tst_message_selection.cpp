@@ -18,6 +18,7 @@
 #include "platform/browser_readiness.h"
 #include "state/chat_testing.h"
 #include "state/message_selection_controller.h"
+#include "support/copied_texts.h"
 #include "support/screen_fixture.h"
 #include "util/clipboard.h"
 
@@ -31,11 +32,10 @@ const char* const kWindow = R"(
 import QtQuick
 import QtQuick.Controls
 import Tavro
-ApplicationWindow {
+ThemedWindow {
     width: 1000
     height: 800
     visible: true
-    color: Theme.background
     property alias screen: screen
     ChatScreen { id: screen; anchors.fill: parent }
 }
@@ -50,8 +50,8 @@ struct SelectionScreen {
   tavro::test::ChatFixture chat;
   QQmlEngine engine;
   std::unique_ptr<QQuickWindow> window;
-  QStringList copies;
-  tavro::ClipboardWriter previous = tavro::clipboardWriter;
+  tavro::test::CopiedTexts copied;
+  QStringList& copies = copied.texts;
 
   explicit SelectionScreen(const Json& messages) {
     chat.svc.on("GET", "/api/conversations/c_sel",
@@ -65,15 +65,8 @@ struct SelectionScreen {
     if (!window) qWarning("%s", qPrintable(component.errorString()));
     window->property("screen").value<QQuickItem*>()->setProperty("chat", QVariant::fromValue(chat.chat.get()));
     (void)QTest::qWaitForWindowExposed(window.get());
-    tavro::clipboardWriter = [this](const QString& text) {
-      copies << text;
-      return true;
-    };
   }
-  ~SelectionScreen() {
-    tavro::clipboardWriter = previous;
-    window.reset();
-  }
+  ~SelectionScreen() { window.reset(); }
 
   QQuickItem* item(const QString& name) const { return findItem(window->contentItem(), name); }
   tavro::MessageSelectionController* selection() const {

@@ -11,6 +11,7 @@
 
 #include "state/chat_testing.h"
 #include "state/message_view_controller.h"
+#include "support/copied_texts.h"
 #include "support/manual_view_timers.h"
 #include "support/screen_fixture.h"
 #include "theme/theme_controller.h"
@@ -34,7 +35,7 @@ const char* const kWindow = R"(
 import QtQuick
 import QtQuick.Controls
 import Tavro
-ApplicationWindow {
+ThemedWindow {
     id: win
     width: 760
     height: 900
@@ -59,12 +60,11 @@ const char* const kShotWindow = R"(
 import QtQuick
 import QtQuick.Controls
 import Tavro
-ApplicationWindow {
+ThemedWindow {
     id: win
     width: 780
     height: 860
     visible: true
-    color: Theme.background
     property ChatController chatState
     property var person
     property var reply
@@ -131,6 +131,16 @@ struct ViewFixture {
     return found && found->property("visible").toBool();
   }
   std::vector<fake::Request> feedbackPosts() const { return chat.svc.requestsTo("/api/messages/m_2/feedback"); }
+  /// Dislikes the reply shown: the comment sheet opens.
+  bool dislikeOpensTheSheet() {
+    return click(QStringLiteral("jaime-pas")) &&
+           tavro::test::runUntil([&] { return popupOpen(QStringLiteral("avis-feuille")); });
+  }
+  /// Shows the reply m_2 and dislikes it.
+  bool openFeedbackSheet() {
+    show(chat.at(QStringLiteral("m_2")));
+    return tavro::test::runUntil([&] { return shown(QStringLiteral("jaime-pas")); }) && dislikeOpensTheSheet();
+  }
 };
 
 }  // namespace
@@ -225,10 +235,7 @@ class TestMessageViews : public QObject {
 
   void dislikingAsksForACommentFirst() {
     ViewFixture f;
-    f.show(f.chat.at("m_2"));
-    QTRY_VERIFY(f.shown("jaime-pas"));
-    QVERIFY(f.click("jaime-pas"));
-    QTRY_VERIFY(f.popupOpen("avis-feuille"));
+    QVERIFY(f.openFeedbackSheet());
     // Dismissed: nothing sent, nothing changed.
     QMetaObject::invokeMethod(f.popup("avis-feuille"), "close");
     QTRY_VERIFY(!f.popupOpen("avis-feuille"));
@@ -236,8 +243,7 @@ class TestMessageViews : public QObject {
     QCOMPARE(f.controller()->feedback(), QString());
 
     // "Send" with an empty comment: "down" without a comment, then thanks.
-    QVERIFY(f.click("jaime-pas"));
-    QTRY_VERIFY(f.popupOpen("avis-feuille"));
+    QVERIFY(f.dislikeOpensTheSheet());
     QVERIFY(f.click("avis-envoyer"));
     QTRY_COMPARE(f.feedbackPosts().size(), size_t(1));
     const Json body = f.feedbackPosts().front().json();
@@ -254,10 +260,7 @@ class TestMessageViews : public QObject {
 
   void theCommentIsSentTrimmedAndCutAtItsLimit() {
     ViewFixture f;
-    f.show(f.chat.at("m_2"));
-    QTRY_VERIFY(f.shown("jaime-pas"));
-    QVERIFY(f.click("jaime-pas"));
-    QTRY_VERIFY(f.popupOpen("avis-feuille"));
+    QVERIFY(f.openFeedbackSheet());
     QQuickItem* field = f.item("avis-commentaire");
     QVERIFY(field);
     field->setProperty("text", QStringLiteral("  ") + QString(2010, QLatin1Char('x')));
@@ -297,12 +300,7 @@ class TestMessageViews : public QObject {
 
   void copyingConfirmsForTwoSecondsAfterTheLastCopy() {
     tavro::test::ManualViewTimers timers;
-    QStringList copied;
-    const tavro::ClipboardWriter previous = tavro::clipboardWriter;
-    tavro::clipboardWriter = [&](const QString& text) {
-      copied << text;
-      return true;
-    };
+    tavro::test::CopiedTexts copied;
     ViewFixture f;
     f.show(f.chat.at("m_2"));
     QTRY_VERIFY(f.shown("copier-reponse"));
@@ -316,25 +314,19 @@ class TestMessageViews : public QObject {
     QCOMPARE(label(), QStringLiteral("Copied"));
     timers.advance(500ms);
     QCOMPARE(label(), QStringLiteral("Copy"));
-    QCOMPARE(copied.size(), 2);
-    QCOMPARE(copied.first(), f.chat.at("m_2").content());
+    QCOMPARE(copied.texts.size(), 2);
+    QCOMPARE(copied.texts.first(), f.chat.at("m_2").content());
 
     // A failed copy says how to copy by hand and confirms nothing.
-    tavro::clipboardWriter = [](const QString&) { return false; };
+    copied.failFromNow();
     QVERIFY(f.click("copier-reponse"));
     QCOMPARE(label(), QStringLiteral("Copy"));
     QTRY_COMPARE(tavro::SnackHost::instance()->message(),
                  QStringLiteral("The response could not be copied. Select the text to copy it."));
-    tavro::clipboardWriter = previous;
   }
 
   void theBubbleMenuOffersEditOnlyWhenAllowed() {
-    QStringList copied;
-    const tavro::ClipboardWriter previous = tavro::clipboardWriter;
-    tavro::clipboardWriter = [&](const QString& text) {
-      copied << text;
-      return true;
-    };
+    tavro::test::CopiedTexts copied;
     ViewFixture f;
     f.show(f.chat.at("m_1"));
     QTRY_VERIFY(f.shown("bulle-m_1"));
@@ -343,7 +335,7 @@ class TestMessageViews : public QObject {
     QTRY_VERIFY(f.popupOpen("menu-message"));
     QVERIFY(f.shown("menu-copier") && f.shown("menu-modifier"));
     QVERIFY(f.click("menu-copier"));
-    QCOMPARE(copied, QStringList{f.chat.at("m_1").content()});
+    QCOMPARE(copied.texts, QStringList{f.chat.at("m_1").content()});
     QTRY_COMPARE(tavro::SnackHost::instance()->message(), QStringLiteral("Message copied."));
 
     // Edit: the composer takes the text and the bubble its border.
@@ -352,7 +344,6 @@ class TestMessageViews : public QObject {
     QVERIFY(f.click("menu-modifier"));
     QTRY_VERIFY(f.controller()->editing());
     QCOMPARE(f.chat.chat->composerText(), f.chat.at("m_1").content());
-    tavro::clipboardWriter = previous;
 
     // While a reply streams there is no Edit.
     f.chat.chat->cancelEditing();

@@ -40,12 +40,9 @@ const char* const kProjectWindow = R"(
 import QtQuick
 import QtQuick.Controls
 import Tavro
-ApplicationWindow {
+ThemedWindow {
     id: root
     visible: true
-    color: Theme.background
-    LayoutMirroring.enabled: TavroApp.rightToLeft
-    LayoutMirroring.childrenInherit: true
     property ChatController chat
     property string startKey
     property string projectId
@@ -70,7 +67,8 @@ Json projectJson(const std::string& id, const std::string& name, bool owned = tr
           {"files", list}};
 }
 
-// The projects pages over a chat state whose projects the test scripts.
+// The projects pages over a chat state whose projects the test scripts
+// (null: the fake service's own, which follow creates and deletes).
 struct ProjectPages {
   ChatFixture chat;
   QQmlEngine engine;
@@ -80,22 +78,18 @@ struct ProjectPages {
                const std::function<void(ChatFixture&)>& script = {})
       : chat(false, [&](ChatFixture& f) {
           f.setUsage({{"window", {{"percent", 10}}}, {"week", {{"percent", 5}}}, {"plan", {{"key", "team"}}}});
-          f.svc.on("GET", "/api/projects", fake::Response::json({{"projects", projects}}));
+          if (!projects.is_null()) f.svc.on("GET", "/api/projects", fake::Response::json({{"projects", projects}}));
           f.svc.on("GET", "/api/organization", fake::Response::json({{"organization", {{"name", "Studio Nord"}}}}));
           if (script) script(f);
         }) {
     (void)tavro::test::finish(chat.chat->init());
     (void)runUntil([&] { return chat.chat->projectsLoaded(); });
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QQmlComponent component(&engine);
-    component.setData(kProjectWindow, QUrl(QStringLiteral("qrc:/test/ProjectWindow.qml")));
-    QObject* root = component.createWithInitialProperties({{"chat", QVariant::fromValue(chat.chat.get())},
-                                                            {"startKey", startKey},
-                                                            {"projectId", projectId},
-                                                            {"width", width},
-                                                            {"height", 820}});
-    if (!root) qWarning("%s", qPrintable(component.errorString()));
-    window.reset(qobject_cast<QQuickWindow*>(root));
+    window = tavro::test::makeQmlWindow(engine, kProjectWindow,
+                                        {{"chat", QVariant::fromValue(chat.chat.get())},
+                                         {"startKey", startKey},
+                                         {"projectId", projectId},
+                                         {"width", width},
+                                         {"height", 820}});
     window->requestActivate();
     (void)QTest::qWaitForWindowActive(window.get());
   }
@@ -109,12 +103,7 @@ struct ProjectPages {
     QQuickItem* found = item(name);
     return found && found->isVisible() && found->width() > 0;
   }
-  bool click(const QString& name) {
-    QQuickItem* found = item(name);
-    if (!found || !found->isVisible() || !found->isEnabled()) return false;
-    QMetaObject::invokeMethod(found, "clicked");
-    return true;
-  }
+  bool click(const QString& name) { return tavro::test::clickItem(window->contentItem(), name); }
   QObject* top() const { return window->property("pages").value<QObject*>()->property("currentItem").value<QObject*>(); }
   template <class T>
   T* topController() const {
@@ -128,11 +117,13 @@ struct ProjectPages {
     // The form's field follows the input as typing would.
     QMetaObject::invokeMethod(field, "textEdited");
   }
+  QStringList projectNames() const {
+    QStringList names;
+    for (const tavro::Project& p : chat.chat->projects()) names << p.name();
+    return names;
+  }
   size_t sent(const std::string& method, const std::string& path) const {
-    size_t count = 0;
-    for (const fake::Request& r : chat.svc.requestsTo(path))
-      if (r.method == method) ++count;
-    return count;
+    return tavro::test::countRequests(chat.svc, path, [&](const fake::Request& r) { return r.method == method; });
   }
 };
 
@@ -260,6 +251,43 @@ class TestProjectPages : public tavro::test::ScreenTest {
     QCOMPARE(tavro::SnackHost::instance()->message(), QStringLiteral("Project saved"));
   }
 
+  // A reload of the list that set out before a create or a delete from the
+  // pages answers late with the list as it was: the change stays.
+  void aLateReloadKeepsWhatChangedMeanwhile_data() {
+    QTest::addColumn<bool>("create");
+    QTest::newRow("create") << true;
+    QTest::newRow("delete") << false;
+  }
+  void aLateReloadKeepsWhatChangedMeanwhile() {
+    QFETCH(bool, create);
+    ProjectPages f(QStringLiteral("projects"), 900, Json());
+    QTRY_VERIFY(f.shown(QStringLiteral("projet-p_1")));
+    QTRY_VERIFY(!f.chat.chat->loadingProjects());
+    const size_t asked = f.sent("GET", "/api/projects");
+    f.chat.svc.holdAnswers("GET", "/api/projects");
+    f.topController<tavro::ProjectListController>()->reload();
+    QTRY_COMPARE(f.chat.svc.heldAnswers(), 1);
+    if (create) {
+      QVERIFY(f.click(QStringLiteral("projet-nouveau")));
+      QTRY_VERIFY(f.shown(QStringLiteral("projet-nom")));
+      f.setText(QStringLiteral("projet-nom"), QStringLiteral("Vitrine"));
+      QVERIFY(f.click(QStringLiteral("projet-enregistrer")));
+    } else {
+      QVERIFY(f.click(QStringLiteral("projet-p_1")));
+      QTRY_COMPARE(f.top()->objectName(), QStringLiteral("page-project"));
+      f.topController<tavro::ProjectPageController>()->deleteConfirmed();
+      QTRY_COMPARE(tavro::SnackHost::instance()->message(), QStringLiteral("Project deleted"));
+    }
+    QTRY_COMPARE(f.top()->objectName(), create ? QStringLiteral("page-project") : QStringLiteral("page-projects"));
+    const QStringList before = f.projectNames();
+    QCOMPARE(before.contains(QStringLiteral("Vitrine")), create);
+    f.chat.svc.releaseAnswers();
+    QTRY_VERIFY(!f.chat.chat->loadingProjects());
+    QCOMPARE(f.projectNames(), before);
+    // The held answer was dropped and the list asked for again.
+    QCOMPARE(f.sent("GET", "/api/projects"), asked + 2);
+  }
+
   void aReadOnlyProjectOffersOnlyChat() {
     const Json project = projectJson("p2", "Lancement", false, 2);
     ProjectPages f(QStringLiteral("project"), 1100, Json::array({project}), QStringLiteral("p2"),
@@ -382,7 +410,7 @@ class TestProjectPages : public tavro::test::ScreenTest {
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQmlComponent component(&engine);
     component.setData("import QtQuick\nimport QtQuick.Controls\nimport Tavro\n"
-                      "ApplicationWindow { id: root; width: 1100; height: 760; visible: true\n"
+                      "ThemedWindow { id: root; width: 1100; height: 760; visible: true\n"
                       "  property ChatController chat\n  property alias screen: screen\n"
                       "  ChatScreen { id: screen; anchors.fill: parent; chat: root.chat } }",
                       QUrl(QStringLiteral("qrc:/test/HostWindow.qml")));
@@ -440,11 +468,5 @@ class TestProjectPages : public tavro::test::ScreenTest {
   }
 };
 
-int main(int argc, char** argv) {
-  tavro::prepareApplication();
-  QGuiApplication app(argc, argv);
-  tavro::configureApplication(app);
-  TestProjectPages test;
-  return QTest::qExec(&test, argc, argv);
-}
+TAVRO_APP_TEST_MAIN(TestProjectPages)
 #include "tst_project_pages.moc"

@@ -30,14 +30,11 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro
-ApplicationWindow {
+ThemedWindow {
     id: win
     width: 780
     height: 1240
     visible: true
-    color: Theme.background
-    LayoutMirroring.enabled: TavroApp.rightToLeft
-    LayoutMirroring.childrenInherit: true
     property var record
     ColumnLayout {
         objectName: "contenu"

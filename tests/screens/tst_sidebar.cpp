@@ -25,6 +25,7 @@
 #include "state/session_controller.h"
 #include "state/sidebar_controller.h"
 #include "state/token_store.h"
+#include "support/chat_screen_window.h"
 #include "support/manual_preview_clock.h"
 #include "support/memory_secure_storage.h"
 #include "support/qml_window.h"
@@ -42,25 +43,7 @@ namespace fake = tavro::fake;
 namespace {
 
 using tavro::test::findItem;
-
-bool visibleOnScreen(QQuickItem* item) { return item && item->isVisible() && item->width() > 0; }
-
-const char* const kWindow = R"(
-import QtQuick
-import QtQuick.Controls
-import Tavro
-ApplicationWindow {
-    width: 1280
-    height: 800
-    visible: true
-    color: Theme.background
-    LayoutMirroring.enabled: TavroApp.rightToLeft
-    LayoutMirroring.childrenInherit: true
-    property alias screen: screen
-    ChatScreen { id: screen; anchors.fill: parent }
-    SnackBar { }
-}
-)";
+using tavro::test::visibleOnScreen;
 
 // Search answers: "Le Café" for any query; the list otherwise.
 fake::Response conversationsFor(const fake::Request& r) {
@@ -77,16 +60,13 @@ fake::Response conversationsFor(const fake::Request& r) {
 }
 
 // The chat screen over a chat state (and, for a guest, a guest session).
-struct SidebarScreen {
+struct SidebarScreen : tavro::test::ChatScreenWindow {
   ChatFixture chat;
   tavro::MemoryPreferences prefs;
   tavro::SecureTokenStore tokens{
       prefs, std::make_unique<tavro::test::MemorySecureStorage>(std::make_shared<tavro::test::MemorySecureStorage::State>())};
   std::unique_ptr<tavro::SessionController> session;
   tavro::test::ManualClock* clock = nullptr;
-  QQmlEngine engine;
-  std::unique_ptr<QQuickWindow> window;
-  QQuickItem* screen = nullptr;
 
   explicit SidebarScreen(int width = 1280, bool guest = false)
       : chat(guest, [guest](ChatFixture& f) {
@@ -106,14 +86,7 @@ struct SidebarScreen {
     chat.chat->setSearchClock(std::move(manual));
     (void)finish(chat.chat->init());
     (void)runUntil([&] { return guest || chat.chat->projectsLoaded(); });
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QQmlComponent component(&engine);
-    component.setData(kWindow, QUrl(QStringLiteral("qrc:/test/SidebarWindow.qml")));
-    window.reset(qobject_cast<QQuickWindow*>(component.create()));
-    if (!window) qWarning("%s", qPrintable(component.errorString()));
-    screen = window->property("screen").value<QQuickItem*>();
-    screen->setProperty("session", QVariant::fromValue(session.get()));
-    screen->setProperty("chat", QVariant::fromValue(chat.chat.get()));
+    open(chat.chat.get(), session.get());
     window->setWidth(width);
     window->requestActivate();
     (void)QTest::qWaitForWindowActive(window.get());
@@ -123,20 +96,8 @@ struct SidebarScreen {
   tavro::SidebarController* sidebar() const {
     return screen->property("sidebarState").value<tavro::SidebarController*>();
   }
-  QQuickItem* item(const QString& name) const {
-    if (QQuickItem* found = findItem(window->contentItem(), name)) return found;
-    for (QQuickItem* child : window->findChildren<QQuickItem*>())
-      if (child->objectName() == name) return child;
-    return nullptr;
-  }
+  QQuickItem* item(const QString& name) const { return overlayItem(name); }
   QQuickItem* in(const QString& parent, const QString& name) const { return findItem(item(parent), name); }
-  bool shown(const QString& name) const { return visibleOnScreen(item(name)); }
-  bool popupShown(const QString& name) const {
-    QObject* popup = window->findChild<QObject*>(name);
-    return popup && popup->property("visible").toBool();
-  }
-  bool drawerOpen() const { return popupShown(QStringLiteral("drawer")); }
-  void key(int key) { QTest::keyClick(window.get(), Qt::Key(key)); }
   void type(const QString& keys) {
     for (QChar c : keys) QTest::keyClick(window.get(), char(c.toLatin1()));
   }
@@ -146,16 +107,12 @@ struct SidebarScreen {
     return true;
   }
   size_t searches() const {
-    size_t count = 0;
-    for (const fake::Request& r : chat.svc.requestsTo("/api/conversations"))
-      if (!r.param("q").empty()) ++count;
-    return count;
+    return tavro::test::countRequests(chat.svc, "/api/conversations",
+                                      [](const fake::Request& r) { return !r.param("q").empty(); });
   }
   size_t projectLoads(const std::string& id) const {
-    size_t count = 0;
-    for (const fake::Request& r : chat.svc.requestsTo("/api/conversations"))
-      if (r.param("project") == id) ++count;
-    return count;
+    return tavro::test::countRequests(chat.svc, "/api/conversations",
+                                      [&](const fake::Request& r) { return r.param("project") == id; });
   }
 };
 
@@ -350,11 +307,5 @@ class TestSidebar : public tavro::test::ScreenTest {
   }
 };
 
-int main(int argc, char** argv) {
-  tavro::prepareApplication();
-  QGuiApplication app(argc, argv);
-  tavro::configureApplication(app);
-  TestSidebar test;
-  return QTest::qExec(&test, argc, argv);
-}
+TAVRO_APP_TEST_MAIN(TestSidebar)
 #include "tst_sidebar.moc"

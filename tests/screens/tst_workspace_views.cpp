@@ -16,6 +16,7 @@
 #include "l10n/l10n.h"
 #include "state/chat_testing.h"
 #include "state/locale_controller.h"
+#include "support/copied_texts.h"
 #include "support/screen_fixture.h"
 #include "theme/theme_controller.h"
 #include "util/clipboard.h"
@@ -36,19 +37,12 @@ namespace {
 const char* const kViewsWindow = R"(
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import Tavro
-ApplicationWindow {
+ThemedWindow {
     id: win
     width: 1100
     height: 900
     visible: true
-    color: Theme.background
-    Material.theme: Theme.dark ? Material.Dark : Material.Light
-    Material.accent: Theme.accent
-    Material.primary: Theme.accent
-    Material.background: Theme.surface
-    Material.foreground: Theme.ink
     LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
     LayoutMirroring.childrenInherit: true
     property ChatController chatState
@@ -312,12 +306,7 @@ class TestWorkspaceViews : public QObject {
 
   void aCodeRunCopiesItsCode() {
     ViewsWindow w;
-    QStringList copied;
-    const tavro::ClipboardWriter previous = tavro::clipboardWriter;
-    tavro::clipboardWriter = [&](const QString& text) {
-      copied << text;
-      return true;
-    };
+    tavro::test::CopiedTexts copied;
     w.show(ChatMessage({.id = "m_x",
                         .codeRuns = {tavro::CodeRun({.id = "r1", .language = "python", .code = "print(2)",
                                                      .output = "2\n"})},
@@ -327,9 +316,8 @@ class TestWorkspaceViews : public QObject {
     QVERIFY(w.click("code-execute-entete"));
     QTRY_VERIFY(w.shown("code-execute-r1"));
     QVERIFY(w.click("code-execute-copier-r1"));
-    QCOMPARE(copied, QStringList{"print(2)"});
+    QCOMPARE(copied.texts, QStringList{"print(2)"});
     QTRY_COMPARE(w.snack(), QStringLiteral("Code copied."));
-    tavro::clipboardWriter = previous;
   }
 
   void theFolderChipFollowsTheLinkedFolder() {

@@ -74,6 +74,15 @@ inline QString js(const Json& value) { return QString::fromStdString(value.dump(
 /// The base URL of a fake service.
 inline QString baseOf(const fake::FakeService& svc) { return QString::fromStdString(svc.baseUrlString()); }
 
+/// The requests to `path` the fake service logged that `which` accepts.
+inline size_t countRequests(const fake::FakeService& svc, const std::string& path,
+                            const std::function<bool(const fake::Request&)>& which) {
+  size_t count = 0;
+  for (const fake::Request& r : svc.requestsTo(path))
+    if (which(r)) ++count;
+  return count;
+}
+
 /// Waits that keep tests fast; each test that checks a deadline sets its own.
 ApiTimings fastTimings();
 

@@ -24,20 +24,37 @@ inline QQuickItem* findItem(QQuickItem* root, const QString& name) {
   return nullptr;
 }
 
-// A window from `qml` (a whole file whose root is a window), made with these
-// initial properties. `window` is empty and `error` says why when it failed.
+/// Presses the visible, enabled item `name` under `root` (its `clicked`);
+/// false when there is none to press.
+inline bool clickItem(QQuickItem* root, const QString& name) {
+  QQuickItem* found = findItem(root, name);
+  if (!found || !found->isVisible() || !found->isEnabled()) return false;
+  QMetaObject::invokeMethod(found, "clicked");
+  return true;
+}
+
+/// A window from `qml` (a whole file whose root is a window) over the Tavro
+/// module of `engine`, made with these initial properties; empty, with
+/// `error` saying why, when it failed.
+inline std::unique_ptr<QQuickWindow> makeQmlWindow(QQmlEngine& engine, const QByteArray& qml,
+                                                   const QVariantMap& properties = {}, QString* error = nullptr) {
+  engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+  QQmlComponent component(&engine);
+  component.setData(qml, QUrl(QStringLiteral("qrc:/test/Window.qml")));
+  std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.createWithInitialProperties(properties)));
+  if (!window && error) *error = component.errorString();
+  if (!window) qWarning("%s", qPrintable(component.errorString()));
+  return window;
+}
+
+// A window from `qml` made with these initial properties (makeQmlWindow).
 struct QmlWindow {
   QQmlEngine engine;
   std::unique_ptr<QQuickWindow> window;
   QString error;
 
-  explicit QmlWindow(const QByteArray& qml, const QVariantMap& properties = {}) {
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QQmlComponent component(&engine);
-    component.setData(qml, QUrl(QStringLiteral("qrc:/test/Window.qml")));
-    window.reset(qobject_cast<QQuickWindow*>(component.createWithInitialProperties(properties)));
-    if (!window) error = component.errorString();
-  }
+  explicit QmlWindow(const QByteArray& qml, const QVariantMap& properties = {})
+      : window(makeQmlWindow(engine, qml, properties, &error)) {}
   ~QmlWindow() { window.reset(); }
 
   /// Made and shown.
@@ -49,11 +66,8 @@ struct QmlWindow {
 /// left in a right-to-left language, holding `body` (its id is `window`).
 inline QByteArray themedWindow(int width, int height, const char* body) {
   return QByteArray("import QtQuick\nimport QtQuick.Controls\nimport Tavro\n"
-                    "ApplicationWindow {\n  id: window\n  visible: true\n  width: ") +
-         QByteArray::number(width) + "\n  height: " + QByteArray::number(height) +
-         "\n  color: Theme.background\n  LayoutMirroring.enabled: TavroApp.rightToLeft\n"
-         "  LayoutMirroring.childrenInherit: true\n" +
-         body + "\n}\n";
+                    "ThemedWindow {\n  id: window\n  visible: true\n  width: ") +
+         QByteArray::number(width) + "\n  height: " + QByteArray::number(height) + "\n" + body + "\n}\n";
 }
 
 /// The data columns "mode" and "language" of a view checked in both themes

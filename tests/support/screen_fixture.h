@@ -90,7 +90,7 @@ struct ScreenFixture : SessionFixture {
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQmlComponent component(&engine);
     component.setData(QByteArray("import QtQuick\nimport QtQuick.Controls\nimport Tavro\n"
-                                 "ApplicationWindow { id: root; visible: true; color: Theme.background\n"
+                                 "ThemedWindow { id: root; visible: true\n"
                                  "  property SessionController session\n  ") +
                           qml + "\n}",
                       QUrl(QStringLiteral("qrc:/test/Screen.qml")));

@@ -4,6 +4,7 @@
 // its own name and path, and can start itself again. `program <test> [QtTest
 // options]` runs it too.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -42,6 +43,9 @@ bool tavro::test::registerTestMain(const char* file, TestMain run) {
 }
 
 int main(int argc, char** argv) {
+  // The program's style, also when a test runs by hand (a screenshot under
+  // Xvfb) rather than through CTest, which sets it too.
+  setenv("QT_QUICK_CONTROLS_STYLE", "Material", 0);
   if (argc > 0) {
     std::string self = argv[0];
     if (const auto slash = self.find_last_of('/'); slash != std::string::npos) self.erase(0, slash + 1);

@@ -151,6 +151,7 @@ class ServerGlue {
       svc.log_.push_back(request);
     }
     Response out = svc.handle(request);
+    if (!svc.waitWhileHeld(request)) return;
     if (out.neverRespond) {
       svc.sleepUnlessStopping(24 * 3600 * 1000);
       res.status = 503;
@@ -357,6 +358,31 @@ bool FakeService::waitWhileConnected(int ms, Sink& sink) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(std::min(ms, 10)));
   }
+  return !stopping_;
+}
+
+void FakeService::holdAnswers(const std::string& method, const std::string& pathPattern) {
+  std::lock_guard lock(mutex_);
+  holds_.emplace_back(method, pathPattern);
+}
+
+void FakeService::releaseAnswers() {
+  std::lock_guard lock(mutex_);
+  holds_.clear();
+}
+
+bool FakeService::isHeld(const Request& request) const {
+  std::lock_guard lock(mutex_);
+  return std::any_of(holds_.begin(), holds_.end(), [&](const auto& hold) {
+    return (hold.first == "*" || hold.first == request.method) && std::regex_match(request.path, std::regex(hold.second));
+  });
+}
+
+bool FakeService::waitWhileHeld(const Request& request) {
+  if (!isHeld(request)) return true;
+  ++held_;
+  while (!stopping_ && isHeld(request)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  --held_;
   return !stopping_;
 }
 

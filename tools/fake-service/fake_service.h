@@ -135,6 +135,12 @@ class FakeService {
   /// One response per call in order; the last one repeats.
   void onSequence(const std::string& method, const std::string& pathPattern, std::vector<Response> responses);
   void clearRoutes();
+  /// Answers to `method` requests on `pathPattern` are worked out as the
+  /// requests arrive but held back until releaseAnswers(): late, stale answers.
+  void holdAnswers(const std::string& method, const std::string& pathPattern);
+  void releaseAnswers();
+  /// Answers held back right now.
+  int heldAnswers() const { return held_; }
 
   /// Stateful endpoints (lower priority than scripted routes).
   void serviceRoute(const std::string& method, const std::string& pathPattern, Handler handler);
@@ -162,6 +168,9 @@ class FakeService {
   bool dispatch(const std::vector<Route>& routes, Request& request, Response& out) const;
   Response handle(Request& request);
   bool sleepUnlessStopping(int ms) const;
+  bool isHeld(const Request& request) const;
+  /// Waits while the request's answer is held; false on stop.
+  bool waitWhileHeld(const Request& request);
   /// Waits while the client stays connected; false when it left or on stop.
   template <class Sink>
   bool waitWhileConnected(int ms, Sink& sink);
@@ -172,10 +181,12 @@ class FakeService {
   std::atomic<bool> stopping_{false};
   std::atomic<bool> healthy_{true};
   std::atomic<int> abortedStreams_{0};
+  std::atomic<int> held_{0};
   bool serviceInstalled_ = false;
   mutable std::mutex mutex_;
   std::vector<Route> routes_;
   std::vector<Route> serviceRoutes_;
+  std::vector<std::pair<std::string, std::string>> holds_;  // method, path pattern
   std::vector<Request> log_;
   DemoState state_;
 

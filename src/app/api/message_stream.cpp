@@ -38,6 +38,7 @@ void MessageStream::onReadyRead() {
   if (!listening_ || !reply_) return;
   const QByteArray bytes = reply_->readAll();
   if (bytes.isEmpty()) return;
+  bodyBytes_ += bytes.size();
   if (!gotFirstChunk_) {
     gotFirstChunk_ = true;
     firstByteTimer_.stop();
@@ -51,8 +52,10 @@ void MessageStream::onFinished() {
   if (reply_->bytesAvailable() > 0) onReadyRead();
   if (!self || !listening_ || !reply_) return;
   firstByteTimer_.stop();
-  if (isTransportError(reply_->error())) {
-    emit failed({StreamError::Kind::Transport, reply_->errorString(), {}});
+  if (isTransportError(reply_->error()) || cutShort()) {
+    const QString message = isTransportError(reply_->error()) ? reply_->errorString()
+                                                              : QStringLiteral("Body cut short of its length");
+    emit failed({StreamError::Kind::Transport, message, {}});
     if (!self || !listening_) return;
   }
   deliver(transformer_.close());
@@ -60,6 +63,15 @@ void MessageStream::onFinished() {
   ended_ = true;
   stopListening();
   emit ended();
+}
+
+bool MessageStream::cutShort() const {
+  // A decoded body's size says nothing of the length sent.
+  const QByteArray encoding = reply_->rawHeader("Content-Encoding").trimmed().toLower();
+  if (!encoding.isEmpty() && encoding != "identity") return false;
+  bool known = false;
+  const qint64 announced = reply_->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+  return known && bodyBytes_ < announced;
 }
 
 void MessageStream::onFirstByteTimeout() {

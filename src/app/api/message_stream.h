@@ -54,6 +54,10 @@ class MessageStream : public QObject {
   void onFinished();
   void onFirstByteTimeout();
   void deliver(const QList<SseEvent>& events);
+  /// The body stopped short of the length its head announced. Qt reports
+  /// that as an error or, in some timings of the closing connection, as a
+  /// clean end; both are the same failure here.
+  bool cutShort() const;
   void stopListening();
   void closeClient();
 
@@ -64,6 +68,7 @@ class MessageStream : public QObject {
   std::chrono::milliseconds firstByteTimeout_;
   bool listening_ = false;
   bool gotFirstChunk_ = false;
+  qint64 bodyBytes_ = 0;
   bool ended_ = false;
   bool closed_ = false;
 };

@@ -1,11 +1,11 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import Tavro
 
-// The root of the interface: the app shell (title, theme, direction) around
-// the sign-in gate. The app-wide objects are singletons made at start-up.
-ApplicationWindow {
+// The root of the interface: the app shell (title; theme and direction come
+// with ThemedWindow) around the sign-in gate. The app-wide objects are
+// singletons made at start-up.
+ThemedWindow {
     id: window
     objectName: "mainWindow"
     title: L10n.l10n.appTitle
@@ -18,17 +18,6 @@ ApplicationWindow {
     property SessionController session: null
     /// Debug builds only: shows the theme gallery.
     property bool showGallery: false
-
-    color: Theme.background
-    Material.theme: Theme.dark ? Material.Dark : Material.Light
-    Material.accent: Theme.accent
-    Material.primary: Theme.accent
-    Material.background: Theme.surface
-    Material.foreground: Theme.ink
-
-    // Arabic runs right to left: the whole tree is mirrored from here.
-    LayoutMirroring.enabled: TavroApp.rightToLeft
-    LayoutMirroring.childrenInherit: true
 
     AuthGate {
         id: gate

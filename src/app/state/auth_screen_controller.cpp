@@ -21,7 +21,7 @@
 namespace tavro {
 
 AuthScreenController::AuthScreenController(QObject* parent)
-    : QObject(parent), codeInput_(new CodeInputController(this)) {
+    : SignInScreenBase(parent), codeInput_(new CodeInputController(this)) {
   connect(codeInput_, &CodeInputController::completed, this, &AuthScreenController::verify);
   countdownTimer_.setInterval(1000);
   connect(&countdownTimer_, &QTimer::timeout, this, [this] {
@@ -42,12 +42,9 @@ AuthScreenController::AuthScreenController(QObject* parent)
 
 AuthScreenController::~AuthScreenController() = default;
 
-void AuthScreenController::setSession(SessionController* session) {
-  if (session_ == session) return;
-  if (session_) session_->disconnect(this);
-  session_ = session;
-  if (session_) {
-    connect(session_, &SessionController::changed, this,
+void AuthScreenController::followSession(SessionController* session) {
+  if (session) {
+    connect(session, &SessionController::changed, this,
             [this, providers = providers(), notice = noticeText()]() mutable {
               if (const QStringList now = this->providers(); now != providers) {
                 providers = now;
@@ -59,24 +56,9 @@ void AuthScreenController::setSession(SessionController* session) {
               }
             });
   }
-  emit sessionChanged();
   emit providersChanged();
-  emit noticeTextChanged();
   providersFor_.reset();
   watchProviders();
-}
-
-void AuthScreenController::setTurnstile(TurnstilePrompt* prompt) {
-  if (turnstile_ == prompt) return;
-  turnstile_ = prompt;
-  emit turnstileChanged();
-}
-
-void AuthScreenController::setFromGuest(bool fromGuest) {
-  if (fromGuest_ == fromGuest) return;
-  fromGuest_ = fromGuest;
-  emit fromGuestChanged();
-  emit noticeTextChanged();
 }
 
 void AuthScreenController::setGuestOffered(bool offered) {
@@ -102,11 +84,6 @@ QStringList AuthScreenController::providers() const {
   return out;
 }
 
-QString AuthScreenController::noticeText() const {
-  if (fromGuest_ || !session_) return {};
-  return sessionNoticeText(AppLocalizations::of(), session_->notice());
-}
-
 QString AuthScreenController::codeSentText() const {
   // The address is the person's own text: escaped before the tags apply.
   return AppLocalizations::of().authCodeSent(escapeTaggedValue(codeEmail_));
@@ -121,16 +98,6 @@ QString AuthScreenController::resendLabel() const {
   if (resending_) return {};
   const AppLocalizations& l10n = AppLocalizations::of();
   return countdown_ > 0 ? l10n.authResendCodeIn(countdown_) : l10n.authResendCode();
-}
-
-QString AuthScreenController::baseUrl() const {
-  if (ServerConfig* config = ServerConfig::instance()) return config->url();
-  return session_ ? session_->api().baseUrl() : QString();
-}
-
-TurnstileSolver AuthScreenController::solver() {
-  QPointer<AuthScreenController> self(this);
-  return turnstileSolverFor(turnstile_, [self] { return self ? self->baseUrl() : QString(); });
 }
 
 void AuthScreenController::watchProviders() {

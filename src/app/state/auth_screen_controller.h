@@ -7,30 +7,23 @@
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
 
-#include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QStringList>
 #include <QTimer>
 #include <optional>
 
-#include "auth/turnstile_browser.h"
 #include "models/sign_in.h"
 #include "state/code_input_controller.h"
-#include "state/session_controller.h"
+#include "state/sign_in_screen_base.h"
 
 namespace tavro {
 
-class AuthScreenController : public QObject {
+// `session`, `turnstile` (for the e-mail code requests), `fromGuest` (also:
+// no guest start) and `noticeText` come from SignInScreenBase.
+class AuthScreenController : public SignInScreenBase {
   Q_OBJECT
   QML_ELEMENT
-  /// The session that signs in.
-  Q_PROPERTY(tavro::SessionController* session READ session WRITE setSession NOTIFY sessionChanged)
-  /// The human-check dialog's state for the e-mail code requests.
-  Q_PROPERTY(tavro::TurnstilePrompt* turnstile READ turnstile WRITE setTurnstile NOTIFY turnstileChanged)
-  /// Opened over a running session (the account screen): no guest start, no notice.
-  Q_PROPERTY(bool fromGuest READ fromGuest WRITE setFromGuest NOTIFY fromGuestChanged)
   /// A guest session can be started from here (the signed-out flow).
   Q_PROPERTY(bool guestOffered READ guestOffered WRITE setGuestOffered NOTIFY fromGuestChanged)
   /// The step shown.
@@ -53,8 +46,6 @@ class AuthScreenController : public QObject {
   Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
   /// The enabled providers' ids in the order google, apple, github.
   Q_PROPERTY(QStringList providers READ providers NOTIFY providersChanged)
-  /// Why the last session ended, shown at the start step; empty when none or `fromGuest`.
-  Q_PROPERTY(QString noticeText READ noticeText NOTIFY noticeTextChanged)
   /// The code step's subtitle: the address as a tagged text (escaped), then validity.
   Q_PROPERTY(QString codeSentText READ codeSentText NOTIFY codeRequestChanged)
   Q_PROPERTY(QString codeValidityText READ codeValidityText NOTIFY codeRequestChanged)
@@ -80,12 +71,6 @@ class AuthScreenController : public QObject {
   explicit AuthScreenController(QObject* parent = nullptr);
   ~AuthScreenController() override;
 
-  SessionController* session() const { return session_; }
-  void setSession(SessionController* session);
-  TurnstilePrompt* turnstile() const { return turnstile_; }
-  void setTurnstile(TurnstilePrompt* prompt);
-  bool fromGuest() const { return fromGuest_; }
-  void setFromGuest(bool fromGuest);
   bool guestOffered() const { return guestOffered_; }
   void setGuestOffered(bool offered);
   Step step() const { return step_; }
@@ -101,7 +86,6 @@ class AuthScreenController : public QObject {
   bool resending() const { return resending_; }
   bool busy() const { return sending_ || provider_ || startingGuest_ || verifying_; }
   QStringList providers() const;
-  QString noticeText() const;
   QString codeSentText() const;
   QString codeValidityText() const;
   QString devCode() const { return codeAnswer_.devCode().value_or(QString()); }
@@ -111,8 +95,6 @@ class AuthScreenController : public QObject {
   QString resendLabel() const;
   bool canResend() const { return countdown_ == 0 && !resending_ && !verifying_; }
   CodeInputController* codeInput() const { return codeInput_; }
-  /// The service's base address in use.
-  QString baseUrl() const;
 
   /// Signs in with a provider ("google", "apple", "github") in the browser.
   Q_INVOKABLE void signInWith(const QString& provider);
@@ -135,16 +117,12 @@ class AuthScreenController : public QObject {
   Q_INVOKABLE void passwordSignedIn() { emit signedIn(); }
 
  signals:
-  void sessionChanged();
-  void turnstileChanged();
-  void fromGuestChanged();
   void stepChanged();
   void emailChanged();
   void emailErrorChanged();
   void generalErrorChanged();
   void busyChanged();
   void providersChanged();
-  void noticeTextChanged();
   void codeRequestChanged();
   void codeStatusChanged();
   void resendChanged();
@@ -158,6 +136,7 @@ class AuthScreenController : public QObject {
   void unfocusRequested();
 
  private:
+  void followSession(SessionController* session) override;
   QCoro::Task<> signInWithTask(AuthProvider provider);
   QCoro::Task<> submitEmailTask(QString email);
   QCoro::Task<> verifyTask(QString code);
@@ -172,12 +151,8 @@ class AuthScreenController : public QObject {
   void setCodeStatus(const QString& error, const QString& info);
   void setBusy(bool& mark, bool value);
   void watchProviders();
-  TurnstileSolver solver();
 
-  QPointer<SessionController> session_;
-  QPointer<TurnstilePrompt> turnstile_;
   CodeInputController* codeInput_;
-  bool fromGuest_ = false;
   bool guestOffered_ = false;
   Step step_ = Step::Start;
   QString email_;

@@ -630,6 +630,9 @@ class ChatController : public QObject {
   QList<Project> projects_;
   bool projectsLoaded_ = false;
   bool loadingProjects_ = false;
+  /// Counts local changes of `projects_`: a list asked for before one of
+  /// them may lack it, so loadProjects asks again.
+  quint64 projectsRevision_ = 0;
   std::optional<ApiException> projectsError_;
 
   // The tool relay and change statuses.

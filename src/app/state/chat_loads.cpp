@@ -63,12 +63,20 @@ QCoro::Task<> ChatController::loadProjects() {
   projectsError_.reset();
   notify();
   try {
-    QCoro::Task<QList<Project>> loading = ProjectApi(api_).projects();
-    QList<Project> list = co_await std::move(loading);
-    if (!self) co_return;
-    if (!disposed_) {
-      projects_ = std::move(list);
-      projectsLoaded_ = true;
+    // An answer that set out before a local create, change or delete may
+    // lack it and would undo it: the list is asked for again then.
+    bool current = false;
+    while (!current) {
+      const quint64 asked = projectsRevision_;
+      QCoro::Task<QList<Project>> loading = ProjectApi(api_).projects();
+      QList<Project> list = co_await std::move(loading);
+      if (!self) co_return;
+      if (disposed_) break;
+      current = asked == projectsRevision_;
+      if (current) {
+        projects_ = std::move(list);
+        projectsLoaded_ = true;
+      }
     }
   } catch (const ApiException& error) {
     if (!self) co_return;
@@ -87,11 +95,13 @@ void ChatController::upsertProject(const Project& project) {
     }
   if (!found) projects_.prepend(project);
   projectsLoaded_ = true;
+  ++projectsRevision_;
   notify();
 }
 
 void ChatController::removeProject(const QString& id) {
   projects_.removeIf([&](const Project& p) { return p.id() == id; });
+  ++projectsRevision_;
   if (draftProjectId_ == id) draftProjectId_.reset();
   if (projectFilter_ == id) {
     projectFilter_.reset();

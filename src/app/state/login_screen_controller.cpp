@@ -1,15 +1,13 @@
 #include "state/login_screen_controller.h"
 
-#include "api/api_client.h"
 #include "api/api_exception.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
-#include "state/server_config.h"
 #include "state/sign_in_texts.h"
 
 namespace tavro {
 
-LoginScreenController::LoginScreenController(QObject* parent) : QObject(parent) {
+LoginScreenController::LoginScreenController(QObject* parent) : SignInScreenBase(parent) {
   if (L10n* l10n = L10n::instance()) {
     connect(l10n, &L10n::languageChanged, this, [this] {
       emit fromGuestChanged();
@@ -18,26 +16,8 @@ LoginScreenController::LoginScreenController(QObject* parent) : QObject(parent) 
   }
 }
 
-void LoginScreenController::setSession(SessionController* session) {
-  if (session_ == session) return;
-  if (session_) session_->disconnect(this);
-  session_ = session;
-  if (session_) connect(session_, &SessionController::noticeChanged, this, &LoginScreenController::noticeTextChanged);
-  emit sessionChanged();
-  emit noticeTextChanged();
-}
-
-void LoginScreenController::setTurnstile(TurnstilePrompt* prompt) {
-  if (turnstile_ == prompt) return;
-  turnstile_ = prompt;
-  emit turnstileChanged();
-}
-
-void LoginScreenController::setFromGuest(bool fromGuest) {
-  if (fromGuest_ == fromGuest) return;
-  fromGuest_ = fromGuest;
-  emit fromGuestChanged();
-  emit noticeTextChanged();
+void LoginScreenController::followSession(SessionController* session) {
+  if (session) connect(session, &SessionController::noticeChanged, this, &LoginScreenController::noticeTextChanged);
 }
 
 void LoginScreenController::setEmail(const QString& email) {
@@ -62,11 +42,6 @@ void LoginScreenController::toggleObscure() {
 QString LoginScreenController::subtitle() const {
   const AppLocalizations& l10n = AppLocalizations::of();
   return fromGuest_ ? l10n.loginFromGuestSubtitle() : l10n.authPasswordSubtitle();
-}
-
-QString LoginScreenController::noticeText() const {
-  if (fromGuest_ || !session_) return {};
-  return sessionNoticeText(AppLocalizations::of(), session_->notice());
 }
 
 bool LoginScreenController::validate() {
@@ -108,15 +83,9 @@ void LoginScreenController::submit() {
 
 QCoro::Task<> LoginScreenController::submitTask(QString email, QString password) {
   QPointer<LoginScreenController> self(this);
-  QPointer<TurnstilePrompt> prompt = turnstile_;
-  QPointer<SessionController> session = session_;
-  TurnstileSolver solver = turnstileSolverFor(prompt, [session] {
-    if (ServerConfig* config = ServerConfig::instance()) return config->url();
-    return session ? session->api().baseUrl() : QString();
-  });
   try {
     // The session trims the address; the password goes as typed.
-    QCoro::Task<> signingIn = session_->login(email, password, std::move(solver));
+    QCoro::Task<> signingIn = session_->login(email, password, solver());
     co_await std::move(signingIn);
     if (self) emit self->signedIn();
   } catch (const ApiException& error) {

@@ -7,24 +7,17 @@
 #include <qcoro/qcorotask.h>
 
 #include <QMap>
-#include <QObject>
-#include <QPointer>
 #include <QString>
 
-#include "auth/turnstile_browser.h"
-#include "state/session_controller.h"
+#include "state/sign_in_screen_base.h"
 
 namespace tavro {
 
-class LoginScreenController : public QObject {
+// `session`, `turnstile` (for the sign-in request), `fromGuest` (also: the
+// subtitle changes) and `noticeText` come from SignInScreenBase.
+class LoginScreenController : public SignInScreenBase {
   Q_OBJECT
   QML_ELEMENT
-  /// The session that signs in.
-  Q_PROPERTY(tavro::SessionController* session READ session WRITE setSession NOTIFY sessionChanged)
-  /// The human-check dialog's state for the sign-in request.
-  Q_PROPERTY(tavro::TurnstilePrompt* turnstile READ turnstile WRITE setTurnstile NOTIFY turnstileChanged)
-  /// Opened over a running session: the subtitle changes and no notice is shown.
-  Q_PROPERTY(bool fromGuest READ fromGuest WRITE setFromGuest NOTIFY fromGuestChanged)
   Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY emailChanged)
   Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged)
   /// The password is hidden.
@@ -38,18 +31,10 @@ class LoginScreenController : public QObject {
   Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
   /// The subtitle under the title.
   Q_PROPERTY(QString subtitle READ subtitle NOTIFY fromGuestChanged)
-  /// Why the last session ended; empty when none or `fromGuest`.
-  Q_PROPERTY(QString noticeText READ noticeText NOTIFY noticeTextChanged)
 
  public:
   explicit LoginScreenController(QObject* parent = nullptr);
 
-  SessionController* session() const { return session_; }
-  void setSession(SessionController* session);
-  TurnstilePrompt* turnstile() const { return turnstile_; }
-  void setTurnstile(TurnstilePrompt* prompt);
-  bool fromGuest() const { return fromGuest_; }
-  void setFromGuest(bool fromGuest);
   QString email() const { return email_; }
   /// Typing drops the field's message from the service, so the local rules apply again.
   void setEmail(const QString& email);
@@ -61,38 +46,31 @@ class LoginScreenController : public QObject {
   QString error() const { return error_; }
   bool busy() const { return busy_; }
   QString subtitle() const;
-  QString noticeText() const;
 
   /// Validates and signs in; nothing while one is in flight.
   Q_INVOKABLE void submit();
   Q_INVOKABLE void toggleObscure();
 
  signals:
-  void sessionChanged();
-  void turnstileChanged();
-  void fromGuestChanged();
   void emailChanged();
   void passwordChanged();
   void obscureChanged();
   void fieldErrorsShown();
   void errorChanged();
   void busyChanged();
-  void noticeTextChanged();
   /// The sign-in succeeded (also after the screen went away).
   void signedIn();
   /// The keyboard focus leaves the fields.
   void unfocusRequested();
 
  private:
+  void followSession(SessionController* session) override;
   QCoro::Task<> submitTask(QString email, QString password);
   /// Shows the messages of the form's rules; true when both fields pass.
   bool validate();
   void setError(const QString& text);
   void setBusy(bool busy);
 
-  QPointer<SessionController> session_;
-  QPointer<TurnstilePrompt> turnstile_;
-  bool fromGuest_ = false;
   QString email_;
   QString password_;
   bool obscure_ = true;
