@@ -8,6 +8,8 @@ import Tavro
 // bottom sheet that may take the window's full height.
 Popup {
     id: sheet
+    // The style's own dimming is light in its dark theme.
+    Overlay.modal: Rectangle { color: Theme.scrim }
 
     property real maxWidth: 520
     /// Back, Escape and a tap outside close it.
@@ -20,7 +22,6 @@ Popup {
     padding: 0
     Material.accent: Theme.accent
     Material.foreground: Theme.ink
-    font.capitalization: Font.MixedCase
     closePolicy: dismissible ? (Popup.CloseOnEscape | Popup.CloseOnPressOutside) : Popup.NoAutoClose
     width: parent ? (wide ? Math.min(maxWidth, parent.width - 48) : parent.width) : maxWidth
     height: parent ? Math.min(body.implicitHeight, parent.height - (wide ? 48 : 0)) : body.implicitHeight

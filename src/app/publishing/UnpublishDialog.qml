@@ -7,6 +7,8 @@ import Tavro
 Dialog {
     id: dialog
     objectName: "confirmer-depublication"
+    // The style's own dimming is light in its dark theme.
+    Overlay.modal: Rectangle { color: Theme.scrim }
 
     property string body
     signal confirmed()
@@ -15,7 +17,6 @@ Dialog {
     anchors.centerIn: parent
     width: Math.min(420, parent ? parent.width - 32 : 420)
     modal: true
-    font.capitalization: Font.MixedCase
     Material.foreground: Theme.ink
     Material.background: Theme.surface
     title: L10n.l10n.publishUnpublishTitle

@@ -7,6 +7,8 @@ import Tavro
 Dialog {
     id: dialog
     objectName: "projet-supprimer-dialogue"
+    // The style's own dimming is light in its dark theme.
+    Overlay.modal: Rectangle { color: Theme.scrim }
 
     property string projectName
     signal confirmed()

@@ -8,6 +8,8 @@ import Tavro
 Drawer {
     id: sheet
     objectName: "projet-options-feuille"
+    // The style's own dimming is light in its dark theme.
+    Overlay.modal: Rectangle { color: Theme.scrim }
 
     signal editChosen()
     signal deleteChosen()

@@ -8,6 +8,8 @@ import Tavro
 Popup {
     id: dialog
     objectName: "verification-navigateur"
+    // The style's own dimming is light in its dark theme.
+    Overlay.modal: Rectangle { color: Theme.scrim }
 
     property TurnstilePrompt prompt: null
 

@@ -7,6 +7,8 @@ import Tavro
 Drawer {
     id: sheet
     objectName: "menu-message"
+    // The style's own dimming is light in its dark theme.
+    Overlay.modal: Rectangle { color: Theme.scrim }
 
     property bool canEdit: false
     signal copyChosen()

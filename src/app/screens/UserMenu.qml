@@ -63,6 +63,8 @@ Item {
     Drawer {
         id: sheet
         objectName: "feuilleMenuUtilisateur"
+        // The style's own dimming is light in its dark theme.
+        Overlay.modal: Rectangle { color: Theme.scrim }
         parent: Overlay.overlay
         edge: Qt.BottomEdge
         modal: true

@@ -7,6 +7,8 @@ import Tavro
 Popup {
     id: dialog
     objectName: "comparaison-fenetre"
+    // The style's own dimming is light in its dark theme.
+    Overlay.modal: Rectangle { color: Theme.scrim }
 
     property ChatController chat: null
     property string messageKey

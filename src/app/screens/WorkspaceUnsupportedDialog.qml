@@ -6,6 +6,8 @@ import Tavro
 Dialog {
     id: dialog
     objectName: "dossier-non-pris-en-charge"
+    // The style's own dimming is light in its dark theme.
+    Overlay.modal: Rectangle { color: Theme.scrim }
 
     readonly property AppLocalizations l10n: L10n.l10n
 

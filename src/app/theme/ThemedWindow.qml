@@ -14,6 +14,8 @@ ApplicationWindow {
     Material.primary: Theme.accent
     Material.background: Theme.surface
     Material.foreground: Theme.ink
+    // Buttons keep the catalog's sentence case (the style writes them in capitals).
+    font.capitalization: Font.MixedCase
 
     LayoutMirroring.enabled: TavroApp.rightToLeft
     LayoutMirroring.childrenInherit: true

@@ -1,6 +1,9 @@
 #include "theme/tavro_icon_item.h"
 
 #include <QGuiApplication>
+#include <QPainter>
+
+#include <algorithm>
 
 namespace tavro {
 
@@ -61,7 +64,10 @@ void TavroIconItem::setRightToLeft(bool rtl) {
 }
 
 void TavroIconItem::paint(QPainter* painter) {
-  paintGlyph(*painter, glyph_, resolvedColor(), QSizeF(width(), height()), mirrored());
+  // A button stretches its content item: the glyph keeps its size, centred.
+  const qreal side = std::min({size_, width(), height()});
+  painter->translate((width() - side) / 2, (height() - side) / 2);
+  paintGlyph(*painter, glyph_, resolvedColor(), QSizeF(side, side), mirrored());
 }
 
 }  // namespace tavro

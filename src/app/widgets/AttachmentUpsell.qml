@@ -5,6 +5,8 @@ import Tavro
 // Tells a guest that attaching files needs a free account.
 Popup {
     id: sheet
+    // The style's own dimming is light in its dark theme.
+    Overlay.modal: Rectangle { color: Theme.scrim }
     signal createAccount()
 
     objectName: "pieces-jointes-invite"
