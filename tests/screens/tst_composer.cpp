@@ -228,12 +228,14 @@ class TestComposer : public QObject {
   }
 
   // Under Xvfb with TAVRO_SCREENSHOT_DIR set: the composer empty, with text
-  // and with the tier sheet open, in English and Arabic.
+  // and with the tier sheet open, in English and Arabic (TAVRO_SCREENSHOT_THEME
+  // dark adds "-dark" to the names).
   void screenshots() {
     const QString folder = qEnvironmentVariable("TAVRO_SCREENSHOT_DIR");
     if (folder.isEmpty()) QSKIP("TAVRO_SCREENSHOT_DIR is not set");
     const QString mode = qEnvironmentVariable("TAVRO_SCREENSHOT_THEME", QStringLiteral("light"));
     ThemeController::instance()->setMode(mode);
+    const QString suffix = mode == QLatin1String("dark") ? QStringLiteral("-dark") : QString();
     for (const QString& language : {QStringLiteral("en"), QStringLiteral("ar")}) {
       app_->locale.select(language);
       ComposerScreen s(false, [](test::ScreenFixture& f) {
@@ -242,19 +244,19 @@ class TestComposer : public QObject {
         f.accounts().features["research"] = true;
       });
       (void)test::finish(s.chat->loadFeatures());
-      s.shot(folder, QStringLiteral("composer-empty-%1.png").arg(language));
+      s.shot(folder, QStringLiteral("composer-empty-%1%2.png").arg(language, suffix));
       s.chat->setComposerText(language == QLatin1String("ar")
                                   ? QStringLiteral("ما الذي تغيّر في قواعد الضرائب هذا العام؟")
                                   : QStringLiteral("What changed in the tax rules this year?"));
-      s.shot(folder, QStringLiteral("composer-text-%1.png").arg(language));
+      s.shot(folder, QStringLiteral("composer-text-%1%2.png").arg(language, suffix));
       QVERIFY(s.click(QStringLiteral("joindre")));
       QTRY_VERIFY(s.shownPopup(QStringLiteral("attachPopover")));
-      s.shot(folder, QStringLiteral("composer-attach-menu-%1.png").arg(language));
+      s.shot(folder, QStringLiteral("composer-attach-menu-%1%2.png").arg(language, suffix));
       QMetaObject::invokeMethod(s.window->findChild<QObject*>(QStringLiteral("attachPopover")), "close");
       QTRY_VERIFY(!s.shownPopup(QStringLiteral("attachPopover")));
       QVERIFY(s.click(QStringLiteral("tierPill")));
       QTRY_VERIFY(s.shownPopup(QStringLiteral("tierSheet")));
-      s.shot(folder, QStringLiteral("composer-tier-sheet-%1.png").arg(language));
+      s.shot(folder, QStringLiteral("composer-tier-sheet-%1%2.png").arg(language, suffix));
     }
     app_->locale.select(QStringLiteral("en"));
     ThemeController::instance()->setMode(QStringLiteral("auto"));

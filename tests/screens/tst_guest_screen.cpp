@@ -2,7 +2,7 @@
 // the guest home with its quota line, nudge and one-tap questions; the limit
 // card with its countdown, its buttons by width, and the composer back once
 // the block's end passes; the full-conversation card; the sign-up and log-in
-// buttons asking for the account screen. With TAVRO_SCREENSHOTS set to a
+// buttons asking for the account screen. With TAVRO_SCREENSHOT_DIR set to a
 // folder, the home, the quota line and the full card are saved there in
 // English and Arabic (with TAVRO_SCREENSHOT_THEME=dark, as <name>-dark.png).
 
@@ -103,7 +103,7 @@ struct GuestScreen {
   size_t usageRequests() const { return chat.requests("GET", "/api/usage"); }
 
   void snap(const QString& name) const {
-    const QString folder = qEnvironmentVariable("TAVRO_SCREENSHOTS");
+    const QString folder = qEnvironmentVariable("TAVRO_SCREENSHOT_DIR");
     if (folder.isEmpty()) return;
     QTest::qWait(300);
     const QImage shot = window->grabWindow();

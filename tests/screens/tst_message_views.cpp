@@ -380,12 +380,12 @@ class TestMessageViews : public QObject {
     tavro::urlOpener = previous;
   }
 
-  // Not a check: with TAVRO_SHOTS set to a folder (run under Xvfb), saves
+  // Not a check: with TAVRO_SCREENSHOT_DIR set to a folder (run under Xvfb), saves
   // the pictures of docs/screenshots: a reply with its parts, and a bubble's
   // open menu, light and dark.
   void screenshots() {
-    const QString folder = qEnvironmentVariable("TAVRO_SHOTS");
-    if (folder.isEmpty()) QSKIP("TAVRO_SHOTS not set");
+    const QString folder = qEnvironmentVariable("TAVRO_SCREENSHOT_DIR");
+    if (folder.isEmpty()) QSKIP("TAVRO_SCREENSHOT_DIR not set");
     for (const char* mode : {"light", "dark"}) {
       tavro::ThemeController::instance()->setMode(QString::fromLatin1(mode));
       ChatFixture chat;

@@ -1,7 +1,7 @@
 // The server preview pane on screen against the fake service: the views
 // follow the launch (invitation, machine, start-up with its step and log,
 // the running page), a failure, and the toolbar's usage by width. With
-// TAVRO_SCREENSHOTS set to a folder, each state is saved there in both
+// TAVRO_SCREENSHOT_DIR set to a folder, each state is saved there in both
 // themes and both directions.
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -113,7 +113,7 @@ struct TestServerPreviewPane::Screen {
 };
 
 void TestServerPreviewPane::snap(QQuickWindow* window, const QString& name) {
-  const QString folder = qEnvironmentVariable("TAVRO_SCREENSHOTS");
+  const QString folder = qEnvironmentVariable("TAVRO_SCREENSHOT_DIR");
   if (folder.isEmpty()) return;
   QTest::qWait(300);
   window->grabWindow().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
