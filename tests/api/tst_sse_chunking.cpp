@@ -45,6 +45,22 @@ QList<SseEvent> sseChunkingReference(const QByteArray& bytes) {
   return out;
 }
 
+// The stream fed to one parser in random cuts; one time in `wholeOneIn` the
+// rest goes at once.
+QList<SseEvent> sseParsedInRandomCuts(const QByteArray& stream, QRandomGenerator& random, int wholeOneIn) {
+  SseTransformer transformer;
+  QList<SseEvent> got;
+  qsizetype at = 0;
+  while (at < stream.size()) {
+    const qsizetype n =
+        random.bounded(wholeOneIn) == 0 ? stream.size() - at : 1 + random.bounded(int(stream.size() - at));
+    got += transformer.add(QByteArrayView(stream).sliced(at, n));
+    at += n;
+  }
+  got += transformer.close();
+  return got;
+}
+
 }  // namespace
 
 class TestSseChunking : public QObject {
@@ -66,15 +82,7 @@ class TestSseChunking : public QObject {
       const int count = int(random.bounded(1, 60));
       for (int i = 0; i < count; ++i) stream += pieces[random.bounded(int(std::size(pieces)))];
       const QList<SseEvent> expected = sseChunkingReference(stream);
-      SseTransformer transformer;
-      QList<SseEvent> got;
-      qsizetype at = 0;
-      while (at < stream.size()) {
-        const qsizetype n = random.bounded(4) == 0 ? stream.size() - at : 1 + random.bounded(int(stream.size() - at));
-        got += transformer.add(QByteArrayView(stream).sliced(at, n));
-        at += n;
-      }
-      got += transformer.close();
+      const QList<SseEvent> got = sseParsedInRandomCuts(stream, random, 4);
       if (got != expected) {
         QStringList lines;
         for (const auto& e : got) lines << e.toString();
@@ -111,16 +119,7 @@ class TestSseChunking : public QObject {
         stream += ends[random.bounded(int(std::size(ends)))];
       }
       const QList<SseEvent> expected = sseChunkingReference(stream);
-      SseTransformer transformer;
-      QList<SseEvent> got;
-      qsizetype at = 0;
-      while (at < stream.size()) {
-        const qsizetype n = random.bounded(3) == 0 ? stream.size() - at : 1 + random.bounded(int(stream.size() - at));
-        got += transformer.add(QByteArrayView(stream).sliced(at, n));
-        at += n;
-      }
-      got += transformer.close();
-      QCOMPARE(got, expected);
+      QCOMPARE(sseParsedInRandomCuts(stream, random, 3), expected);
     }
   }
 };
