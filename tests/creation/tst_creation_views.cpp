@@ -38,7 +38,7 @@ struct ViewFixture {
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQmlComponent component(&engine);
     component.setData("import QtQuick\nimport QtQuick.Controls\nimport Tavro\n"
-                      "ApplicationWindow { id: root; visible: true; height: 640\n"
+                      "ThemedWindow { id: root; visible: true; height: 640\n"
                       "  property ChatController chat\n  property string key\n" +
                           body + "\n}",
                       QUrl(QStringLiteral("qrc:/test/View.qml")));

@@ -76,9 +76,8 @@ struct TestServerPreviewPane::Screen {
     component.setData(QStringLiteral(R"(
       import QtQuick
       import Tavro
-      Window {
+      ThemedWindow {
         width: 720; height: 520; visible: true
-        color: Theme.background
         property alias pane: pane
         required property ServerPreviewController preview
         LayoutMirroring.enabled: %1
