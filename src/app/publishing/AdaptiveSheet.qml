@@ -8,8 +8,7 @@ import Tavro
 // bottom sheet that may take the window's full height.
 Popup {
     id: sheet
-    // The style's own dimming is light in its dark theme.
-    Overlay.modal: Rectangle { color: Theme.scrim }
+    Overlay.modal: Scrim {}
 
     property real maxWidth: 520
     /// Back, Escape and a tap outside close it.

@@ -7,8 +7,7 @@ import Tavro
 Dialog {
     id: dialog
     objectName: "confirmer-depublication"
-    // The style's own dimming is light in its dark theme.
-    Overlay.modal: Rectangle { color: Theme.scrim }
+    Overlay.modal: Scrim {}
 
     property string body
     signal confirmed()

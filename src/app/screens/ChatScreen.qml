@@ -151,8 +151,7 @@ Item {
     Drawer {
         id: drawer
         objectName: "drawer"
-        // The style's own dimming is light in its dark theme.
-        Overlay.modal: Rectangle { color: Theme.scrim }
+        Overlay.modal: Scrim {}
         width: screenState.drawerWidth
         height: screen.height
         edge: screen.LayoutMirroring.enabled ? Qt.RightEdge : Qt.LeftEdge

@@ -5,8 +5,7 @@ import Tavro
 // Confirming a conversation's deletion.
 Dialog {
     id: dialog
-    // The style's own dimming is light in its dark theme.
-    Overlay.modal: Rectangle { color: Theme.scrim }
+    Overlay.modal: Scrim {}
 
     required property SidebarController sidebarState
     property string conversationId

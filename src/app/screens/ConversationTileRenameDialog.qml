@@ -7,8 +7,7 @@ import Tavro
 // the shown title; a blank result renames nothing.
 Dialog {
     id: dialog
-    // The style's own dimming is light in its dark theme.
-    Overlay.modal: Rectangle { color: Theme.scrim }
+    Overlay.modal: Scrim {}
 
     required property SidebarController sidebarState
     property string conversationId

@@ -8,8 +8,7 @@ import Tavro
 Drawer {
     id: sheet
     objectName: "avis-feuille"
-    // The style's own dimming is light in its dark theme.
-    Overlay.modal: Rectangle { color: Theme.scrim }
+    Overlay.modal: Scrim {}
 
     /// Keeps the comment within its limit.
     required property MessageViewController controller

@@ -7,8 +7,7 @@ import Tavro
 Dialog {
     id: dialog
     objectName: "projet-supprimer-dialogue"
-    // The style's own dimming is light in its dark theme.
-    Overlay.modal: Rectangle { color: Theme.scrim }
+    Overlay.modal: Scrim {}
 
     property string projectName
     signal confirmed()

@@ -8,8 +8,7 @@ import Tavro
 Drawer {
     id: sheet
     objectName: "projet-options-feuille"
-    // The style's own dimming is light in its dark theme.
-    Overlay.modal: Rectangle { color: Theme.scrim }
+    Overlay.modal: Scrim {}
 
     signal editChosen()
     signal deleteChosen()

@@ -24,9 +24,7 @@ Drawer {
         chat: sheet.chat
     }
 
-    Overlay.modal: Rectangle {
-        color: Theme.scrim
-    }
+    Overlay.modal: Scrim {}
 
     // Qt 6.4 rounds all four corners alike: a square strip covers the lower two.
     background: Item {

@@ -8,8 +8,7 @@ import Tavro
 Popup {
     id: dialog
     objectName: "verification-navigateur"
-    // The style's own dimming is light in its dark theme.
-    Overlay.modal: Rectangle { color: Theme.scrim }
+    Overlay.modal: Scrim {}
 
     property TurnstilePrompt prompt: null
 

@@ -7,8 +7,7 @@ import Tavro
 Drawer {
     id: sheet
     objectName: "menu-message"
-    // The style's own dimming is light in its dark theme.
-    Overlay.modal: Rectangle { color: Theme.scrim }
+    Overlay.modal: Scrim {}
 
     property bool canEdit: false
     signal copyChosen()

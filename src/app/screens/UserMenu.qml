@@ -63,8 +63,7 @@ Item {
     Drawer {
         id: sheet
         objectName: "feuilleMenuUtilisateur"
-        // The style's own dimming is light in its dark theme.
-        Overlay.modal: Rectangle { color: Theme.scrim }
+        Overlay.modal: Scrim {}
         parent: Overlay.overlay
         edge: Qt.BottomEdge
         modal: true

@@ -7,8 +7,7 @@ import Tavro
 Popup {
     id: dialog
     objectName: "comparaison-fenetre"
-    // The style's own dimming is light in its dark theme.
-    Overlay.modal: Rectangle { color: Theme.scrim }
+    Overlay.modal: Scrim {}
 
     property ChatController chat: null
     property string messageKey

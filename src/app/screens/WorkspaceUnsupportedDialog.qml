@@ -6,8 +6,7 @@ import Tavro
 Dialog {
     id: dialog
     objectName: "dossier-non-pris-en-charge"
-    // The style's own dimming is light in its dark theme.
-    Overlay.modal: Rectangle { color: Theme.scrim }
+    Overlay.modal: Scrim {}
 
     readonly property AppLocalizations l10n: L10n.l10n
 

@@ -5,8 +5,7 @@ import Tavro
 // Tells a guest that attaching files needs a free account.
 Popup {
     id: sheet
-    // The style's own dimming is light in its dark theme.
-    Overlay.modal: Rectangle { color: Theme.scrim }
+    Overlay.modal: Scrim {}
     signal createAccount()
 
     objectName: "pieces-jointes-invite"

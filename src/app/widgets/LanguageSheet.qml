@@ -22,9 +22,8 @@ Drawer {
 
     readonly property AppLocalizations l10n: L10n.l10n
 
-    Overlay.modal: Rectangle {
+    Overlay.modal: Scrim {
         objectName: "languageSheetScrim"
-        color: Theme.scrim
     }
 
     // Qt 6.4 rounds all four corners alike: a square strip covers the lower two.

@@ -6,8 +6,7 @@ import Tavro
 // The dialog that takes a video link and writes it into the composer text.
 Dialog {
     id: dialog
-    // The style's own dimming is light in its dark theme.
-    Overlay.modal: Rectangle { color: Theme.scrim }
+    Overlay.modal: Scrim {}
     property ChatController chat
 
     objectName: "boite-lien-youtube"
