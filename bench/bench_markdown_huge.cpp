@@ -140,13 +140,20 @@ int runCase(QQmlEngine& engine, const QString& name) {
   auto step = [&](const std::function<void()>& change) {
     clock.start();
     change();
+    const double changed = double(clock.nsecsElapsed()) / 1e6;
     elapsedUs += 16667;
     if (gTicker) gTicker->at(elapsedUs);
     if (follow) {
       flick->setProperty("contentY", std::max(0.0, flick->property("contentHeight").toDouble() - flick->height()));
     }
     frame(window);
+    // As the event loop would: the rows dropped this frame go now.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     frames.push_back(double(clock.nsecsElapsed()) / 1e6);
+    if (qEnvironmentVariableIsSet("BENCH_TRACE") && frames.back() > 40)
+      std::printf("  frame %zu: %.1f ms (%.1f in the change), %d built, rss %.1f MB\n", frames.size(), frames.back(),
+                  changed, blocks->builtCount(),
+                  double(statusBytes("VmRSS:") - before) / 1e6);
   };
 
   QElapsedTimer total;
@@ -165,6 +172,7 @@ int runCase(QQmlEngine& engine, const QString& name) {
   }
   while (reveal->property("ticking").toBool() || doc->parsing()) step([] {});
   const size_t settled = frames.size();
+  const qint64 settledPeak = statusBytes("VmHWM:") - before;
   // Through the reply a page a frame (the first 200 pages), then to its end.
   follow = false;
   for (int page = 0; page < 200; ++page) {
@@ -185,8 +193,8 @@ int runCase(QQmlEngine& engine, const QString& name) {
   std::printf("  longest frame after it  %8.1f ms (frame %d of %zu; %zu until parsed and revealed)\n", *longest,
               int(longest - after.begin()) + 1, frames.size(), settled);
   std::printf("  99th, 50th percentile   %8.1f %.1f ms\n", sorted[sorted.size() * 99 / 100], sorted[sorted.size() / 2]);
-  std::printf("  peak memory above start %8.1f MB = %.1f x the text\n", double(peak) / 1e6,
-              double(peak) / double(textBytes));
+  std::printf("  peak memory above start %8.1f MB = %.1f x the text (%.1f MB until parsed and revealed)\n",
+              double(peak) / 1e6, double(peak) / double(textBytes), double(settledPeak) / 1e6);
   return 0;
 }
 

@@ -261,15 +261,18 @@ class TestMarkdownParser : public QObject {
     QTest::addColumn<int>("columns");
     QTest::addColumn<int>("bodyRows");
     QTest::addColumn<int>("keptRows");
-    QTest::newRow("under the caps") << 4 << 50 << 51;
-    QTest::newRow("row cap") << 2 << 1000 << Limits::maxTableRows;
-    QTest::newRow("cell cap, 200,000 cells") << 100 << 2000 << Limits::maxTableCells / 100;
-    QTest::newRow("head row alone past the cells") << Limits::maxTableCells + 1 << 2 << 0;
+    QTest::addColumn<QString>("prefix");
+    QTest::newRow("under the caps") << 4 << 50 << 51 << "";
+    QTest::newRow("row cap") << 2 << 1000 << Limits::maxTableRows << "";
+    QTest::newRow("row cap, in a quote") << 2 << 1000 << Limits::maxTableRows << "> ";
+    QTest::newRow("cell cap, 200,000 cells") << 100 << 2000 << Limits::maxTableCells / 100 << "";
+    QTest::newRow("head row alone past the cells") << Limits::maxTableCells + 1 << 2 << 0 << "";
   }
   void tableRowsPastTheCapFollowAsText() {
     QFETCH(int, columns);
     QFETCH(int, bodyRows);
     QFETCH(int, keptRows);
+    QFETCH(QString, prefix);
     QString source = QStringLiteral("|") + QStringLiteral(" h |").repeated(columns) + QStringLiteral("\n|") +
                      QStringLiteral("---|").repeated(columns) + QLatin1Char('\n');
     for (int r = 0; r < bodyRows; ++r) {
@@ -277,6 +280,7 @@ class TestMarkdownParser : public QObject {
       for (int c = 0; c < columns; ++c) source += QStringLiteral(" r%1c%2 |").arg(r).arg(c);
       source += QLatin1Char('\n');
     }
+    if (!prefix.isEmpty()) source = prefix + source.replace(QLatin1Char('\n'), QLatin1Char('\n') + prefix);
     const auto rows = parseMarkdown(source).rows;
     const QString last = QStringLiteral("r%1c%2").arg(bodyRows - 1).arg(columns - 1);
     if (keptRows == 0) {

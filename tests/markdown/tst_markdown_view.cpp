@@ -242,16 +242,15 @@ class TestMarkdownView : public QObject {
     QVERIFY(!blocks->itemAt(299));
     const int built = blocks->builtCount();
     QVERIFY2(built < 100, qPrintable(QString::number(built)));
-    // Scrolling to the end builds the rows there and drops the first ones.
-    for (int i = 0; i < 3 && !blocks->itemAt(299); ++i)
-      screen.flick()->setProperty("contentY", screen.view()->height() - 300);
+    // Scrolling to the end builds the rows there and drops the first ones
+    // (before the next frame; the end moves as rows are measured).
+    QTRY_VERIFY((screen.flick()->setProperty("contentY", screen.view()->height() - 300), blocks->itemAt(299)));
     QVERIFY(!blocks->itemAt(0));
-    QVERIFY(blocks->itemAt(299));
     QVERIFY(blocks->builtCount() < 100);
     QTRY_VERIFY(screen.in<SpanTextItem>(299)->holdsTexture());
     // Back at the top, the first row is where it was.
     screen.flick()->setProperty("contentY", 0);
-    QVERIFY(blocks->itemAt(0));
+    QTRY_VERIFY(blocks->itemAt(0));
     QCOMPARE(blocks->itemAt(0)->y(), 0.0);
   }
 
@@ -289,9 +288,8 @@ class TestMarkdownView : public QObject {
     }
     QTRY_VERIFY(screen.in<QQuickItem>(0) && screen.block(0)->height() > 0);
     // The end is reachable and built when scrolled to.
-    for (int i = 0; i < 5 && !blocks->itemAt(blocks->count() - 1); ++i)
-      screen.flick()->setProperty("contentY", screen.view()->height() - 300);
-    QVERIFY(blocks->itemAt(blocks->count() - 1));
+    QTRY_VERIFY((screen.flick()->setProperty("contentY", screen.view()->height() - 300),
+                 blocks->itemAt(blocks->count() - 1)));
     QVERIFY(blocks->builtCount() < 60);
   }
 

@@ -9,7 +9,11 @@
 
 namespace tavro {
 
-MarkdownBlockList::MarkdownBlockList(QQuickItem* parent) : QQuickItem(parent) {}
+MarkdownBlockList::MarkdownBlockList(QQuickItem* parent) : QQuickItem(parent) {
+  more_.setSingleShot(true);
+  more_.setInterval(0);
+  connect(&more_, &QTimer::timeout, this, &MarkdownBlockList::updateRows);
+}
 
 MarkdownBlockList::~MarkdownBlockList() { clear(); }
 
@@ -60,7 +64,7 @@ void MarkdownBlockList::setViewport(QQuickItem* viewport) {
       const int index = meta->indexOfSignal(signal);
       if (index < 0) continue;
       viewportConnections_.append(connect(viewport_, meta->method(index), this,
-                                          metaObject()->method(metaObject()->indexOfSlot("updateRows()"))));
+                                          metaObject()->method(metaObject()->indexOfSlot("viewportMoved()"))));
     }
   }
   updateRows();
@@ -104,9 +108,15 @@ void MarkdownBlockList::geometryChange(const QRectF& newGeometry, const QRectF& 
     placeFrom_ = -1;
     placeFrom(0);
   } else if (newGeometry.topLeft() != oldGeometry.topLeft()) {
-    updateRows();
+    viewportMoved();
   }
 }
+
+// Rows are built before the next frame, not while the move is signalled:
+// that may be inside a binding on our height, which building changes.
+void MarkdownBlockList::viewportMoved() { polish(); }
+
+void MarkdownBlockList::updatePolish() { updateRows(); }
 
 void MarkdownBlockList::drop(Row& row) {
   if (!row.item) return;
@@ -291,15 +301,41 @@ void MarkdownBlockList::updateRows() {
     for (int i = oldFirst; i <= oldLast; ++i) {
       if (i < first || i > last) drop(rows_[i]);
     }
+    // Rows in sight are built now; those in the margin a few per turn of
+    // the event loop, nearest first, so that a jump does not stop a frame.
+    int shownFirst = first;
+    int shownLast = last;
+    if (area.isValid()) {
+      const double top = area.top() + cacheMargin_;
+      const double bottom = area.bottom() - cacheMargin_;
+      shownFirst = std::max(first, int(std::partition_point(rows_.begin(), rows_.end(), [&](const Row& r) {
+                                         return r.y + heightOf(r) < top;
+                                       }) - rows_.begin()));
+      shownLast = std::min(last, int(std::partition_point(rows_.begin(), rows_.end(),
+                                                          [&](const Row& r) { return r.y <= bottom; }) -
+                                     rows_.begin()) - 1);
+    }
     building_ = true;
     placeFrom_ = -1;
-    for (int i = first; i <= last; ++i) {
-      if (rows_[i].item) continue;
+    int budget = kMarginBuildsPerTurn;
+    bool deferred = false;
+    auto build = [&](int i, bool shown) {
+      if (rows_[i].item) return;
+      if (!shown && budget-- <= 0) {
+        deferred = true;
+        return;
+      }
       rows_[i].item = create(i);
-      if (!rows_[i].item) continue;
+      if (!rows_[i].item) return;
       const int from = measure(i);
       placeFrom_ = placeFrom_ < 0 ? from : std::min(placeFrom_, from);
+    };
+    for (int i = shownFirst; i <= shownLast; ++i) build(i, true);
+    for (int d = 1; shownLast + d <= last || shownFirst - d >= first; ++d) {
+      if (shownLast + d <= last) build(shownLast + d, false);
+      if (shownFirst - d >= first) build(shownFirst - d, false);
     }
+    if (deferred) more_.start();
     building_ = false;
     builtFirst_ = first;
     builtLast_ = last;

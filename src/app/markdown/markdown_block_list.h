@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQuickItem>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 #include <vector>
 
@@ -59,9 +60,11 @@ class MarkdownBlockList : public QQuickItem {
  protected:
   void componentComplete() override;
   void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+  void updatePolish() override;
 
  private slots:
   void updateRows();
+  void viewportMoved();
 
  private:
   struct Row {
@@ -97,6 +100,9 @@ class MarkdownBlockList : public QQuickItem {
   int builtFirst_ = 0;
   int builtLast_ = -1;
   // Height changes met while rows are being built are placed once, after.
+  // Rows of the margin (not in sight) built per turn of the event loop.
+  static constexpr int kMarginBuildsPerTurn = 6;
+  QTimer more_;
   bool building_ = false;
   bool updating_ = false;
   bool again_ = false;

@@ -127,7 +127,8 @@ void MarkdownDocument::replaceFrom(int from, QList<MarkdownBlock> tail) {
   for (int i = 0; i < newCount; ++i) tail[i].index = from + i;
   for (int i = 0; i < std::min(oldCount, newCount); ++i) replaceRow(from + i, std::move(tail[i]));
   if (newCount > oldCount) {
-    appendNew(tail.sliced(oldCount));
+    if (oldCount > 0) tail.remove(0, oldCount);
+    appendNew(std::move(tail));
   } else {
     truncate(from + newCount);
   }

@@ -532,13 +532,106 @@ struct ParserFree {
 
 }  // namespace
 
-ParsedMarkdown parseMarkdown(QStringView source, const MarkdownContext& context) {
-  static std::once_flag registered;
-  std::call_once(registered, [] { cmark_gfm_core_extensions_ensure_registered(); });
+namespace {
 
-  ParsedMarkdown out;
-  countSourceLines(source, out);
-  const QByteArray utf8 = source.toUtf8();
+qsizetype indentOf(QStringView line) {
+  qsizetype i = 0;
+  while (i < line.size() && line[i] == QLatin1Char(' ')) ++i;
+  return i;
+}
+
+bool isBlank(QStringView line) { return line.trimmed().isEmpty(); }
+
+// Cells of a table line, split at pipes not escaped, without the outer ones.
+QList<QStringView> cellsOf(QStringView line) {
+  line = line.trimmed();
+  if (line.startsWith(QLatin1Char('|'))) line = line.sliced(1);
+  if (line.endsWith(QLatin1Char('|')) && !line.endsWith(QLatin1String("\\|"))) line.chop(1);
+  QList<QStringView> cells;
+  qsizetype from = 0;
+  for (qsizetype i = 0; i < line.size(); ++i) {
+    if (line[i] == QLatin1Char('\\')) {
+      ++i;
+    } else if (line[i] == QLatin1Char('|')) {
+      cells.append(line.sliced(from, i - from));
+      from = i + 1;
+    }
+  }
+  cells.append(line.sliced(from));
+  return cells;
+}
+
+// "|---|:-:|": its cells, or 0 when it is no delimiter row.
+int delimiterCells(QStringView line) {
+  if (indentOf(line) >= 4 || !line.contains(QLatin1Char('|'))) return 0;
+  const QList<QStringView> cells = cellsOf(line);
+  for (QStringView cell : cells) {
+    cell = cell.trimmed();
+    if (cell.startsWith(QLatin1Char(':'))) cell = cell.sliced(1);
+    if (cell.endsWith(QLatin1Char(':'))) cell.chop(1);
+    if (cell.isEmpty() || cell.count(QLatin1Char('-')) != cell.size()) return 0;
+  }
+  return int(cells.size());
+}
+
+// Where the text is parsed afresh: at the first row past the caps of a
+// table outside quotes and lists, so that cmark-gfm (about a second for a
+// table of 2 MB) never reads the rows we would not keep; they read as a
+// paragraph. Fenced code is skipped. The cuts follow from the text after
+// the table's head only, so a tail parsed from a block's start cuts alike.
+QList<qsizetype> tableCuts(QStringView text, const QList<qsizetype>& lineStarts) {
+  QList<qsizetype> cuts;
+  const qsizetype lines = lineStarts.size();
+  auto line = [&](qsizetype i) {
+    const qsizetype end = i + 1 < lines ? lineStarts[i + 1] : text.size();
+    QStringView l = text.sliced(lineStarts[i], end - lineStarts[i]);
+    while (l.endsWith(QLatin1Char('\n')) || l.endsWith(QLatin1Char('\r'))) l.chop(1);
+    return l;
+  };
+  QChar fence;
+  qsizetype fenceLength = 0;
+  for (qsizetype i = 0; i < lines; ++i) {
+    const QStringView l = line(i);
+    const qsizetype indent = indentOf(l);
+    if (indent < 4 && indent + 3 <= l.size()) {
+      const QChar c = l[indent];
+      qsizetype run = 0;
+      while (indent + run < l.size() && l[indent + run] == c) ++run;
+      if ((c == QLatin1Char('`') || c == QLatin1Char('~')) && run >= 3) {
+        if (fenceLength == 0) {
+          fence = c;
+          fenceLength = run;
+          continue;
+        }
+        if (c == fence && run >= fenceLength && isBlank(l.sliced(indent + run))) {
+          fenceLength = 0;
+          continue;
+        }
+      }
+    }
+    if (fenceLength > 0 || i == 0) continue;
+    const int columns = delimiterCells(l);
+    if (columns == 0) continue;
+    const QStringView head = line(i - 1);
+    if (isBlank(head) || indentOf(head) >= 4 || head.trimmed().startsWith(QLatin1Char('>')) ||
+        cellsOf(head).size() != columns) {
+      continue;
+    }
+    const qsizetype keep = std::min(MarkdownLimits::maxTableRows, MarkdownLimits::maxTableCells / columns);
+    if (keep < 1) continue;
+    // The head row counts: keep - 1 rows of the body.
+    qsizetype j = i + 1;
+    while (j < lines && j - i <= keep - 1 && !isBlank(line(j)) && line(j).contains(QLatin1Char('|'))) ++j;
+    if (j - i - 1 == keep - 1 && j < lines && !isBlank(line(j)) && line(j).contains(QLatin1Char('|'))) {
+      cuts.append(lineStarts[j]);
+    }
+    i = j - 1;
+  }
+  return cuts;
+}
+
+void parsePart(QStringView part, const MarkdownContext& context, int lineOffset, ParsedMarkdown& out) {
+  const QByteArray utf8 = part.toUtf8();
   std::unique_ptr<cmark_parser, ParserFree> parser(cmark_parser_new(CMARK_OPT_STRIKETHROUGH_DOUBLE_TILDE));
   for (const char* name : {"table", "strikethrough"}) {
     cmark_parser_attach_syntax_extension(parser.get(), cmark_find_syntax_extension(name));
@@ -549,20 +642,47 @@ ParsedMarkdown parseMarkdown(QStringView source, const MarkdownContext& context)
   QList<Leaf> leaves;
   Source sourceText(utf8);
   Flattener flatten(leaves, sourceText);
+  const int rowsBefore = int(out.rows.size());
   for (cmark_node* top = cmark_node_first_child(document.get()); top; top = cmark_node_next(top)) {
     ParsedMarkdown::Top entry;
-    entry.startLine = cmark_node_get_start_line(top);
-    entry.firstRow = int(leaves.size());
+    const int start = cmark_node_get_start_line(top);
+    entry.startLine = start > 0 ? start + lineOffset : 0;
+    entry.firstRow = rowsBefore + int(leaves.size());
     flatten.block(top, {});
-    entry.rowCount = int(leaves.size()) - entry.firstRow;
+    entry.rowCount = rowsBefore + int(leaves.size()) - entry.firstRow;
     if (entry.rowCount > 0) entry.endQuotes = quotesFrom(leaves.last().frames, 0);
     out.tops.append(entry);
   }
   layOut(leaves, context);
-  out.rows.reserve(leaves.size());
+  out.rows.reserve(out.rows.size() + leaves.size());
   for (Leaf& leaf : leaves) {
     leaf.block.index = int(out.rows.size());
     out.rows.append(std::move(leaf.block));
+  }
+}
+
+}  // namespace
+
+ParsedMarkdown parseMarkdown(QStringView source, const MarkdownContext& context) {
+  static std::once_flag registered;
+  std::call_once(registered, [] { cmark_gfm_core_extensions_ensure_registered(); });
+
+  ParsedMarkdown out;
+  countSourceLines(source, out);
+  QList<qsizetype> cuts = tableCuts(source, out.lineStarts);
+  cuts.append(source.size());
+  qsizetype from = 0;
+  MarkdownContext partContext = context;
+  for (const qsizetype cut : cuts) {
+    const int lineOffset = int(std::lower_bound(out.lineStarts.begin(), out.lineStarts.end(), from) -
+                               out.lineStarts.begin());
+    parsePart(source.sliced(from, cut - from), partContext, lineOffset, out);
+    for (qsizetype k = out.tops.size() - 1; k >= 0; --k) {
+      if (out.tops[k].rowCount == 0) continue;
+      partContext = MarkdownContext{true, out.tops[k].endQuotes};
+      break;
+    }
+    from = cut;
   }
   return out;
 }

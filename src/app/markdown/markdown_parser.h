@@ -36,7 +36,7 @@ inline constexpr int maxInlineDepth = 32;
 /// A table's rows (head row included) and cells; the rows past either follow
 /// the table as text.
 inline constexpr int maxTableRows = 200;
-inline constexpr int maxTableCells = 2000;
+inline constexpr int maxTableCells = 1000;
 /// Prose and code longer than this go on in further rows: one row draws one
 /// texture, and rows are built only near the visible part.
 inline constexpr qsizetype maxProseLength = 4000;
