@@ -6,7 +6,9 @@
 // whole, and a table of 200,000 cells (20 columns, 10,000 rows) opened whole.
 // An opened reply is then scrolled through, a page a frame, and to its end.
 // Printed per case: the time to the first frame that shows rows, the longest
-// frame after it (and the 99th percentile), the frames taken, and the peak
+// frame after it (and the 99th percentile), the same in this thread's
+// processor time (what the machine's other load stretches less; the
+// rasteriser's threads are not in it), the frames taken, and the peak
 // resident memory above what the process held before the text existed,
 // against the size of the text in UTF-8.
 // `--case stream|open|table` runs one case in this process.
@@ -23,6 +25,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <time.h>
 
 #include "bench_markdown_sample.h"
 #include "l10n/l10n.h"
@@ -77,6 +80,12 @@ qint64 statusBytes(const char* key) {
     return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toLongLong() * 1024;
   }
   return 0;
+}
+
+double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 // Forgets the peak so far (Linux: writing 5 to clear_refs resets VmHWM).
@@ -135,9 +144,11 @@ int runCase(QQmlEngine& engine, const QString& name) {
 
   QElapsedTimer clock;
   std::vector<double> frames;
+  std::vector<double> cpu;
   qint64 elapsedUs = 0;
   bool follow = streamed;
   auto step = [&](const std::function<void()>& change) {
+    const double cpuStart = threadCpuMs();
     clock.start();
     change();
     const double changed = double(clock.nsecsElapsed()) / 1e6;
@@ -150,6 +161,7 @@ int runCase(QQmlEngine& engine, const QString& name) {
     // As the event loop would: the rows dropped this frame go now.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     frames.push_back(double(clock.nsecsElapsed()) / 1e6);
+    cpu.push_back(threadCpuMs() - cpuStart);
     if (qEnvironmentVariableIsSet("BENCH_TRACE") && frames.back() > 40)
       std::printf("  frame %zu: %.1f ms (%.1f in the change), %d built, rss %.1f MB\n", frames.size(), frames.back(),
                   changed, blocks->builtCount(),
@@ -193,6 +205,10 @@ int runCase(QQmlEngine& engine, const QString& name) {
   std::printf("  longest frame after it  %8.1f ms (frame %d of %zu; %zu until parsed and revealed)\n", *longest,
               int(longest - after.begin()) + 1, frames.size(), settled);
   std::printf("  99th, 50th percentile   %8.1f %.1f ms\n", sorted[sorted.size() * 99 / 100], sorted[sorted.size() / 2]);
+  std::vector<double> cpuAfter(cpu.begin() + 1, cpu.end());
+  std::sort(cpuAfter.begin(), cpuAfter.end());
+  std::printf("  this thread's processor time: first frame %.1f ms, longest after it %.1f ms, 99th %.1f ms\n",
+              cpu.front(), cpuAfter.back(), cpuAfter[cpuAfter.size() * 99 / 100]);
   std::printf("  peak memory above start %8.1f MB = %.1f x the text (%.1f MB until parsed and revealed)\n",
               double(peak) / 1e6, double(peak) / double(textBytes), double(settledPeak) / 1e6);
   return 0;
