@@ -241,8 +241,8 @@ int stream(QQmlEngine& engine) {
               "last tenth %.2f ms, idle frame %.2f ms\n",
               *longestCpu, int(longestCpu - cpu.begin()), mean(cpu, 0, cpu.size()), mean(cpu, 0, tenth),
               mean(cpu, cpu.size() - tenth, cpu.size()), mean(idleCpu, 0, idleCpu.size()));
-  std::printf("longest tail parsed  %8lld characters; blocks drawn now %d of %d\n", qlonglong(longestParse),
-              blocks->count() - blocks->culledCount(), blocks->count());
+  std::printf("longest tail parsed  %8lld characters; blocks built now %d of %d\n", qlonglong(longestParse),
+              blocks->builtCount(), blocks->count());
   return 0;
 }
 

@@ -1,6 +1,7 @@
 // The block list model while text grows: every prefix gives the rows a whole
 // parse gives, a delta touches only the rows at the end, finished blocks are
-// not parsed again, and a rewrite signals only the rows that differ.
+// not parsed again, a rewrite signals only the rows that differ, and a long
+// text arrives in bounded steps.
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -127,6 +128,65 @@ class TestMarkdownDocument : public QObject {
     doc.setText(QStringLiteral("Same."));
     QCOMPARE(doc.rowCount(), 1);
     QVERIFY(mirror.rows == doc.blocks());
+  }
+
+  // A long text is parsed a step at a time from the event loop, each step
+  // bounded, and ends with the rows of a whole parse.
+  void aLongTextArrivesInSteps_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("step");
+    QTest::newRow("many blocks") << kReply.repeated(2000) << 32768;
+    // One block longer than a step: the step grows rather than starting over.
+    QTest::newRow("one long code block")
+        << QStringLiteral("```\n") + QStringLiteral("some code line\n").repeated(40000) + QStringLiteral("```\n")
+        << 4096;
+  }
+  void aLongTextArrivesInSteps() {
+    QFETCH(QString, text);
+    QFETCH(int, step);
+    MarkdownDocument whole;
+    whole.setText(text);
+    MarkdownDocument doc;
+    QAbstractItemModelTester tester(&doc, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    doc.setParseStep(step);
+    Mirror mirror(doc);
+    doc.setText(text);
+    QVERIFY(doc.parsing());
+    QVERIFY(doc.lastParsedLength() <= step);
+    QVERIFY(doc.rowCount() < whole.rowCount());
+    int steps = 1;
+    qsizetype parsed = doc.lastParsedLength();
+    while (doc.parsing()) {
+      QCoreApplication::processEvents();
+      parsed += doc.lastParsedLength();
+      ++steps;
+      QVERIFY(steps < 10000);
+    }
+    QCOMPARE(doc.text(), text);
+    QVERIFY(doc.blocks() == whole.blocks());
+    QVERIFY(mirror.rows == whole.blocks());
+    // The work stays in proportion to the text.
+    QVERIFY2(parsed < 4 * text.size(), qPrintable(QStringLiteral("%1 of %2").arg(parsed).arg(text.size())));
+  }
+
+  // What a huge reply keeps is bounded per row; streaming into a document
+  // that is still catching up keeps the rows of a whole parse.
+  void aHugeReplyHasBoundedRows() {
+    QString text;
+    for (int i = 0; i < 50; ++i) {
+      text += QStringLiteral("A paragraph that goes on and on. ").repeated(500) + QStringLiteral("\n\n");
+      text += QStringLiteral("| a | b |\n|---|---|\n") + QStringLiteral("| 1 | 2 |\n").repeated(300) + QLatin1Char('\n');
+    }
+    MarkdownDocument doc;
+    doc.setParseStep(65536);
+    for (qsizetype n = 0; n < text.size(); n += text.size() / 7) doc.setSource(text, n);
+    doc.setSource(text, text.size());
+    while (doc.parsing()) QCoreApplication::processEvents();
+    QVERIFY(doc.blocks() == tavro::parseMarkdown(text).rows);
+    for (const MarkdownBlock& b : doc.blocks()) {
+      QVERIFY(b.content.text().size() <= tavro::MarkdownLimits::maxProseLength);
+      QVERIFY(b.table.rowCount() <= tavro::MarkdownLimits::maxTableRows);
+    }
   }
 
   void sharedTextIsNotCompared() {

@@ -1,7 +1,9 @@
 // Markdown into blocks: line breaks, inline styles, links, inert HTML,
-// blocked images, tables, code, lists and quotes with their layout.
+// blocked images, tables, code, lists and quotes with their layout, and the
+// bounds on what hostile text makes of them (nesting, table size, row size).
 
 #include <QTest>
+#include <algorithm>
 
 #include "markdown/markdown_parser.h"
 
@@ -9,6 +11,7 @@ using tavro::InlineRun;
 using tavro::MarkdownBlock;
 using tavro::parseMarkdown;
 namespace Kind = tavro::MarkdownKind;
+namespace Limits = tavro::MarkdownLimits;
 
 namespace {
 
@@ -27,6 +30,15 @@ quint8 flagsOf(const MarkdownBlock& b, const QString& piece) {
     if (at >= r.start && at + piece.size() <= r.start + r.length) return r.flags;
   }
   return 0;
+}
+
+QString repeated(const QString& unit, int times) { return unit.repeated(times); }
+
+// Prose of all rows, joined without separators.
+QString allProse(const QList<MarkdownBlock>& rows) {
+  QString out;
+  for (const MarkdownBlock& b : rows) out += b.content.text();
+  return out;
 }
 
 }  // namespace
@@ -193,6 +205,130 @@ class TestMarkdownParser : public QObject {
     const auto rows = parseMarkdown(QStringLiteral("p\n\n") + QString(level, QLatin1Char('#')) + QStringLiteral(" h")).rows;
     QCOMPARE(rows[1].level, level);
     QCOMPARE(rows[1].spacing, tavro::MarkdownMetrics::blockSpacing + extra);
+  }
+
+  // Each shape crashed the program (recursion per level) or took seconds and
+  // gigabytes (the enclosing levels copied per level).
+  void deepNestingIsCappedAndKeepsItsText_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("tail");
+    QTest::newRow("quotes, 10,000") << repeated(QStringLiteral("> "), 10000) + QStringLiteral("end") << "end";
+    QTest::newRow("quotes, 100,000") << repeated(QStringLiteral("> "), 100000) + QStringLiteral("end") << "end";
+    QTest::newRow("bullets, 100,000") << repeated(QStringLiteral("- "), 100000) + QStringLiteral("end") << "end";
+    QTest::newRow("numbers, 100,000") << repeated(QStringLiteral("1. "), 100000) + QStringLiteral("end") << "end";
+    QTest::newRow("emphasis runs, 100,000")
+        << repeated(QStringLiteral("*a "), 100000) + QStringLiteral("end") + repeated(QStringLiteral(" b*"), 100000)
+        << "end b b";
+    QTest::newRow("strong runs, 100,000")
+        << repeated(QStringLiteral("**"), 100000) + QStringLiteral("end") + repeated(QStringLiteral("**"), 100000)
+        << "end";
+  }
+  void deepNestingIsCappedAndKeepsItsText() {
+    QFETCH(QString, source);
+    QFETCH(QString, tail);
+    const QList<MarkdownBlock> rows = parseMarkdown(source).rows;
+    QVERIFY(!rows.isEmpty());
+    for (const MarkdownBlock& b : rows) {
+      QVERIFY(b.decorations.size() <= Limits::maxDepth);
+      QVERIFY(b.inset <= Limits::maxDepth * tavro::MarkdownMetrics::listIndent);
+      QVERIFY(b.content.text().size() <= Limits::maxProseLength);
+    }
+    // Levels past the cap are text of the last one kept: nothing is lost, and
+    // the rows grow with the text, not with its square.
+    QVERIFY(rows.size() <= source.size() / (Limits::maxProseLength / 2) + Limits::maxDepth + 2);
+    QVERIFY2(allProse(rows).contains(tail), qPrintable(allProse(rows).right(40)));
+    QCOMPARE(rows.first().decorations.size() > 0, !source.startsWith(QLatin1Char('*')));
+  }
+
+  void deepQuoteReadsAsWrittenInsideTheLastLevel() {
+    const auto rows = parseMarkdown(repeated(QStringLiteral("> "), Limits::maxDepth + 3) + QStringLiteral("q")).rows;
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].decorations.size(), Limits::maxDepth);
+    QVERIFY(rows[0].quoted);
+    QCOMPARE(rows[0].content.text(), QStringLiteral("> > > q"));
+  }
+
+  void deepEmphasisKeepsTheStylesSoFar() {
+    const int depth = Limits::maxInlineDepth + 10;
+    const QString source = repeated(QStringLiteral("*a "), depth) + QStringLiteral("x") + repeated(QStringLiteral(" b*"), depth);
+    const auto rows = parseMarkdown(source).rows;
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(flagsOf(rows[0], QStringLiteral("x")), quint8(InlineRun::italic));
+    QCOMPARE(rows[0].content.text().count(QLatin1Char('a')), depth);
+  }
+
+  void tableRowsPastTheCapFollowAsText_data() {
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("bodyRows");
+    QTest::addColumn<int>("keptRows");
+    QTest::addColumn<QString>("prefix");
+    QTest::newRow("under the caps") << 4 << 50 << 51 << "";
+    QTest::newRow("row cap") << 2 << 1000 << Limits::maxTableRows << "";
+    QTest::newRow("row cap, in a quote") << 2 << 1000 << Limits::maxTableRows << "> ";
+    QTest::newRow("cell cap, 200,000 cells") << 100 << 2000 << Limits::maxTableCells / 100 << "";
+    QTest::newRow("head row alone past the cells") << Limits::maxTableCells + 1 << 2 << 0 << "";
+  }
+  void tableRowsPastTheCapFollowAsText() {
+    QFETCH(int, columns);
+    QFETCH(int, bodyRows);
+    QFETCH(int, keptRows);
+    QFETCH(QString, prefix);
+    QString source = QStringLiteral("|") + QStringLiteral(" h |").repeated(columns) + QStringLiteral("\n|") +
+                     QStringLiteral("---|").repeated(columns) + QLatin1Char('\n');
+    for (int r = 0; r < bodyRows; ++r) {
+      source += QLatin1Char('|');
+      for (int c = 0; c < columns; ++c) source += QStringLiteral(" r%1c%2 |").arg(r).arg(c);
+      source += QLatin1Char('\n');
+    }
+    if (!prefix.isEmpty()) source = prefix + source.replace(QLatin1Char('\n'), QLatin1Char('\n') + prefix);
+    const auto rows = parseMarkdown(source).rows;
+    const QString last = QStringLiteral("r%1c%2").arg(bodyRows - 1).arg(columns - 1);
+    if (keptRows == 0) {
+      QVERIFY(std::none_of(rows.begin(), rows.end(), [](const MarkdownBlock& b) { return b.kind == Kind::Table; }));
+      QVERIFY(allProse(rows).contains(last));
+      return;
+    }
+    QCOMPARE(rows[0].kind, Kind::Table);
+    QCOMPARE(rows[0].table.rowCount(), std::min(keptRows, bodyRows + 1));
+    QVERIFY(rows[0].table.rowCount() * rows[0].table.columns() <= Limits::maxTableCells);
+    if (keptRows > bodyRows) {
+      QCOMPARE(rows.size(), 1);
+      return;
+    }
+    // The first row left out starts the text, as written.
+    QCOMPARE(rows[1].kind, Kind::Paragraph);
+    QVERIFY(rows[1].content.text().startsWith(QStringLiteral("| r%1c0 |").arg(keptRows - 1)));
+    QVERIFY(allProse(rows.sliced(1)).contains(last));
+    for (const MarkdownBlock& b : rows) QVERIFY(b.content.text().size() <= Limits::maxProseLength);
+  }
+
+  void longProseAndCodeGoOnInFurtherRows() {
+    QString words;
+    for (int i = 0; i < 3000; ++i) words += QStringLiteral("word%1 *it* ").arg(i);
+    const auto prose = parseMarkdown(QStringLiteral("> ") + words).rows;
+    QVERIFY(prose.size() > 1);
+    QString joined;
+    for (int i = 0; i < prose.size(); ++i) {
+      QVERIFY(prose[i].content.text().size() <= Limits::maxProseLength);
+      QVERIFY(prose[i].quoted);
+      if (i > 0) QCOMPARE(prose[i].spacing, 0.0);  // one paragraph, cut
+      joined += prose[i].content.text();
+    }
+    QCOMPARE(joined, words.replace(QStringLiteral("*it*"), QStringLiteral("it")).trimmed());
+    QCOMPARE(flagsOf(prose.last(), QStringLiteral("it")), quint8(InlineRun::italic));
+
+    QStringList lines;
+    for (int i = 0; i < 1000; ++i) lines << QStringLiteral("line %1;").arg(i);
+    const auto code = parseMarkdown(QStringLiteral("```js\n") + lines.join(QLatin1Char('\n')) + QStringLiteral("\n```")).rows;
+    QCOMPARE(code.size(), (1000 + Limits::maxCodeLines - 1) / Limits::maxCodeLines);
+    QStringList back;
+    for (const MarkdownBlock& b : code) {
+      QCOMPARE(b.kind, Kind::Code);
+      QCOMPARE(b.language, QStringLiteral("js"));
+      QVERIFY(b.code.count(QLatin1Char('\n')) < Limits::maxCodeLines);
+      back << b.code;
+    }
+    QCOMPARE(back.join(QLatin1Char('\n')), lines.join(QLatin1Char('\n')));
   }
 
   void topBlocksCarryTheirLines() {

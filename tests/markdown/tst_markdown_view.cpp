@@ -1,8 +1,8 @@
 // The Markdown view on screen (offscreen): link taps copy and confirm without
 // opening, images and raw HTML never reach the network, paragraphs and line
 // breaks, tables and code as blocks, the style sheet cache, a streamed delta
-// redrawing only the last block, far blocks dropping their drawing, and the
-// mirrored layout.
+// redrawing only the last block, far blocks not built, hostile nesting and
+// size shown with a bounded number of built rows, and the mirrored layout.
 
 #include <QClipboard>
 #include <QCoro/QCoroTask>
@@ -18,6 +18,7 @@
 #include "main/tavro_main.h"
 #include "markdown/markdown_block_list.h"
 #include "markdown/markdown_document.h"
+#include "markdown/markdown_parser.h"
 #include "markdown/markdown_style.h"
 #include "markdown/markdown_table_item.h"
 #include "markdown/span_text_item.h"
@@ -229,7 +230,7 @@ class TestMarkdownView : public QObject {
     }
   }
 
-  void farBlocksDropTheirDrawing() {
+  void farBlocksAreNotBuilt() {
     tavro::L10n l10n(QStringLiteral("en"));
     QString text;
     for (int i = 0; i < 300; ++i) text += QStringLiteral("Paragraph %1 with a few words.\n\n").arg(i);
@@ -237,21 +238,59 @@ class TestMarkdownView : public QObject {
     QVERIFY(screen.settle());
     MarkdownBlockList* blocks = screen.blocks();
     QCOMPARE(blocks->count(), 300);
-    auto drawn = [&](int row) { return screen.in<SpanTextItem>(row)->holdsTexture(); };
-    QTRY_VERIFY(drawn(0));
-    QVERIFY(!blocks->itemAt(0)->property("culled").toBool());
-    QVERIFY(blocks->itemAt(299)->property("culled").toBool());
-    QVERIFY(!blocks->itemAt(299)->isVisible());
-    QVERIFY(!drawn(299));
-    const int culled = blocks->culledCount();
-    QVERIFY(culled > 200);
-    // Scrolling to the end swaps which blocks keep their drawing.
-    screen.flick()->setProperty("contentY", screen.view()->height() - 300);
-    QVERIFY(blocks->itemAt(0)->property("culled").toBool());
-    QVERIFY(!blocks->itemAt(299)->property("culled").toBool());
-    QCOMPARE(blocks->culledCount(), culled);
-    QTRY_VERIFY(drawn(299));
-    QTRY_VERIFY(!drawn(0));
+    QTRY_VERIFY(screen.in<SpanTextItem>(0)->holdsTexture());
+    QVERIFY(!blocks->itemAt(299));
+    const int built = blocks->builtCount();
+    QVERIFY2(built < 100, qPrintable(QString::number(built)));
+    // Scrolling to the end builds the rows there and drops the first ones
+    // (before the next frame; the end moves as rows are measured).
+    QTRY_VERIFY((screen.flick()->setProperty("contentY", screen.view()->height() - 300), blocks->itemAt(299)));
+    QVERIFY(!blocks->itemAt(0));
+    QVERIFY(blocks->builtCount() < 100);
+    QTRY_VERIFY(screen.in<SpanTextItem>(299)->holdsTexture());
+    // Back at the top, the first row is where it was.
+    screen.flick()->setProperty("contentY", 0);
+    QTRY_VERIFY(blocks->itemAt(0));
+    QCOMPARE(blocks->itemAt(0)->y(), 0.0);
+  }
+
+  // Hostile replies: each shape is shown with few built rows, whatever its
+  // size (they crashed the program or took tens of seconds and gigabytes).
+  void hostileRepliesBuildFewRows_data() {
+    QTest::addColumn<QString>("source");
+    QTest::newRow("quotes, 10,000") << QStringLiteral("> ").repeated(10000) + QStringLiteral("end");
+    QTest::newRow("bullets, 100,000") << QStringLiteral("- ").repeated(100000) + QStringLiteral("end");
+    QTest::newRow("numbers, 100,000") << QStringLiteral("1. ").repeated(100000) + QStringLiteral("end");
+    QTest::newRow("emphasis runs, 100,000")
+        << QStringLiteral("*a ").repeated(100000) + QStringLiteral("end") + QStringLiteral(" b*").repeated(100000);
+    QString table = QStringLiteral("|") + QStringLiteral(" h |").repeated(20) + QStringLiteral("\n|") +
+                    QStringLiteral("---|").repeated(20) + QLatin1Char('\n');
+    table += (QStringLiteral("|") + QStringLiteral(" cell |").repeated(20) + QLatin1Char('\n')).repeated(10000);
+    QTest::newRow("table of 200,000 cells") << table;
+    QString many;
+    for (int i = 0; i < 20000; ++i) many += QStringLiteral("Block %1 of a long reply, *with* `style`.\n\n").arg(i);
+    QTest::newRow("20,000 blocks") << many;
+  }
+  void hostileRepliesBuildFewRows() {
+    QFETCH(QString, source);
+    tavro::L10n l10n(QStringLiteral("en"));
+    Screen screen(source, true);
+    QVERIFY(screen.settle());
+    tavro::MarkdownDocument* doc = screen.document();
+    QTRY_VERIFY_WITH_TIMEOUT(!doc->parsing(), 60000);
+    MarkdownBlockList* blocks = screen.blocks();
+    QCOMPARE(blocks->count(), doc->rowCount());
+    QVERIFY(blocks->itemAt(0));
+    QVERIFY2(blocks->builtCount() < 60, qPrintable(QString::number(blocks->builtCount())));
+    for (const tavro::MarkdownBlock& b : doc->blocks()) {
+      QVERIFY(b.decorations.size() <= tavro::MarkdownLimits::maxDepth);
+      QVERIFY(b.table.rowCount() * b.table.columns() <= tavro::MarkdownLimits::maxTableCells);
+    }
+    QTRY_VERIFY(screen.in<QQuickItem>(0) && screen.block(0)->height() > 0);
+    // The end is reachable and built when scrolled to.
+    QTRY_VERIFY((screen.flick()->setProperty("contentY", screen.view()->height() - 300),
+                 blocks->itemAt(blocks->count() - 1)));
+    QVERIFY(blocks->builtCount() < 60);
   }
 
   void mirroredLayoutPutsMarkersAndBarsAtTheRight() {

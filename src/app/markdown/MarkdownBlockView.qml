@@ -22,8 +22,6 @@ Item {
 
     property markdownStyle style
     property bool rightToLeft: false
-    /// Far off screen: the content keeps no drawing.
-    property bool culled: false
 
     readonly property Item body: loader.item
     readonly property real bodyHeight: body ? body.height : 0
@@ -86,7 +84,6 @@ Item {
         id: prose
         SpanText {
             content: block.content
-            culled: block.culled
             font: block.kind === MarkdownKind.Heading ? block.style.headingFont(block.level) : block.style.bodyFont
             lineHeight: block.kind === MarkdownKind.Heading ? block.style.headingLineHeight : block.style.bodyLineHeight
             color: block.quoted ? block.style.muted : block.style.ink
@@ -131,8 +128,7 @@ Item {
                 x: block.rightToLeft ? Math.max(0, scroller.width - width) : 0
                 table: block.table
                 style: block.style
-                culled: block.culled
-                rightToLeft: block.rightToLeft
+                    rightToLeft: block.rightToLeft
                 availableWidth: block.width - block.inset
                 width: implicitWidth
                 height: implicitHeight

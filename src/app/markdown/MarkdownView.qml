@@ -22,6 +22,8 @@ Item {
 
     MarkdownDocument {
         id: doc
+        // A long text arrives over a few frames rather than stopping one.
+        parseStep: 32768
     }
 
     MarkdownBlockList {

@@ -48,6 +48,40 @@ std::optional<QString> InlineText::targetAt(qsizetype position) const {
   return std::nullopt;
 }
 
+QList<InlineText> InlineText::split(qsizetype maxLength) const {
+  const QString& all = text();
+  if (all.size() <= maxLength || maxLength < 2) return {*this};
+  QList<InlineText> out;
+  qsizetype run = 0;  // the first run that may reach into the next piece
+  for (qsizetype from = 0; from < all.size();) {
+    qsizetype end = all.size();
+    if (end - from > maxLength) {
+      const qsizetype limit = from + maxLength;
+      const qsizetype half = from + maxLength / 2;
+      end = 0;
+      for (qsizetype i = limit; i > half && !end; --i)
+        if (all.at(i - 1) == QChar::LineSeparator) end = i;
+      for (qsizetype i = limit; i > half && !end; --i)
+        if (all.at(i - 1).isSpace()) end = i;
+      if (!end) end = QChar::isHighSurrogate(all.at(limit - 1).unicode()) ? limit - 1 : limit;
+    }
+    QList<InlineRun> kept;
+    while (run < runs().size() && runs().at(run).start + runs().at(run).length <= from) ++run;
+    for (qsizetype r = run; r < runs().size() && runs().at(r).start < end; ++r) {
+      InlineRun piece = runs().at(r);
+      const qsizetype a = std::max(piece.start, from);
+      const qsizetype b = std::min(piece.start + piece.length, end);
+      if (b <= a) continue;
+      piece.start = a - from;
+      piece.length = b - a;
+      kept.append(piece);
+    }
+    out.append(InlineText(all.mid(from, end - from), kept, targets()));
+    from = end;
+  }
+  return out;
+}
+
 bool InlineText::operator==(const InlineText& other) const {
   if (d_ == other.d_) return true;
   return text() == other.text() && runs() == other.runs() && targets() == other.targets();
@@ -58,11 +92,10 @@ void InlineTextBuilder::append(const QString& text, quint8 flags, const QString&
   const bool isLink = flags & InlineRun::link;
   int targetIndex = -1;
   if (isLink) {
-    targetIndex = int(targets_.indexOf(target));
-    if (targetIndex < 0) {
-      targets_.append(target);
-      targetIndex = int(targets_.size() - 1);
-    }
+    // Only the last target is looked at: searching them all would cost the
+    // square of the links in one paragraph.
+    if (targets_.isEmpty() || targets_.last() != target) targets_.append(target);
+    targetIndex = int(targets_.size() - 1);
   }
   // Consecutive pieces with the same style make one run.
   if (flags != 0 && !runs_.isEmpty()) {

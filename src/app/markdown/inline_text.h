@@ -61,6 +61,12 @@ class InlineText {
   /// still a link, so the caller can tell "link without address" apart).
   std::optional<QString> targetAt(qsizetype position) const;
 
+  /// Pieces of at most `maxLength` code units, in order, that join to this
+  /// text: each ends after a line break or a blank in its second half when
+  /// there is one, else at the limit (never inside a surrogate pair). Runs
+  /// are cut to match; targets are kept.
+  QList<InlineText> split(qsizetype maxLength) const;
+
   bool operator==(const InlineText& other) const;
 
  private:

@@ -5,10 +5,15 @@
 #include <QQmlContext>
 #include <QQmlProperty>
 #include <algorithm>
+#include <utility>
 
 namespace tavro {
 
-MarkdownBlockList::MarkdownBlockList(QQuickItem* parent) : QQuickItem(parent) {}
+MarkdownBlockList::MarkdownBlockList(QQuickItem* parent) : QQuickItem(parent) {
+  more_.setSingleShot(true);
+  more_.setInterval(0);
+  connect(&more_, &QTimer::timeout, this, &MarkdownBlockList::updateRows);
+}
 
 MarkdownBlockList::~MarkdownBlockList() { clear(); }
 
@@ -59,17 +64,17 @@ void MarkdownBlockList::setViewport(QQuickItem* viewport) {
       const int index = meta->indexOfSignal(signal);
       if (index < 0) continue;
       viewportConnections_.append(connect(viewport_, meta->method(index), this,
-                                          metaObject()->method(metaObject()->indexOfSlot("updateCulling()"))));
+                                          metaObject()->method(metaObject()->indexOfSlot("viewportMoved()"))));
     }
   }
-  updateCulling();
+  updateRows();
   emit viewportChanged();
 }
 
 void MarkdownBlockList::setCacheMargin(double margin) {
   if (margin == cacheMargin_) return;
   cacheMargin_ = margin;
-  updateCulling();
+  updateRows();
   emit cacheMarginChanged();
 }
 
@@ -77,8 +82,8 @@ QQuickItem* MarkdownBlockList::itemAt(int row) const {
   return row >= 0 && row < int(rows_.size()) ? rows_[row].item : nullptr;
 }
 
-int MarkdownBlockList::culledCount() const {
-  return int(std::count_if(rows_.begin(), rows_.end(), [](const Row& r) { return r.culled; }));
+int MarkdownBlockList::builtCount() const {
+  return int(std::count_if(rows_.begin(), rows_.end(), [](const Row& r) { return r.item != nullptr; }));
 }
 
 void MarkdownBlockList::componentComplete() {
@@ -89,20 +94,46 @@ void MarkdownBlockList::componentComplete() {
 void MarkdownBlockList::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
   QQuickItem::geometryChange(newGeometry, oldGeometry);
   if (newGeometry.width() != oldGeometry.width()) {
-    for (Row& row : rows_) row.item->setWidth(newGeometry.width());
+    // Heights measured at another width no longer hold; the rows are placed
+    // once, after the built ones took the new width.
+    building_ = true;
+    for (Row& row : rows_) {
+      if (row.item) {
+        row.item->setWidth(newGeometry.width());
+      } else {
+        row.measured = false;
+      }
+    }
+    building_ = false;
+    placeFrom_ = -1;
+    placeFrom(0);
+  } else if (newGeometry.topLeft() != oldGeometry.topLeft()) {
+    viewportMoved();
   }
-  if (newGeometry.topLeft() != oldGeometry.topLeft()) updateCulling();
+}
+
+// Rows are built before the next frame, not while the move is signalled:
+// that may be inside a binding on our height, which building changes.
+void MarkdownBlockList::viewportMoved() { polish(); }
+
+void MarkdownBlockList::updatePolish() { updateRows(); }
+
+void MarkdownBlockList::drop(Row& row) {
+  if (!row.item) return;
+  row.item->disconnect(this);
+  row.item->setParentItem(nullptr);
+  row.item->deleteLater();
+  row.item = nullptr;
 }
 
 void MarkdownBlockList::clear() {
-  for (Row& row : rows_) {
-    row.item->disconnect(this);
-    row.item->setParentItem(nullptr);
-    row.item->deleteLater();
-  }
+  for (Row& row : rows_) drop(row);
   rows_.clear();
-  shownFirst_ = 0;
-  shownLast_ = -1;
+  builtFirst_ = 0;
+  builtLast_ = -1;
+  placeFrom_ = -1;
+  measuredSum_ = 0;
+  measuredCount_ = 0;
 }
 
 void MarkdownBlockList::rebuild() {
@@ -136,41 +167,28 @@ QQuickItem* MarkdownBlockList::create(int row) {
   delegate_->setInitialProperties(item, initial);
   item->setParentItem(this);
   item->setWidth(width());
+  item->setY(rows_[row].y);
   delegate_->completeCreate();
   connect(item, &QQuickItem::heightChanged, this, [this, item] { heightChangedOf(item); });
   return item;
 }
 
 void MarkdownBlockList::insertRows(int first, int last) {
-  if (!isComponentComplete() || !delegate_ || !model_) return;
-  std::vector<Row> made;
-  for (int row = first; row <= last; ++row) {
-    if (QQuickItem* item = create(row)) made.push_back(Row{item, false});
-  }
-  if (made.empty()) return;
-  const int added = int(made.size());
-  rows_.insert(rows_.begin() + first, made.begin(), made.end());
-  if (first <= shownFirst_) shownFirst_ += added;
-  if (first <= shownLast_) shownLast_ += added;
+  if (!isComponentComplete() || !delegate_ || !model_ || first < 0 || first > int(rows_.size())) return;
+  rows_.insert(rows_.begin() + first, std::size_t(last - first + 1), Row{});
+  if (first <= builtFirst_ && builtFirst_ <= builtLast_) builtFirst_ += last - first + 1;
+  if (first <= builtLast_) builtLast_ += last - first + 1;
   placeFrom(first);
-  // New rows outside the shown range start culled.
-  for (int i = first; i < first + added; ++i) {
-    if (i < shownFirst_ || i > shownLast_) setCulled(rows_[i], true);
-  }
   emit countChanged();
 }
 
 void MarkdownBlockList::removeRows(int first, int last) {
   if (first < 0 || last >= int(rows_.size())) return;
-  for (int i = first; i <= last; ++i) {
-    rows_[i].item->disconnect(this);
-    rows_[i].item->setParentItem(nullptr);
-    rows_[i].item->deleteLater();
-  }
+  for (int i = first; i <= last; ++i) drop(rows_[i]);
   rows_.erase(rows_.begin() + first, rows_.begin() + last + 1);
-  // Rare (a rewritten reply): every row's state is checked again.
-  shownFirst_ = 0;
-  shownLast_ = int(rows_.size()) - 1;
+  // Rare (a rewritten reply): the built range is found again.
+  builtFirst_ = 0;
+  builtLast_ = int(rows_.size()) - 1;
   placeFrom(first);
   emit countChanged();
 }
@@ -179,6 +197,10 @@ void MarkdownBlockList::changeRows(int first, int last, const QList<int>& roles)
   if (!model_) return;
   const QHash<int, QByteArray> names = model_->roleNames();
   for (int row = first; row <= last && row < int(rows_.size()); ++row) {
+    if (!rows_[row].item) {
+      rows_[row].measured = false;
+      continue;
+    }
     const QModelIndex index = model_->index(row, 0);
     const QList<int> changed = roles.isEmpty() ? names.keys() : roles;
     for (int role : changed) {
@@ -189,23 +211,56 @@ void MarkdownBlockList::changeRows(int first, int last, const QList<int>& roles)
   }
 }
 
+// Returns the first row whose place changed.
+int MarkdownBlockList::measure(int i) {
+  Row& row = rows_[i];
+  row.height = row.item->height();
+  const bool first = !row.measured;
+  row.measured = true;
+  // The estimate settles after the first rows, so far rows do not keep
+  // moving; while it changes, every row is placed again.
+  if (first && measuredCount_ < 64) {
+    measuredSum_ += row.height;
+    ++measuredCount_;
+    return 0;
+  }
+  return i + 1;
+}
+
+double MarkdownBlockList::heightOf(const Row& row) const {
+  if (row.measured) return row.height;
+  return measuredCount_ > 0 ? measuredSum_ / measuredCount_ : 40;
+}
+
 void MarkdownBlockList::heightChangedOf(QQuickItem* item) {
-  // Streamed text changes the last rows: look from the end.
-  for (int i = int(rows_.size()) - 1; i >= 0; --i) {
+  // Only built rows have items; streamed text changes the last: look from the end.
+  const int last = std::min(builtLast_, int(rows_.size()) - 1);
+  for (int i = last; i >= std::max(builtFirst_, 0); --i) {
     if (rows_[i].item != item) continue;
-    placeFrom(i + 1);
+    placeFrom(measure(i));
     return;
   }
 }
 
 void MarkdownBlockList::placeFrom(int row) {
-  double y = row > 0 ? rows_[row - 1].item->y() + rows_[row - 1].item->height() : 0;
-  for (int i = row; i < int(rows_.size()); ++i) {
-    rows_[i].item->setY(y);
-    y += rows_[i].item->height();
+  if (building_) {
+    placeFrom_ = placeFrom_ < 0 ? row : std::min(placeFrom_, row);
+    return;
   }
-  setImplicitHeight(rows_.empty() ? 0 : rows_.back().item->y() + rows_.back().item->height());
-  updateCulling();
+  place(row);
+  updateRows();
+}
+
+void MarkdownBlockList::place(int row) {
+  row = std::clamp(row, 0, int(rows_.size()));
+  double y = row > 0 ? rows_[row - 1].y + heightOf(rows_[row - 1]) : 0;
+  for (int i = row; i < int(rows_.size()); ++i) {
+    Row& r = rows_[i];
+    r.y = y;
+    if (r.item) r.item->setY(y);
+    y += heightOf(r);
+  }
+  setImplicitHeight(y);
 }
 
 QRectF MarkdownBlockList::visibleArea() const {
@@ -214,42 +269,81 @@ QRectF MarkdownBlockList::visibleArea() const {
   return area.adjusted(0, -cacheMargin_, 0, cacheMargin_);
 }
 
-void MarkdownBlockList::setCulled(Row& row, bool culled) {
-  if (row.culled == culled) return;
-  row.culled = culled;
-  // Hidden, the row leaves the rendered scene; told, its drawings let go of
-  // their textures (paint nodes are still updated while hidden).
-  if (row.item->metaObject()->indexOfProperty("culled") >= 0) row.item->setProperty("culled", culled);
-  row.item->setVisible(!culled);
-}
-
-void MarkdownBlockList::updateCulling() {
-  const int n = int(rows_.size());
-  if (n == 0) return;
-  int first = 0;
-  int last = n - 1;
-  const QRectF area = visibleArea();
-  if (area.isValid()) {
-    // Rows are in order of y: the first row that ends below the top, and the
-    // last that starts above the bottom.
-    auto bottomOf = [](const Row& r) { return r.item->y() + r.item->height(); };
-    first = int(std::partition_point(rows_.begin(), rows_.end(),
-                                     [&](const Row& r) { return bottomOf(r) < area.top(); }) -
-                rows_.begin());
-    last = int(std::partition_point(rows_.begin(), rows_.end(),
-                                    [&](const Row& r) { return r.item->y() <= area.bottom(); }) -
-               rows_.begin()) -
-           1;
+void MarkdownBlockList::updateRows() {
+  if (building_ || !delegate_ || !model_) return;
+  if (updating_) {  // the viewport moved while rows were placed
+    again_ = true;
+    return;
   }
-  // Only rows of the old and new ranges can change state.
-  const int oldFirst = std::clamp(shownFirst_, 0, n);
-  const int oldLast = std::clamp(shownLast_, -1, n - 1);
-  for (int i = oldFirst; i <= oldLast; ++i) {
-    if (i < first || i > last) setCulled(rows_[i], true);
+  updating_ = true;
+  // Built rows may turn out taller or shorter than estimated, which moves the
+  // range: a few rounds settle it.
+  for (int round = 0; round < 4; ++round) {
+    again_ = false;
+    const int n = int(rows_.size());
+    if (n == 0) break;
+    int first = 0;
+    int last = n - 1;
+    const QRectF area = visibleArea();
+    if (area.isValid()) {
+      // Rows are in order of y: the first row that ends below the top, and
+      // the last that starts above the bottom.
+      first = int(std::partition_point(rows_.begin(), rows_.end(),
+                                       [&](const Row& r) { return r.y + heightOf(r) < area.top(); }) -
+                  rows_.begin());
+      last = int(std::partition_point(rows_.begin(), rows_.end(), [&](const Row& r) { return r.y <= area.bottom(); }) -
+                 rows_.begin()) -
+             1;
+    }
+    // Only rows of the old and new ranges can change.
+    const int oldFirst = std::clamp(builtFirst_, 0, n);
+    const int oldLast = std::clamp(builtLast_, -1, n - 1);
+    for (int i = oldFirst; i <= oldLast; ++i) {
+      if (i < first || i > last) drop(rows_[i]);
+    }
+    // Rows in sight are built now; those in the margin a few per turn of
+    // the event loop, nearest first, so that a jump does not stop a frame.
+    int shownFirst = first;
+    int shownLast = last;
+    if (area.isValid()) {
+      const double top = area.top() + cacheMargin_;
+      const double bottom = area.bottom() - cacheMargin_;
+      shownFirst = std::max(first, int(std::partition_point(rows_.begin(), rows_.end(), [&](const Row& r) {
+                                         return r.y + heightOf(r) < top;
+                                       }) - rows_.begin()));
+      shownLast = std::min(last, int(std::partition_point(rows_.begin(), rows_.end(),
+                                                          [&](const Row& r) { return r.y <= bottom; }) -
+                                     rows_.begin()) - 1);
+    }
+    building_ = true;
+    placeFrom_ = -1;
+    int budget = kMarginBuildsPerTurn;
+    bool deferred = false;
+    auto build = [&](int i, bool shown) {
+      if (rows_[i].item) return;
+      if (!shown && budget-- <= 0) {
+        deferred = true;
+        return;
+      }
+      rows_[i].item = create(i);
+      if (!rows_[i].item) return;
+      const int from = measure(i);
+      placeFrom_ = placeFrom_ < 0 ? from : std::min(placeFrom_, from);
+    };
+    for (int i = shownFirst; i <= shownLast; ++i) build(i, true);
+    for (int d = 1; shownLast + d <= last || shownFirst - d >= first; ++d) {
+      if (shownLast + d <= last) build(shownLast + d, false);
+      if (shownFirst - d >= first) build(shownFirst - d, false);
+    }
+    if (deferred) more_.start();
+    building_ = false;
+    builtFirst_ = first;
+    builtLast_ = last;
+    const int from = std::exchange(placeFrom_, -1);
+    if (from >= 0) place(from);
+    if (from < 0 && !again_) break;
   }
-  for (int i = first; i <= last; ++i) setCulled(rows_[i], false);
-  shownFirst_ = first;
-  shownLast_ = last;
+  updating_ = false;
 }
 
 }  // namespace tavro

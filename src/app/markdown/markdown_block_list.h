@@ -1,15 +1,18 @@
 #pragma once
 // QML "MarkdownBlockList": stacks one delegate per row of a list model, like a
 // Column with a Repeater, but a row that changes height moves only the rows
-// below it (a streamed reply grows at its end, so that is one row), and rows
-// far outside the visible part of an enclosing view are told they are culled
-// (they then keep no drawing). Delegates take their model roles as
-// properties of the same names; a role change writes only that property.
+// below it (a streamed reply grows at its end, so that is one row), and only
+// rows near the visible part of an enclosing view have a delegate: the others
+// are built as they scroll in and dropped as they scroll out, taking their
+// last measured height (or the mean of the rows measured so far) meanwhile.
+// Delegates take their model roles as properties of the same names; a role
+// change writes only that property.
 
 #include <QAbstractItemModel>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQuickItem>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 #include <vector>
 
@@ -24,7 +27,7 @@ class MarkdownBlockList : public QQuickItem {
   /// The view that scrolls this list (a Flickable or ListView), or null when
   /// everything counts as visible.
   Q_PROPERTY(QQuickItem* viewport READ viewport WRITE setViewport NOTIFY viewportChanged)
-  /// Rows closer than this to the visible part keep their drawing.
+  /// Rows closer than this to the visible part have a delegate.
   Q_PROPERTY(double cacheMargin READ cacheMargin WRITE setCacheMargin NOTIFY cacheMarginChanged)
   Q_PROPERTY(int count READ count NOTIFY countChanged)
 
@@ -42,9 +45,10 @@ class MarkdownBlockList : public QQuickItem {
   void setCacheMargin(double margin);
   int count() const { return int(rows_.size()); }
 
+  /// The row's delegate, or null while it has none.
   Q_INVOKABLE QQuickItem* itemAt(int row) const;
-  /// Rows whose delegates are culled now (for tests and the benchmark).
-  int culledCount() const;
+  /// Rows with a delegate now (for tests and the benchmark).
+  int builtCount() const;
 
  signals:
   void modelChanged();
@@ -56,25 +60,33 @@ class MarkdownBlockList : public QQuickItem {
  protected:
   void componentComplete() override;
   void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+  void updatePolish() override;
 
  private slots:
-  void updateCulling();
+  void updateRows();
+  void viewportMoved();
 
  private:
   struct Row {
     QQuickItem* item = nullptr;
-    bool culled = false;
+    double y = 0;
+    double height = 0;
+    bool measured = false;
   };
 
   void rebuild();
   void clear();
   QQuickItem* create(int row);
+  void drop(Row& row);
   void insertRows(int first, int last);
   void removeRows(int first, int last);
   void changeRows(int first, int last, const QList<int>& roles);
   void heightChangedOf(QQuickItem* item);
+  int measure(int row);
+  double heightOf(const Row& row) const;
+  /// Places rows from `row` on, then builds and drops rows for the new range.
   void placeFrom(int row);
-  void setCulled(Row& row, bool culled);
+  void place(int row);
   QRectF visibleArea() const;
 
   QPointer<QAbstractItemModel> model_;
@@ -84,8 +96,20 @@ class MarkdownBlockList : public QQuickItem {
   QList<QMetaObject::Connection> viewportConnections_;
   double cacheMargin_ = 800;
   std::vector<Row> rows_;
-  int shownFirst_ = 0;
-  int shownLast_ = -1;
+  // Rows that have a delegate: [builtFirst_, builtLast_].
+  int builtFirst_ = 0;
+  int builtLast_ = -1;
+  // Height changes met while rows are being built are placed once, after.
+  // Rows of the margin (not in sight) built per turn of the event loop.
+  static constexpr int kMarginBuildsPerTurn = 6;
+  QTimer more_;
+  bool building_ = false;
+  bool updating_ = false;
+  bool again_ = false;
+  int placeFrom_ = -1;
+  // For rows never measured: the mean of the first ones that were.
+  double measuredSum_ = 0;
+  int measuredCount_ = 0;
 };
 
 }  // namespace tavro

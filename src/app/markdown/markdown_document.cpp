@@ -23,7 +23,21 @@ QList<int> MarkdownDocument::changedRoles(const MarkdownBlock& a, const Markdown
   return roles;
 }
 
-MarkdownDocument::MarkdownDocument(QObject* parent) : RecordListModel(parent) {}
+MarkdownDocument::MarkdownDocument(QObject* parent) : RecordListModel(parent) {
+  next_.setSingleShot(true);
+  next_.setInterval(0);
+  connect(&next_, &QTimer::timeout, this, [this] {
+    if (parsedTo_ < length_) parseNext();
+  });
+}
+
+void MarkdownDocument::setParseStep(int step) {
+  step = std::max(step, 0);
+  if (step == parseStep_) return;
+  parseStep_ = step;
+  step_ = step;
+  emit parseStepChanged();
+}
 
 void MarkdownDocument::setSource(const QString& text, qsizetype length) {
   length = std::clamp<qsizetype>(length, 0, text.size());
@@ -49,13 +63,42 @@ void MarkdownDocument::setSource(const QString& text, qsizetype length) {
     committedContext_ = {};
   }
 
-  const QStringView tail = QStringView(source_).mid(stable_, length_ - stable_);
+  parseNext();
+  if (changed) emit textChanged();
+}
+
+// One step: from the start of the last unfinished top-level block to the end
+// of the text, or with a parse step to a line break at most that far on.
+void MarkdownDocument::parseNext() {
+  qsizetype end = length_;
+  if (parseStep_ > 0 && !wholeParse_ && end - stable_ > step_) {
+    const QStringView shown = QStringView(source_).first(length_);
+    const qsizetype back = shown.first(stable_ + step_).lastIndexOf(QLatin1Char('\n'));
+    const qsizetype on = back >= stable_ ? back : shown.indexOf(QLatin1Char('\n'), stable_ + step_);
+    end = on >= 0 ? on + 1 : length_;
+  }
+  const qsizetype before = stable_;
+  const QStringView tail = QStringView(source_).mid(stable_, end - stable_);
   lastParsed_ = tail.size();
   ParsedMarkdown parsed = parseMarkdown(tail, committedContext_);
   // Rows before committedRows_ stay as they are (after a reset there are none).
   replaceFrom(committedRows_, std::move(parsed.rows));
   if (!wholeParse_) commit(parsed);
-  if (changed) emit textChanged();
+  parsedTo_ = end;
+  const bool more = parsedTo_ < length_;
+  if (more) {
+    // A block longer than a step: take twice as much next time, so the work
+    // stays in proportion to the text.
+    step_ = stable_ == before ? step_ * 2 : parseStep_;
+    next_.start();
+  } else {
+    step_ = parseStep_;
+    next_.stop();
+  }
+  if (more != parsing_) {
+    parsing_ = more;
+    emit parsingChanged();
+  }
 }
 
 void MarkdownDocument::scanForReferences() {
@@ -81,15 +124,14 @@ void MarkdownDocument::scanForReferences() {
 void MarkdownDocument::replaceFrom(int from, QList<MarkdownBlock> tail) {
   const int oldCount = int(size()) - from;
   const int newCount = int(tail.size());
-  for (int i = 0; i < newCount; ++i) {
-    tail[i].index = from + i;
-    if (i < oldCount) {
-      replace(std::move(tail[i]));
-    } else {
-      append(std::move(tail[i]));
-    }
+  for (int i = 0; i < newCount; ++i) tail[i].index = from + i;
+  for (int i = 0; i < std::min(oldCount, newCount); ++i) replaceRow(from + i, std::move(tail[i]));
+  if (newCount > oldCount) {
+    if (oldCount > 0) tail.remove(0, oldCount);
+    appendNew(std::move(tail));
+  } else {
+    truncate(from + newCount);
   }
-  for (int row = int(size()) - 1; row >= from + newCount; --row) remove(row);
 }
 
 // Top-level blocks before the last one that started on a finished line are

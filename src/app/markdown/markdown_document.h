@@ -4,9 +4,12 @@
 // start of its last unfinished top-level block only: finished blocks keep
 // their rows, and a delta changes the rows at the end (usually the last one).
 // A text that is rewritten rather than extended is parsed again whole, and
-// only the rows that differ are signalled.
+// only the rows that differ are signalled. With a parse step, a long text is
+// parsed a step at a time, one step per turn of the event loop (rows arrive
+// in order; `parsing` until the rows match the text).
 
 #include <QString>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 #include "markdown/markdown_parser.h"
@@ -20,6 +23,11 @@ class MarkdownDocument : public RecordListModel<MarkdownBlock, int> {
 
   /// The Markdown source, shown whole. Setting it replaces what is shown.
   Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+  /// Code units parsed at most per turn of the event loop (cut after a line
+  /// break; a block longer than that takes more); 0 parses all at once.
+  Q_PROPERTY(int parseStep READ parseStep WRITE setParseStep NOTIFY parseStepChanged)
+  /// Text is waiting for a later step.
+  Q_PROPERTY(bool parsing READ parsing NOTIFY parsingChanged)
 
  public:
   enum Role {
@@ -45,6 +53,10 @@ class MarkdownDocument : public RecordListModel<MarkdownBlock, int> {
   /// Shows the first `length` code units of `text` without copying it.
   void setSource(const QString& text, qsizetype length);
 
+  int parseStep() const { return int(parseStep_); }
+  void setParseStep(int step);
+  bool parsing() const { return parsing_; }
+
   QHash<int, QByteArray> roleNames() const override;
 
   const QList<MarkdownBlock>& blocks() const { return records(); }
@@ -53,6 +65,8 @@ class MarkdownDocument : public RecordListModel<MarkdownBlock, int> {
 
  signals:
   void textChanged();
+  void parseStepChanged();
+  void parsingChanged();
 
  protected:
   int keyOf(const MarkdownBlock& block) const override { return block.index; }
@@ -60,6 +74,7 @@ class MarkdownDocument : public RecordListModel<MarkdownBlock, int> {
   QList<int> changedRoles(const MarkdownBlock& before, const MarkdownBlock& after) const override;
 
  private:
+  void parseNext();
   void scanForReferences();
   void replaceFrom(int from, QList<MarkdownBlock> tail);
   void commit(const ParsedMarkdown& parsed);
@@ -74,6 +89,12 @@ class MarkdownDocument : public RecordListModel<MarkdownBlock, int> {
   bool wholeParse_ = false;
   qsizetype scannedTo_ = 0;
   qsizetype lastParsed_ = 0;
+  // Rows stand for the text up to parsedTo_; the next step takes up to step_.
+  qsizetype parsedTo_ = 0;
+  qsizetype parseStep_ = 0;
+  qsizetype step_ = 0;
+  bool parsing_ = false;
+  QTimer next_;
 };
 
 /// The text a reader can select in a Markdown text: its paragraphs,

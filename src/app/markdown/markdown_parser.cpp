@@ -1,6 +1,7 @@
 #include "markdown/markdown_parser.h"
 
 #include <QUrl>
+#include <algorithm>
 #include <cmark-gfm-core-extensions.h>
 #include <cmark-gfm.h>
 #include <cstring>
@@ -31,6 +32,8 @@ struct Frame {
 struct Leaf {
   MarkdownBlock block;
   QList<Frame> frames;
+  /// Goes on from the row before (a long paragraph or code block cut in rows).
+  bool continued = false;
 };
 
 QString literalOf(cmark_node* node) {
@@ -40,20 +43,63 @@ QString literalOf(cmark_node* node) {
 
 QString typeOf(cmark_node* node) { return QString::fromLatin1(cmark_node_get_type_string(node)); }
 
+// Text of a subtree without styles, soft and hard breaks as blanks. A loop,
+// not recursion: the tree may be as deep as the reply is long.
 QString plainOf(cmark_node* node) {
   QString out;
-  for (cmark_node* c = cmark_node_first_child(node); c; c = cmark_node_next(c)) {
+  cmark_iter* it = cmark_iter_new(node);
+  for (cmark_event_type ev; (ev = cmark_iter_next(it)) != CMARK_EVENT_DONE;) {
+    cmark_node* c = cmark_iter_get_node(it);
+    if (ev != CMARK_EVENT_ENTER || c == node) continue;
     switch (cmark_node_get_type(c)) {
       case CMARK_NODE_SOFTBREAK:
       case CMARK_NODE_LINEBREAK:
         out += QLatin1Char(' ');
         break;
       default:
-        out += cmark_node_first_child(c) ? plainOf(c) : literalOf(c);
+        if (!cmark_node_first_child(c)) out += literalOf(c);
     }
   }
+  cmark_iter_free(it);
   return out;
 }
+
+// The source as cmark-gfm counts it (UTF-8 bytes, lines and columns from 1),
+// for what is shown as it was written: containers nested too deep, table rows
+// past the cap.
+class Source {
+ public:
+  explicit Source(const QByteArray& utf8) : utf8_(utf8) {}
+
+  /// From a line and column to the end of `endLine`, line breaks as U+2028.
+  QString text(int line, int column, int endLine) {
+    index();
+    if (line < 1 || line > int(starts_.size())) return {};
+    endLine = std::clamp(endLine, line, int(starts_.size()));
+    qsizetype to = endLine < int(starts_.size()) ? starts_[endLine] : utf8_.size();
+    while (to > 0 && (utf8_[to - 1] == '\n' || utf8_[to - 1] == '\r')) --to;
+    const qsizetype from = std::min(starts_[line - 1] + std::max(column, 1) - 1, to);
+    QString out = QString::fromUtf8(utf8_.constData() + from, to - from);
+    out.replace(QLatin1String("\r\n"), QString(kLineBreak));
+    out.replace(QLatin1Char('\r'), kLineBreak);
+    out.replace(QLatin1Char('\n'), kLineBreak);
+    return out;
+  }
+
+ private:
+  void index() {
+    if (!starts_.isEmpty()) return;
+    starts_.append(0);
+    for (qsizetype i = 0; i < utf8_.size(); ++i) {
+      const char c = utf8_[i];
+      if (c == '\r' && i + 1 < utf8_.size() && utf8_[i + 1] == '\n') continue;
+      if (c == '\n' || c == '\r') starts_.append(i + 1);
+    }
+  }
+
+  const QByteArray& utf8_;
+  QList<qsizetype> starts_;
+};
 
 // Receives the inline content of one block: text pieces and images.
 class InlineSink {
@@ -63,7 +109,34 @@ class InlineSink {
   virtual void image(const QString& address, const QString& alt) = 0;
 };
 
-void walkInline(cmark_node* node, quint8 flags, const QString& target, InlineSink& sink) {
+// Past the inline depth cap: the text of the subtree in the styles so far
+// (a loop over the subtree, which may be as deep as the text is long).
+void textOf(cmark_node* node, quint8 flags, const QString& target, InlineSink& sink) {
+  cmark_iter* it = cmark_iter_new(node);
+  for (cmark_event_type ev; (ev = cmark_iter_next(it)) != CMARK_EVENT_DONE;) {
+    cmark_node* c = cmark_iter_get_node(it);
+    if (ev != CMARK_EVENT_ENTER || cmark_node_first_child(c)) continue;
+    switch (cmark_node_get_type(c)) {
+      case CMARK_NODE_SOFTBREAK:
+      case CMARK_NODE_LINEBREAK:
+        sink.text(QString(kLineBreak), flags, target);
+        break;
+      default:
+        sink.text(literalOf(c), flags, target);
+    }
+  }
+  cmark_iter_free(it);
+}
+
+void walkInline(cmark_node* node, quint8 flags, const QString& target, InlineSink& sink, int depth = 0) {
+  // Each nested style is one level of this recursion: bounded.
+  auto inner = [&](cmark_node* c, quint8 innerFlags, const QString& innerTarget) {
+    if (depth + 1 < MarkdownLimits::maxInlineDepth) {
+      walkInline(c, innerFlags, innerTarget, sink, depth + 1);
+    } else {
+      textOf(c, flags, target, sink);
+    }
+  };
   for (cmark_node* c = cmark_node_first_child(node); c; c = cmark_node_next(c)) {
     switch (cmark_node_get_type(c)) {
       case CMARK_NODE_TEXT:
@@ -78,14 +151,14 @@ void walkInline(cmark_node* node, quint8 flags, const QString& target, InlineSin
         sink.text(literalOf(c), flags | InlineRun::code, target);
         break;
       case CMARK_NODE_EMPH:
-        walkInline(c, flags | InlineRun::italic, target, sink);
+        inner(c, flags | InlineRun::italic, target);
         break;
       case CMARK_NODE_STRONG:
-        walkInline(c, flags | InlineRun::bold, target, sink);
+        inner(c, flags | InlineRun::bold, target);
         break;
       case CMARK_NODE_LINK: {
         const char* url = cmark_node_get_url(c);
-        walkInline(c, flags | InlineRun::link, url ? QString::fromUtf8(url) : QString(), sink);
+        inner(c, flags | InlineRun::link, url ? QString::fromUtf8(url) : QString());
         break;
       }
       case CMARK_NODE_IMAGE: {
@@ -95,9 +168,9 @@ void walkInline(cmark_node* node, quint8 flags, const QString& target, InlineSin
       }
       default:
         if (typeOf(c) == QLatin1String("strikethrough")) {
-          walkInline(c, flags | InlineRun::strike, target, sink);
+          inner(c, flags | InlineRun::strike, target);
         } else if (cmark_node_first_child(c)) {
-          walkInline(c, flags, target, sink);
+          inner(c, flags, target);
         } else {
           sink.text(literalOf(c), flags, target);
         }
@@ -126,11 +199,15 @@ class BlockSink : public InlineSink {
   void flush() {
     prose_.trim();
     if (prose_.isEmpty()) return;
-    MarkdownBlock block;
-    block.kind = kind_;
-    block.level = level_;
-    block.content = prose_.build();
-    out_.append(Leaf{block, frames_});
+    bool continued = false;
+    for (const InlineText& piece : prose_.build().split(MarkdownLimits::maxProseLength)) {
+      MarkdownBlock block;
+      block.kind = kind_;
+      block.level = level_;
+      block.content = piece;
+      out_.append(Leaf{block, frames_, continued});
+      continued = true;
+    }
     prose_.clear();
   }
 
@@ -152,36 +229,39 @@ class CellSink : public InlineSink {
   InlineTextBuilder cell;
 };
 
-MarkdownTableData tableOf(cmark_node* table) {
-  const int columns = cmark_gfm_extensions_get_table_columns(table);
-  const uint8_t* marks = cmark_gfm_extensions_get_table_alignments(table);
-  QList<MarkdownTableData::Align> align;
-  for (int i = 0; i < columns; ++i) {
-    const char m = marks ? char(marks[i]) : 0;
-    align.append(m == 'l'   ? MarkdownTableData::Align::left
-                 : m == 'c' ? MarkdownTableData::Align::center
-                 : m == 'r' ? MarkdownTableData::Align::right
-                            : MarkdownTableData::Align::none);
-  }
-  QList<QList<InlineText>> rows;
-  for (cmark_node* row = cmark_node_first_child(table); row; row = cmark_node_next(row)) {
-    QList<InlineText> cells;
-    for (cmark_node* cell = cmark_node_first_child(row); cell; cell = cmark_node_next(cell)) {
-      CellSink sink;
-      walkInline(cell, 0, QString(), sink);
-      sink.cell.trim();
-      cells.append(sink.cell.build());
+// Code in pieces of at most maxCodeLines lines and maxCodeLength code units,
+// cut after a line break (a longer line is cut at the limit).
+QStringList codePieces(const QString& code) {
+  using namespace MarkdownLimits;
+  if (code.size() <= maxCodeLength && code.count(QLatin1Char('\n')) < maxCodeLines) return {code};
+  QStringList out;
+  qsizetype from = 0;
+  while (from < code.size()) {
+    qsizetype end = from;
+    qsizetype lastBreak = -1;
+    int lines = 0;
+    while (end < code.size() && end - from < maxCodeLength) {
+      if (code.at(end++) == QLatin1Char('\n')) {
+        lastBreak = end;
+        if (++lines == maxCodeLines) break;
+      }
     }
-    while (cells.size() < columns) cells.append(InlineText());
-    rows.append(cells);
+    if (end < code.size() && lastBreak > from) end = lastBreak;
+    if (end < code.size() && QChar::isHighSurrogate(code.at(end - 1).unicode()) && end - 1 > from) --end;
+    QString piece = code.mid(from, end - from);
+    if (piece.endsWith(QLatin1Char('\n')) && end < code.size()) piece.chop(1);
+    out.append(piece);
+    from = end;
   }
-  return MarkdownTableData(align, rows);
+  return out;
 }
 
 class Flattener {
  public:
-  explicit Flattener(QList<Leaf>& out) : out_(out) {}
+  Flattener(QList<Leaf>& out, Source& source) : out_(out), source_(source) {}
 
+  // Recursion over containers is bounded by maxDepth: a deeper quote or list
+  // is shown as its text.
   void block(cmark_node* node, const QList<Frame>& frames) {
     switch (cmark_node_get_type(node)) {
       case CMARK_NODE_PARAGRAPH:
@@ -191,22 +271,26 @@ class Flattener {
         prose(node, frames, MarkdownKind::Heading, cmark_node_get_heading_level(node));
         break;
       case CMARK_NODE_CODE_BLOCK: {
-        MarkdownBlock b;
-        b.kind = MarkdownKind::Code;
-        b.code = literalOf(node);
-        if (b.code.endsWith(QLatin1Char('\n'))) b.code.chop(1);
+        QString code = literalOf(node);
+        if (code.endsWith(QLatin1Char('\n'))) code.chop(1);
         const char* info = cmark_node_get_fence_info(node);
-        b.language = info ? QString::fromUtf8(info).trimmed().section(QLatin1Char(' '), 0, 0) : QString();
-        out_.append(Leaf{b, frames});
+        const QString language = info ? QString::fromUtf8(info).trimmed().section(QLatin1Char(' '), 0, 0) : QString();
+        bool continued = false;
+        for (const QString& piece : codePieces(code)) {
+          MarkdownBlock b;
+          b.kind = MarkdownKind::Code;
+          b.code = piece;
+          b.language = language;
+          out_.append(Leaf{b, frames, continued});
+          continued = true;
+        }
         break;
       }
       case CMARK_NODE_HTML_BLOCK: {
         QString text = literalOf(node);
         while (text.endsWith(QLatin1Char('\n'))) text.chop(1);
         text.replace(QLatin1Char('\n'), kLineBreak);
-        MarkdownBlock b;
-        b.content = InlineText::plain(text);
-        out_.append(Leaf{b, frames});
+        plain(text, frames);
         break;
       }
       case CMARK_NODE_THEMATIC_BREAK: {
@@ -216,20 +300,25 @@ class Flattener {
         break;
       }
       case CMARK_NODE_BLOCK_QUOTE: {
+        if (frames.size() >= MarkdownLimits::maxDepth) {
+          asWritten(node, frames);
+          break;
+        }
         QList<Frame> inner = frames;
         inner.append(Frame{true, ++ids_, 0, false, {}});
         children(node, inner);
         break;
       }
       case CMARK_NODE_LIST:
-        list(node, frames);
+        if (frames.size() >= MarkdownLimits::maxDepth) {
+          asWritten(node, frames);
+        } else {
+          list(node, frames);
+        }
         break;
       default:
         if (typeOf(node) == QLatin1String("table")) {
-          MarkdownBlock b;
-          b.kind = MarkdownKind::Table;
-          b.table = tableOf(node);
-          out_.append(Leaf{b, frames});
+          table(node, frames);
         } else {
           children(node, frames);
         }
@@ -250,6 +339,28 @@ class Flattener {
     sink.flush();
   }
 
+  // Unstyled prose, in rows of at most maxProseLength.
+  void plain(const QString& text, const QList<Frame>& frames, bool continued = false) {
+    for (const InlineText& piece : InlineText::plain(text).split(MarkdownLimits::maxProseLength)) {
+      MarkdownBlock b;
+      b.content = piece;
+      out_.append(Leaf{b, frames, continued});
+      continued = true;
+    }
+  }
+
+  // A block shown as the text it was written as, from its first line on.
+  void asWritten(cmark_node* node, const QList<Frame>& frames) {
+    QString text = source_.text(cmark_node_get_start_line(node), cmark_node_get_start_column(node),
+                                cmark_node_get_end_line(node));
+    if (text.isEmpty()) text = plainOf(node);
+    if (text.isEmpty()) {
+      out_.append(Leaf{MarkdownBlock{}, frames});
+      return;
+    }
+    plain(text, frames);
+  }
+
   void list(cmark_node* node, const QList<Frame>& frames) {
     const int listId = ++ids_;
     const bool ordered = cmark_node_get_list_type(node) == CMARK_ORDERED_LIST;
@@ -265,7 +376,52 @@ class Flattener {
     }
   }
 
+  // Rows past maxTableRows or maxTableCells follow the table as written.
+  void table(cmark_node* node, const QList<Frame>& frames) {
+    using namespace MarkdownLimits;
+    const int columns = cmark_gfm_extensions_get_table_columns(node);
+    const int keep = std::min(maxTableRows, columns > 0 ? maxTableCells / columns : 0);
+    if (keep < 1) {
+      asWritten(node, frames);
+      return;
+    }
+    const uint8_t* marks = cmark_gfm_extensions_get_table_alignments(node);
+    QList<MarkdownTableData::Align> align;
+    for (int i = 0; i < columns; ++i) {
+      const char m = marks ? char(marks[i]) : 0;
+      align.append(m == 'l'   ? MarkdownTableData::Align::left
+                   : m == 'c' ? MarkdownTableData::Align::center
+                   : m == 'r' ? MarkdownTableData::Align::right
+                              : MarkdownTableData::Align::none);
+    }
+    QList<QList<InlineText>> rows;
+    QString rest;
+    for (cmark_node* row = cmark_node_first_child(node); row; row = cmark_node_next(row)) {
+      if (rows.size() == keep) {
+        rest = source_.text(cmark_node_get_start_line(row), cmark_node_get_start_column(node),
+                            cmark_node_get_end_line(node));
+        break;
+      }
+      QList<InlineText> cells;
+      for (cmark_node* cell = cmark_node_first_child(row); cell && cells.size() < columns;
+           cell = cmark_node_next(cell)) {
+        CellSink sink;
+        walkInline(cell, 0, QString(), sink);
+        sink.cell.trim();
+        cells.append(sink.cell.build());
+      }
+      while (cells.size() < columns) cells.append(InlineText());
+      rows.append(cells);
+    }
+    MarkdownBlock b;
+    b.kind = MarkdownKind::Table;
+    b.table = MarkdownTableData(align, rows);
+    out_.append(Leaf{b, frames});
+    if (!rest.isEmpty()) plain(rest, frames);
+  }
+
   QList<Leaf>& out_;
+  Source& source_;
   int ids_ = 0;
 };
 
@@ -313,6 +469,7 @@ void layOut(QList<Leaf>& leaves, const MarkdownContext& context) {
       b.spacing = quotePaddingY * entered;
     }
     if (b.kind == MarkdownKind::Heading) b.spacing += headingTop(b.level);
+    if (leaf.continued) b.spacing = 0;
 
     const int exited = quotesFrom(leaf.frames, sharedBelow);
     int enteredSeen = 0;
@@ -375,13 +532,106 @@ struct ParserFree {
 
 }  // namespace
 
-ParsedMarkdown parseMarkdown(QStringView source, const MarkdownContext& context) {
-  static std::once_flag registered;
-  std::call_once(registered, [] { cmark_gfm_core_extensions_ensure_registered(); });
+namespace {
 
-  ParsedMarkdown out;
-  countSourceLines(source, out);
-  const QByteArray utf8 = source.toUtf8();
+qsizetype indentOf(QStringView line) {
+  qsizetype i = 0;
+  while (i < line.size() && line[i] == QLatin1Char(' ')) ++i;
+  return i;
+}
+
+bool isBlank(QStringView line) { return line.trimmed().isEmpty(); }
+
+// Cells of a table line, split at pipes not escaped, without the outer ones.
+QList<QStringView> cellsOf(QStringView line) {
+  line = line.trimmed();
+  if (line.startsWith(QLatin1Char('|'))) line = line.sliced(1);
+  if (line.endsWith(QLatin1Char('|')) && !line.endsWith(QLatin1String("\\|"))) line.chop(1);
+  QList<QStringView> cells;
+  qsizetype from = 0;
+  for (qsizetype i = 0; i < line.size(); ++i) {
+    if (line[i] == QLatin1Char('\\')) {
+      ++i;
+    } else if (line[i] == QLatin1Char('|')) {
+      cells.append(line.sliced(from, i - from));
+      from = i + 1;
+    }
+  }
+  cells.append(line.sliced(from));
+  return cells;
+}
+
+// "|---|:-:|": its cells, or 0 when it is no delimiter row.
+int delimiterCells(QStringView line) {
+  if (indentOf(line) >= 4 || !line.contains(QLatin1Char('|'))) return 0;
+  const QList<QStringView> cells = cellsOf(line);
+  for (QStringView cell : cells) {
+    cell = cell.trimmed();
+    if (cell.startsWith(QLatin1Char(':'))) cell = cell.sliced(1);
+    if (cell.endsWith(QLatin1Char(':'))) cell.chop(1);
+    if (cell.isEmpty() || cell.count(QLatin1Char('-')) != cell.size()) return 0;
+  }
+  return int(cells.size());
+}
+
+// Where the text is parsed afresh: at the first row past the caps of a
+// table outside quotes and lists, so that cmark-gfm (about a second for a
+// table of 2 MB) never reads the rows we would not keep; they read as a
+// paragraph. Fenced code is skipped. The cuts follow from the text after
+// the table's head only, so a tail parsed from a block's start cuts alike.
+QList<qsizetype> tableCuts(QStringView text, const QList<qsizetype>& lineStarts) {
+  QList<qsizetype> cuts;
+  const qsizetype lines = lineStarts.size();
+  auto line = [&](qsizetype i) {
+    const qsizetype end = i + 1 < lines ? lineStarts[i + 1] : text.size();
+    QStringView l = text.sliced(lineStarts[i], end - lineStarts[i]);
+    while (l.endsWith(QLatin1Char('\n')) || l.endsWith(QLatin1Char('\r'))) l.chop(1);
+    return l;
+  };
+  QChar fence;
+  qsizetype fenceLength = 0;
+  for (qsizetype i = 0; i < lines; ++i) {
+    const QStringView l = line(i);
+    const qsizetype indent = indentOf(l);
+    if (indent < 4 && indent + 3 <= l.size()) {
+      const QChar c = l[indent];
+      qsizetype run = 0;
+      while (indent + run < l.size() && l[indent + run] == c) ++run;
+      if ((c == QLatin1Char('`') || c == QLatin1Char('~')) && run >= 3) {
+        if (fenceLength == 0) {
+          fence = c;
+          fenceLength = run;
+          continue;
+        }
+        if (c == fence && run >= fenceLength && isBlank(l.sliced(indent + run))) {
+          fenceLength = 0;
+          continue;
+        }
+      }
+    }
+    if (fenceLength > 0 || i == 0) continue;
+    const int columns = delimiterCells(l);
+    if (columns == 0) continue;
+    const QStringView head = line(i - 1);
+    if (isBlank(head) || indentOf(head) >= 4 || head.trimmed().startsWith(QLatin1Char('>')) ||
+        cellsOf(head).size() != columns) {
+      continue;
+    }
+    const qsizetype keep = std::min(MarkdownLimits::maxTableRows, MarkdownLimits::maxTableCells / columns);
+    if (keep < 1) continue;
+    // The head row counts: keep - 1 rows of the body.
+    qsizetype j = i + 1;
+    while (j < lines && j - i <= keep - 1 && !isBlank(line(j)) && line(j).contains(QLatin1Char('|'))) ++j;
+    if (j - i - 1 == keep - 1 && j < lines && !isBlank(line(j)) && line(j).contains(QLatin1Char('|'))) {
+      cuts.append(lineStarts[j]);
+    }
+    i = j - 1;
+  }
+  return cuts;
+}
+
+void parsePart(QStringView part, const MarkdownContext& context, int lineOffset, ParsedMarkdown& out) {
+  const QByteArray utf8 = part.toUtf8();
   std::unique_ptr<cmark_parser, ParserFree> parser(cmark_parser_new(CMARK_OPT_STRIKETHROUGH_DOUBLE_TILDE));
   for (const char* name : {"table", "strikethrough"}) {
     cmark_parser_attach_syntax_extension(parser.get(), cmark_find_syntax_extension(name));
@@ -390,21 +640,49 @@ ParsedMarkdown parseMarkdown(QStringView source, const MarkdownContext& context)
   std::unique_ptr<cmark_node, NodeFree> document(cmark_parser_finish(parser.get()));
 
   QList<Leaf> leaves;
-  Flattener flatten(leaves);
+  Source sourceText(utf8);
+  Flattener flatten(leaves, sourceText);
+  const int rowsBefore = int(out.rows.size());
   for (cmark_node* top = cmark_node_first_child(document.get()); top; top = cmark_node_next(top)) {
     ParsedMarkdown::Top entry;
-    entry.startLine = cmark_node_get_start_line(top);
-    entry.firstRow = int(leaves.size());
+    const int start = cmark_node_get_start_line(top);
+    entry.startLine = start > 0 ? start + lineOffset : 0;
+    entry.firstRow = rowsBefore + int(leaves.size());
     flatten.block(top, {});
-    entry.rowCount = int(leaves.size()) - entry.firstRow;
+    entry.rowCount = rowsBefore + int(leaves.size()) - entry.firstRow;
     if (entry.rowCount > 0) entry.endQuotes = quotesFrom(leaves.last().frames, 0);
     out.tops.append(entry);
   }
   layOut(leaves, context);
-  out.rows.reserve(leaves.size());
+  out.rows.reserve(out.rows.size() + leaves.size());
   for (Leaf& leaf : leaves) {
     leaf.block.index = int(out.rows.size());
     out.rows.append(std::move(leaf.block));
+  }
+}
+
+}  // namespace
+
+ParsedMarkdown parseMarkdown(QStringView source, const MarkdownContext& context) {
+  static std::once_flag registered;
+  std::call_once(registered, [] { cmark_gfm_core_extensions_ensure_registered(); });
+
+  ParsedMarkdown out;
+  countSourceLines(source, out);
+  QList<qsizetype> cuts = tableCuts(source, out.lineStarts);
+  cuts.append(source.size());
+  qsizetype from = 0;
+  MarkdownContext partContext = context;
+  for (const qsizetype cut : cuts) {
+    const int lineOffset = int(std::lower_bound(out.lineStarts.begin(), out.lineStarts.end(), from) -
+                               out.lineStarts.begin());
+    parsePart(source.sliced(from, cut - from), partContext, lineOffset, out);
+    for (qsizetype k = out.tops.size() - 1; k >= 0; --k) {
+      if (out.tops[k].rowCount == 0) continue;
+      partContext = MarkdownContext{true, out.tops[k].endQuotes};
+      break;
+    }
+    from = cut;
   }
   return out;
 }

@@ -25,6 +25,25 @@ inline constexpr double quotePaddingY = 2;
 double headingTop(int level);
 }  // namespace MarkdownMetrics
 
+/// Bounds on what a reply can make of our rows (its text is outside input).
+namespace MarkdownLimits {
+/// Quotes and list items around a block; a deeper one reads as the text it was
+/// written as, inside the last level kept.
+inline constexpr int maxDepth = 16;
+/// Emphasis, strike-through and links inside one another; deeper ones keep
+/// the styles so far.
+inline constexpr int maxInlineDepth = 32;
+/// A table's rows (head row included) and cells; the rows past either follow
+/// the table as text.
+inline constexpr int maxTableRows = 200;
+inline constexpr int maxTableCells = 1000;
+/// Prose and code longer than this go on in further rows: one row draws one
+/// texture, and rows are built only near the visible part.
+inline constexpr qsizetype maxProseLength = 4000;
+inline constexpr int maxCodeLines = 200;
+inline constexpr qsizetype maxCodeLength = 16000;
+}  // namespace MarkdownLimits
+
 /// What lies before the text being parsed, for the first block's space.
 struct MarkdownContext {
   bool afterBlocks = false;

@@ -135,6 +135,25 @@ class RecordListModel : public QAbstractListModel {
   }
 
  protected:
+  // For a list whose keys follow from the rows (rows are only added or
+  // dropped at its end), with no search by key.
+  /// Replaces the record at `row`, which keeps its key.
+  void replaceRow(qsizetype row, Record record) { replaceAt(row, std::move(record)); }
+  /// Appends records whose keys are new, in one insertion.
+  void appendNew(QList<Record> records) {
+    if (records.isEmpty()) return;
+    beginInsertRows(QModelIndex(), int(records_.size()), int(records_.size() + records.size() - 1));
+    records_.append(std::move(records));
+    endInsertRows();
+  }
+  /// Removes the rows from `row` to the end, in one removal.
+  void truncate(qsizetype row) {
+    if (row >= records_.size()) return;
+    beginRemoveRows(QModelIndex(), int(row), int(records_.size() - 1));
+    records_.remove(row, records_.size() - row);
+    endRemoveRows();
+  }
+
   virtual Key keyOf(const Record& record) const = 0;
   /// The value of one role of a record (an invalid variant for an unknown role).
   virtual QVariant roleData(const Record& record, int role) const = 0;
