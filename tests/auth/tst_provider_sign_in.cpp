@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QTest>
+#include <QUrlQuery>
 
 #include "api/auth_api.h"
 #include "auth/browser_landing_page.h"
@@ -87,10 +88,11 @@ class TestProviderSignIn : public QObject {
 
   void signInPageAddress() {
     const QUrl url = PlatformProviderSignIn::browserSignInUrl("https://tavro.example", AuthProvider::github, "abc-_DEF",
-                                                              "http://localhost:49152/auth/callback");
+                                                              "http://localhost:49152/auth/callback", "st-_1");
     QCOMPARE(url.toString(QUrl::FullyEncoded), QString("https://tavro.example/auth/github/redirect?client=app"
                                                        "&return=http%3A%2F%2Flocalhost%3A49152%2Fauth%2Fcallback"
-                                                       "&code_challenge=abc-_DEF&code_challenge_method=S256"));
+                                                       "&code_challenge=abc-_DEF&code_challenge_method=S256"
+                                                       "&state=st-_1"));
     // The base's own query is replaced; a blank is %20, never "+".
     QCOMPARE(withQuery("https://a.example/x?old=1", {{"k", "a b+c~"}}).toString(QUrl::FullyEncoded),
              QString("https://a.example/x?k=a%20b%2Bc~"));
@@ -233,11 +235,42 @@ class TestProviderSignIn : public QObject {
     QCOMPARE(pages.size(), size_t(1));
     QCOMPARE(QString::fromStdString(pages[0].param("code_challenge")), Pkce::challengeOf(credential.codeVerifier));
     QVERIFY(QString::fromStdString(pages[0].param("return")).startsWith("http://localhost:"));
+    const QString state = QString::fromStdString(pages[0].param("state"));
+    QVERIFY2(QRegularExpression("^[A-Za-z0-9_-]{43}$").match(state).hasMatch(), qPrintable(state));
+    QCOMPARE(QUrlQuery(visits[2].finalUrl).queryItemValue("state"), state);
 
     auto api = test::clientFor(test::baseOf(s.svc));
     auto exchanged = finish(AuthApi(*api).exchangeSignInCode(credential.code, credential.codeVerifier, "box", {}));
     QVERIFY(exchanged.value);
     QCOMPARE(exchanged.value->user().email(), QString("ana@google.example"));
+  }
+
+  // Another local program reaches the return port before the browser: its
+  // return lacks this round trip's state, so it is refused (404) and the
+  // listener keeps waiting for the real one, which completes.
+  void aForgedReturnIsRefused_data() {
+    QTest::addColumn<QString>("forged");
+    QTest::newRow("code without state") << "/auth/callback?code=forged";
+    QTest::newRow("code with another state") << "/auth/callback?code=forged&state=guessed";
+    QTest::newRow("code with an empty state") << "/auth/callback?code=forged&state=";
+    QTest::newRow("cancellation without state") << "/auth/callback?error=access_denied";
+    QTest::newRow("error without state") << "/auth/callback?error=session_expired";
+  }
+  void aForgedReturnIsRefused() {
+    QFETCH(QString, forged);
+    Service s;
+    test::TestBrowser browser;
+    browser.strayFirst = {{"GET", forged}};
+    auto outcome = finish(PlatformProviderSignIn().obtain(AuthProvider::google, landing(), test::baseOf(s.svc)));
+    QVERIFY(outcome.done);
+    QVERIFY(!outcome.otherError);
+    QVERIFY(outcome.value && *outcome.value);
+    QVERIFY2((*outcome.value)->code.startsWith("sign-in-"), qPrintable((*outcome.value)->code));
+    QVERIFY(test::runUntil([&] { return browser.idleNow(); }));
+    const auto& visits = browser.visits();
+    QCOMPARE(visits.size(), size_t(2));
+    QCOMPARE(visits[0].status, 404);
+    QCOMPARE(visits[1].status, 200);
   }
 
   void roundTripRefusals_data() {

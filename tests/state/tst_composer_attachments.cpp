@@ -1,3 +1,7 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -6,6 +10,7 @@
 #include "fake_service.h"
 #include "l10n/l10n.h"
 #include "state/attachment_pick_controller.h"
+#include "state/attachment_list_model.h"
 #include "state/attachment_pickers.h"
 #include "state/attachment_previews.h"
 #include "state/composer_attachments.h"
@@ -115,6 +120,39 @@ class TestComposerAttachments : public QObject {
     // The accepted file is read at upload time and reaches the service whole.
     QTRY_VERIFY(f.list->ready());
     QCOMPARE(f.list->items().first().attachment->size(), std::optional<qint64>(65536));
+  }
+
+  // A picked file swapped for a FIFO before its upload reads it: the entry
+  // fails with the usual text instead of waiting for a writer for ever.
+  void aFileSwappedForAFifoFails_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("read whole") << "report.pdf";
+    QTest::newRow("read in chunks") << "clip.mp4";
+  }
+  void aFileSwappedForAFifoFails() {
+    QFETCH(QString, name);
+    Fixture f;
+    QVERIFY(f.started);
+    f.list->setPolicy(AttachmentPolicy({.video = true}));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    QFile picked(path);
+    QVERIFY(picked.open(QIODevice::WriteOnly));
+    QVERIFY(picked.write(QByteArray(4096, 'x')) == 4096);
+    picked.close();
+    const QList<PickedFile> files = pickedLocalFiles({QUrl::fromLocalFile(path)});
+    QCOMPARE(files.size(), 1);
+    QVERIFY(QFile::remove(path));
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+
+    QVERIFY(f.list->add(files).isEmpty());
+    const bool failed = QTest::qWaitFor([&] { return f.list->hasFailed(); }, 20'000);
+    // Let a reader stuck in open() go before the verdict, so the test ends either way.
+    const int writer = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) ::close(writer);
+    QVERIFY(failed);
+    QCOMPARE(f.list->items().first().status, UploadStatus::failed);
+    QCOMPARE(pendingStatusLine(f.list->items().first()), l10n_->l10n()->attachFailed());
   }
 
   void aFullListTakesWhatFits() {

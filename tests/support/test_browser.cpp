@@ -21,8 +21,9 @@ QCoro::Task<bool> TestBrowser::open(QUrl address) {
   // The stray requests are answered before the page is fetched.
   for (const auto& [method, path] : strayFirst) {
     QUrl stray = back;
-    stray.setPath(path);
-    stray.setQuery(QString());
+    const qsizetype mark = path.indexOf(u'?');
+    stray.setPath(path.left(mark));
+    stray.setQuery(mark < 0 ? QString() : path.mid(mark + 1));
     QNetworkReply* reply = fetch(method, stray);
     co_await qCoro(reply, &QNetworkReply::finished);
   }

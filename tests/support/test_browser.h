@@ -35,7 +35,8 @@ class TestBrowser : public QObject {
   /// The opened page is not fetched (the person never comes back).
   bool idle = false;
   /// Requests sent to the loopback port of the opened page's return address
-  /// before the page itself: (method, path), such as ("GET", "/favicon.ico").
+  /// before the page itself: (method, path and optional query), such as
+  /// ("GET", "/favicon.ico") or ("GET", "/auth/callback?code=forged").
   std::vector<std::pair<QByteArray, QString>> strayFirst;
   /// Where the stray requests go: the value of this query parameter of the
   /// opened address ("return" for the provider page, "redirect_uri" for the check).

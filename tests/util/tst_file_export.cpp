@@ -9,6 +9,7 @@
 
 #include "util/file_export.h"
 #include "util/file_export_io.h"
+#include "util/shown_names.h"
 
 using namespace tavro;
 
@@ -84,6 +85,12 @@ class TestFileExport : public QObject {
                            << "tavro-file";
     QTest::newRow("control characters") << "a\tb\nc.txt"
                                         << "abc.txt";
+    QTest::newRow("right-to-left override and escapes") << "invoice\u202Efdp.exe\x1b[31m\x07\r\nline2"
+                                                          << "invoicefdp.exe[31mline2";
+    QTest::newRow("isolates, marks and C1 controls") << "a\u2067b\u2069\u200Fc\u0085\u009Bd\u2028.txt"
+                                                     << "abcd.txt";
+    QTest::newRow("right-to-left letters are kept") << "\u062A\u0642\u0631\u064A\u0631.pdf"
+                                                    << "\u062A\u0642\u0631\u064A\u0631.pdf";
     QTest::newRow("long with an extension")
         << QString(195, QLatin1Char('n')) + ".json" << QString(115, QLatin1Char('n')) + ".json";
     QTest::newRow("long, dots before the extension")
@@ -96,6 +103,32 @@ class TestFileExport : public QObject {
     QFETCH(QString, name);
     QFETCH(QString, safe);
     QCOMPARE(safeFileName(name), safe);
+  }
+
+  // The form a name takes on screen: nothing that hides or reorders it.
+  void shownNames_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("plain") << "Quarterly report.docx"
+                           << "Quarterly report.docx";
+    QTest::newRow("override, escape, bell, line break")
+        << "invoice\u202Efdp.exe\x1b[31m\x07\r\nline2"
+        << "invoice\\u202Efdp.exe\u241B[31m\u2407\u240D\u240Aline2";
+    QTest::newRow("tab and delete") << "a\tb\x7F"
+                                    << "a\u2409b\u2421";
+    QTest::newRow("embeddings and isolates") << "\u202Ax\u202Cy\u2066z\u2069"
+                                             << "\\u202Ax\\u202Cy\\u2066z\\u2069";
+    QTest::newRow("marks, C1 and separators") << "\u200E\u200F\u061C\u0085\u2028\u2029"
+                                              << "\\u200E\\u200F\\u061C\\u0085\\u2028\\u2029";
+    QTest::newRow("right-to-left letters and emoji") << "\u062A\u0642\u0631\u064A\u0631 \U0001F600.pdf"
+                                                     << "\u062A\u0642\u0631\u064A\u0631 \U0001F600.pdf";
+  }
+  void shownNames() {
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    QCOMPARE(shownName(name), shown);
+    // What it shows is kept by a saved name, minus the hidden controls.
+    QVERIFY(!safeFileName(name).contains(QChar(0x202E)));
   }
 
   void uniqueNames() {

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "l10n/l10n.h"
+#include "publishing/publish_status.h"
 #include "util/link_opener.h"
 #include "util/links.h"
 #include "util/names.h"
@@ -53,6 +54,11 @@ class TestLinks : public QObject {
     QTest::newRow("data") << "data:text/html,<b>x</b>" << false;
     QTest::newRow("ftp") << "ftp://example.com/file" << false;
     QTest::newRow("tavro scheme") << "tavro://conversation/1" << false;
+    QTest::newRow("user name") << "https://tavro.site@evil.example/" << false;
+    QTest::newRow("user and password") << "http://tavro.site:pw@evil.example/" << false;
+    QTest::newRow("password only") << "https://:pw@evil.example/" << false;
+    QTest::newRow("encoded at in the path") << "https://evil.example/tavro.site%40x" << true;
+    QTest::newRow("file with user") << "file://me@/home/me/report.pdf" << false;
   }
   void isOpenableUri() {
     QFETCH(QString, address);
@@ -79,6 +85,35 @@ class TestLinks : public QObject {
     RecordingOpener opener;
     QCOMPARE(QCoro::waitFor(tavro::openServiceLink(QUrl(address))), opened);
     QCOMPARE(opener.opened.size(), opened ? 1 : 0);
+  }
+
+  // An address whose user info reads as our site never leaves, whichever
+  // entry a feature goes through; the same host without it does.
+  void userInfoNeverLeaves_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("site name as user") << "https://tavro.site@evil.example/" << false;
+    QTest::newRow("user and password") << "https://tavro.site:443@evil.example/x" << false;
+    QTest::newRow("upper-case scheme") << "HTTPS://tavro.site@evil.example" << false;
+    QTest::newRow("plain host") << "https://evil.example/" << true;
+  }
+  void userInfoNeverLeaves() {
+    QFETCH(QString, address);
+    QFETCH(bool, opened);
+    RecordingOpener opener;
+    QCOMPARE(QCoro::waitFor(tavro::openServiceLink(QUrl(address))), opened);
+    QCOMPARE(QCoro::waitFor(tavro::openSiteAddress(address)), opened);
+    QCOMPARE(opener.opened.size(), opened ? 2 : 0);
+    if (!opened) {
+      // The desktop itself is never asked.
+      QVERIFY(!QCoro::waitFor(tavro::openInBrowser(QUrl(address))));
+      tavro::L10n scope(QStringLiteral("en"));
+      tavro::LinkOpener links(nullptr);
+      QSignalSpy failed(&links, &tavro::LinkOpener::failed);
+      links.openServiceLink(address);
+      QTRY_COMPARE(failed.size(), 1);
+      QCOMPARE(opener.opened.size(), 0);
+    }
   }
 
   void serviceLinkReportsTheOpenersFailure() {

@@ -23,7 +23,11 @@ QCoro::Task<QString> authenticateInBrowser(std::unique_ptr<LoopbackListener> lis
   };
   auto wait = std::make_shared<Wait>();
   listener->setHandler([wait, options](const LoopbackRequest& request) {
-    if (wait->wakeup.fired() || request.method != "GET" || request.path() != options.returnPath)
+    // A return without this round trip's state was not made by the page we
+    // opened (any local program can reach the port): refused, still waiting.
+    const QString state = request.query().queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded);
+    if (wait->wakeup.fired() || request.method != "GET" || request.path() != options.returnPath ||
+        options.state.isEmpty() || state != options.state)
       return LoopbackAnswer::notFound();
     return LoopbackAnswer::html(options.landingHtml, [wait, address = request.address.toString(QUrl::FullyEncoded)] {
       if (wait->wakeup.fired()) return;

@@ -34,13 +34,16 @@ class BrowserSignInError : public std::exception {
 struct BrowserSignInOptions {
   /// The landing page's HTML, given to the browser's return.
   QString landingHtml;
-  /// Only a GET on this path is the return; anything else gets 404.
+  /// Only a GET on this path whose query carries `state` is the return;
+  /// anything else gets 404 and the wait goes on.
   QString returnPath;
+  /// The random state of this round trip, sent with the page's address.
+  QString state;
   std::chrono::milliseconds timeout = std::chrono::seconds(300);
 };
 
 /// Opens `page` through `urlOpener` and waits on the bound `listener` for a
-/// GET on the return path, answers it with the landing page, brings the
+/// GET on the return path with the round trip's state, answers it with the landing page, brings the
 /// program's window to the front and gives the request's full address. The
 /// listener is closed when it ends. Throws `BrowserSignInError`.
 QCoro::Task<QString> authenticateInBrowser(std::unique_ptr<LoopbackListener> listener, QUrl page,

@@ -43,12 +43,13 @@ QUrl withQuery(const QString& base, const QList<std::pair<QString, QString>>& pa
 }
 
 QUrl PlatformProviderSignIn::browserSignInUrl(const QString& baseUrl, AuthProvider provider, const QString& challenge,
-                                              const QString& returnAddress) {
+                                              const QString& returnAddress, const QString& state) {
   return withQuery(baseUrl + QStringLiteral("/auth/") + authProviderId(provider) + QStringLiteral("/redirect"),
                    {{QStringLiteral("client"), QStringLiteral("app")},
                     {QStringLiteral("return"), returnAddress},
                     {QStringLiteral("code_challenge"), challenge},
-                    {QStringLiteral("code_challenge_method"), QStringLiteral("S256")}});
+                    {QStringLiteral("code_challenge_method"), QStringLiteral("S256")},
+                    {QStringLiteral("state"), state}});
 }
 
 bool PlatformProviderSignIn::_sameReturn(const QUrl& returned, const QUrl& expected) {
@@ -85,8 +86,12 @@ QCoro::Task<std::optional<ProviderCredential>> PlatformProviderSignIn::obtain(Au
   const QString port = QString::number(listener->port());
   const QString returnAddress = QStringLiteral("http://localhost:") + port + kReturnPath;
   const Pkce pkce = Pkce::generate();
-  const QUrl signInPage = browserSignInUrl(baseUrl, provider, pkce.challenge(), returnAddress);
-  BrowserSignInOptions options{.landingHtml = page.toHtml(), .returnPath = kReturnPath, .timeout = timeout_};
+  // Binds the return to this request: a program that reaches the port first
+  // cannot hand us a code of its own.
+  const QString state = randomUrlToken(32);
+  const QUrl signInPage = browserSignInUrl(baseUrl, provider, pkce.challenge(), returnAddress, state);
+  BrowserSignInOptions options{
+      .landingHtml = page.toHtml(), .returnPath = kReturnPath, .state = state, .timeout = timeout_};
   QString returned;
   try {
     QCoro::Task<QString> browsing = authenticateInBrowser(std::move(listener), signInPage, std::move(options));

@@ -66,10 +66,10 @@ class PlatformProviderSignIn : public ProviderSignIn {
                                                         QString baseUrl) const override;
 
   /// baseUrl + "/auth/<id>/redirect" with the query client, return,
-  /// code_challenge, code_challenge_method in that order, values encoded as
-  /// query values (all but letters, digits and "-._~" percent-encoded).
+  /// code_challenge, code_challenge_method and state in that order, values
+  /// encoded as query values (all but letters, digits and "-._~" percent-encoded).
   static QUrl browserSignInUrl(const QString& baseUrl, AuthProvider provider, const QString& challenge,
-                               const QString& returnAddress);
+                               const QString& returnAddress, const QString& state);
   /// The credential of a returned address, or nothing for a cancellation.
   static std::optional<ProviderCredential> parseCallback(AuthProvider provider, const QString& returned,
                                                          const QString& expected, const QString& verifier);

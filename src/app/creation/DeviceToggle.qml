@@ -38,8 +38,10 @@ Rectangle {
         Accessible.role: Accessible.Button
         Accessible.name: label
         Accessible.selected: selected
-        ToolTip.visible: hovered
-        ToolTip.text: label
+        PlainToolTip {
+            visible: choice.hovered
+            text: choice.label
+        }
         onClicked: toggle.picked(choice.device)
         background: Rectangle {
             radius: 8

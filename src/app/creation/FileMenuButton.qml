@@ -14,8 +14,10 @@ AbstractButton {
 
     Accessible.role: Accessible.ButtonMenu
     Accessible.name: L10n.l10n.workspaceChooseFile
-    ToolTip.visible: hovered
-    ToolTip.text: L10n.l10n.workspaceChooseFile
+    PlainToolTip {
+        visible: button.hovered
+        text: L10n.l10n.workspaceChooseFile
+    }
     implicitHeight: 32
     onClicked: menu.open()
 

@@ -52,9 +52,11 @@ Item {
         rightPadding: leftPadding
         text: root.size === CreationViews.Regular ? buttonState.label : buttonState.shortLabel
         Accessible.name: text
-        ToolTip.visible: hovered
-        ToolTip.text: buttonState.publishing && !root.iconOnly ? buttonState.tooltip
-                      : buttonState.publishing ? L10n.l10n.publishing : buttonState.tooltip
+        PlainToolTip {
+            visible: button.hovered
+            text: buttonState.publishing && !root.iconOnly ? buttonState.tooltip
+                  : buttonState.publishing ? L10n.l10n.publishing : buttonState.tooltip
+        }
         // A press while publishing is ignored; the button stays enabled.
         onClicked: if (!buttonState.publishing) root.publishRequested()
 

@@ -16,9 +16,11 @@ ToolButton {
     enabled: !busy
     Accessible.name: tip
     Accessible.role: Accessible.Button
-    ToolTip.visible: hovered && tip !== ""
-    ToolTip.text: tip
-    ToolTip.delay: 500
+    PlainToolTip {
+        visible: button.hovered && button.tip !== ""
+        text: button.tip
+        delay: 500
+    }
 
     TavroIcon {
         anchors.centerIn: parent

@@ -61,8 +61,10 @@ Rectangle {
         Accessible.name: label
         Accessible.selected: selected
         Accessible.selectable: true
-        ToolTip.visible: compact && hovered
-        ToolTip.text: label
+        PlainToolTip {
+            visible: tab.compact && tab.hovered
+            text: tab.label
+        }
         onClicked: tabs.picked(tab.tab)
 
         background: Rectangle {

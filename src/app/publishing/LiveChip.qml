@@ -18,8 +18,10 @@ AbstractButton {
     leftPadding: dotOnly ? 14 : 12
     rightPadding: leftPadding
     Accessible.name: L10n.l10n.publishLive
-    ToolTip.visible: hovered
-    ToolTip.text: tip
+    PlainToolTip {
+        visible: chip.hovered
+        text: chip.tip
+    }
 
     background: Rectangle {
         radius: height / 2

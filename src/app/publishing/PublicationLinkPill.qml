@@ -41,12 +41,15 @@ Rectangle {
             horizontalAlignment: Text.AlignLeft
         }
         ToolButton {
+            id: copyButton
             objectName: "copier-lien"
             visible: pill.compact && !pill.copied
             icon.width: 16
             Accessible.name: L10n.l10n.publishCopyLink
-            ToolTip.visible: hovered
-            ToolTip.text: L10n.l10n.publishCopyLink
+            PlainToolTip {
+                visible: copyButton.hovered
+                text: L10n.l10n.publishCopyLink
+            }
             contentItem: Item {
                 implicitWidth: 16
                 implicitHeight: 16

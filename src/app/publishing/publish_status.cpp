@@ -27,8 +27,8 @@ QString publishErrorText(const AppLocalizations& l10n, const ApiException& error
 QCoro::Task<bool> openSiteAddress(QString address) {
   const std::optional<QUrl> url = webAddress(address.trimmed(), true);
   if (!url) co_return false;
-  const UrlOpener opener = urlOpener;
-  co_return co_await opener(*url);
+  QCoro::Task<bool> opening = openServiceLink(*url);
+  co_return co_await std::move(opening);
 }
 
 }  // namespace tavro

@@ -19,9 +19,11 @@ AbstractButton {
     bottomPadding: 8
     Accessible.role: Accessible.Button
     Accessible.name: l10n.accountMenu
-    ToolTip.visible: hovered
-    ToolTip.text: l10n.accountMenu
-    ToolTip.delay: 600
+    PlainToolTip {
+        visible: button.hovered
+        text: button.l10n.accountMenu
+        delay: 600
+    }
 
     background: Rectangle {
         radius: 12

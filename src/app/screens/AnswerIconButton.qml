@@ -17,8 +17,10 @@ AbstractButton {
     Accessible.name: label
     Accessible.checkable: true
     Accessible.checked: active
-    ToolTip.visible: hovered
-    ToolTip.text: label
+    PlainToolTip {
+        visible: button.hovered
+        text: button.label
+    }
 
     background: Rectangle {
         radius: 8

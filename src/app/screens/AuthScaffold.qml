@@ -26,13 +26,16 @@ Rectangle {
         height: 52
 
         ToolButton {
+            id: backButton
             objectName: "authBack"
             anchors.left: parent.left
             anchors.leftMargin: 6
             anchors.verticalCenter: parent.verticalCenter
             Accessible.name: scaffold.l10n.back
-            ToolTip.text: scaffold.l10n.back
-            ToolTip.visible: hovered
+            PlainToolTip {
+                visible: backButton.hovered
+                text: scaffold.l10n.back
+            }
             onClicked: scaffold.back()
             TavroIcon {
                 anchors.centerIn: parent
@@ -42,13 +45,16 @@ Rectangle {
             }
         }
         ToolButton {
+            id: languageButton
             objectName: "authLanguage"
             anchors.right: parent.right
             anchors.rightMargin: 6
             anchors.verticalCenter: parent.verticalCenter
             Accessible.name: scaffold.l10n.languageTitle
-            ToolTip.text: scaffold.l10n.languageTitle
-            ToolTip.visible: hovered
+            PlainToolTip {
+                visible: languageButton.hovered
+                text: scaffold.l10n.languageTitle
+            }
             onClicked: scaffold.language()
             TavroIcon {
                 anchors.centerIn: parent

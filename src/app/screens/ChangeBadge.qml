@@ -19,6 +19,7 @@ Rectangle {
         id: label
         anchors.centerIn: parent
         text: badge.text
+        textFormat: Text.PlainText
         font: Theme.uiFont(11.5, 600)
         color: badge.ink
     }

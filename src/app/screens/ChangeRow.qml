@@ -41,7 +41,7 @@ ItemDelegate {
         }
         Text {
             Layout.fillWidth: true
-            text: row.path
+            text: ShownNames.of(row.path)
             textFormat: Text.PlainText
             elide: Text.ElideRight
             font.family: Theme.monoFont(12.5).family

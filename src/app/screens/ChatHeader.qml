@@ -34,11 +34,14 @@ Rectangle {
         spacing: 0
 
         ToolButton {
+            id: menuButton
             objectName: "showConversations"
             visible: header.showMenu
             Accessible.name: header.l10n.showConversations
-            ToolTip.visible: hovered
-            ToolTip.text: header.l10n.showConversations
+            PlainToolTip {
+                visible: menuButton.hovered
+                text: header.l10n.showConversations
+            }
             onClicked: header.screen.state.openDrawerRequested()
             TavroIcon { anchors.centerIn: parent; name: "menu"; size: 22; color: Theme.ink }
         }

@@ -26,10 +26,13 @@ Rectangle {
         spacing: 0
 
         ToolButton {
+            id: menuButton
             objectName: "showConversations"
             Accessible.name: bar.l10n.showConversations
-            ToolTip.visible: hovered
-            ToolTip.text: bar.l10n.showConversations
+            PlainToolTip {
+                visible: menuButton.hovered
+                text: bar.l10n.showConversations
+            }
             onClicked: bar.menuClicked()
             TavroIcon { anchors.centerIn: parent; name: "menu"; size: 22; color: Theme.ink }
         }
@@ -71,10 +74,13 @@ Rectangle {
         }
 
         ToolButton {
+            id: newButton
             objectName: "newConversation"
             Accessible.name: bar.l10n.newConversation
-            ToolTip.visible: hovered
-            ToolTip.text: bar.l10n.newConversation
+            PlainToolTip {
+                visible: newButton.hovered
+                text: bar.l10n.newConversation
+            }
             onClicked: bar.pane.newConversation()
             TavroIcon { anchors.centerIn: parent; name: "newChat"; size: 22; color: Theme.ink }
         }

@@ -47,8 +47,10 @@ Column {
             icon.width: 15
             icon.height: 15
             Accessible.name: run.l10n.codeRunCopy
-            ToolTip.visible: hovered
-            ToolTip.text: run.l10n.codeRunCopy
+            PlainToolTip {
+                visible: copyButton.hovered
+                text: run.l10n.codeRunCopy
+            }
             contentItem: TavroIcon { name: "copy"; size: 15; color: Theme.inkMuted }
             onClicked: run.copy(run.runId)
         }
@@ -69,6 +71,7 @@ Column {
     Text {
         visible: !run.running
         text: run.outputLabel
+        textFormat: Text.PlainText
         font: Theme.uiFont(12)
         color: run.failed ? Theme.danger : Theme.inkMuted
         bottomPadding: 4

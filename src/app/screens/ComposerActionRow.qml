@@ -49,6 +49,7 @@ RowLayout {
         visible: row.composer.counterShown
         Layout.leftMargin: 4
         text: row.composer.counterText
+        textFormat: Text.PlainText
         font: Theme.uiFont(12.5, row.composer.counterOver ? Font.DemiBold : Font.Medium)
         color: row.composer.counterOver ? Theme.danger : Theme.inkMuted
         Accessible.role: Accessible.StaticText

@@ -36,6 +36,7 @@ ItemDelegate {
             Label {
                 Layout.fillWidth: true
                 text: row.title
+                textFormat: Text.PlainText
                 font: Theme.uiFont(14, Font.Medium)
                 color: Theme.ink
                 elide: Text.ElideRight
@@ -45,6 +46,7 @@ ItemDelegate {
                 visible: row.detail !== ""
                 Layout.fillWidth: true
                 text: row.detail
+                textFormat: Text.PlainText
                 font: Theme.uiFont(12)
                 color: Theme.inkMuted
                 wrapMode: Text.Wrap

@@ -23,9 +23,11 @@ AbstractButton {
     Accessible.name: l10n.researchToggle
     Accessible.checkable: true
     Accessible.checked: active
-    ToolTip.visible: hovered
-    ToolTip.text: composer.researchTooltip
-    ToolTip.delay: 500
+    PlainToolTip {
+        visible: toggle.hovered
+        text: toggle.composer.researchTooltip
+        delay: 500
+    }
     onClicked: composer.toggleResearch()
 
     background: Rectangle {

@@ -13,6 +13,8 @@ AbstractButton {
     property color outline: Theme.line
     property color glyphColor: Theme.inkMuted
     property string tooltip: ""
+    /// When the tooltip shows; a wrapper that watches the hover itself sets it.
+    property bool tooltipShown: hovered
 
     implicitWidth: 36
     implicitHeight: 36
@@ -20,9 +22,11 @@ AbstractButton {
     focusPolicy: Qt.TabFocus
     Accessible.role: Accessible.Button
     Accessible.name: tooltip
-    ToolTip.visible: hovered && tooltip !== ""
-    ToolTip.text: tooltip
-    ToolTip.delay: 500
+    PlainToolTip {
+        visible: button.tooltipShown && button.tooltip !== ""
+        text: button.tooltip
+        delay: 500
+    }
 
     background: Rectangle {
         radius: width / 2

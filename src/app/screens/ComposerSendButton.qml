@@ -32,7 +32,7 @@ Item {
         outline: "transparent"
         glyphColor: streaming ? Theme.surface : enabled ? Theme.onAccent : Theme.inkMuted
         tooltip: wrapper.composer.sendLabel
-        ToolTip.visible: hover.hovered && tooltip !== ""
+        tooltipShown: hover.hovered
         onClicked: streaming ? wrapper.composer.stop() : wrapper.composer.send()
     }
 }

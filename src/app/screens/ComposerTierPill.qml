@@ -34,6 +34,7 @@ AbstractButton {
             Label {
                 Layout.fillWidth: true
                 text: pill.composer.tierLabel
+                textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font: Theme.uiFont(13, Font.Medium)
                 color: Theme.ink

@@ -98,13 +98,16 @@ ItemDelegate {
             Accessible.name: tile.l10n.automationUnreadLabel
         }
         ToolButton {
+            id: deleteButton
             objectName: "supprimer-" + tile.conversationId
             implicitWidth: 28
             implicitHeight: 28
             padding: 0
             Accessible.name: tile.l10n.deleteConversation
-            ToolTip.visible: hovered
-            ToolTip.text: tile.l10n.deleteConversation
+            PlainToolTip {
+                visible: deleteButton.hovered
+                text: tile.l10n.deleteConversation
+            }
             onClicked: tile.sidebarState.askDelete(tile.conversationId, tile.shownTitle)
             TavroIcon {
                 anchors.centerIn: parent

@@ -15,8 +15,10 @@ AbstractButton {
     hoverEnabled: true
     Accessible.role: Accessible.Button
     Accessible.name: confirmation.copied ? L10n.l10n.answerCopied : L10n.l10n.copyAnswer
-    ToolTip.visible: hovered
-    ToolTip.text: L10n.l10n.copyAnswer
+    PlainToolTip {
+        visible: button.hovered
+        text: L10n.l10n.copyAnswer
+    }
     onClicked: confirmation.copy(button.copyText)
 
     CopyConfirmation { id: confirmation }
@@ -36,6 +38,7 @@ AbstractButton {
         Text {
             objectName: "copier-reponse-libelle"
             text: confirmation.copied ? L10n.l10n.copied : L10n.l10n.copyLabel
+            textFormat: Text.PlainText
             font: Theme.uiFont(12.5, 500)
             color: Theme.inkMuted
             anchors.verticalCenter: parent.verticalCenter

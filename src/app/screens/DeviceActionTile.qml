@@ -82,6 +82,7 @@ Rectangle {
                 Text {
                     objectName: "etat-appareil-" + tile.action.actionId
                     text: tile.action.stateLabel
+                    textFormat: Text.PlainText
                     font: Theme.uiFont(12, 600)
                     color: tile.action.stateTone === "success" ? Theme.success
                          : tile.action.stateTone === "danger" ? Theme.danger : Theme.inkMuted
@@ -89,6 +90,7 @@ Rectangle {
                 Text {
                     visible: tile.action.exitText !== ""
                     text: tile.action.exitText
+                    textFormat: Text.PlainText
                     font: Theme.monoFont(11.5)
                     color: tile.action.exitFailed ? Theme.danger : Theme.inkMuted
                 }

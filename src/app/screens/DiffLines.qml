@@ -38,6 +38,7 @@ ListView {
             visible: line.op === 3
             anchors.centerIn: parent
             text: line.lineText
+            textFormat: Text.PlainText
             font: Theme.monoFont(11.5)
             color: Theme.inkMuted
         }
@@ -47,6 +48,7 @@ ListView {
             Text {
                 width: list.gutterWidth
                 text: line.oldNumber
+                textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignRight
                 font: Theme.monoFont(11.5)
                 lineHeight: 1.6
@@ -55,6 +57,7 @@ ListView {
             Text {
                 width: list.gutterWidth
                 text: line.newNumber
+                textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignRight
                 font: Theme.monoFont(11.5)
                 lineHeight: 1.6
@@ -63,6 +66,7 @@ ListView {
             Text {
                 width: 22
                 text: line.sign
+                textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
                 font: Theme.monoFont(12.5)
                 lineHeight: 1.5

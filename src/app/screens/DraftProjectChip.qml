@@ -38,13 +38,16 @@ Rectangle {
             color: Theme.accent
         }
         ToolButton {
+            id: leaveButton
             objectName: "quitter-projet"
             implicitWidth: 24
             implicitHeight: 24
             padding: 0
             Accessible.name: chip.l10n.projectLeave
-            ToolTip.visible: hovered
-            ToolTip.text: chip.l10n.projectLeave
+            PlainToolTip {
+                visible: leaveButton.hovered
+                text: chip.l10n.projectLeave
+            }
             onClicked: chip.sidebarState.chat.leaveDraftProject()
             TavroIcon { anchors.centerIn: parent; name: "close"; size: 12; color: Theme.accent }
         }

@@ -57,6 +57,7 @@ Flickable {
             Layout.preferredWidth: Math.min(420, block.width)
             Layout.topMargin: 10
             text: empty.creations ? empty.l10n.emptySubtitleCreate : empty.l10n.emptySubtitleText
+            textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             font: Theme.uiFont(15)

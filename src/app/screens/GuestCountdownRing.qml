@@ -28,6 +28,7 @@ Item {
     Label {
         anchors.centerIn: parent
         text: ring.label
+        textFormat: Text.PlainText
         font: Theme.uiFont(13, 700)
         color: Theme.accent
     }

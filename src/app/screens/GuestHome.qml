@@ -137,6 +137,7 @@ Flickable {
             Layout.fillWidth: true
             Layout.topMargin: 18
             text: guestView.modeLine
+            textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             font: Theme.uiFont(12.5)

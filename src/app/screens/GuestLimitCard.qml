@@ -88,6 +88,7 @@ Item {
                         objectName: "carte-limite-raison"
                         Layout.fillWidth: true
                         text: guestView.reason
+                        textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         horizontalAlignment: Text.AlignLeft
                         font: Theme.uiFont(13.5)
@@ -167,6 +168,7 @@ Item {
                     // The glyph stays beside the centred line.
                     Layout.maximumWidth: content.width - 21
                     text: guestView.backLine
+                    textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
                     font: Theme.uiFont(12.5)

@@ -46,6 +46,7 @@ Rectangle {
                 objectName: "rappel-invite-titre"
                 Layout.fillWidth: true
                 text: nudge.l10n.guestNudgeTitle(nudge.questionsLeft)
+                textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignLeft
                 font: Theme.uiFont(14, 600)

@@ -52,6 +52,7 @@ Item {
                 Label {
                     Layout.fillWidth: true
                     text: panel.title
+                    textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft
                     font: Theme.serifFont(19, 500)
@@ -61,6 +62,7 @@ Item {
                     objectName: "panneau-invite-detail"
                     Layout.fillWidth: true
                     text: panel.detail
+                    textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft
                     font: Theme.uiFont(13.5)

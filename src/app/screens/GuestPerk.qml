@@ -36,6 +36,7 @@ Rectangle {
         Label {
             Layout.fillWidth: true
             text: perk.text
+            textFormat: Text.PlainText
             elide: Text.ElideRight
             horizontalAlignment: Text.AlignLeft
             font: Theme.uiFont(12.5)

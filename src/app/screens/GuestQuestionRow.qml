@@ -35,6 +35,7 @@ ItemDelegate {
         Label {
             Layout.fillWidth: true
             text: row.question
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignLeft
             font: Theme.uiFont(14)

@@ -63,6 +63,7 @@ Rectangle {
                 Label {
                     Layout.fillWidth: true
                     text: card.l10n[parent.textKey]
+                    textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignLeft
                     font: Theme.uiFont(13)

@@ -42,8 +42,10 @@ Rectangle {
         anchors.topMargin: 4
         height: 44
         Accessible.name: screen.l10n.back
-        ToolTip.text: screen.l10n.back
-        ToolTip.visible: hovered
+        PlainToolTip {
+            visible: backButton.hovered
+            text: screen.l10n.back
+        }
         onClicked: screen.back()
         TavroIcon {
             anchors.centerIn: parent
@@ -134,8 +136,10 @@ Rectangle {
                     width: 40
                     height: 40
                     Accessible.name: login.obscure ? screen.l10n.passwordShow : screen.l10n.passwordHide
-                    ToolTip.text: Accessible.name
-                    ToolTip.visible: hovered
+                    PlainToolTip {
+                        visible: eye.hovered
+                        text: eye.Accessible.name
+                    }
                     onClicked: login.toggleObscure()
                     TavroIcon {
                         anchors.centerIn: parent

@@ -25,8 +25,10 @@ AbstractButton {
     topPadding: 5
     bottomPadding: 5
     Accessible.role: Accessible.Button
-    ToolTip.visible: hovered && tooltip !== ""
-    ToolTip.text: tooltip
+    PlainToolTip {
+        visible: chip.hovered && chip.tooltip !== ""
+        text: chip.tooltip
+    }
 
     background: Rectangle {
         radius: height / 2

@@ -131,11 +131,14 @@ Rectangle {
         }
 
         ToolButton {
+            id: closeButton
             objectName: "noticeClose"
             Layout.alignment: Qt.AlignTop
             Accessible.name: banner.l10n.noticeClose
-            ToolTip.visible: hovered
-            ToolTip.text: banner.l10n.noticeClose
+            PlainToolTip {
+                visible: closeButton.hovered
+                text: banner.l10n.noticeClose
+            }
             onClicked: banner.chat.dismissNotice()
             TavroIcon { anchors.centerIn: parent; name: "close"; size: 18; color: Theme.inkMuted }
         }

@@ -46,14 +46,17 @@ Rectangle {
             height: parent.height
             anchors.left: parent.left
             ToolButton {
+                id: backButton
                 objectName: "accueil-retour"
                 anchors.left: parent.left
                 anchors.leftMargin: 6
                 anchors.verticalCenter: parent.verticalCenter
                 visible: onboarding.step >= 1 && onboarding.step <= 3 && !onboarding.busy
                 Accessible.name: screen.l10n.back
-                ToolTip.text: screen.l10n.back
-                ToolTip.visible: hovered
+                PlainToolTip {
+                    visible: backButton.hovered
+                    text: screen.l10n.back
+                }
                 onClicked: onboarding.back()
                 TavroIcon { anchors.centerIn: parent; name: "back"; size: 22; color: Theme.ink }
             }

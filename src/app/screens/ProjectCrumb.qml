@@ -20,8 +20,10 @@ AbstractButton {
     text: sidebarState.crumbProjectName
     Accessible.role: Accessible.Link
     Accessible.name: text
-    ToolTip.visible: hovered
-    ToolTip.text: l10n.projectOpen
+    PlainToolTip {
+        visible: crumb.hovered
+        text: crumb.l10n.projectOpen
+    }
     onClicked: sidebarState.openCrumbProject()
 
     contentItem: RowLayout {

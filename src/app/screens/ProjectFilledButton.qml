@@ -35,6 +35,7 @@ Button {
             Text {
                 id: label
                 text: button.text
+                textFormat: Text.PlainText
                 font: Theme.uiFont(14, 600)
                 color: button.outlined ? Theme.ink : button.danger ? "white" : Theme.onAccent
                 elide: Text.ElideRight

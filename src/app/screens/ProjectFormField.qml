@@ -28,6 +28,7 @@ ColumnLayout {
 
     Text {
         text: field.label
+        textFormat: Text.PlainText
         font: Theme.uiFont(13, 600)
         color: Theme.ink
     }
@@ -83,6 +84,7 @@ ColumnLayout {
         Text {
             objectName: field.key + "-compteur"
             text: field.text.length + " / " + field.cap
+            textFormat: Text.PlainText
             font: Theme.uiFont(11.5)
             color: Theme.inkMuted
         }

@@ -49,13 +49,16 @@ Rectangle {
             }
         }
         ToolButton {
+            id: removeButton
             objectName: tile.objectName + "-retirer"
             visible: tile.removable
             implicitWidth: 30
             implicitHeight: 30
             Accessible.name: tile.fileRemoveLabel
-            ToolTip.visible: hovered
-            ToolTip.text: tile.fileRemoveLabel
+            PlainToolTip {
+                visible: removeButton.hovered
+                text: tile.fileRemoveLabel
+            }
             onClicked: tile.remove()
             TavroIcon { anchors.centerIn: parent; name: "close"; size: 14; color: Theme.inkMuted }
         }

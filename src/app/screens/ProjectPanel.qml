@@ -33,6 +33,7 @@ Rectangle {
             Text {
                 Layout.fillWidth: true
                 text: panel.title
+                textFormat: Text.PlainText
                 font: Theme.uiFont(14, 600)
                 color: Theme.ink
                 horizontalAlignment: Text.AlignLeft
@@ -40,13 +41,16 @@ Rectangle {
                 Accessible.name: text
             }
             ToolButton {
+                id: trailingButton
                 objectName: panel.trailingKey
                 visible: panel.trailingGlyph !== ""
                 implicitWidth: 32
                 implicitHeight: 32
                 Accessible.name: panel.trailingLabel
-                ToolTip.visible: hovered
-                ToolTip.text: panel.trailingLabel
+                PlainToolTip {
+                    visible: trailingButton.hovered
+                    text: panel.trailingLabel
+                }
                 onClicked: panel.trailingClicked()
                 TavroIcon { anchors.centerIn: parent; name: panel.trailingGlyph; size: 16; color: Theme.inkMuted }
             }

@@ -48,11 +48,14 @@ Rectangle {
         onBack: page.pages.back()
         ProjectSharedBadge { visible: project.badge }
         ToolButton {
+            id: optionsButton
             objectName: "projet-options"
             visible: !project.readOnly
             Accessible.name: page.l10n.messageOptions
-            ToolTip.visible: hovered
-            ToolTip.text: page.l10n.messageOptions
+            PlainToolTip {
+                visible: optionsButton.hovered
+                text: page.l10n.messageOptions
+            }
             onClicked: options.open()
             TavroIcon { anchors.centerIn: parent; name: "more"; size: 20; color: Theme.ink }
         }

@@ -37,6 +37,7 @@ AbstractButton {
         Text {
             Layout.fillWidth: true
             text: button.text
+            textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1
             horizontalAlignment: Text.AlignLeft

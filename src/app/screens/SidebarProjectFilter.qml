@@ -23,8 +23,10 @@ RowLayout {
         hoverEnabled: true
         Accessible.role: Accessible.Button
         Accessible.name: row.l10n.projectFilterLabel + ": " + row.sidebarState.filterLabel
-        ToolTip.visible: hovered
-        ToolTip.text: row.l10n.projectFilterLabel
+        PlainToolTip {
+            visible: control.hovered
+            text: row.l10n.projectFilterLabel
+        }
         onClicked: chooser.popup(0, height)
 
         background: Rectangle {
@@ -114,13 +116,16 @@ RowLayout {
     }
 
     ToolButton {
+        id: clearButton
         objectName: "effacer-filtre"
         visible: row.chat !== null && row.chat.projectFilter !== ""
         implicitWidth: 30
         implicitHeight: 30
         Accessible.name: row.l10n.projectFilterClear
-        ToolTip.visible: hovered
-        ToolTip.text: row.l10n.projectFilterClear
+        PlainToolTip {
+            visible: clearButton.hovered
+            text: row.l10n.projectFilterClear
+        }
         onClicked: row.sidebarState.clearProjectFilter()
         TavroIcon { anchors.centerIn: parent; name: "close"; size: 14; color: Theme.inkMuted }
     }

@@ -15,8 +15,10 @@ AbstractButton {
     hoverEnabled: true
     Accessible.name: l10n.projectsTitle
     Accessible.role: Accessible.Button
-    ToolTip.visible: hovered
-    ToolTip.text: l10n.projectsTitle
+    PlainToolTip {
+        visible: button.hovered
+        text: button.l10n.projectsTitle
+    }
 
     background: Rectangle {
         radius: 12

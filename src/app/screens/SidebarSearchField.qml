@@ -75,6 +75,7 @@ TextField {
     }
 
     ToolButton {
+        id: clearButton
         objectName: "effacer-recherche"
         visible: field.text !== ""
         anchors.right: parent.right
@@ -82,8 +83,10 @@ TextField {
         width: 32
         height: 32
         Accessible.name: field.l10n.searchClear
-        ToolTip.visible: hovered
-        ToolTip.text: field.l10n.searchClear
+        PlainToolTip {
+            visible: clearButton.hovered
+            text: field.l10n.searchClear
+        }
         onClicked: field.clear()
         TavroIcon { anchors.centerIn: parent; name: "close"; size: 14; color: Theme.inkMuted }
     }

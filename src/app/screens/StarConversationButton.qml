@@ -13,8 +13,10 @@ ToolButton {
 
     visible: pane.hasConversation
     Accessible.name: label
-    ToolTip.visible: hovered
-    ToolTip.text: label
+    PlainToolTip {
+        visible: button.hovered
+        text: button.label
+    }
     onClicked: pane.toggleStar()
 
     TavroIcon {

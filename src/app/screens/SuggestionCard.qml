@@ -45,6 +45,7 @@ AbstractButton {
             Label {
                 Layout.fillWidth: true
                 text: card.label
+                textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
                 font: Theme.uiFont(12)
                 color: Theme.inkMuted
@@ -52,6 +53,7 @@ AbstractButton {
             Label {
                 Layout.fillWidth: true
                 text: card.prompt
+                textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap
                 font: Theme.uiFont(14)

@@ -107,6 +107,7 @@ Drawer {
                 objectName: "tierNoteText"
                 Layout.fillWidth: true
                 text: sheetState.note
+                textFormat: Text.PlainText
                 font: Theme.uiFont(12.5)
                 color: Theme.inkMuted
                 wrapMode: Text.Wrap

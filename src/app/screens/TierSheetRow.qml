@@ -53,6 +53,7 @@ AbstractButton {
                     spacing: 8
                     Label {
                         text: option.label
+                        textFormat: Text.PlainText
                         font: Theme.uiFont(15, Font.DemiBold)
                         color: option.locked ? Theme.inkMuted : Theme.ink
                     }
@@ -60,6 +61,7 @@ AbstractButton {
                         objectName: "tierLock-" + option.key
                         visible: option.locked
                         text: option.lockLabel
+                        textFormat: Text.PlainText
                         leftPadding: 8
                         rightPadding: 8
                         topPadding: 2
@@ -77,6 +79,7 @@ AbstractButton {
                 Label {
                     Layout.fillWidth: true
                     text: option.description
+                    textFormat: Text.PlainText
                     font: Theme.uiFont(13)
                     color: Theme.inkMuted
                     wrapMode: Text.Wrap

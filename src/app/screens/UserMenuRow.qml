@@ -42,6 +42,7 @@ AbstractButton {
             Layout.fillWidth: true
             Layout.leftMargin: 12
             text: row.label
+            textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1
             horizontalAlignment: Text.AlignLeft

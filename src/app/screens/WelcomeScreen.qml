@@ -66,12 +66,15 @@ Rectangle {
             textSize: 23
         }
         ToolButton {
+            id: languageButton
             objectName: "welcomeLanguage"
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             Accessible.name: screen.l10n.languageTitle
-            ToolTip.text: screen.l10n.languageTitle
-            ToolTip.visible: hovered
+            PlainToolTip {
+                visible: languageButton.hovered
+                text: screen.l10n.languageTitle
+            }
             onClicked: languageSheet.open()
             TavroIcon {
                 anchors.centerIn: parent

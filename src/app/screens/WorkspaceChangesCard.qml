@@ -68,6 +68,7 @@ Rectangle {
                 }
                 Text {
                     text: changes.countText
+                    textFormat: Text.PlainText
                     font: Theme.uiFont(12.5)
                     color: Theme.inkMuted
                 }

@@ -55,7 +55,7 @@ Rectangle {
             }
             Text {
                 Layout.fillWidth: true
-                text: diff.path
+                text: ShownNames.of(diff.path)
                 textFormat: Text.PlainText
                 wrapMode: Text.WrapAnywhere
                 maximumLineCount: pane.asDialog ? 2 : 1
@@ -72,11 +72,14 @@ Rectangle {
                 text: diff.badge
             }
             ToolButton {
+                id: closeButton
                 visible: pane.asDialog
                 objectName: "comparaison-fermer"
                 Accessible.name: pane.l10n.close
-                ToolTip.visible: hovered
-                ToolTip.text: pane.l10n.close
+                PlainToolTip {
+                    visible: closeButton.hovered
+                    text: pane.l10n.close
+                }
                 contentItem: TavroIcon { name: "close"; size: 16; color: Theme.inkMuted }
                 onClicked: pane.closeRequested()
             }

@@ -47,7 +47,7 @@ Rectangle {
         Text {
             Layout.fillWidth: true
             Layout.maximumWidth: 260
-            text: folder.name
+            text: ShownNames.of(folder.name)
             textFormat: Text.PlainText
             elide: Text.ElideRight
             font: Theme.uiFont(12.5, 500)
@@ -56,6 +56,7 @@ Rectangle {
             LayoutMirroring.enabled: false
         }
         Button {
+            id: reopenButton
             objectName: "dossier-rouvrir"
             visible: !folder.hasAccess
             flat: true
@@ -66,18 +67,23 @@ Rectangle {
             text: chip.l10n.workspaceReopen
             font: Theme.uiFont(12.5, 600)
             Accessible.name: text
-            ToolTip.visible: hovered
-            ToolTip.text: chip.l10n.workspaceReopenHint
+            PlainToolTip {
+                visible: reopenButton.hovered
+                text: chip.l10n.workspaceReopenHint
+            }
             onClicked: folder.reopen()
         }
         ToolButton {
+            id: closeButton
             objectName: "dossier-fermer"
             implicitWidth: 22
             implicitHeight: 22
             padding: 4
             Accessible.name: chip.l10n.workspaceClose
-            ToolTip.visible: hovered
-            ToolTip.text: chip.l10n.workspaceClose
+            PlainToolTip {
+                visible: closeButton.hovered
+                text: chip.l10n.workspaceClose
+            }
             contentItem: TavroIcon { name: "close"; size: 12; color: Theme.inkMuted }
             onClicked: folder.close()
         }

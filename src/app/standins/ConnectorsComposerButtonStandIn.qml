@@ -17,8 +17,10 @@ AbstractButton {
     hoverEnabled: true
     Accessible.role: Accessible.Button
     Accessible.name: tooltip
-    ToolTip.visible: hovered
-    ToolTip.text: tooltip
+    PlainToolTip {
+        visible: button.hovered
+        text: button.tooltip
+    }
 
     background: Rectangle {
         radius: height / 2

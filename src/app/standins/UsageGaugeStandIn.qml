@@ -20,6 +20,7 @@ ColumnLayout {
         Text {
             Layout.fillWidth: true
             text: gauge.label
+            textFormat: Text.PlainText
             elide: Text.ElideRight
             horizontalAlignment: Text.AlignLeft
             font: Theme.uiFont(12, 500)

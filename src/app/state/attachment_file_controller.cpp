@@ -11,6 +11,7 @@
 #include "util/file_export.h"
 #include "util/file_size.h"
 #include "util/links.h"
+#include "util/shown_names.h"
 #include "widgets/snack_host.h"
 
 namespace tavro {
@@ -106,9 +107,11 @@ QString AttachmentFileController::kindLine() const {
   return line;
 }
 
+QString AttachmentFileController::shownName() const { return tavro::shownName(name_); }
+
 QString AttachmentFileController::sizedName() const {
   const auto size = sizeText();
-  return size ? name_ + QStringLiteral(" · ") + *size : name_;
+  return size ? shownName() + QStringLiteral(" · ") + *size : shownName();
 }
 
 void AttachmentFileController::setBusy(bool busy) {
@@ -160,7 +163,7 @@ QCoro::Task<> AttachmentFileController::runSave(bool generatedFile, std::optiona
     const SaveResult result = co_await std::move(saving);
     const AppLocalizations* l10n = fileControllerCatalog();
     if (l10n && result.outcome == SaveOutcome::saved) {
-      const QString shown = result.path.value_or(name);
+      const QString shown = tavro::shownName(result.path.value_or(name));
       if (generatedFile && result.path && openableSavedDocument(*result.path)) {
         const QUrl saved = QUrl::fromLocalFile(*result.path);
         SnackHost::instance()->showWithAction(l10n->fileSaved(shown), l10n->generatedFileOpen(),
@@ -190,7 +193,7 @@ QCoro::Task<> AttachmentFileController::runLink() {
     const UploadLink link = co_await std::move(asking);
     bool opened = false;
     if (const std::optional<QUrl> address = link.uri()) {
-      QCoro::Task<bool> opening = urlOpener(*address);
+      QCoro::Task<bool> opening = openServiceLink(*address);
       opened = co_await std::move(opening);
     }
     if (!opened && fileControllerCatalog()) showFileSnack(fileControllerCatalog()->linkOpenFailed(link.url()));

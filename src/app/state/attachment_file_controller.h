@@ -34,6 +34,8 @@ class AttachmentFileController : public QObject {
   /// The upload's id.
   Q_PROPERTY(QString uploadId READ uploadId WRITE setUploadId NOTIFY fileChanged)
   Q_PROPERTY(QString name READ name WRITE setName NOTIFY fileChanged)
+  /// The name as shown: controls and bidirectional overrides made visible.
+  Q_PROPERTY(QString shownName READ shownName NOTIFY fileChanged)
   /// Empty when unknown.
   Q_PROPERTY(QString mime READ mime WRITE setMime NOTIFY fileChanged)
   /// Bytes; below 0 when unknown.
@@ -75,6 +77,7 @@ class AttachmentFileController : public QObject {
   QColor accent() const;
   QString subtitle() const;
   QString kindLine() const;
+  QString shownName() const;
   QString sizedName() const;
   bool busy() const { return busy_; }
 

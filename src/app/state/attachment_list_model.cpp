@@ -5,6 +5,7 @@
 #include "l10n/l10n.h"
 #include "util/file_size.h"
 #include "util/format.h"
+#include "util/shown_names.h"
 
 namespace tavro {
 
@@ -35,17 +36,18 @@ QHash<int, QByteArray> PendingAttachmentListModel::roleNames() const {
 QVariant PendingAttachmentListModel::roleData(const PendingAttachment& entry, int role) const {
   switch (role) {
     case LocalIdRole: return entry.localId;
-    case NameRole: return entry.name;
+    case NameRole: return shownName(entry.name);
     case KindRole: return int(entry.kind);
     case StatusRole: return int(entry.status);
     case ProgressRole: return entry.progress;
     case StatusTextRole: return pendingStatusLine(entry);
     case PictureRole: return entry.kind == AttachmentKind::image ? entry.bytes : QByteArray();
     case IsMediaRole: return entry.isMedia();
-    case AccessibleTextRole: return entry.name + QStringLiteral(", ") + pendingStatusLine(entry);
+    case AccessibleTextRole: return shownName(entry.name) + QStringLiteral(", ") + pendingStatusLine(entry);
     case TooltipRole:
-      return entry.status == UploadStatus::failed ? entry.name + QLatin1Char('\n') + pendingStatusLine(entry)
-                                                  : entry.name;
+      return entry.status == UploadStatus::failed
+                 ? shownName(entry.name) + QLatin1Char('\n') + pendingStatusLine(entry)
+                 : shownName(entry.name);
   }
   return {};
 }

@@ -7,6 +7,7 @@
 #include "state/attachment_file_dialog.h"
 #include "state/composer_attachments.h"
 #include "util/file_size.h"
+#include "util/shown_names.h"
 #include "widgets/snack_host.h"
 
 namespace tavro {
@@ -80,7 +81,7 @@ QList<PickedFile> pickedLocalFiles(const QList<QUrl>& urls) {
 }
 
 QString rejectionMessage(const AppLocalizations& l10n, const AttachmentRejection& rejection) {
-  const QString& name = rejection.name;
+  const QString name = shownName(rejection.name);
   switch (rejection.problem) {
     case AttachmentProblem::tooMany: return l10n.attachTooMany(rejection.limit.value_or(5));
     case AttachmentProblem::tooLarge: {

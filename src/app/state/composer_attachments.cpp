@@ -1,9 +1,15 @@
 #include "state/composer_attachments.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QPointer>
 #include <QSet>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "api/upload_api.h"
 #include "state/attachment_list_model.h"
@@ -19,8 +25,22 @@ constexpr double kProgressCap = 0.97;
 constexpr double kProgressStep = 0.04;
 
 QByteArray readComposerFileRange(const QString& path, qint64 start, qint64 end) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) throw AttachmentReadError(file.errorString().toStdString());
+  // The file may have been swapped since it was picked: opening a FIFO or a
+  // device without O_NONBLOCK would hold this pool thread for good, and only
+  // a regular file has the size that passed the check. (O_NONBLOCK does not
+  // change reads of a regular file.)
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) throw AttachmentReadError(std::strerror(errno));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw AttachmentReadError("not a regular file");
+  }
+  QFile file;
+  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    throw AttachmentReadError(file.errorString().toStdString());
+  }
   if (!file.seek(start)) throw AttachmentReadError(file.errorString().toStdString());
   QByteArray bytes = file.read(std::max<qint64>(0, end - start));
   if (bytes.size() != end - start) throw AttachmentReadError("short read");

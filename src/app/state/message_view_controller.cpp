@@ -46,7 +46,7 @@ QCoro::Task<> rateAndConfirm(QPointer<MessageViewController> view, QPointer<Chat
 
 QCoro::Task<> openSourceOrSay(QPointer<MessageViewController> view, WebSource source) {
   if (const std::optional<QUrl> address = source.uri()) {
-    QCoro::Task<bool> opening = urlOpener(*address);
+    QCoro::Task<bool> opening = openServiceLink(*address);
     if (co_await std::move(opening)) co_return;
   }
   if (view) replaceSnack(AppLocalizations::of().linkOpenFailed(source.url()));

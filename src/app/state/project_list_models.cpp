@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "state/project_texts.h"
 #include "state/sidebar_labels.h"
+#include "util/shown_names.h"
 
 namespace tavro {
 
@@ -30,10 +31,10 @@ QHash<int, QByteArray> KnowledgeFileListModel::roleNames() const {
 QVariant KnowledgeFileListModel::roleData(const Attachment& file, int role) const {
   switch (role) {
     case IdRole: return file.id();
-    case NameRole: return file.name();
+    case NameRole: return shownName(file.name());
     case DetailRole: return knowledgeFileDetail(AppLocalizations::of(), file);
     case ImageRole: return file.kind() == AttachmentKind::image;
-    case RemoveLabelRole: return AppLocalizations::of().orgRemoveNamed(file.name());
+    case RemoveLabelRole: return AppLocalizations::of().orgRemoveNamed(shownName(file.name()));
   }
   return {};
 }

@@ -5,6 +5,7 @@
 #include "state/workspace_change_flows.h"
 #include "state/workspace_view_texts.h"
 #include "standins/app_stand_ins.h"
+#include "util/shown_names.h"
 
 namespace tavro {
 
@@ -40,7 +41,7 @@ QList<ChangeRow> changeRowsOf(const AppLocalizations& l10n, const ChatController
                  .status = change.status(),
                  .canUndo = offered && applied && chat &&
                             chat->canUndoWorkspaceChange(message, proposal.id(), change.id()),
-                 .viewLabel = l10n.workspaceViewChange(change.path())});
+                 .viewLabel = l10n.workspaceViewChange(shownName(change.path()))});
   }
   return rows;
 }

@@ -3,6 +3,7 @@
 #include <QQuickItem>
 
 #include "util/file_export_io.h"
+#include "util/shown_names.h"
 
 namespace tavro {
 
@@ -29,7 +30,7 @@ bool isSlugCharacter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'0' &&
 
 bool isRefusedInNames(QChar c) {
   const char16_t u = c.unicode();
-  return u <= 0x1F || u == 0x7F || u == u'<' || u == u'>' || u == u':' || u == u'"' || u == u'|' || u == u'?' ||
+  return isHiddenControl(u) || u == u'<' || u == u'>' || u == u':' || u == u'"' || u == u'|' || u == u'?' ||
          u == u'*';
 }
 

@@ -40,7 +40,8 @@ class FileSaveError : public std::runtime_error {
 
 /// A lower-case ASCII slug of at most 48 characters, never empty.
 QString fileSlug(const QString& title);
-/// A file name the local file system accepts, never empty, at most 120 characters.
+/// A file name the local file system accepts, never empty, at most 120
+/// characters; controls and bidirectional overrides (isHiddenControl) are dropped.
 QString safeFileName(const QString& name);
 /// True when the name (before its first dot, trimmed) is a device that Windows
 /// reserves: CON, PRN, AUX, NUL, COM0-9, LPT0-9 and the superscript forms.

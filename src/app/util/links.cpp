@@ -10,7 +10,8 @@ UrlOpener urlOpener = openInBrowser;
 
 QCoro::Task<bool> openInBrowser(QUrl address) {
   if (!isOpenableUri(address)) {
-    qCDebug(lcLinks).noquote() << QStringLiteral("Adresse refusée (schéma non permis) : ") + address.scheme();
+    qCDebug(lcLinks).noquote() << QStringLiteral("Adresse refusée (schéma ou identifiants non permis) : ") +
+                                      address.scheme();
     co_return false;
   }
   if (!QDesktopServices::openUrl(address)) {
@@ -23,6 +24,8 @@ QCoro::Task<bool> openInBrowser(QUrl address) {
 
 bool isOpenableUri(const QUrl& address) {
   if (!address.isValid()) return false;
+  // "https://tavro.site@evil.example/" reads as our site but goes to another.
+  if (!address.userName().isEmpty() || !address.password().isEmpty()) return false;
   const QString scheme = address.scheme().toLower();
   if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) return !address.host().isEmpty();
   if (scheme == QLatin1String("file"))

@@ -22,7 +22,8 @@ QCoro::Task<bool> openInBrowser(QUrl address);
 
 /// The kinds of address that may leave the program: http and https with a
 /// host, mailto, the sms messaging scheme, and a local file address (no host,
-/// not a network share) for the program's own files.
+/// not a network share) for the program's own files; never with user info
+/// (a name or password before "@").
 bool isOpenableUri(const QUrl& address);
 
 /// The narrower kinds for addresses that come from the service or from

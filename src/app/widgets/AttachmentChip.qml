@@ -21,10 +21,12 @@ Rectangle {
     border.width: 1
     border.color: Theme.line
     Accessible.role: Accessible.Button
-    Accessible.name: L10n.l10n.attachmentDownload + " · " + name
+    Accessible.name: L10n.l10n.attachmentDownload + " · " + file.shownName
     Accessible.onPressAction: file.download(chip)
-    ToolTip.visible: hover.hovered
-    ToolTip.text: L10n.l10n.attachmentDownload + " · " + name
+    PlainToolTip {
+        visible: hover.hovered
+        text: L10n.l10n.attachmentDownload + " · " + file.shownName
+    }
     HoverHandler { id: hover }
     TapHandler { onTapped: file.download(chip) }
 
@@ -58,7 +60,7 @@ Rectangle {
         Text {
             id: nameText
             width: parent.width
-            text: chip.name
+            text: file.shownName
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1
@@ -70,6 +72,7 @@ Rectangle {
             id: kindText
             width: parent.width
             text: file.kindLine
+            textFormat: Text.PlainText
             elide: Text.ElideRight
             font: Theme.uiFont(12)
             color: Theme.inkMuted

@@ -13,8 +13,10 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: L10n.l10n.attachRetry
     Accessible.onPressAction: button.tapped()
-    ToolTip.visible: hover.hovered
-    ToolTip.text: L10n.l10n.attachRetry
+    PlainToolTip {
+        visible: hover.hovered
+        text: L10n.l10n.attachRetry
+    }
     HoverHandler { id: hover }
     TavroIcon { anchors.centerIn: parent; name: "retry"; size: 18; color: button.color }
     TapHandler { onTapped: button.tapped() }

@@ -21,10 +21,12 @@ Item {
     width: size
     height: size
     Accessible.role: Accessible.Button
-    Accessible.name: name
+    Accessible.name: ShownNames.of(name)
     Accessible.onPressAction: if (shown) thumb.tapped()
-    ToolTip.visible: hover.hovered
-    ToolTip.text: loader.broken ? L10n.l10n.attachmentPreviewUnavailable : name
+    PlainToolTip {
+        visible: hover.hovered
+        text: loader.broken ? L10n.l10n.attachmentPreviewUnavailable : ShownNames.of(thumb.name)
+    }
     HoverHandler { id: hover }
 
     AttachmentBytesController { id: loader; chat: thumb.chat; uploadId: thumb.uploadId; image: true }

@@ -29,8 +29,10 @@ Item {
     height: 64
     Accessible.role: Accessible.StaticText
     Accessible.name: accessibleText
-    ToolTip.visible: hover.hovered
-    ToolTip.text: tooltip
+    PlainToolTip {
+        visible: hover.hovered
+        text: tile.tooltip
+    }
     HoverHandler { id: hover }
 
     // Image tile.
@@ -134,6 +136,7 @@ Item {
 
     // Remove badge, over the top-end corner.
     Rectangle {
+        id: badge
         objectName: "retirer-" + tile.localId
         width: 20
         height: 20
@@ -145,8 +148,10 @@ Item {
         Accessible.role: Accessible.Button
         Accessible.name: L10n.l10n.orgInviteRemoveEmail(tile.name)
         Accessible.onPressAction: tile.removeRequested()
-        ToolTip.visible: badgeHover.hovered
-        ToolTip.text: Accessible.name
+        PlainToolTip {
+            visible: badgeHover.hovered
+            text: badge.Accessible.name
+        }
         HoverHandler { id: badgeHover }
         TavroIcon { anchors.centerIn: parent; name: "close"; size: 12; color: Theme.surface }
         TapHandler { onTapped: tile.removeRequested() }

@@ -49,6 +49,7 @@ DropArea {
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: L10n.l10n.attachDropDetail(5)
+                textFormat: Text.PlainText
                 font: Theme.uiFont(13)
                 color: Theme.inkMuted
             }

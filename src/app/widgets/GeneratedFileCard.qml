@@ -43,10 +43,12 @@ Rectangle {
         width: card.width - (card.editable ? 49 : 0)
         implicitWidth: 340
         Accessible.role: Accessible.Button
-        Accessible.name: card.actionWord + ", " + card.name + ", " + file.subtitle
+        Accessible.name: card.actionWord + ", " + file.shownName + ", " + file.subtitle
         Accessible.onPressAction: file.saveGenerated(card)
-        ToolTip.visible: hover.hovered
-        ToolTip.text: card.actionWord + " · " + card.name
+        PlainToolTip {
+            visible: hover.hovered
+            text: card.actionWord + " · " + file.shownName
+        }
         HoverHandler { id: hover; cursorShape: file.busy ? Qt.BusyCursor : Qt.PointingHandCursor }
         TapHandler { enabled: !file.busy; onTapped: file.saveGenerated(card) }
 
@@ -71,7 +73,7 @@ Rectangle {
             spacing: 2
             Text {
                 width: parent.width
-                text: card.name
+                text: file.shownName
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -121,8 +123,10 @@ Rectangle {
         Accessible.role: Accessible.Button
         Accessible.name: L10n.l10n.editMessage
         Accessible.onPressAction: card.editRequested()
-        ToolTip.visible: editHover.hovered
-        ToolTip.text: L10n.l10n.editMessage
+        PlainToolTip {
+            visible: editHover.hovered
+            text: L10n.l10n.editMessage
+        }
         HoverHandler { id: editHover }
         TavroIcon { anchors.centerIn: parent; name: "pen"; size: 18; color: Theme.inkMuted }
         TapHandler { onTapped: card.editRequested() }

@@ -22,10 +22,12 @@ Item {
     implicitWidth: shown ? picture.fittedWidth : Math.min(size, 240)
     implicitHeight: shown ? picture.fittedHeight : Math.min(size, 240)
     Accessible.role: shown ? Accessible.Button : Accessible.Graphic
-    Accessible.name: name
+    Accessible.name: ShownNames.of(name)
     Accessible.onPressAction: root.openViewer()
-    ToolTip.visible: hover.hovered
-    ToolTip.text: loader.broken ? L10n.l10n.attachmentPreviewUnavailable : name
+    PlainToolTip {
+        visible: hover.hovered
+        text: loader.broken ? L10n.l10n.attachmentPreviewUnavailable : ShownNames.of(root.name)
+    }
     HoverHandler { id: hover }
 
     function openViewer() {
@@ -61,6 +63,7 @@ Item {
     TapHandler { enabled: root.shown; onTapped: root.openViewer() }
 
     Rectangle {
+        id: editPill
         objectName: "modifier-image-" + root.uploadId
         visible: root.editable && root.shown
         anchors.bottom: parent.bottom
@@ -73,8 +76,10 @@ Item {
         Accessible.role: Accessible.Button
         Accessible.name: L10n.l10n.editMessage
         Accessible.onPressAction: root.editRequested()
-        ToolTip.visible: editHover.hovered
-        ToolTip.text: L10n.l10n.editMessage
+        PlainToolTip {
+            visible: editHover.hovered
+            text: L10n.l10n.editMessage
+        }
         HoverHandler { id: editHover }
         Row {
             id: editRow

@@ -21,8 +21,10 @@ Rectangle {
     Accessible.role: Accessible.Button
     Accessible.name: L10n.l10n.videoPlay + ", " + file.sizedName
     Accessible.onPressAction: file.openLink()
-    ToolTip.visible: hover.hovered
-    ToolTip.text: name
+    PlainToolTip {
+        visible: hover.hovered
+        text: file.shownName
+    }
     HoverHandler { id: hover }
     TapHandler { enabled: !file.busy; onTapped: file.openLink() }
 

@@ -53,7 +53,7 @@ Popup {
             bytes: loader.bytes
             crop: false
             Accessible.role: Accessible.Graphic
-            Accessible.name: viewer.name
+            Accessible.name: ShownNames.of(viewer.name)
         }
         WheelHandler {
             onWheel: (event) => area.zoom = Math.max(1, Math.min(6, area.zoom * (event.angleDelta.y > 0 ? 1.15 : 1 / 1.15)))

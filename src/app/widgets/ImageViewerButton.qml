@@ -16,8 +16,10 @@ Rectangle {
     Accessible.role: Accessible.Button
     Accessible.name: label
     Accessible.onPressAction: button.tapped()
-    ToolTip.visible: hover.hovered
-    ToolTip.text: label
+    PlainToolTip {
+        visible: hover.hovered
+        text: button.label
+    }
     HoverHandler { id: hover }
     TavroIcon { anchors.centerIn: parent; name: button.glyph; size: 18; color: "white" }
     TapHandler { onTapped: button.tapped() }

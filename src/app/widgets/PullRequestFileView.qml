@@ -36,8 +36,10 @@ ColumnLayout {
         Layout.fillWidth: true
         hoverEnabled: true
         padding: 6
-        ToolTip.visible: hovered
-        ToolTip.text: file.toggleTip
+        PlainToolTip {
+            visible: header.hovered
+            text: file.toggleTip
+        }
         Accessible.role: Accessible.Button
         Accessible.name: view.path
         Accessible.description: file.toggleTip
@@ -63,7 +65,7 @@ ColumnLayout {
             }
             Text {
                 Layout.fillWidth: true
-                text: view.path
+                text: ShownNames.of(view.path)
                 textFormat: Text.PlainText
                 elide: Text.ElideMiddle
                 maximumLineCount: 1

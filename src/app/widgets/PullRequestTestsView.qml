@@ -148,6 +148,7 @@ Rectangle {
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: result.outputToggleText
+                    textFormat: Text.PlainText
                     font: Theme.uiFont(12.5, 500)
                     color: Theme.accent
                 }

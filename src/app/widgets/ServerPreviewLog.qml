@@ -33,11 +33,14 @@ Rectangle {
                 font: Theme.uiFont(13, 600)
             }
             ToolButton {
+                id: copyButton
                 objectName: "apercu-serveur-copier-journal"
                 visible: root.hasLines
                 Accessible.name: L10n.l10n.serverPreviewCopyLog
-                ToolTip.text: L10n.l10n.serverPreviewCopyLog
-                ToolTip.visible: hovered
+                PlainToolTip {
+                    visible: copyButton.hovered
+                    text: L10n.l10n.serverPreviewCopyLog
+                }
                 contentItem: TavroIcon { name: "copy"; size: 16; color: Theme.ink }
                 onClicked: root.copyRequested()
             }

@@ -111,9 +111,12 @@ Item {
                 onClicked: pane.retryAction()
             }
             ToolButton {
+                id: closeButton
                 Accessible.name: root.l10n.close
-                ToolTip.text: root.l10n.close
-                ToolTip.visible: hovered
+                PlainToolTip {
+                    visible: closeButton.hovered
+                    text: root.l10n.close
+                }
                 contentItem: TavroIcon { name: "close"; size: 16; color: Theme.ink }
                 onClicked: pane.dismissError()
             }
@@ -121,10 +124,13 @@ Item {
     }
 
     component StopButton: ToolButton {
+        id: stopButton
         objectName: "apercu-serveur-arreter"
         Accessible.name: root.l10n.serverPreviewStop
-        ToolTip.text: root.l10n.serverPreviewStop
-        ToolTip.visible: hovered
+        PlainToolTip {
+            visible: stopButton.hovered
+            text: root.l10n.serverPreviewStop
+        }
         contentItem: TavroIcon { name: "stop"; size: 18; color: Theme.ink }
         onClicked: pane.stop()
     }
@@ -249,28 +255,37 @@ Item {
                     }
                     Item { Layout.fillWidth: true }
                     ToolButton {
+                        id: reloadButton
                         objectName: "apercu-serveur-recharger"
                         Accessible.name: root.l10n.updateReload
-                        ToolTip.text: root.l10n.updateReload
-                        ToolTip.visible: hovered
+                        PlainToolTip {
+                            visible: reloadButton.hovered
+                            text: root.l10n.updateReload
+                        }
                         contentItem: TavroIcon { name: "retry"; size: 18; color: Theme.ink }
                         onClicked: pane.reload()
                     }
                     ToolButton {
+                        id: openButton
                         objectName: "apercu-serveur-navigateur"
                         Accessible.name: root.l10n.serverPreviewOpenInBrowser
-                        ToolTip.text: root.l10n.serverPreviewOpenInBrowser
-                        ToolTip.visible: hovered
+                        PlainToolTip {
+                            visible: openButton.hovered
+                            text: root.l10n.serverPreviewOpenInBrowser
+                        }
                         contentItem: TavroIcon { name: "arrowUpRight"; size: 18; color: Theme.ink }
                         onClicked: pane.openInBrowser()
                     }
                     ToolButton {
+                        id: restartButton
                         objectName: "apercu-serveur-redemarrer"
                         enabled: !pane.busy
                         opacity: enabled ? 1 : 0.4
                         Accessible.name: root.l10n.serverPreviewRestart
-                        ToolTip.text: root.l10n.serverPreviewRestart
-                        ToolTip.visible: hovered
+                        PlainToolTip {
+                            visible: restartButton.hovered
+                            text: root.l10n.serverPreviewRestart
+                        }
                         contentItem: TavroIcon { name: "settings"; size: 18; color: Theme.ink }
                         onClicked: pane.restart()
                     }

@@ -71,6 +71,7 @@ Item {
             anchors.rightMargin: 4
             anchors.verticalCenter: parent.verticalCenter
             text: SnackHost.actionLabel
+            textFormat: Text.PlainText
             font: Theme.uiFont(13.5, Font.DemiBold)
             color: Theme.accent
             Accessible.role: Accessible.Button
@@ -93,8 +94,10 @@ Item {
             Accessible.role: Accessible.Button
             Accessible.name: L10n.l10n.close
             Accessible.onPressAction: SnackHost.hide()
-            ToolTip.visible: closeHover.hovered
-            ToolTip.text: L10n.l10n.close
+            PlainToolTip {
+                visible: closeHover.hovered
+                text: L10n.l10n.close
+            }
             HoverHandler { id: closeHover }
             TavroIcon { anchors.centerIn: parent; name: "close"; size: 14; color: Theme.surface }
             TapHandler { onTapped: SnackHost.hide() }

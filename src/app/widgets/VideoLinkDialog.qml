@@ -40,6 +40,7 @@ Dialog {
             Layout.fillWidth: true
             visible: links.limitLine !== ""
             text: links.limitLine
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: Theme.uiFont(12.5)
             color: Theme.inkMuted
@@ -61,6 +62,7 @@ Dialog {
             Layout.fillWidth: true
             visible: links.error !== ""
             text: links.error
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: Theme.uiFont(12.5)
             color: Theme.danger

@@ -67,11 +67,17 @@ TAVRO_FAKE_MODULE(browser_pages) {
     if (request.param("client") != "app" || !loopbackReturn(back)) return badPage("Unknown return address.");
     if (request.param("code_challenge_method") != "S256" || request.param("code_challenge").empty())
       return badPage("A PKCE challenge is required.");
-    if (provider == "apple") return redirectTo(withParams(back, {{"error", "provider_not_configured"}}));
-    if (!a.providerError.empty()) return redirectTo(withParams(back, {{"error", a.providerError}}));
+    // The request's state comes back unchanged with every return, as a provider sends it.
+    const auto backWith = [&](const std::string& key, const std::string& value) {
+      std::vector<std::pair<std::string, std::string>> params{{key, value}};
+      if (request.hasParam("state")) params.emplace_back("state", request.param("state"));
+      return redirectTo(withParams(back, params));
+    };
+    if (provider == "apple") return backWith("error", "provider_not_configured");
+    if (!a.providerError.empty()) return backWith("error", a.providerError);
     const std::string code = "sign-in-" + std::to_string(a.next++);
     a.signInCodes[code] = {providerAccount(a, provider), request.param("code_challenge")};
-    return redirectTo(withParams(back, {{"code", code}}));
+    return backWith("code", code);
   });
 
   svc.serviceRoute("GET", "/turnstile/app", [&svc](const Request& request) {
