@@ -7,6 +7,7 @@
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include "api/build_settings.h"
+#include "models/preview_origins.h"
 #include "platform/browser_preview_io.h"
 #include "platform/local_network.h"
 #include "platform/navigation_policy.h"
@@ -51,6 +52,10 @@ QList<QUrl> localServiceOrigins() {
   const BuildSettings build = BuildSettings::compiled();
   QStringList bases = ServerConfig::configuredMirrors(build);
   bases << ServerConfig::builtInDefault(build) << ServerConfig::normalize(build.defaultBaseUrl).value_or(QString());
+  // The libraries that creation pages load, when a local service stands in for them.
+  const PreviewOrigins libraries = PreviewOrigins::compiled();
+  bases << libraries.moduleCdn << libraries.libraryCdn << libraries.utilityCssCdn << libraries.fontStylesheets
+        << libraries.fontFiles;
   QList<QUrl> origins;
   for (const QString& base : std::as_const(bases)) {
     QUrl url(base);

@@ -24,8 +24,8 @@ class ServerPreviewRequestGuard;
 /// those hosts do not resolve, except the local origins given, and WebRTC
 /// sends nothing over UDP.
 void prepareEmbeddedBrowser(const QList<QUrl>& localOrigins);
-/// With the origins of this build's service and mirrors that are local (a
-/// local development service, whose pages previews show).
+/// With the origins of this build's service, mirrors and preview libraries
+/// that are local (a local development service, whose pages previews show).
 void prepareEmbeddedBrowser();
 /// Whether prepareEmbeddedBrowser ran in this process.
 bool embeddedBrowserPrepared();
