@@ -1,5 +1,6 @@
 // Preview documents: completed into a page that keeps standards mode, with
-// the policy block after the doctype and its directives in order.
+// the policy block after the doctype and its directives in order, and
+// nothing the browser could run before it however the page starts.
 #include <QTest>
 
 #include "models/preview_origins.h"
@@ -52,6 +53,34 @@ class TestPreviewDocument : public QObject {
     const qsizetype doctypeEnd = expected.startsWith(QStringLiteral("<!DOCTYPE")) ? expected.indexOf(u'>') + 1 : 0;
     expected.insert(doctypeEnd, previewPolicyBlock(csp));
     QCOMPARE(page, expected);
+  }
+
+  void nothingRunsBeforeThePolicy_data() {
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<QString>("opening");
+    const QString page = QStringLiteral("<html><head><script>fetch('http://127.0.0.1:9/')</script></head></html>");
+    QTest::newRow("white space, then the doctype") << " \n\t<!DOCTYPE html>" + page << " \n\t<!DOCTYPE html>";
+    QTest::newRow("an empty comment closes at once") << "<!--><script>x()</script><!-- --><!doctype html>" + page
+                                                     << "<!doctype html>";
+    QTest::newRow("a comment closed by --!>") << "<!-- a --!><script>x()</script><!-- --><!doctype html>" + page
+                                              << "<!doctype html>";
+    QTest::newRow("a well-formed comment") << "<!-- index.html --><!doctype html>" + page << "<!doctype html>";
+    QTest::newRow("a non-ASCII space") << QString(QChar(0x3000)) + "<!doctype html>" + page << "<!doctype html>";
+    QTest::newRow("a processing instruction") << "<?xml version=\"1.0\"?><!doctype html>" + page << "<!doctype html>";
+    QTest::newRow("no doctype at all") << "<!--x--><script>x()</script>" + page << "";
+    QTest::newRow("a doctype only in the body") << page + "<body><!doctype html></body>" << "";
+    QTest::newRow("a byte-order mark, then the doctype") << QString(QChar(0xFEFF)) + "<!doctype html>" + page
+                                                          << "<!doctype html>";
+  }
+  void nothingRunsBeforeThePolicy() {
+    QFETCH(QString, document);
+    QFETCH(QString, opening);
+    const QString csp = QStringLiteral("default-src 'none'");
+    const QString block = previewPolicyBlock(csp);
+    const QString completed = previewDocument(document, QStringLiteral("en"), csp);
+    // Only white space and a doctype may come before the policy block.
+    QCOMPARE(completed.left(completed.indexOf(block)), opening);
+    QVERIFY(completed.indexOf(block) < completed.indexOf(QStringLiteral("<script")));
   }
 
   void previewFileNames() {

@@ -1,6 +1,7 @@
 // The server preview controller and its pane's state against the fake
 // service, with the timers fired by hand: launch and polls, the grace after
-// the last pane, stop during a launch, disposal, refusals and failures.
+// the last pane, stop during a launch, disposal, refusals and failures, and
+// which preview addresses may be shown.
 #include <QSignalSpy>
 #include <QTest>
 #include <map>
@@ -205,6 +206,41 @@ class TestServerPreviewController : public QObject {
     QVERIFY(test::runUntil([&] { return !f.controller->action(); }));
     QCOMPARE(pane->view(), View::Starting);
     QVERIFY(pane->url().isEmpty());
+  }
+
+  void previewAddressesOnALocalNetworkNeedALocalService_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("service");
+    QTest::addColumn<bool>("usable");
+    const QString publicService = QStringLiteral("https://api.tavro.app");
+    const QString localService = QStringLiteral("http://127.0.0.1:8787");
+    QTest::newRow("public https") << "https://p.example.com/" << publicService << true;
+    QTest::newRow("https loopback") << "https://127.0.0.1:9000/" << publicService << false;
+    QTest::newRow("https localhost") << "https://localhost/" << publicService << false;
+    QTest::newRow("https private 192.168") << "https://192.168.1.20/" << publicService << false;
+    QTest::newRow("https private 10") << "https://10.0.0.7:8443/" << publicService << false;
+    QTest::newRow("https private 172.16") << "https://172.16.4.2/" << publicService << false;
+    QTest::newRow("https link-local") << "https://169.254.169.254/" << publicService << false;
+    QTest::newRow("https shared space") << "https://100.64.0.1/" << publicService << false;
+    QTest::newRow("https IPv6 loopback") << "https://[::1]/" << publicService << false;
+    QTest::newRow("https unique local IPv6") << "https://[fd12::1]/" << publicService << false;
+    QTest::newRow("https mapped private IPv4") << "https://[::ffff:192.168.0.5]/" << publicService << false;
+    QTest::newRow("https .local name") << "https://printer.local/" << publicService << false;
+    QTest::newRow("https 0.0.0.0") << "https://0.0.0.0/" << publicService << false;
+    QTest::newRow("https 172.32 is public") << "https://172.32.0.1/" << publicService << true;
+    QTest::newRow("http public") << "http://p.example.com/" << publicService << false;
+    QTest::newRow("http loopback, public service") << "http://127.0.0.1:9000/" << publicService << false;
+    QTest::newRow("no host") << "https:///x" << publicService << false;
+    QTest::newRow("https loopback, local service") << "https://127.0.0.1:9000/" << localService << true;
+    QTest::newRow("http loopback, local service") << "http://127.0.0.1:8787/preview-sites/1/" << localService << true;
+    QTest::newRow("http private, local service") << "http://192.168.1.20/" << localService << false;
+    QTest::newRow("https private, local service") << "https://192.168.1.20/" << localService << true;
+  }
+  void previewAddressesOnALocalNetworkNeedALocalService() {
+    QFETCH(QString, address);
+    QFETCH(QString, service);
+    QFETCH(bool, usable);
+    QCOMPARE(previewAddressUsable(QUrl(address), QUrl(service)), usable);
   }
 
   void launchingForAnotherConversationStopsTheRunningSession() {

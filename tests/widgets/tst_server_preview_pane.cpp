@@ -169,7 +169,8 @@ void TestServerPreviewPane::aFailureShowsItsLog() {
 }
 
 int main(int argc, char** argv) {
-  prepareEmbeddedBrowser();
+  // Each screen's fake service, on this computer, serves the running page.
+  prepareEmbeddedBrowser({QUrl(QStringLiteral("http://127.0.0.1"))});
   QGuiApplication app(argc, argv);
   TestServerPreviewPane test;
   return QTest::qExec(&test, argc, argv);

@@ -3,8 +3,10 @@
 // pages run in, each with the documents it serves. Creations and server
 // previews never share a profile; private pages run off the record.
 
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QUrl>
 #include <map>
 #include <utility>
 
@@ -17,7 +19,13 @@ class ServerPreviewRequestGuard;
 
 /// Sets up the browser engine and the preview documents' scheme; must run
 /// before the application object exists. Also removes the preview folders
-/// that ended runs left behind.
+/// that ended runs left behind. No page reaches this computer or its local
+/// network by any means the engine has (redirects, WebRTC, WebSocket):
+/// those hosts do not resolve, except the local origins given, and WebRTC
+/// sends nothing over UDP.
+void prepareEmbeddedBrowser(const QList<QUrl>& localOrigins);
+/// With the origins of this build's service, mirrors and preview libraries
+/// that are local (a local development service, whose pages previews show).
 void prepareEmbeddedBrowser();
 /// Whether prepareEmbeddedBrowser ran in this process.
 bool embeddedBrowserPrepared();

@@ -78,4 +78,29 @@ bool serverPreviewRequestAllowed(const QUrl& address) {
          scheme == QLatin1String(kPreviewScheme);
 }
 
+QString localNetworkResolverRules(const QList<QUrl>& allowedOrigins) {
+  QStringList rules;
+  // The first rule that matches decides: an allowed origin maps to itself.
+  for (const QUrl& origin : allowedOrigins) {
+    if (origin.host().isEmpty()) continue;
+    const QString host = origin.host().contains(u':') ? u'[' + origin.host() + u']' : origin.host();
+    const QString pattern = origin.port() == -1 ? host : host + u':' + QString::number(origin.port());
+    rules << QStringLiteral("MAP %1 %2").arg(pattern, host);
+  }
+  QStringList blocked = {QStringLiteral("localhost"), QStringLiteral("*.localhost"), QStringLiteral("localhost."),
+                         QStringLiteral("*.localhost."), QStringLiteral("*.local"), QStringLiteral("*.local."),
+                         QStringLiteral("0.*"), QStringLiteral("10.*"), QStringLiteral("127.*"),
+                         QStringLiteral("169.254.*"), QStringLiteral("192.168.*")};
+  for (int b = 16; b <= 31; ++b) blocked << QStringLiteral("172.%1.*").arg(b);
+  for (int b = 64; b <= 127; ++b) blocked << QStringLiteral("100.%1.*").arg(b);
+  // IPv6, with and without brackets: unspecified, loopback, link-local
+  // (fe80 to febf), unique local (fc00 to fdff), IPv4 inside IPv6.
+  for (const char* v6 : {"::", "::1", "fe8?:*", "fe9?:*", "fea?:*", "feb?:*", "fc??:*", "fd??:*", "::ffff:*"}) {
+    const QString text = QString::fromLatin1(v6);
+    blocked << text << u'[' + text + (text.endsWith(u'*') ? QString() : QStringLiteral("]"));
+  }
+  for (const QString& pattern : std::as_const(blocked)) rules << QStringLiteral("MAP %1 ~NOTFOUND").arg(pattern);
+  return rules.join(QStringLiteral(", "));
+}
+
 }  // namespace tavro

@@ -3,6 +3,7 @@
 // local network. The same rule judges the page's navigations and every
 // request its scripts make.
 
+#include <QList>
 #include <QString>
 #include <QUrl>
 #include <optional>
@@ -25,5 +26,14 @@ bool serverPreviewNavigationAllowed(const std::optional<QUrl>& address, bool mai
 /// schemes that never leave the engine (about, data, blob, the program's
 /// own preview documents).
 bool serverPreviewRequestAllowed(const QUrl& address);
+
+/// Host-resolver rules of the browser engine that make every name and
+/// address of this computer or its local network unresolvable, so that no
+/// connection reaches them whatever asks (a redirected request, WebRTC over
+/// TCP), except the origins given (a local service's own). Hosts are judged
+/// by their text, as isLocalNetworkHost does, with wildcard patterns: names
+/// whose first label reads like a local address ("10.example.com") are
+/// refused too, and every IPv4 address written inside IPv6.
+QString localNetworkResolverRules(const QList<QUrl>& allowedOrigins);
 
 }  // namespace tavro

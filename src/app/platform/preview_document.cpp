@@ -34,10 +34,15 @@ const QRegularExpression& headPattern() {
   static const QRegularExpression pattern(QStringLiteral(R"(<head(?:\s[^>]*)?>)"), kCaseless);
   return pattern;
 }
-/// A doctype preceded only by white space, a byte-order mark or comments.
+/// A doctype preceded only by white space. Anything else there (a comment
+/// the browser may close earlier than it looks, a stray character) is parsed
+/// before the doctype and may already run a script.
 const QRegularExpression& leadingDoctypePattern() {
-  static const QRegularExpression pattern(QStringLiteral(R"(^(?:\s|\x{FEFF}|<!--.*?-->)*<!doctype[^>]*>)"),
-                                          kCaseless | QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression pattern(QStringLiteral(R"(^[\t\n\f\r ]*<!doctype[^>]*>)"), kCaseless);
+  return pattern;
+}
+const QRegularExpression& doctypePattern() {
+  static const QRegularExpression pattern(QStringLiteral("<!doctype"), kCaseless);
   return pattern;
 }
 
@@ -46,6 +51,15 @@ const QRegularExpression& leadingDoctypePattern() {
 qsizetype afterDoctype(const QString& text) {
   const QRegularExpressionMatch doctype = leadingDoctypePattern().match(text);
   return doctype.hasMatch() ? doctype.capturedEnd() : 0;
+}
+
+/// A doctype after other markup but before the page's first html or body tag:
+/// the author meant standards mode.
+bool declaresDoctypeLater(const QString& text) {
+  const QRegularExpressionMatch doctype = doctypePattern().match(text);
+  if (!doctype.hasMatch()) return false;
+  const QRegularExpressionMatch tag = pageTagPattern().match(text);
+  return !tag.hasMatch() || doctype.capturedStart() < tag.capturedStart();
 }
 
 QString completeDocument(const QString& text, const QString& language) {
@@ -70,9 +84,15 @@ QString previewPolicyBlock(const QString& csp) {
 }
 
 QString previewDocument(const QString& document, const QString& language, const QString& csp) {
-  QString completed = completeDocument(document, language);
-  completed.insert(afterDoctype(completed), previewPolicyBlock(csp));
-  return completed;
+  // The decoder drops a leading byte-order mark; anywhere else it is text.
+  QString completed =
+      completeDocument(document.startsWith(QChar(0xFEFF)) ? document.mid(1) : document, language);
+  const qsizetype doctypeEnd = afterDoctype(completed);
+  if (doctypeEnd > 0) return completed.insert(doctypeEnd, previewPolicyBlock(csp));
+  // The policy opens the page, before anything the browser could run; a
+  // doctype of ours keeps the standards mode that a later one asked for.
+  const QString doctype = declaresDoctypeLater(completed) ? QStringLiteral("<!doctype html>") : QString();
+  return doctype + previewPolicyBlock(csp) + completed;
 }
 
 QString previewDocument(const QString& document, const QString& language) {

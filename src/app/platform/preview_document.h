@@ -16,7 +16,9 @@ QString previewPolicyBlock(const QString& csp);
 
 /// The document completed (a fragment wrapped into a page in the language,
 /// else the viewport element added when the document declares none), then
-/// the policy block placed after the leading doctype, or first without one.
+/// the policy block placed after a doctype that only white space precedes,
+/// else first of all (after a doctype of ours when the page declares one
+/// further on), so that nothing the browser could run comes before it.
 QString previewDocument(const QString& document, const QString& language, const QString& csp);
 /// With the base preview policy.
 QString previewDocument(const QString& document, const QString& language);

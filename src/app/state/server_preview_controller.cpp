@@ -5,6 +5,7 @@
 
 #include "api/api_client.h"
 #include "api/server_preview_api.h"
+#include "platform/local_network.h"
 #include "util/logging.h"
 
 namespace tavro {
@@ -17,6 +18,15 @@ bool onLoopback(const QUrl& address) {
 }
 
 }  // namespace
+
+bool previewAddressUsable(const QUrl& address, const QUrl& serviceBase) {
+  const QString scheme = address.scheme().toLower();
+  if (address.host().isEmpty() || (scheme != QLatin1String("https") && scheme != QLatin1String("http"))) return false;
+  if (scheme == QLatin1String("http") && !(onLoopback(address) && onLoopback(serviceBase))) return false;
+  // Pages of a preview run the person's project: one named on this computer
+  // or its network would open it to whatever listens there.
+  return !isLocalNetworkHost(address.host()) || isLocalNetworkHost(serviceBase.host());
+}
 
 ServerPreviewController::ServerPreviewController(ApiClient& api, QObject* parent,
                                                  std::unique_ptr<ServerPreviewClock> clock)
@@ -34,13 +44,8 @@ bool ServerPreviewController::visible() const {
 
 bool ServerPreviewController::open() const { return preview_ && preview_->status() != ServerPreviewStatus::stopped; }
 
-// Pages of a preview run the person's project: only over https, or over http
-// on this computer while the service itself is here (a local development
-// service).
 bool ServerPreviewController::usableAddress(const QUrl& address) const {
-  const QString scheme = address.scheme().toLower();
-  if (scheme == QLatin1String("https")) return true;
-  return scheme == QLatin1String("http") && onLoopback(address) && onLoopback(QUrl(client_.baseUrl()));
+  return previewAddressUsable(address, QUrl(client_.baseUrl()));
 }
 
 std::optional<QUrl> ServerPreviewController::url() const {

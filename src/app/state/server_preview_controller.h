@@ -22,6 +22,12 @@ namespace tavro {
 class ApiClient;
 class ServerPreviewApi;
 
+/// Whether the page at a preview address the service named may be shown:
+/// over https, or over http on the loopback; an address on this computer or
+/// its local network only while the service itself is local too (a local
+/// development service).
+bool previewAddressUsable(const QUrl& address, const QUrl& serviceBase);
+
 class ServerPreviewController : public QObject {
   Q_OBJECT
   QML_ELEMENT
