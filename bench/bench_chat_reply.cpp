@@ -107,7 +107,9 @@ BENCHMARK(BM_ChatReply)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iteratio
 QCoro::Task<> openStream(tavro::ApiClient* api, std::unique_ptr<tavro::MessageStream>* out, bool* failed) {
   tavro::SendMessageArgs args{.content = QStringLiteral("Bonjour")};
   try {
-    *out = co_await tavro::MessageApi(*api).sendMessage(QStringLiteral("c_1"), std::move(args));
+    QCoro::Task<std::unique_ptr<tavro::MessageStream>> sending =
+        tavro::MessageApi(*api).sendMessage(QStringLiteral("c_1"), std::move(args));
+    *out = co_await std::move(sending);
   } catch (...) {
     *failed = true;
   }

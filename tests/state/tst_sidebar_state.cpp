@@ -1,7 +1,8 @@
 // The sidebar's state over a chat state and a session against the fake
 // service: the naming rules (titles, plans, people, tiers), the list's status
 // texts, the project filter's requests, the user menu's rows for a guest and
-// an account, and the search's delay on a clock fired by hand.
+// an account, the search's delay on a clock fired by hand, and the tile
+// actions giving back every copy of the id they were handed.
 
 #include <QSignalSpy>
 #include <QTest>
@@ -35,6 +36,10 @@ size_t projectRequests(const ChatFixture& f, const std::string& project) {
     if (r.param("project") == project) ++count;
   return count;
 }
+
+// How many strings share this text (a text built at run time; a literal's is
+// not counted).
+int sharers(QString& text) { return text.data_ptr().d_ptr()->ref_.loadRelaxed(); }
 
 }  // namespace
 
@@ -197,6 +202,47 @@ class TestSidebarState : public QObject {
     sidebar.act(QStringLiteral("build"));
     QCOMPARE(order, (QStringList{"close", QString::number(int(SidebarController::Page::Settings)), "language",
                                  "close", QString::number(int(SidebarController::Page::StoreBuild))}));
+  }
+
+  // The star, rename and delete coroutines take the id by value and hand it
+  // on in a closure: every copy made on the way must be given back, whatever
+  // the answer. (GCC 12 destroys a closure built inside a co_await expression
+  // twice, which took the id's text away from under the conversation list.)
+  void tileActionsGiveTheIdBack_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("star, refused") << "star" << true;
+    QTest::newRow("rename, refused") << "rename" << true;
+    QTest::newRow("delete, refused") << "delete" << true;
+    QTest::newRow("delete") << "delete" << false;
+  }
+  void tileActionsGiveTheIdBack() {
+    QFETCH(QString, action);
+    QFETCH(bool, refused);
+    ChatFixture f;
+    f.svc.on("GET", "/api/conversations", fake::Response::json({{"data", {{{"id", "c_a"}, {"title", "A"}}}}}));
+    QVERIFY(finish(f.chat->loadConversations()).done);
+    const fake::Response answer = refused ? fake::Response::error(500, "internal") : fake::Response::noContent();
+    f.svc.on("PATCH", "/api/conversations/c_a", answer);
+    f.svc.on("DELETE", "/api/conversations/c_a", answer);
+    SidebarController sidebar;
+    sidebar.setChat(f.chat.get());
+    QSignalSpy snacks(&sidebar, &SidebarController::snack);
+
+    QString id = QString::fromLatin1("c_a");
+    const QString held = id;
+    QCOMPARE(sharers(id), 2);
+    if (action == u"star")
+      sidebar.toggleStar(id, true);
+    else if (action == u"rename")
+      sidebar.rename(id, QStringLiteral("B"));
+    else
+      sidebar.remove(id);
+    QVERIFY(runUntil([&] { return snacks.size() == 1; }));
+    // A refusal's sentence, or the deletion's.
+    QCOMPARE(snacks.front().front().toString() == l10n().conversationDeleted(), !refused);
+    QCOMPARE(sharers(id), 2);
+    QCOMPARE(held, QStringLiteral("c_a"));
   }
 };
 

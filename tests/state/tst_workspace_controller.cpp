@@ -361,7 +361,8 @@ class TestWorkspaceController : public QObject {
     const WorkspaceFolderRestorer original = workspaceFolderRestorer();
     // A reopening that is still under way when the chat state ends.
     workspaceFolderRestorer() = [original](QString path) -> QCoro::Task<WorkspaceFsPtr> {
-      co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+      const std::chrono::milliseconds pause(20);
+      co_await QCoro::sleepFor(pause);
       QCoro::Task<WorkspaceFsPtr> reopening = original(path);
       co_return co_await std::move(reopening);
     };

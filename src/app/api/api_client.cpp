@@ -61,7 +61,8 @@ QCoro::Task<Json> ApiClient::sendRequest(QByteArray method, QString path, Reques
 }
 
 QCoro::Task<Json> ApiClient::sendRequestAny(QByteArray method, QString path, std::optional<Json> body) {
-  const Answer answer = co_await exchangeJson(method, path, sessionToken(), std::move(body), true);
+  const std::optional<QString> token = sessionToken();
+  const Answer answer = co_await exchangeJson(method, path, token, std::move(body), true);
   co_return decodeJsonBody(answer.status, answer.contentType, answer.body);
 }
 

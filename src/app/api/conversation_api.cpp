@@ -24,12 +24,14 @@ QCoro::Task<QList<Conversation>> ConversationApi::searchConversations(QString qu
 
 QCoro::Task<QList<Conversation>> ConversationApi::listAt(QString path) {
   // The whole answer, not just an object's, so that a bare list is read too.
-  const Json answer = co_await api_.callJson("GET", std::move(path));
+  QCoro::Task<Json> call = api_.callJson("GET", std::move(path));
+  const Json answer = co_await std::move(call);
   co_return recordsOf<Conversation>(answer, "conversations");
 }
 
 QCoro::Task<ConversationDetail> ConversationApi::conversation(QString id) {
-  const Json answer = co_await api_.request("GET", conversationPath(id));
+  QCoro::Task<Json> call = api_.request("GET", conversationPath(id));
+  const Json answer = co_await std::move(call);
   const Json& summary = field(answer, "conversation");
   QList<ChatMessage> messages = listFrom<ChatMessage>(
       field(answer, "messages"), [](const Json& m) { return ChatMessage::fromJson(m); },
@@ -45,7 +47,8 @@ QCoro::Task<Conversation> ConversationApi::createConversation(std::optional<QStr
   Json body = Json::object();
   if (projectId) body["project_id"] = toStd(*projectId);
   ApiClient::RequestOptions options{.body = std::move(body)};
-  const Json answer = co_await api_.request("POST", QStringLiteral("/api/conversations"), std::move(options));
+  QCoro::Task<Json> call = api_.request("POST", QStringLiteral("/api/conversations"), std::move(options));
+  const Json answer = co_await std::move(call);
   Conversation created = Conversation::fromJson(field(answer, "conversation"));
   if (projectId && !created.projectId()) created = created.copyWith({.projectId = projectId});
   co_return created;
@@ -63,14 +66,19 @@ QCoro::Task<Conversation> ConversationApi::setStarred(QString id, bool starred) 
 
 QCoro::Task<Conversation> ConversationApi::patch(QString id, Json body) {
   ApiClient::RequestOptions options{.body = std::move(body)};
-  const Json answer = co_await api_.request("PATCH", conversationPath(id), std::move(options));
+  QCoro::Task<Json> call = api_.request("PATCH", conversationPath(id), std::move(options));
+  const Json answer = co_await std::move(call);
   co_return Conversation::fromJson(field(answer, "conversation"));
 }
 
-QCoro::Task<> ConversationApi::deleteConversation(QString id) { co_await api_.request("DELETE", conversationPath(id)); }
+QCoro::Task<> ConversationApi::deleteConversation(QString id) {
+  QCoro::Task<Json> call = api_.request("DELETE", conversationPath(id));
+  co_await std::move(call);
+}
 
 QCoro::Task<> ConversationApi::deleteAllConversations() {
-  co_await api_.request("DELETE", QStringLiteral("/api/conversations"));
+  QCoro::Task<Json> call = api_.request("DELETE", QStringLiteral("/api/conversations"));
+  co_await std::move(call);
 }
 
 QCoro::Task<> ConversationApi::sendToolResult(QString messageId, ToolResult result) {
@@ -80,13 +88,16 @@ QCoro::Task<> ConversationApi::sendToolResult(QString messageId, ToolResult resu
     body["error"] = toStd(*result.error);
   else
     body["output"] = toStd(result.output.value_or(QString()));
-  co_await api_.callJson("POST", messagePath(messageId) + QStringLiteral("/tool-results"), std::move(body));
+  QCoro::Task<Json> call =
+      api_.callJson("POST", messagePath(messageId) + QStringLiteral("/tool-results"), std::move(body));
+  co_await std::move(call);
 }
 
 QCoro::Task<> ConversationApi::setWorkspaceChangeStatus(QString messageId, QString changeId, QString status) {
   Json body = {{"status", toStd(status)}};
-  co_await api_.callJson("POST", messagePath(messageId) + QStringLiteral("/changes/") + ApiClient::segment(changeId),
-                         std::move(body));
+  QCoro::Task<Json> call = api_.callJson(
+      "POST", messagePath(messageId) + QStringLiteral("/changes/") + ApiClient::segment(changeId), std::move(body));
+  co_await std::move(call);
 }
 
 QCoro::Task<> ConversationApi::sendFeedback(QString messageId, QString value, std::optional<QString> comment) {
@@ -94,7 +105,9 @@ QCoro::Task<> ConversationApi::sendFeedback(QString messageId, QString value, st
   Json body = {{"value", value.isEmpty() ? Json(nullptr) : Json(toStd(value))}};
   if (comment && !comment->trimmed().isEmpty()) body["comment"] = toStd(comment->trimmed());
   ApiClient::RequestOptions options{.body = std::move(body)};
-  co_await api_.request("POST", messagePath(messageId) + QStringLiteral("/feedback"), std::move(options));
+  QCoro::Task<Json> call =
+      api_.request("POST", messagePath(messageId) + QStringLiteral("/feedback"), std::move(options));
+  co_await std::move(call);
 }
 
 }  // namespace tavro

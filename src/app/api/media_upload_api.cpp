@@ -22,16 +22,18 @@ ChunkedUploadSession ChunkedUploadSession::fromJson(const Json& value) {
 }
 
 QCoro::Task<ChunkedUploadSession> MediaUploadApi::startChunkedUpload(QString mime, QString name, qint64 size) {
-  // Built before the wait: a braced JSON literal inside a co_await trips the compiler.
   Json body = {{"name", toStd(name)}, {"mime", toStd(mime)}, {"size", size}};
-  const Json answer = co_await api_.callJson("POST", QString::fromLatin1("/api/uploads/chunked"), std::move(body));
+  QCoro::Task<Json> call = api_.callJson("POST", QString::fromLatin1("/api/uploads/chunked"), std::move(body));
+  const Json answer = co_await std::move(call);
   const ChunkedUploadSession session = ChunkedUploadSession::fromJson(answer);
   if (session.id.isEmpty() || session.chunkBytes <= 0) throw ApiException::invalidResponse(201);
   co_return session;
 }
 
 QCoro::Task<> MediaUploadApi::abandonChunkedUpload(QString sessionId) {
-  co_await api_.callJson("DELETE", QLatin1String("/api/uploads/chunked/%1").arg(ApiClient::segment(sessionId)));
+  QCoro::Task<Json> call =
+      api_.callJson("DELETE", QLatin1String("/api/uploads/chunked/%1").arg(ApiClient::segment(sessionId)));
+  co_await std::move(call);
 }
 
 QCoro::Task<Attachment> MediaUploadApi::uploadChunked(ChunkedUploadArgs args) {
@@ -68,8 +70,10 @@ QCoro::Task<Attachment> MediaUploadApi::uploadChunked(ChunkedUploadArgs args) {
     std::optional<ApiException> refusal;
     ApiClient::BytesAnswer answer;
     try {
-      answer = co_await api_.sendBytes(QLatin1String("/api/uploads/chunked/%1").arg(ApiClient::segment(session.id)),
-                                       args.abortTrigger, bytes, range);
+      QCoro::Task<ApiClient::BytesAnswer> sending =
+          api_.sendBytes(QLatin1String("/api/uploads/chunked/%1").arg(ApiClient::segment(session.id)),
+                         args.abortTrigger, bytes, range);
+      answer = co_await std::move(sending);
     } catch (const ApiException& error) {
       refusal = error;
     }

@@ -12,24 +12,33 @@ QString memoryPath(const QString& id) { return QStringLiteral("/api/memories/") 
 }  // namespace
 
 QCoro::Task<QList<Memory>> MemoryApi::memories() {
-  const Json answer = co_await api_.callJson("GET", QStringLiteral("/api/memories"));
+  QCoro::Task<Json> call = api_.callJson("GET", QStringLiteral("/api/memories"));
+  const Json answer = co_await std::move(call);
   co_return recordsOf<Memory>(answer, "memories");
 }
 
 QCoro::Task<Memory> MemoryApi::createMemory(QString content) {
   Json body = {{"content", toStd(content)}};
-  const Json answer = co_await api_.callJson("POST", QStringLiteral("/api/memories"), std::move(body));
+  QCoro::Task<Json> call = api_.callJson("POST", QStringLiteral("/api/memories"), std::move(body));
+  const Json answer = co_await std::move(call);
   co_return Memory::fromJson(ApiClient::itemOf(answer, "memory"));
 }
 
 QCoro::Task<Memory> MemoryApi::updateMemory(QString id, QString content) {
   Json body = {{"content", toStd(content)}};
-  const Json answer = co_await api_.callJson("PATCH", memoryPath(id), std::move(body));
+  QCoro::Task<Json> call = api_.callJson("PATCH", memoryPath(id), std::move(body));
+  const Json answer = co_await std::move(call);
   co_return Memory::fromJson(ApiClient::itemOf(answer, "memory"));
 }
 
-QCoro::Task<> MemoryApi::deleteMemory(QString id) { co_await api_.callJson("DELETE", memoryPath(id)); }
+QCoro::Task<> MemoryApi::deleteMemory(QString id) {
+  QCoro::Task<Json> call = api_.callJson("DELETE", memoryPath(id));
+  co_await std::move(call);
+}
 
-QCoro::Task<> MemoryApi::clearMemories() { co_await api_.callJson("DELETE", QStringLiteral("/api/memories")); }
+QCoro::Task<> MemoryApi::clearMemories() {
+  QCoro::Task<Json> call = api_.callJson("DELETE", QStringLiteral("/api/memories"));
+  co_await std::move(call);
+}
 
 }  // namespace tavro

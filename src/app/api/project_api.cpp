@@ -13,12 +13,14 @@ QString projectPath(const QString& id) { return QStringLiteral("/api/projects/")
 }  // namespace
 
 QCoro::Task<QList<Project>> ProjectApi::projects() {
-  const Json answer = co_await api_.callJson("GET", QStringLiteral("/api/projects"));
+  QCoro::Task<Json> call = api_.callJson("GET", QStringLiteral("/api/projects"));
+  const Json answer = co_await std::move(call);
   co_return recordsOf<Project>(answer, "projects");
 }
 
 QCoro::Task<ProjectDetail> ProjectApi::project(QString id) {
-  const Json answer = co_await api_.callJson("GET", projectPath(id));
+  QCoro::Task<Json> call = api_.callJson("GET", projectPath(id));
+  const Json answer = co_await std::move(call);
   std::optional<QList<Attachment>> files;
   if (const Json& list = field(answer, "files"); list.is_array()) files = attachmentsFrom(list);
   std::optional<QList<Conversation>> conversations;
@@ -30,7 +32,8 @@ QCoro::Task<ProjectDetail> ProjectApi::project(QString id) {
 
 QCoro::Task<Project> ProjectApi::createProject(QString description, QString instructions, QString name) {
   Json body = {{"name", toStd(name)}, {"description", toStd(description)}, {"instructions", toStd(instructions)}};
-  const Json answer = co_await api_.callJson("POST", QStringLiteral("/api/projects"), std::move(body));
+  QCoro::Task<Json> call = api_.callJson("POST", QStringLiteral("/api/projects"), std::move(body));
+  const Json answer = co_await std::move(call);
   co_return Project::fromJson(ApiClient::itemOf(answer, "project"));
 }
 
@@ -40,28 +43,35 @@ QCoro::Task<Project> ProjectApi::updateProject(QString id, ProjectUpdate changes
   if (changes.description) body["description"] = toStd(*changes.description);
   if (changes.instructions) body["instructions"] = toStd(*changes.instructions);
   if (changes.sharedWithOrganization) body["shared_with_organization"] = *changes.sharedWithOrganization;
-  const Json answer = co_await api_.callJson("PATCH", projectPath(id), std::move(body));
+  QCoro::Task<Json> call = api_.callJson("PATCH", projectPath(id), std::move(body));
+  const Json answer = co_await std::move(call);
   co_return Project::fromJson(ApiClient::itemOf(answer, "project"));
 }
 
-QCoro::Task<> ProjectApi::deleteProject(QString id) { co_await api_.callJson("DELETE", projectPath(id)); }
+QCoro::Task<> ProjectApi::deleteProject(QString id) {
+  QCoro::Task<Json> call = api_.callJson("DELETE", projectPath(id));
+  co_await std::move(call);
+}
 
 QCoro::Task<QList<Attachment>> ProjectApi::projectFiles(QString id) {
-  const Json answer = co_await api_.callJson("GET", projectPath(id) + QStringLiteral("/files"));
+  QCoro::Task<Json> call = api_.callJson("GET", projectPath(id) + QStringLiteral("/files"));
+  const Json answer = co_await std::move(call);
   co_return attachmentsFrom(ApiClient::listOf(answer, "files"));
 }
 
 QCoro::Task<Attachment> ProjectApi::addProjectFile(QString projectId, QPointer<AbortTrigger> abortTrigger,
                                                    QByteArray bytes, QString mediaType, QString fileName,
                                                    ProgressCallback onProgress) {
-  Attachment stored =
-      co_await api_.uploadFile(projectPath(projectId) + QStringLiteral("/files"), abortTrigger, std::move(bytes),
-                               std::move(mediaType), std::move(fileName), std::move(onProgress));
-  co_return stored;
+  QCoro::Task<Attachment> uploading =
+      api_.uploadFile(projectPath(projectId) + QStringLiteral("/files"), abortTrigger, std::move(bytes),
+                      std::move(mediaType), std::move(fileName), std::move(onProgress));
+  co_return co_await std::move(uploading);
 }
 
 QCoro::Task<> ProjectApi::removeProjectFile(QString projectId, QString fileId) {
-  co_await api_.callJson("DELETE", projectPath(projectId) + QStringLiteral("/files/") + ApiClient::segment(fileId));
+  QCoro::Task<Json> call =
+      api_.callJson("DELETE", projectPath(projectId) + QStringLiteral("/files/") + ApiClient::segment(fileId));
+  co_await std::move(call);
 }
 
 }  // namespace tavro

@@ -28,35 +28,40 @@ Publication publicationOf(const Json& answer) {
 QCoro::Task<Publication> PublicationApi::publish(QString messageId, std::optional<QString> siteName) {
   std::optional<Json> body;
   if (siteName) body = Json{{"name", toStd(*siteName)}};
-  const Json answer = co_await api_.callJson(
+  QCoro::Task<Json> call = api_.callJson(
       "POST", QStringLiteral("/api/messages/") + ApiClient::segment(messageId) + QStringLiteral("/publish"),
       std::move(body));
+  const Json answer = co_await std::move(call);
   co_return publicationOf(answer);
 }
 
 QCoro::Task<SiteInfo> PublicationApi::site() {
   ApiClient::RequestOptions options{.anonymous = true, .notifyUnauthorized = false};
-  const Json answer = co_await api_.request("GET", QStringLiteral("/api/site"), std::move(options));
+  QCoro::Task<Json> call = api_.request("GET", QStringLiteral("/api/site"), std::move(options));
+  const Json answer = co_await std::move(call);
   co_return SiteInfo::fromJson(answer);
 }
 
 QCoro::Task<SiteNameCheck> PublicationApi::checkSiteName(QString name, std::optional<QString> slug) {
   QString path = QStringLiteral("/api/publications/name-check?name=") + queryComponent(name);
   if (slug) path += QStringLiteral("&slug=") + queryComponent(*slug);
-  const Json answer = co_await api_.callJson("GET", std::move(path));
+  QCoro::Task<Json> call = api_.callJson("GET", std::move(path));
+  const Json answer = co_await std::move(call);
   co_return SiteNameCheck::fromJson(asMap(answer), name);
 }
 
 QCoro::Task<Publication> PublicationApi::renamePublication(QString slug, QString name) {
   QString path = publicationPath(slug);
   Json body = {{"name", toStd(name)}};
-  const Json answer = co_await api_.callJson("PATCH", std::move(path), std::move(body));
+  QCoro::Task<Json> call = api_.callJson("PATCH", std::move(path), std::move(body));
+  const Json answer = co_await std::move(call);
   co_return publicationOf(answer);
 }
 
 QCoro::Task<> PublicationApi::unpublish(QString slug) {
   QString path = publicationPath(slug);
-  co_await api_.callJson("DELETE", std::move(path));
+  QCoro::Task<Json> call = api_.callJson("DELETE", std::move(path));
+  co_await std::move(call);
 }
 
 }  // namespace tavro

@@ -22,34 +22,40 @@ ServerPreview previewOf(const Json& answer) {
 }  // namespace
 
 QCoro::Task<ServerPreview> ServerPreviewApi::startServerPreview(QString messageId) {
-  const Json answer = co_await api_.callJson(
+  QCoro::Task<Json> call = api_.callJson(
       "POST", QStringLiteral("/api/messages/") + ApiClient::segment(messageId) + QStringLiteral("/server-preview"));
+  const Json answer = co_await std::move(call);
   co_return previewOf(answer);
 }
 
 QCoro::Task<ServerPreview> ServerPreviewApi::serverPreview(QString sessionId) {
-  const Json answer = co_await api_.callJson("GET", sessionPath(sessionId));
+  QCoro::Task<Json> call = api_.callJson("GET", sessionPath(sessionId));
+  const Json answer = co_await std::move(call);
   co_return previewOf(answer);
 }
 
 QCoro::Task<ServerPreview> ServerPreviewApi::serverPreviewHeartbeat(QString sessionId) {
-  const Json answer = co_await api_.callJson("POST", sessionPath(sessionId, "heartbeat"));
+  QCoro::Task<Json> call = api_.callJson("POST", sessionPath(sessionId, "heartbeat"));
+  const Json answer = co_await std::move(call);
   co_return previewOf(answer);
 }
 
 QCoro::Task<ServerPreview> ServerPreviewApi::syncServerPreview(QString sessionId, QString messageId) {
   Json body = {{"message_id", toStd(messageId)}};
-  const Json answer = co_await api_.callJson("POST", sessionPath(sessionId, "sync"), std::move(body));
+  QCoro::Task<Json> call = api_.callJson("POST", sessionPath(sessionId, "sync"), std::move(body));
+  const Json answer = co_await std::move(call);
   co_return previewOf(answer);
 }
 
 QCoro::Task<ServerPreview> ServerPreviewApi::restartServerPreview(QString sessionId) {
-  const Json answer = co_await api_.callJson("POST", sessionPath(sessionId, "restart"));
+  QCoro::Task<Json> call = api_.callJson("POST", sessionPath(sessionId, "restart"));
+  const Json answer = co_await std::move(call);
   co_return previewOf(answer);
 }
 
 QCoro::Task<ServerPreview> ServerPreviewApi::stopServerPreview(QString sessionId) {
-  const Json answer = co_await api_.callJson("POST", sessionPath(sessionId, "stop"));
+  QCoro::Task<Json> call = api_.callJson("POST", sessionPath(sessionId, "stop"));
+  const Json answer = co_await std::move(call);
   co_return previewOf(answer);
 }
 

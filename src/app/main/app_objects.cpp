@@ -128,6 +128,8 @@ void startInterface(AppObjects& o, QQmlApplicationEngine* engine) {
   if (L10n* l10n = L10n::instance())
     o.root = std::make_unique<TavroApp>(*o.locale, *ThemeController::instance(), *l10n);
   if (!engine) return;
+  // The app-wide objects own the session; QML only reads it.
+  QJSEngine::setObjectOwnership(o.session.get(), QJSEngine::CppOwnership);
   engine->setInitialProperties({{QStringLiteral("session"), QVariant::fromValue(o.session.get())}});
   engine->load(QUrl(QString::fromLatin1(mainQmlUrl())));
 }

@@ -1,6 +1,7 @@
 #include "markdown/markdown_block_list.h"
 
 #include <QAbstractItemModel>
+#include <QJSEngine>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlProperty>
@@ -164,6 +165,8 @@ QQuickItem* MarkdownBlockList::create(int row) {
     if (item->metaObject()->indexOfProperty(it.value().constData()) < 0) continue;
     initial.insert(QString::fromUtf8(it.value()), model_->data(index, it.key()));
   }
+  // The list deletes its rows (later), also those itemAt handed to QML.
+  QJSEngine::setObjectOwnership(item, QJSEngine::CppOwnership);
   delegate_->setInitialProperties(item, initial);
   item->setParentItem(this);
   item->setWidth(width());

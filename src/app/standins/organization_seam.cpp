@@ -12,7 +12,8 @@ OrganizationState OrganizationState::fromJson(const Json& value) {
 }
 
 QCoro::Task<OrganizationState> OrganizationApi::organization() {
-  const Json answer = co_await api_.callJson("GET", QStringLiteral("/api/organization"));
+  QCoro::Task<Json> call = api_.callJson("GET", QStringLiteral("/api/organization"));
+  const Json answer = co_await std::move(call);
   co_return OrganizationState::fromJson(answer);
 }
 

@@ -1,5 +1,6 @@
 #include "state/auth_gate_controller.h"
 
+#include <QJSEngine>
 
 namespace tavro {
 
@@ -12,7 +13,10 @@ AuthGateController::ChatFactory& chatFactory() {
 
 ChatController* makeChat(bool guest) {
   const auto& factory = chatFactory();
-  return factory ? factory(guest) : nullptr;
+  ChatController* chat = factory ? factory(guest) : nullptr;
+  // The gate deletes it (later, once views of the old scope are gone), never QML.
+  if (chat) QJSEngine::setObjectOwnership(chat, QJSEngine::CppOwnership);
+  return chat;
 }
 
 AuthGateController::Page pageOf(const SessionController* session) {

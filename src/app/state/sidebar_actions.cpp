@@ -153,7 +153,9 @@ void SidebarController::remove(const QString& id) {
 namespace {
 
 // A tile action's coroutine: a refusal other than an ended session becomes
-// the catalog's sentence with the error's text.
+// the catalog's sentence with the error's text. Callers build it in a named
+// task and await that: GCC 12 destroys a closure built inside a co_await
+// expression twice (scripts/check_coawait).
 template <class Start, class Failure>
 QCoro::Task<bool> sidebarAttempt(QPointer<SidebarController> self, Start start, Failure failure) {
   std::optional<ApiException> refused;
@@ -176,24 +178,27 @@ QCoro::Task<bool> sidebarAttempt(QPointer<SidebarController> self, Start start, 
 
 QCoro::Task<> SidebarController::starTask(QString id, bool starred) {
   QPointer<ChatController> chat = chat_;
-  co_await sidebarAttempt(
+  QCoro::Task<bool> starring = sidebarAttempt(
       this, [chat, id, starred] { return chat->setStarred(id, starred); },
       [](const QString& text) { return AppLocalizations::of().saveFailed(text); });
+  co_await std::move(starring);
 }
 
 QCoro::Task<> SidebarController::renameTask(QString id, QString title) {
   QPointer<ChatController> chat = chat_;
-  co_await sidebarAttempt(
+  QCoro::Task<bool> renaming = sidebarAttempt(
       this, [chat, id, title] { return chat->renameConversation(id, title); },
       [](const QString& text) { return AppLocalizations::of().saveFailed(text); });
+  co_await std::move(renaming);
 }
 
 QCoro::Task<> SidebarController::removeTask(QString id) {
   QPointer<SidebarController> self(this);
   QPointer<ChatController> chat = chat_;
-  const bool removed = co_await sidebarAttempt(
+  QCoro::Task<bool> removing = sidebarAttempt(
       this, [chat, id] { return chat->deleteConversation(id); },
       [](const QString& text) { return AppLocalizations::of().deleteFailed(text); });
+  const bool removed = co_await std::move(removing);
   if (removed && self) emit self->snack(AppLocalizations::of().conversationDeleted());
 }
 

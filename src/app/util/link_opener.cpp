@@ -14,7 +14,8 @@ namespace tavro {
 namespace {
 
 QCoro::Task<> openAndReport(QPointer<LinkOpener> self, QString address) {
-  const bool opened = co_await openServiceLink(QUrl(address));
+  QCoro::Task<bool> opening = openServiceLink(QUrl(address));
+  const bool opened = co_await std::move(opening);
   if (opened || !self) co_return;
   emit self->failed(AppLocalizations::of().linkOpenFailed(address));
 }
