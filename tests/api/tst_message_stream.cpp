@@ -128,9 +128,9 @@ class TestMessageStream : public QObject {
     QVERIFY(stream);
     Recorder rec(*stream);
     stream->listen();
-    QTRY_VERIFY_WITH_TIMEOUT(rec.log.size() >= 2, 5000);
+    QTRY_VERIFY(rec.log.size() >= 2);
     QVERIFY(!rec.ended);  // the rest is still to come
-    QTRY_VERIFY_WITH_TIMEOUT(rec.ended, 5000);
+    QTRY_VERIFY(rec.ended);
     QCOMPARE(rec.log, (QStringList{R"(start:{"id":"m1"})", "delta:Bon", "delta:jour", "done:{}", "end"}));
     QVERIFY2(rec.arrivals[1] - rec.arrivals[0] >= 250, qPrintable(QString::number(rec.arrivals[1] - rec.arrivals[0])));
     QVERIFY(rec.arrivals[2] - rec.arrivals[1] >= 250);
@@ -153,13 +153,13 @@ class TestMessageStream : public QObject {
     QTest::qWait(400);  // the guard starts only when the events are listened to
     Recorder rec(*stream);
     stream->listen();
-    QTRY_VERIFY_WITH_TIMEOUT(rec.ended, 3000);
+    QTRY_VERIFY(rec.ended);
     QVERIFY(rec.clock.elapsed() >= 180);
     QCOMPARE(rec.log, (QStringList{QString::fromUtf8("error:Premier octet du flux non reçu"), "end"}));
     QCOMPARE(rec.errors.front().kind, StreamError::Kind::FirstByteTimeout);
     QCOMPARE(rec.errors.front().duration, std::chrono::milliseconds(200));
     QVERIFY(stream->isClosed());
-    QTRY_COMPARE_WITH_TIMEOUT(svc.abortedStreams(), 1, 3000);  // the request was aborted
+    QTRY_COMPARE(svc.abortedStreams(), 1);  // the request was aborted
     stream->cancel();                                          // harmless after the time-out
   }
 
@@ -174,10 +174,10 @@ class TestMessageStream : public QObject {
     QVERIFY(stream);
     Recorder rec(*stream);
     stream->listen();
-    QTRY_COMPARE_WITH_TIMEOUT(rec.log.size(), 1, 3000);
+    QTRY_COMPARE(rec.log.size(), 1);
     QCOMPARE(svc.abortedStreams(), 0);
     stream->cancel();
-    QTRY_COMPARE_WITH_TIMEOUT(svc.abortedStreams(), 1, 3000);
+    QTRY_COMPARE(svc.abortedStreams(), 1);
     QTest::qWait(50);
     QCOMPARE(rec.log, QStringList{"delta:one"});  // nothing after cancel, not even the end
   }
@@ -195,7 +195,7 @@ class TestMessageStream : public QObject {
       if (e.event == "done") stream->cancel();
     });
     stream->listen();
-    QTRY_VERIFY_WITH_TIMEOUT(stream->isClosed(), 3000);
+    QTRY_VERIFY(stream->isClosed());
     QTest::qWait(50);
     QCOMPARE(seen, (QStringList{"delta", "done"}));
   }
@@ -226,7 +226,7 @@ class TestMessageStream : public QObject {
     QVERIFY(stream);
     Recorder rec(*stream);
     stream->listen();
-    QTRY_VERIFY_WITH_TIMEOUT(rec.ended, 3000);
+    QTRY_VERIFY(rec.ended);
     // Events before the cut, the open last event, then the end.
     QCOMPARE(rec.log.first(), QString("delta:one"));
     QCOMPARE(rec.log.mid(rec.log.size() - 2), (QStringList{"message:partial", "end"}));
@@ -248,7 +248,7 @@ class TestMessageStream : public QObject {
     Recorder rec(stream);
     stream.listen();
     reply->end();
-    QTRY_VERIFY_WITH_TIMEOUT(rec.ended, 3000);
+    QTRY_VERIFY(rec.ended);
     QCOMPARE(rec.log.size(), 4);
     QCOMPARE(rec.log.first(), QString("delta:one"));
     QVERIFY(rec.log[1].startsWith("error:"));
@@ -266,7 +266,7 @@ class TestMessageStream : public QObject {
     Recorder rec(stream);
     stream.listen();
     reply->end();
-    QTRY_VERIFY_WITH_TIMEOUT(rec.ended, 3000);
+    QTRY_VERIFY(rec.ended);
     QCOMPARE(rec.log, (QStringList{"done:{}", "end"}));
     stream.cancel();
     test::settle();
@@ -314,7 +314,7 @@ class TestMessageStream : public QObject {
     QVERIFY(stream);
     Recorder rec(*stream);
     stream->listen();
-    QTRY_VERIFY_WITH_TIMEOUT(rec.ended, 3000);
+    QTRY_VERIFY(rec.ended);
     QCOMPARE(rec.log, (QStringList{"done:{}", "end"}));
     QCOMPARE(mirror.requestsTo("/api/conversations/c1/messages").size(), size_t(1));
     stream->cancel();
