@@ -52,6 +52,10 @@ namespace {
 
 using tavro::test::projectOf;
 
+// A document with its libraries (the compiler of JSX alone is 3 MB of script)
+// takes tens of seconds on a busy machine.
+const int kLoadLimitMs = tavro::test::waitLimit(240000);
+
 
 }  // namespace
 
@@ -131,7 +135,10 @@ void TestPreviewBrowser::vueDocumentRenders() {
 bool TestPreviewBrowser::load(const QString& html, const QString& policy) {
   // The last document may still be loading (a busy machine); a load cut short
   // by this one would end as failed and be taken for this one's end.
-  if (!QTest::qWaitFor([&] { return !page_->isLoading(); }, tavro::test::waitLimit(60000))) return false;
+  if (!QTest::qWaitFor([&] { return !page_->isLoading(); }, kLoadLimitMs)) {
+    qWarning("the last document is still loading");
+    return false;
+  }
   bool started = false;
   std::optional<QWebEngineLoadingInfo> ended;
   QObject scope;
@@ -141,7 +148,10 @@ bool TestPreviewBrowser::load(const QString& html, const QString& policy) {
   });
   // No base address: the document has an opaque origin, as a preview should.
   page_->setHtml(tavro::previewDocument(html, QStringLiteral("en"), policy), QUrl());
-  if (!QTest::qWaitFor([&] { return ended.has_value(); }, tavro::test::waitLimit(60000))) return false;
+  if (!QTest::qWaitFor([&] { return ended.has_value(); }, kLoadLimitMs)) {
+    qWarning("the document did not end loading (started: %d)", int(started));
+    return false;
+  }
   if (ended->status() != QWebEngineLoadingInfo::LoadSucceededStatus)
     qWarning("load ended with status %d: %s", int(ended->status()), qPrintable(ended->errorString()));
   return ended->status() == QWebEngineLoadingInfo::LoadSucceededStatus;
@@ -154,13 +164,13 @@ QVariant TestPreviewBrowser::evaluate(const QString& script) {
     result = value;
     done = true;
   });
-  const QDeadlineTimer deadline(tavro::test::waitLimit(30000));
+  const QDeadlineTimer deadline(kLoadLimitMs);
   while (!done && !deadline.hasExpired()) QTest::qWait(20);
   return result;
 }
 
 QString TestPreviewBrowser::waitForText(const QString& script) {
-  const QDeadlineTimer deadline(tavro::test::waitLimit(60000));
+  const QDeadlineTimer deadline(kLoadLimitMs);
   QString text;
   while ((text = evaluate(script).toString()).isEmpty() && !deadline.hasExpired()) QTest::qWait(50);
   return text;

@@ -106,7 +106,7 @@ void TestPreviewPage::aServerPreviewReachesNoLocalAddress() {
       "</script>"));
   QQuickItem* page = show({{"guard", int(PreviewPageController::Guard::ServerPreview)},
                            {"address", QUrl(QString::fromStdString(preview.baseUrlString() + "/app"))}});
-  QTRY_COMPARE_WITH_TIMEOUT(titleOf(page), QStringLiteral("done"), 60000);
+  QTRY_COMPARE_WITH_TIMEOUT(titleOf(page), QStringLiteral("done"), tavro::test::waitLimit(240000));
   QCOMPARE(preview.requestsTo("/app").size(), size_t(1));
   QVERIFY2(local.requests().empty(), "a local address was reached");
 }
@@ -125,7 +125,7 @@ void TestPreviewPage::aCreationPageStaysOnItsDocument() {
   QQuickItem* page = show({{"document", previewDocument(body, QStringLiteral("en"))}});
   QSignalSpy refused(page, SIGNAL(navigationRefused(QUrl, QString)));
   QSignalSpy external(page, SIGNAL(externalLinkBlocked(QUrl, QString)));
-  QTRY_VERIFY_WITH_TIMEOUT(refused.size() + external.size() > 0, 60000);
+  QTRY_VERIFY_WITH_TIMEOUT(refused.size() + external.size() > 0, tavro::test::waitLimit(240000));
   const QString message = (refused.isEmpty() ? external : refused).first().at(1).toString();
   QCOMPARE(message, QStringLiteral("Links to other pages are disabled in the preview."));
   QCOMPARE(controllerOf(page)->ownAddressUrl().scheme(), QStringLiteral("tavro-preview"));
@@ -146,7 +146,8 @@ void TestPreviewPage::largeDocumentsDisplay() {
                        QStringLiteral("</p><script>document.title = 'length ' + "
                                       "document.getElementById('big').textContent.length;</script>");
   QQuickItem* page = show({{"document", previewDocument(body, QStringLiteral("en"))}});
-  QTRY_COMPARE_WITH_TIMEOUT(titleOf(page), QStringLiteral("length %1").arg(length), 60000);
+  QTRY_COMPARE_WITH_TIMEOUT(titleOf(page), QStringLiteral("length %1").arg(length),
+                            tavro::test::waitLimit(240000));
   QCOMPARE(controllerOf(page)->ownAddressUrl().scheme(), scheme);
 }
 
