@@ -2,6 +2,8 @@
 #include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTest>
+#include <atomic>
+#include <memory>
 
 #include "api/message_api.h"
 #include "fake_service.h"
@@ -21,7 +23,6 @@ struct Recorder {
     clock.start();
     QObject::connect(&stream, &MessageStream::received, &stream, [this](const tavro::SseEvent& e) {
       log << e.event + ":" + e.data;
-      arrivals << clock.elapsed();
     });
     QObject::connect(&stream, &MessageStream::failed, &stream, [this](const StreamError& e) {
       log << "error:" + e.message;
@@ -33,7 +34,6 @@ struct Recorder {
     });
   }
   QStringList log;
-  QList<qint64> arrivals;
   QList<StreamError> errors;
   bool ended = false;
   QElapsedTimer clock;
@@ -120,20 +120,28 @@ class TestMessageStream : public QObject {
   void eventsArriveAsTheyAreSent() {
     FakeService svc;
     QVERIFY(svc.start());
+    // "Bon" is sent once the client took in "start", and the rest once the
+    // test saw both: a client that held events back until the end would wait
+    // for ever.
+    auto received = std::make_shared<std::atomic<int>>(0);
+    auto rest = std::make_shared<std::atomic<bool>>(false);
+    fake::SseEvent bon{"delta", "Bon", 0, {}};
+    bon.after = [received] { return *received >= 1; };
+    fake::SseEvent jour{"delta", "jour", 0, {}};
+    jour.after = [rest] { return rest->load(); };
     svc.on("POST", "/api/conversations/c1/messages",
-           Response::events(
-               {{"start", R"({"id":"m1"})", 0}, {"delta", "Bon", 300}, {"delta", "jour", 300}, {"done", "{}", 0}}));
+           Response::events({{"start", R"({"id":"m1"})", 0}, bon, jour, {"done", "{}", 0}}));
     auto api = test::clientFor(test::baseOf(svc));
     auto stream = open(*api);
     QVERIFY(stream);
     Recorder rec(*stream);
+    connect(stream.get(), &MessageStream::received, this, [received] { ++*received; });
     stream->listen();
     QTRY_VERIFY(rec.log.size() >= 2);
     QVERIFY(!rec.ended);  // the rest is still to come
+    *rest = true;
     QTRY_VERIFY(rec.ended);
     QCOMPARE(rec.log, (QStringList{R"(start:{"id":"m1"})", "delta:Bon", "delta:jour", "done:{}", "end"}));
-    QVERIFY2(rec.arrivals[1] - rec.arrivals[0] >= 250, qPrintable(QString::number(rec.arrivals[1] - rec.arrivals[0])));
-    QVERIFY(rec.arrivals[2] - rec.arrivals[1] >= 250);
     QVERIFY(!stream->isClosed());  // a normal end leaves the client to cancel
     stream->cancel();
     stream->cancel();
