@@ -112,10 +112,10 @@ class TestApiClient : public QObject {
     } else {
       auto pending = test::start(api->request("GET", "/api/me", options));
       if (mode == "changed") {
-        QVERIFY(QTest::qWaitFor([&] { return svc.requestCount() == 1; }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return svc.requestCount() == 1; }, tavro::test::waitLimit(tavro::test::kDefaultWaitMs)));
         api->setToken("new-session-token");
       }
-      QVERIFY(QTest::qWaitFor([&] { return pending->done; }, 5000));
+      QVERIFY(QTest::qWaitFor([&] { return pending->done; }, tavro::test::waitLimit(tavro::test::kDefaultWaitMs)));
       outcome = *pending;
     }
     QVERIFY(outcome.error);

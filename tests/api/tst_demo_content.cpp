@@ -27,7 +27,7 @@ QList<SseEvent> readAll(MessageStream& stream) {
   QObject::connect(&stream, &MessageStream::received, [&](const SseEvent& e) { events << e; });
   QObject::connect(&stream, &MessageStream::ended, [&] { ended = true; });
   stream.listen();
-  (void)QTest::qWaitFor([&] { return ended; }, 5000);
+  (void)QTest::qWaitFor([&] { return ended; }, tavro::test::waitLimit(tavro::test::kDefaultWaitMs));
   stream.cancel();
   return events;
 }

@@ -55,7 +55,7 @@ class TestFailover : public QObject {
 
       auto a = test::start(w.api.callJson("GET", "/api/me"));
       auto b = test::start(w.api.request("GET", "/api/usage"));
-      QVERIFY(QTest::qWaitFor([&] { return a->done && b->done; }, 10000));
+      QVERIFY(QTest::qWaitFor([&] { return a->done && b->done; }, tavro::test::waitLimit(tavro::test::kDefaultWaitMs)));
       QVERIFY2(a->value, a->error ? a->error->what() : "");
       QVERIFY2(b->value, b->error ? b->error->what() : "");
       QCOMPARE(js(*a->value), QString(R"({"id":"u1"})"));

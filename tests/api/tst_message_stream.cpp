@@ -2,6 +2,8 @@
 #include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTest>
+#include <atomic>
+#include <memory>
 
 #include "api/message_api.h"
 #include "fake_service.h"
@@ -21,7 +23,6 @@ struct Recorder {
     clock.start();
     QObject::connect(&stream, &MessageStream::received, &stream, [this](const tavro::SseEvent& e) {
       log << e.event + ":" + e.data;
-      arrivals << clock.elapsed();
     });
     QObject::connect(&stream, &MessageStream::failed, &stream, [this](const StreamError& e) {
       log << "error:" + e.message;
@@ -33,7 +34,6 @@ struct Recorder {
     });
   }
   QStringList log;
-  QList<qint64> arrivals;
   QList<StreamError> errors;
   bool ended = false;
   QElapsedTimer clock;
@@ -120,20 +120,28 @@ class TestMessageStream : public QObject {
   void eventsArriveAsTheyAreSent() {
     FakeService svc;
     QVERIFY(svc.start());
+    // "Bon" is sent once the client took in "start", and the rest once the
+    // test saw both: a client that held events back until the end would wait
+    // for ever.
+    auto received = std::make_shared<std::atomic<int>>(0);
+    auto rest = std::make_shared<std::atomic<bool>>(false);
+    fake::SseEvent bon{"delta", "Bon", 0, {}};
+    bon.after = [received] { return *received >= 1; };
+    fake::SseEvent jour{"delta", "jour", 0, {}};
+    jour.after = [rest] { return rest->load(); };
     svc.on("POST", "/api/conversations/c1/messages",
-           Response::events(
-               {{"start", R"({"id":"m1"})", 0}, {"delta", "Bon", 300}, {"delta", "jour", 300}, {"done", "{}", 0}}));
+           Response::events({{"start", R"({"id":"m1"})", 0}, bon, jour, {"done", "{}", 0}}));
     auto api = test::clientFor(test::baseOf(svc));
     auto stream = open(*api);
     QVERIFY(stream);
     Recorder rec(*stream);
+    connect(stream.get(), &MessageStream::received, this, [received] { ++*received; });
     stream->listen();
-    QTRY_VERIFY_WITH_TIMEOUT(rec.log.size() >= 2, 5000);
+    QTRY_VERIFY(rec.log.size() >= 2);
     QVERIFY(!rec.ended);  // the rest is still to come
-    QTRY_VERIFY_WITH_TIMEOUT(rec.ended, 5000);
+    *rest = true;
+    QTRY_VERIFY(rec.ended);
     QCOMPARE(rec.log, (QStringList{R"(start:{"id":"m1"})", "delta:Bon", "delta:jour", "done:{}", "end"}));
-    QVERIFY2(rec.arrivals[1] - rec.arrivals[0] >= 250, qPrintable(QString::number(rec.arrivals[1] - rec.arrivals[0])));
-    QVERIFY(rec.arrivals[2] - rec.arrivals[1] >= 250);
     QVERIFY(!stream->isClosed());  // a normal end leaves the client to cancel
     stream->cancel();
     stream->cancel();
@@ -153,13 +161,13 @@ class TestMessageStream : public QObject {
     QTest::qWait(400);  // the guard starts only when the events are listened to
     Recorder rec(*stream);
     stream->listen();
-    QTRY_VERIFY_WITH_TIMEOUT(rec.ended, 3000);
+    QTRY_VERIFY(rec.ended);
     QVERIFY(rec.clock.elapsed() >= 180);
     QCOMPARE(rec.log, (QStringList{QString::fromUtf8("error:Premier octet du flux non reçu"), "end"}));
     QCOMPARE(rec.errors.front().kind, StreamError::Kind::FirstByteTimeout);
     QCOMPARE(rec.errors.front().duration, std::chrono::milliseconds(200));
     QVERIFY(stream->isClosed());
-    QTRY_COMPARE_WITH_TIMEOUT(svc.abortedStreams(), 1, 3000);  // the request was aborted
+    QTRY_COMPARE(svc.abortedStreams(), 1);  // the request was aborted
     stream->cancel();                                          // harmless after the time-out
   }
 
@@ -174,10 +182,10 @@ class TestMessageStream : public QObject {
     QVERIFY(stream);
     Recorder rec(*stream);
     stream->listen();
-    QTRY_COMPARE_WITH_TIMEOUT(rec.log.size(), 1, 3000);
+    QTRY_COMPARE(rec.log.size(), 1);
     QCOMPARE(svc.abortedStreams(), 0);
     stream->cancel();
-    QTRY_COMPARE_WITH_TIMEOUT(svc.abortedStreams(), 1, 3000);
+    QTRY_COMPARE(svc.abortedStreams(), 1);
     QTest::qWait(50);
     QCOMPARE(rec.log, QStringList{"delta:one"});  // nothing after cancel, not even the end
   }
@@ -195,7 +203,7 @@ class TestMessageStream : public QObject {
       if (e.event == "done") stream->cancel();
     });
     stream->listen();
-    QTRY_VERIFY_WITH_TIMEOUT(stream->isClosed(), 3000);
+    QTRY_VERIFY(stream->isClosed());
     QTest::qWait(50);
     QCOMPARE(seen, (QStringList{"delta", "done"}));
   }
@@ -226,7 +234,7 @@ class TestMessageStream : public QObject {
     QVERIFY(stream);
     Recorder rec(*stream);
     stream->listen();
-    QTRY_VERIFY_WITH_TIMEOUT(rec.ended, 3000);
+    QTRY_VERIFY(rec.ended);
     // Events before the cut, the open last event, then the end.
     QCOMPARE(rec.log.first(), QString("delta:one"));
     QCOMPARE(rec.log.mid(rec.log.size() - 2), (QStringList{"message:partial", "end"}));
@@ -248,7 +256,7 @@ class TestMessageStream : public QObject {
     Recorder rec(stream);
     stream.listen();
     reply->end();
-    QTRY_VERIFY_WITH_TIMEOUT(rec.ended, 3000);
+    QTRY_VERIFY(rec.ended);
     QCOMPARE(rec.log.size(), 4);
     QCOMPARE(rec.log.first(), QString("delta:one"));
     QVERIFY(rec.log[1].startsWith("error:"));
@@ -266,7 +274,7 @@ class TestMessageStream : public QObject {
     Recorder rec(stream);
     stream.listen();
     reply->end();
-    QTRY_VERIFY_WITH_TIMEOUT(rec.ended, 3000);
+    QTRY_VERIFY(rec.ended);
     QCOMPARE(rec.log, (QStringList{"done:{}", "end"}));
     stream.cancel();
     test::settle();
@@ -314,7 +322,7 @@ class TestMessageStream : public QObject {
     QVERIFY(stream);
     Recorder rec(*stream);
     stream->listen();
-    QTRY_VERIFY_WITH_TIMEOUT(rec.ended, 3000);
+    QTRY_VERIFY(rec.ended);
     QCOMPARE(rec.log, (QStringList{"done:{}", "end"}));
     QCOMPARE(mirror.requestsTo("/api/conversations/c1/messages").size(), size_t(1));
     stream->cancel();

@@ -88,15 +88,16 @@ class TestTransfers : public QObject {
   void uploadAbort() {
     FakeService svc;
     QVERIFY(svc.start());
-    Response slow = Response::json({{"upload", {{"id", "u"}}}});
-    slow.headDelayMs = 2000;
-    svc.on("POST", "/api/uploads", slow);
+    // Never answered: only the abort ends it.
+    Response hang;
+    hang.neverRespond = true;
+    svc.on("POST", "/api/uploads", hang);
     auto api = test::clientFor(test::baseOf(svc));
     AbortTrigger abort;
     auto pending = test::start(UploadApi(*api).upload(&abort, "abc", "text/plain", "a.txt"));
-    QTRY_COMPARE_WITH_TIMEOUT(svc.requestCount(), size_t(1), 2000);
+    QTRY_COMPARE(svc.requestCount(), size_t(1));
     abort.trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(pending->done, 1000);
+    QTRY_VERIFY(pending->done);
     QCOMPARE(pending->error->code(), QString("network"));
     QCOMPARE(pending->error->statusCode(), 0);
   }

@@ -24,7 +24,7 @@ class TestUpdateSignals : public QObject {
     request.setRawHeader("X-Tavro-Version", "9.9.9");
     QPointer<QNetworkReply> reply = client->send(request, "GET", std::nullopt);
     QSignalSpy finished(reply.data(), &QNetworkReply::finished);
-    QVERIFY(finished.wait(5000));
+    QVERIFY(finished.wait(tavro::test::waitLimit(tavro::test::kDefaultWaitMs)));
     const Request seen = svc.requests().back();
     QCOMPARE(seen.header("X-Tavro-Version"), std::string("9.9.9"));
     QCOMPARE(seen.header("X-Tavro-Platform"), std::string("linux"));

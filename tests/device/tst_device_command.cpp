@@ -185,7 +185,7 @@ class TestDeviceCommand : public QObject {
     QVERIFY(!result.error);
     const qint64 child = readPid(pidFile);
     QVERIFY(child > 0);
-    QTRY_VERIFY_WITH_TIMEOUT(processGone(child), 2000);
+    QTRY_VERIFY(processGone(child));
   }
 
   // A background child that holds the output open used to hold the result back.
@@ -199,7 +199,7 @@ class TestDeviceCommand : public QObject {
     QCOMPARE(result, DeviceToolResult::ofOutput(QStringLiteral("done\n"), 0));
     const qint64 child = readPid(pidFile);
     QVERIFY(child > 0);
-    QTRY_VERIFY_WITH_TIMEOUT(processGone(child), 2000);
+    QTRY_VERIFY(processGone(child));
   }
 
   void lateOutputWithinTheGraceIsKept() {

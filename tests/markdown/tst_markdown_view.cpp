@@ -277,7 +277,7 @@ class TestMarkdownView : public QObject {
     Screen screen(source, true);
     QVERIFY(screen.settle());
     tavro::MarkdownDocument* doc = screen.document();
-    QTRY_VERIFY_WITH_TIMEOUT(!doc->parsing(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!doc->parsing(), tavro::test::waitLimit(60000));
     MarkdownBlockList* blocks = screen.blocks();
     QCOMPARE(blocks->count(), doc->rowCount());
     QVERIFY(blocks->itemAt(0));

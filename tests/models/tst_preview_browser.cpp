@@ -10,7 +10,9 @@
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
+#include <optional>
 
 #include "fake_service.h"
 #include "models/build_project.h"
@@ -49,6 +51,10 @@ class TestPreviewBrowser : public QObject {
 namespace {
 
 using tavro::test::projectOf;
+
+// A document with its libraries (the compiler of JSX alone is 3 MB of script)
+// takes tens of seconds on a busy machine.
+const int kLoadLimitMs = tavro::test::waitLimit(240000);
 
 
 }  // namespace
@@ -127,11 +133,28 @@ void TestPreviewBrowser::vueDocumentRenders() {
 }
 
 bool TestPreviewBrowser::load(const QString& html, const QString& policy) {
-  QSignalSpy finished(page_.get(), &QWebEnginePage::loadFinished);
+  // The last document may still be loading (a busy machine); a load cut short
+  // by this one would end as failed and be taken for this one's end.
+  if (!QTest::qWaitFor([&] { return !page_->isLoading(); }, kLoadLimitMs)) {
+    qWarning("the last document is still loading");
+    return false;
+  }
+  bool started = false;
+  std::optional<QWebEngineLoadingInfo> ended;
+  QObject scope;
+  connect(page_.get(), &QWebEnginePage::loadingChanged, &scope, [&](const QWebEngineLoadingInfo& info) {
+    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) started = true;
+    else if (started) ended = info;
+  });
   // No base address: the document has an opaque origin, as a preview should.
   page_->setHtml(tavro::previewDocument(html, QStringLiteral("en"), policy), QUrl());
-  if (!finished.wait(60000)) return false;
-  return finished.first().first().toBool();
+  if (!QTest::qWaitFor([&] { return ended.has_value(); }, kLoadLimitMs)) {
+    qWarning("the document did not end loading (started: %d)", int(started));
+    return false;
+  }
+  if (ended->status() != QWebEngineLoadingInfo::LoadSucceededStatus)
+    qWarning("load ended with status %d: %s", int(ended->status()), qPrintable(ended->errorString()));
+  return ended->status() == QWebEngineLoadingInfo::LoadSucceededStatus;
 }
 
 QVariant TestPreviewBrowser::evaluate(const QString& script) {
@@ -141,13 +164,13 @@ QVariant TestPreviewBrowser::evaluate(const QString& script) {
     result = value;
     done = true;
   });
-  const QDeadlineTimer deadline(30000);
+  const QDeadlineTimer deadline(kLoadLimitMs);
   while (!done && !deadline.hasExpired()) QTest::qWait(20);
   return result;
 }
 
 QString TestPreviewBrowser::waitForText(const QString& script) {
-  const QDeadlineTimer deadline(60000);
+  const QDeadlineTimer deadline(kLoadLimitMs);
   QString text;
   while ((text = evaluate(script).toString()).isEmpty() && !deadline.hasExpired()) QTest::qWait(50);
   return text;

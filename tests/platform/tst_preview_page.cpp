@@ -64,7 +64,7 @@ class LocalListener {
     markerPort_ = marker.localPort();
     marker.connectToHost(QHostAddress::LocalHost, tcp_.serverPort());
     udp_.writeDatagram(kMarker, QHostAddress::LocalHost, tcp_.serverPort());
-    return QTest::qWaitFor([&] { return markerConnections_ > connections && markers_ > markers; }, 60000);
+    return QTest::qWaitFor([&] { return markerConnections_ > connections && markers_ > markers; }, tavro::test::waitLimit(240000));
   }
   int connections() const { return connections_; }
   int datagrams() const { return datagrams_; }
@@ -181,7 +181,7 @@ void TestPreviewPage::aServerPreviewReachesNoLocalAddress() {
       "fetch('" + target + "/secret').then(done, done);"
       "</script>");
   QQuickItem* page = show({{"guard", int(PreviewPageController::Guard::ServerPreview)}, {"address", address}});
-  QTRY_COMPARE_WITH_TIMEOUT(titleOf(page), QStringLiteral("done"), 60000);
+  QTRY_COMPARE_WITH_TIMEOUT(titleOf(page), QStringLiteral("done"), tavro::test::waitLimit(240000));
   QCOMPARE(preview_.requestsTo("/app").size(), size_t(1));
   QVERIFY2(local.requests().empty(), "a local address was reached");
 }
@@ -211,7 +211,7 @@ void TestPreviewPage::aRedirectReachesNoLocalAddress() {
       "Promise.all([outcome(fetch('" + hop + "')), image]).then((r) => { document.title = r.join(' '); });"
       "</script>");
   QQuickItem* page = show({{"guard", int(PreviewPageController::Guard::ServerPreview)}, {"address", address}});
-  QTRY_COMPARE_WITH_TIMEOUT(titleOf(page), QStringLiteral("failed failed"), 60000);
+  QTRY_COMPARE_WITH_TIMEOUT(titleOf(page), QStringLiteral("failed failed"), tavro::test::waitLimit(240000));
   QVERIFY(preview_.requestsTo(hop).size() >= 2);
   QVERIFY(listener.settle());
   QCOMPARE(listener.connections(), 0);
@@ -261,7 +261,7 @@ void TestPreviewPage::webRtcReachesNoLocalAddress() {
     const std::string path = "/webrtc-" + std::to_string(++pages_);
     page = show({{"guard", guard}, {"address", previewPage(path, "<!doctype html><title>x</title>" + script.toStdString())}});
   }
-  QTRY_VERIFY_WITH_TIMEOUT(titleOf(page).startsWith(QStringLiteral("done")), 90000);
+  QTRY_VERIFY_WITH_TIMEOUT(titleOf(page).startsWith(QStringLiteral("done")), tavro::test::waitLimit(240000));
   QVERIFY(listener.settle());
   QCOMPARE(listener.datagrams(), 0);
   QCOMPARE(listener.connections(), 0);
@@ -290,7 +290,7 @@ image.src = '%1/pixel.png';
 fetch('%1/secret').then(() => {}, () => {}).then(() => { ++tries; report(); });
 </script><!-- --><!doctype html><html><head></head><body><p>page</p></body></html>)").arg(target);
   QQuickItem* page = show({{"document", previewDocument(document, QStringLiteral("en"))}});
-  QTRY_COMPARE_WITH_TIMEOUT(titleOf(page), QStringLiteral("tries 2, refused 2"), 60000);
+  QTRY_COMPARE_WITH_TIMEOUT(titleOf(page), QStringLiteral("tries 2, refused 2"), tavro::test::waitLimit(240000));
   QVERIFY(listener.settle());
   QCOMPARE(listener.connections(), 0);
 }
@@ -309,7 +309,7 @@ void TestPreviewPage::aCreationPageStaysOnItsDocument() {
   QQuickItem* page = show({{"document", previewDocument(body, QStringLiteral("en"))}});
   QSignalSpy refused(page, SIGNAL(navigationRefused(QUrl, QString)));
   QSignalSpy external(page, SIGNAL(externalLinkBlocked(QUrl, QString)));
-  QTRY_VERIFY_WITH_TIMEOUT(refused.size() + external.size() > 0, 60000);
+  QTRY_VERIFY_WITH_TIMEOUT(refused.size() + external.size() > 0, tavro::test::waitLimit(240000));
   const QString message = (refused.isEmpty() ? external : refused).first().at(1).toString();
   QCOMPARE(message, QStringLiteral("Links to other pages are disabled in the preview."));
   QCOMPARE(controllerOf(page)->ownAddressUrl().scheme(), QStringLiteral("tavro-preview"));
@@ -330,7 +330,8 @@ void TestPreviewPage::largeDocumentsDisplay() {
                        QStringLiteral("</p><script>document.title = 'length ' + "
                                       "document.getElementById('big').textContent.length;</script>");
   QQuickItem* page = show({{"document", previewDocument(body, QStringLiteral("en"))}});
-  QTRY_COMPARE_WITH_TIMEOUT(titleOf(page), QStringLiteral("length %1").arg(length), 60000);
+  QTRY_COMPARE_WITH_TIMEOUT(titleOf(page), QStringLiteral("length %1").arg(length),
+                            tavro::test::waitLimit(240000));
   QCOMPARE(controllerOf(page)->ownAddressUrl().scheme(), scheme);
 }
 

@@ -13,6 +13,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 #include "markdown/span_text_item.h"
 #include "platform/browser_readiness.h"
@@ -85,13 +86,48 @@ struct SelectionScreen {
     });
     return out;
   }
-  /// Waits for a reply's prose to show whole (it may be revealed progressively).
+  /// Waits for a reply's prose to show whole (it may be revealed
+  /// progressively), then for the view to stand still.
   bool shows(const QString& key, const QStringList& paragraphs) const {
-    return QTest::qWaitFor([&] {
-      QStringList texts;
-      for (SpanTextItem* span : spans(key)) texts << span->content().text();
-      return texts == paragraphs;
-    });
+    return QTest::qWaitFor(
+               [&] {
+                 QStringList texts;
+                 for (SpanTextItem* span : spans(key)) texts << span->content().text();
+                 return texts == paragraphs;
+               },
+               tavro::test::waitLimit(tavro::test::kDefaultWaitMs)) &&
+           settled();
+  }
+  /// Waits until nothing is left to lay out and the list's rows stay where
+  /// they were over a few looks. The list keeps its end in view while its
+  /// rows take their heights, so rows move for some frames after their texts
+  /// show, and a press aimed before that lands elsewhere.
+  bool settled() const {
+    QList<QRectF> last;
+    int still = 0;
+    return QTest::qWaitFor(
+        [&] {
+          QList<QRectF> now;
+          if (QQuickItem* list = findList(window->contentItem())) {
+            now << QRectF(list->property("contentX").toReal(), list->property("contentY").toReal(),
+                          list->property("contentWidth").toReal(), list->property("contentHeight").toReal());
+            if (list->property("moving").toBool()) now << QRectF(-1, -1, -1, -1);
+            const auto* flickable = qobject_cast<QQuickItem*>(list->property("contentItem").value<QObject*>());
+            if (flickable)
+              for (QQuickItem* row : flickable->childItems()) now << row->mapRectToScene(row->boundingRect());
+          }
+          const bool same = !QQuickTest::qIsPolishScheduled(window.get()) && now == last && !now.isEmpty();
+          still = same ? still + 1 : 0;
+          last = now;
+          return still >= 3;
+        },
+        tavro::test::waitLimit(tavro::test::kDefaultWaitMs));
+  }
+  static QQuickItem* findList(QQuickItem* at) {
+    if (at->objectName().startsWith(QLatin1String("fil-"))) return at;
+    for (QQuickItem* child : at->childItems())
+      if (QQuickItem* found = findList(child)) return found;
+    return nullptr;
   }
   /// Just before the cursor position `position` of a TextEdit, on its line.
   static QPointF before(QQuickItem* edit, int position) {
@@ -149,12 +185,14 @@ class TestMessageSelection : public QObject {
     QCOMPARE(s.copies, QStringList{QStringLiteral("gamma.\nSee the guide today.\n\nThanks")});
 
     // Dragging back up past the anchor selects the other way.
+    QVERIFY(s.settled());
     s.drag(s.at(bubble, SelectionScreen::before(bubble, 6)),
            s.at(first, {-30, first->height() / 2}));
     s.copyKeys();
     QCOMPARE(s.copies.last(), QStringLiteral("Alpha beta gamma.\nSee the guide today.\n\nThanks"));
 
     // A click elsewhere clears it, and Ctrl+C then copies nothing.
+    QVERIFY(s.settled());
     QTest::mouseClick(s.window.get(), Qt::LeftButton, {}, s.at(s.spans(QStringLiteral("m_4")).first(), {2, 2}));
     QVERIFY(!s.selection()->hasSelection());
     QVERIFY(first->selectedText().isEmpty());
@@ -166,6 +204,7 @@ class TestMessageSelection : public QObject {
   void nothingSelectedCopiesNothing() {
     SelectionScreen s(kTwoTurns);
     QTRY_VERIFY(s.item(QStringLiteral("bulle-texte-m_1")));
+    QVERIFY(s.settled());
     QTest::mouseClick(s.window.get(), Qt::LeftButton, {}, s.at(s.item(QStringLiteral("bulle-texte-m_1")), {4, 4}));
     s.copyKeys();
     QVERIFY(s.copies.isEmpty());
@@ -187,6 +226,7 @@ class TestMessageSelection : public QObject {
 
     QQuickItem* copy = findItem(s.item(QStringLiteral("message-m_4")), QStringLiteral("copier-reponse"));
     QVERIFY(copy && copy->isVisible());
+    QVERIFY(s.settled());
     QTest::mouseClick(s.window.get(), Qt::LeftButton, {}, s.at(copy, {copy->width() / 2, copy->height() / 2}));
     QTRY_COMPARE(s.copies.size(), 2);
     QCOMPARE(s.copies.last(), QStringLiteral("You are welcome."));
@@ -235,6 +275,7 @@ class TestMessageSelection : public QObject {
     QVERIFY(zone);
     // On a reply (a bubble has its own menu).
     QTRY_VERIFY(!s.spans(QStringLiteral("a_39")).isEmpty());
+    QVERIFY(s.settled());
     const QPoint inside = s.at(s.spans(QStringLiteral("a_39")).first(), {2, 2});
     QTest::mouseClick(s.window.get(), Qt::RightButton, {}, inside);
     QObject* menu = s.window->findChild<QObject*>(QStringLiteral("menu-selection"));

@@ -333,7 +333,8 @@ class TestProjectPages : public tavro::test::ScreenTest {
     QCOMPARE(page->uploads()->remaining(), 1);
     QTRY_COMPARE(page->fileSlots(), 0);
     QCOMPARE(page->fileList().first().id(), QStringLiteral("f0"));
-    QCOMPARE(tavro::SnackHost::instance()->message(), QStringLiteral("The conversation could not be deleted. Busy"));
+    // The refusal's snack may come a turn of the event loop after the slot.
+    QTRY_COMPARE(tavro::SnackHost::instance()->message(), QStringLiteral("The conversation could not be deleted. Busy"));
     // Accepted the second time: written back into the chat state.
     QVERIFY(f.click(QStringLiteral("connaissance-f0-retirer")));
     QTRY_COMPARE(f.chat.chat->projects().first().fileTotal(), qint64(29));

@@ -42,7 +42,7 @@ struct ChatFixture {
   void setUsage(const Json& usage) { svc.on("GET", "/api/usage", fake::Response::json(usage)); }
 
   /// Runs the event loop until no reply is in progress.
-  bool idle(int timeoutMs = 10000) {
+  bool idle(int timeoutMs = kDefaultWaitMs) {
     return runUntil([&] { return !chat->replyInProgress(); }, timeoutMs);
   }
   /// Sends and waits for the reply to end.

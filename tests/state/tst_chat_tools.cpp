@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
+#include <memory>
 
 #include "chat_testing.h"
 #include "device/device_capabilities.h"
@@ -90,8 +92,17 @@ class TestChatTools : public QObject {
     ChatFixture f;
     f.svc.onSequence("POST", kResultsPath,
                      {fake::Response::error(413, "too_large"), fake::Response::json({{"ok", true}})});
-    openWithReply(f, {startEvent(), toolEvent("t1", "read_file"), toolEvent("t2", "read_file", 400), doneEvent(100)});
-    QVERIFY(f.sendAndWait(QStringLiteral("Question")));
+    // The second read comes once the client took in the 413, however slow it is.
+    auto capped = std::make_shared<std::atomic<bool>>(false);
+    fake::SseEvent second = toolEvent("t2", "read_file");
+    second.after = [capped] { return capped->load(); };
+    openWithReply(f, {startEvent(), toolEvent("t1", "read_file"), second, doneEvent(100)});
+    f.chat->setComposerText(QStringLiteral("Question"));
+    (void)f.chat->send();
+    QVERIFY(runUntil([&] {
+      if (f.chat->readCapped().contains(QStringLiteral("m_a"))) *capped = true;
+      return *capped && !f.chat->replyInProgress();
+    }));
     QVERIFY(runUntil([&] { return f.svc.requestsTo(kResultsPath).size() == 2; }));
     QVERIFY(f.chat->readCapped().contains(QStringLiteral("m_a")));
     const std::vector<Json> bodies = bodiesTo(f, kResultsPath);

@@ -146,7 +146,7 @@ class TestComposerAttachments : public QObject {
     QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
 
     QVERIFY(f.list->add(files).isEmpty());
-    const bool failed = QTest::qWaitFor([&] { return f.list->hasFailed(); }, 20'000);
+    const bool failed = QTest::qWaitFor([&] { return f.list->hasFailed(); }, tavro::test::waitLimit(20'000));
     // Let a reader stuck in open() go before the verdict, so the test ends either way.
     const int writer = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
     if (writer >= 0) ::close(writer);

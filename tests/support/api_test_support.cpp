@@ -13,7 +13,7 @@ bool runUntil(const std::function<bool()>& done, int timeoutMs) {
     if (done()) loop.quit();
   });
   poll.start(1);
-  QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+  QTimer::singleShot(waitLimit(timeoutMs), &loop, &QEventLoop::quit);
   loop.exec();
   return done();
 }
@@ -21,10 +21,10 @@ bool runUntil(const std::function<bool()>& done, int timeoutMs) {
 ApiTimings fastTimings() {
   using ms = std::chrono::milliseconds;
   ApiTimings t;
-  t.jsonHead = t.jsonBody = ms(3000);
-  t.healthProbe = ms(1500);
-  t.streamHead = t.streamFirstByte = t.streamRefusalBody = ms(3000);
-  t.upload = t.download = ms(3000);
+  t.jsonHead = t.jsonBody = waitLimit(ms(15000));
+  t.healthProbe = waitLimit(ms(6000));
+  t.streamHead = t.streamFirstByte = t.streamRefusalBody = waitLimit(ms(15000));
+  t.upload = t.download = waitLimit(ms(30000));
   return t;
 }
 

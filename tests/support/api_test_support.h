@@ -11,6 +11,7 @@
 
 #include "api/api_client.h"
 #include "fake_service.h"
+#include "support/wait_limits.h"
 
 namespace tavro::test {
 
@@ -46,19 +47,19 @@ inline std::shared_ptr<Outcome<bool>> start(QCoro::Task<> task) {
   }(std::move(task)));
 }
 
-/// Runs the event loop until `done` holds, at most `timeoutMs`. Unlike
-/// QTest::qWaitFor it never sleeps, so large uploads fed from this thread run
-/// at full speed.
-bool runUntil(const std::function<bool()>& done, int timeoutMs = 10000);
+/// Runs the event loop until `done` holds, at most `timeoutMs` scaled by
+/// `waitLimit`. Unlike QTest::qWaitFor it never sleeps, so large uploads fed
+/// from this thread run at full speed.
+bool runUntil(const std::function<bool()>& done, int timeoutMs = kDefaultWaitMs);
 
 /// Runs the event loop until `task` ends (at most `timeoutMs`).
 template <class T>
-Outcome<T> finish(QCoro::Task<T> task, int timeoutMs = 10000) {
+Outcome<T> finish(QCoro::Task<T> task, int timeoutMs = kDefaultWaitMs) {
   auto state = start(std::move(task));
   runUntil([&] { return state->done; }, timeoutMs);
   return std::move(*state);
 }
-inline Outcome<bool> finish(QCoro::Task<> task, int timeoutMs = 10000) {
+inline Outcome<bool> finish(QCoro::Task<> task, int timeoutMs = kDefaultWaitMs) {
   auto state = start(std::move(task));
   runUntil([&] { return state->done; }, timeoutMs);
   return std::move(*state);
@@ -83,7 +84,8 @@ inline size_t countRequests(const fake::FakeService& svc, const std::string& pat
   return count;
 }
 
-/// Waits that keep tests fast; each test that checks a deadline sets its own.
+/// Deadlines shorter than the program's, scaled by `waitLimit` (a loaded
+/// machine must not reach them); each test that checks a deadline sets its own.
 ApiTimings fastTimings();
 
 /// A session reduced to what the transport reads, set by the test.

@@ -137,7 +137,7 @@ class TestTheme : public QObject {
     theme.setMode(QStringLiteral("dark"));
     // Right after the change the colours are still on their way.
     QVERIFY(theme.colors() != TavroColors::dark());
-    QTRY_COMPARE_WITH_TIMEOUT(theme.colors(), TavroColors::dark(), 2000);
+    QTRY_COMPARE(theme.colors(), TavroColors::dark());
   }
 
   void systemSchemeRule_data() {

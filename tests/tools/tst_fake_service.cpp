@@ -27,7 +27,7 @@ class TestFakeService : public QObject {
       while (received.count("\n\n") > arrivals.size()) arrivals.append(clock.elapsed());
     });
     QSignalSpy finished(reply, &QNetworkReply::finished);
-    QVERIFY(finished.wait(5000));
+    QVERIFY(finished.wait(tavro::test::waitLimit(tavro::test::kDefaultWaitMs)));
     QCOMPARE(reply->error(), QNetworkReply::NoError);
     QCOMPARE(arrivals.size(), 3);
     // Each event is seen about when it is sent, not all at the end.
@@ -45,7 +45,7 @@ class TestFakeService : public QObject {
     QNetworkAccessManager nam;
     QNetworkReply* reply = nam.get(QNetworkRequest(QUrl(svc.baseUrlString().append("/api/cut").c_str())));
     QSignalSpy finished(reply, &QNetworkReply::finished);
-    QVERIFY(finished.wait(5000));
+    QVERIFY(finished.wait(tavro::test::waitLimit(tavro::test::kDefaultWaitMs)));
     QVERIFY(reply->error() != QNetworkReply::NoError);
     reply->deleteLater();
   }
@@ -61,7 +61,7 @@ class TestFakeService : public QObject {
       req.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
       QNetworkReply* reply = nam.post(req, QByteArray(R"({"k":1})"));
       QSignalSpy finished(reply, &QNetworkReply::finished);
-      QVERIFY(finished.wait(5000));
+      QVERIFY(finished.wait(tavro::test::waitLimit(tavro::test::kDefaultWaitMs)));
       QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), expected);
       reply->deleteLater();
     }
@@ -99,7 +99,7 @@ class TestFakeService : public QObject {
     auto fetch = [&](const char* path) {
       QNetworkReply* reply = nam.get(QNetworkRequest(QUrl(svc.baseUrlString().append(path).c_str())));
       QSignalSpy finished(reply, &QNetworkReply::finished);
-      finished.wait(5000);
+      finished.wait(tavro::test::waitLimit(tavro::test::kDefaultWaitMs));
       const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
       const QString type = reply->header(QNetworkRequest::ContentTypeHeader).toString();
       reply->deleteLater();

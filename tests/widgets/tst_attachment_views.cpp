@@ -88,7 +88,7 @@ class TestAttachmentViews : public test::ScreenTest {
           findItem(scene, QStringLiteral("etat-") + attachments.items().at(row).localId);
       return line ? line->property("text").toString() : QStringLiteral("(no tile)");
     };
-    QTRY_COMPARE_WITH_TIMEOUT(attachments.items().at(0).progress, 0.97, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(attachments.items().at(0).progress, 0.97, test::waitLimit(30000));
     if (language == QLatin1String("en")) {
       QTRY_COMPARE(statusOf(0), QStringLiteral("Uploading… 97%"));
       QVERIFY(!statusOf(1).isEmpty() && statusOf(1) != QStringLiteral("(no tile)"));

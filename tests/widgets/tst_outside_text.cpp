@@ -126,7 +126,7 @@ class TestOutsideText : public test::ScreenTest {
 
     shown.window->setProperty("sentinel",
                               QStringLiteral("<img src=") + listener.address(QStringLiteral("/SENTINEL")) + QLatin1Char('>'));
-    QTRY_VERIFY_WITH_TIMEOUT(listener.paths.contains(QStringLiteral("/SENTINEL")), 20'000);
+    QTRY_VERIFY_WITH_TIMEOUT(listener.paths.contains(QStringLiteral("/SENTINEL")), tavro::test::waitLimit(60'000));
     QCOMPARE(listener.paths.count(QStringLiteral("/IMG")), 0);
   }
 

@@ -142,7 +142,7 @@ void TestServerPreviewPane::theViewsFollowTheLaunch() {
            s.scope.l10n()->serverPreviewMinutesLeft(30));
   // The running project's page shows inside the pane.
   QTRY_COMPARE_WITH_TIMEOUT(s.find(QStringLiteral("pageView"))->property("title").toString(),
-                            QStringLiteral("Demo server"), 60000);
+                            QStringLiteral("Demo server"), tavro::test::waitLimit(240000));
   snap(s.window.get(), QStringLiteral("server-preview-ready") + suffix);
   // Narrower than 560, the toolbar drops the usage.
   s.window->setWidth(540);

@@ -107,7 +107,7 @@ Response Response::events(const std::vector<SseEvent>& events) {
   Response r;
   r.contentType = "text/event-stream";
   r.chunked = true;
-  for (const auto& e : events) r.chunks.push_back({e.frame(), e.delayMs});
+  for (const auto& e : events) r.chunks.push_back({e.frame(), e.delayMs, e.after});
   r.headers.emplace_back("Cache-Control", "no-cache");
   return r;
 }
@@ -169,6 +169,7 @@ class ServerGlue {
           out.contentType, [self, chunks, hold, drop](size_t, httplib::DataSink& sink) {
             for (const auto& c : *chunks) {
               if (c.delayMs > 0 && !self->waitWhileConnected(c.delayMs, sink)) return false;
+              if (c.after && !self->waitUntil(c.after, sink)) return false;
               if (!sink.is_writable() || !sink.write(c.data.data(), c.data.size())) {
                 ++self->abortedStreams_;
                 return false;
@@ -357,6 +358,19 @@ bool FakeService::waitWhileConnected(int ms, Sink& sink) {
       return false;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(std::min(ms, 10)));
+  }
+  return !stopping_;
+}
+
+template <class Sink>
+bool FakeService::waitUntil(const std::function<bool()>& condition, Sink& sink) {
+  while (!condition()) {
+    if (stopping_) return false;
+    if (!sink.is_writable()) {
+      ++abortedStreams_;
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return !stopping_;
 }

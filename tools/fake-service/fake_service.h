@@ -48,6 +48,9 @@ struct Request {
 struct Chunk {
   std::string data;
   int delayMs = 0;  // wait before this chunk
+  /// When set, sent only once it holds (polled on the server's thread): an
+  /// order that must not depend on how fast the client is.
+  std::function<bool()> after;
 };
 
 struct SseEvent {
@@ -55,6 +58,7 @@ struct SseEvent {
   std::string data;   // may hold line breaks: one "data:" line each
   int delayMs = 0;
   std::string id;
+  std::function<bool()> after;  // as Chunk::after
   /// The framed text of the event.
   std::string frame() const;
 };
@@ -174,6 +178,9 @@ class FakeService {
   /// Waits while the client stays connected; false when it left or on stop.
   template <class Sink>
   bool waitWhileConnected(int ms, Sink& sink);
+  /// Waits until `condition` holds while the client stays connected.
+  template <class Sink>
+  bool waitUntil(const std::function<bool()>& condition, Sink& sink);
 
   std::unique_ptr<httplib::Server> server_;
   std::thread thread_;
