@@ -28,9 +28,9 @@
 #include <time.h>
 
 #include "bench_markdown_sample.h"
+#include "bench_stepped_ticker.h"
 #include "l10n/l10n.h"
 #include "main/tavro_main.h"
-#include "markdown/frame_ticker.h"
 #include "markdown/markdown_block_list.h"
 #include "markdown/markdown_document.h"
 #include "theme/theme_controller.h"
@@ -38,18 +38,7 @@
 
 namespace {
 
-class SteppedTicker : public tavro::FrameTicker {
- public:
-  void start() override { running_ = true; }
-  void stop() override { running_ = false; }
-  bool isRunning() const override { return running_; }
-  void at(qint64 us) {
-    if (running_) fire(us);
-  }
-
- private:
-  bool running_ = false;
-};
+using tavro::bench::SteppedTicker;
 
 SteppedTicker* gTicker = nullptr;
 
