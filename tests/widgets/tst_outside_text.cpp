@@ -15,6 +15,7 @@
 #include "support/qml_window.h"
 #include "support/screen_test.h"
 #include "support/test_support.h"
+#include "theme/theme_controller.h"
 #include "util/shown_names.h"
 
 using namespace tavro;
@@ -71,6 +72,18 @@ void collectTexts(QQuickItem* item, QList<QQuickItem*>& texts) {
 
 const QString kHostileName = QStringLiteral("invoice\u202Efdp.exe\x1b[31m\x07\r\nline2");
 const QString kShownHostileName = QStringLiteral("invoice\\u202Efdp.exe\u241B[31m\u2407\u240D\u240Aline2");
+
+// The three views that show an outside file name, given `hostile`.
+const char* const kHostileCards = R"(
+        property string hostile
+        Column {
+          anchors.fill: parent
+          anchors.margins: 16
+          spacing: 12
+          GeneratedFileCard { uploadId: "g1"; name: window.hostile; size: 2048 }
+          GeneratedVideoCard { uploadId: "v1"; name: window.hostile; size: 4096 }
+          AttachmentChip { uploadId: "a1"; name: window.hostile; kind: "pdf"; size: 1024 }
+        })";
 
 }  // namespace
 
@@ -159,16 +172,7 @@ class TestOutsideText : public test::ScreenTest {
   // tooltips included.
   void controlCharactersInNamesShowEscaped() {
     QCOMPARE(shownName(kHostileName), kShownHostileName);
-    test::QmlWindow shown(test::themedWindow(420, 320, R"(
-        property string hostile
-        Column {
-          anchors.fill: parent
-          anchors.margins: 16
-          spacing: 12
-          GeneratedFileCard { uploadId: "g1"; name: window.hostile; size: 2048 }
-          GeneratedVideoCard { uploadId: "v1"; name: window.hostile; size: 4096 }
-          AttachmentChip { uploadId: "a1"; name: window.hostile; kind: "pdf"; size: 1024 }
-        })"),
+    test::QmlWindow shown(test::themedWindow(420, 320, kHostileCards),
                           {{QStringLiteral("hostile"), kHostileName}});
     QVERIFY2(shown.exposed(), qPrintable(shown.error));
     QList<QQuickItem*> texts;
@@ -189,6 +193,20 @@ class TestOutsideText : public test::ScreenTest {
       QVERIFY2(!tips.isEmpty(), qPrintable(key));
       QVERIFY2(tips.first()->property("text").toString().contains(kShownHostileName), qPrintable(key));
     }
+  }
+
+  // Under Xvfb with TAVRO_SCREENSHOT_DIR set: the hostile name on the cards.
+  void screenshot() {
+    const QString folder = qEnvironmentVariable("TAVRO_SCREENSHOT_DIR");
+    if (folder.isEmpty()) QSKIP("TAVRO_SCREENSHOT_DIR is not set");
+    const QString mode = qEnvironmentVariable("TAVRO_SCREENSHOT_THEME", QStringLiteral("light"));
+    ThemeController::instance()->setMode(mode);
+    test::QmlWindow shown(test::themedWindow(420, 250, kHostileCards),
+                          {{QStringLiteral("hostile"), kHostileName}});
+    QVERIFY2(shown.exposed(), qPrintable(shown.error));
+    QTest::qWait(300);
+    QVERIFY(shown.window->grabWindow().save(QDir(folder).filePath(QStringLiteral("hostile-file-names-%1.png").arg(mode))));
+    ThemeController::instance()->setMode(QStringLiteral("auto"));
   }
 };
 
