@@ -20,8 +20,8 @@
 #include "api/session_credentials.h"
 #include "demo/content_store.h"
 #include "fake_service.h"
-#include "state/chat_controller.h"
-#include "state/preferences.h"
+#include "chat/chat_controller.h"
+#include "main/preferences.h"
 
 namespace {
 

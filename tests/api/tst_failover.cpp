@@ -1,8 +1,8 @@
 #include <QTest>
 
 #include "fake_service.h"
-#include "state/preferences.h"
-#include "state/server_config.h"
+#include "main/preferences.h"
+#include "main/server_config.h"
 #include "support/api_test_support.h"
 
 using namespace tavro;

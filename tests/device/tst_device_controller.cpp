@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "device/device_runner.h"
-#include "state/device_controller.h"
-#include "state/preferences.h"
+#include "device_actions/device_controller.h"
+#include "main/preferences.h"
 
 using namespace tavro;
 using namespace std::chrono_literals;

@@ -7,9 +7,9 @@
 #include "l10n/l10n.h"
 #include "main/tavro_app.h"
 #include "main/tavro_main.h"
-#include "state/appearance_controller.h"
-#include "state/locale_controller.h"
-#include "state/preferences.h"
+#include "main/appearance_controller.h"
+#include "main/locale_controller.h"
+#include "main/preferences.h"
 #include "support/test_support.h"
 #include "theme/theme_controller.h"
 

@@ -10,8 +10,8 @@
 #include <QTest>
 #include <memory>
 
-#include "state/chat_controller.h"
-#include "state/session_controller.h"
+#include "chat/chat_controller.h"
+#include "main/session_controller.h"
 #include "support/qml_window.h"
 
 namespace tavro::test {

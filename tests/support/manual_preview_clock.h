@@ -4,7 +4,7 @@
 #include <map>
 #include <vector>
 
-#include "state/server_preview_clock.h"
+#include "server_preview/server_preview_clock.h"
 
 namespace tavro::test {
 

@@ -4,7 +4,7 @@
 #include <QHash>
 #include <QString>
 
-#include "state/token_store.h"
+#include "main/token_store.h"
 
 namespace tavro::test {
 

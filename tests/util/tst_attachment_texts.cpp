@@ -2,8 +2,8 @@
 
 #include "l10n/l10n.h"
 #include "models/ai_features.h"
-#include "state/attachment_file_controller.h"
-#include "state/attachment_pickers.h"
+#include "attachments/attachment_file_controller.h"
+#include "attachments/attachment_pickers.h"
 #include "util/file_size.h"
 #include "util/video_links.h"
 

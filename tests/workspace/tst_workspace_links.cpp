@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "state/preferences.h"
-#include "state/workspace_controller.h"
+#include "main/preferences.h"
+#include "workspace_views/workspace_controller.h"
 #include "workspace/workspace_fs_io.h"
 #include "workspace/workspace_tools.h"
 #include "workspace_testing.h"

@@ -11,7 +11,7 @@ namespace tavro {
 
 namespace {
 
-const QString kReturnPath = QStringLiteral("/auth/callback");
+const QString kProviderReturnPath = QStringLiteral("/auth/callback");
 
 ProviderSignInException failed() { return ProviderSignInException(QStringLiteral("failed")); }
 
@@ -84,14 +84,14 @@ QCoro::Task<std::optional<ProviderCredential>> PlatformProviderSignIn::obtain(Au
   auto listener = std::make_unique<LoopbackListener>();
   listener->listen();
   const QString port = QString::number(listener->port());
-  const QString returnAddress = QStringLiteral("http://localhost:") + port + kReturnPath;
+  const QString returnAddress = QStringLiteral("http://localhost:") + port + kProviderReturnPath;
   const Pkce pkce = Pkce::generate();
   // Binds the return to this request: a program that reaches the port first
   // cannot hand us a code of its own.
   const QString state = randomUrlToken(32);
   const QUrl signInPage = browserSignInUrl(baseUrl, provider, pkce.challenge(), returnAddress, state);
   BrowserSignInOptions options{
-      .landingHtml = page.toHtml(), .returnPath = kReturnPath, .state = state, .timeout = timeout_};
+      .landingHtml = page.toHtml(), .returnPath = kProviderReturnPath, .state = state, .timeout = timeout_};
   QString returned;
   try {
     QCoro::Task<QString> browsing = authenticateInBrowser(std::move(listener), signInPage, std::move(options));

@@ -12,7 +12,7 @@
 namespace tavro {
 
 namespace {
-const QString kReturnPath = QStringLiteral("/turnstile/callback");
+const QString kTurnstileReturnPath = QStringLiteral("/turnstile/callback");
 }
 
 QUrl turnstilePageUrl(const QString& baseUrl, const QString& action, bool dark, const QString& language,
@@ -44,13 +44,13 @@ QCoro::Task<std::optional<QString>> LoopbackTurnstile::start() {
       listener_ = listener.release();
       const QString state = randomUrlToken(32);
       const QString returnAddress =
-          QStringLiteral("http://127.0.0.1:") + QString::number(listener_->port()) + kReturnPath;
+          QStringLiteral("http://127.0.0.1:") + QString::number(listener_->port()) + kTurnstileReturnPath;
       pageAddress_ = pageUrl_(returnAddress, state);
       QPointer<LoopbackTurnstile> self(this);
       listener_->setHandler([this, self, state](const LoopbackRequest& request) {
         const QUrlQuery query = request.query();
         const QString token = query.queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded);
-        const bool accepted = request.method == "GET" && request.path() == kReturnPath &&
+        const bool accepted = request.method == "GET" && request.path() == kTurnstileReturnPath &&
                               query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded) == state &&
                               !token.isEmpty() && !ended_;
         if (!accepted) return LoopbackAnswer::notFound();

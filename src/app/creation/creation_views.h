@@ -7,7 +7,7 @@
 
 #include <QObject>
 
-#include "state/creation_preview_controller.h"
+#include "creation/creation_preview_controller.h"
 
 namespace tavro {
 

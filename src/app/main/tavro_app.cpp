@@ -6,7 +6,7 @@
 
 #include "l10n/l10n.h"
 #include "l10n/languages.h"
-#include "state/locale_controller.h"
+#include "main/locale_controller.h"
 #include "theme/theme_controller.h"
 
 namespace tavro {

@@ -13,7 +13,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "markdown/markdown_parser.h"
-#include "state/record_list_model.h"
+#include "util/record_list_model.h"
 
 namespace tavro {
 

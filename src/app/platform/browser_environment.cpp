@@ -13,7 +13,7 @@
 #include "platform/navigation_policy.h"
 #include "platform/preview_document_store.h"
 #include "platform/server_preview_request_guard.h"
-#include "state/server_config.h"
+#include "main/server_config.h"
 
 namespace tavro {
 

@@ -7,8 +7,8 @@
 #include "publishing/publish_status.h"
 #include "publishing/publishing_state.h"
 #include "publishing/site_name_controller.h"
-#include "state/chat_controller.h"
-#include "state/creation_preview_controller.h"
+#include "chat/chat_controller.h"
+#include "creation/creation_preview_controller.h"
 #include "util/clipboard.h"
 #include "util/file_export.h"
 

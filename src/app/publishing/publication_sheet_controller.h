@@ -29,6 +29,8 @@ class ChatController;
 class PublicationSheetController : public QObject {
   Q_OBJECT
   QML_ELEMENT
+  // The meta-object code needs the item whole; this header only names it.
+  Q_MOC_INCLUDE(<QQuickItem>)
   Q_PROPERTY(tavro::ChatController* chat READ chat WRITE setChat NOTIFY sourceChanged)
   Q_PROPERTY(QString messageKey READ messageKey WRITE setMessageKey NOTIFY sourceChanged)
   /// From the opener; a successful update in the sheet turns both on.

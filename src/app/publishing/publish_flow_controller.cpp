@@ -4,7 +4,7 @@
 #include "l10n/app_localizations.h"
 #include "publishing/publish_status.h"
 #include "publishing/publishing_state.h"
-#include "state/chat_controller.h"
+#include "chat/chat_controller.h"
 
 namespace tavro {
 

@@ -1,7 +1,7 @@
 #include "publishing/publishing_state.h"
 
 #include "models/build_history.h"
-#include "state/chat_controller.h"
+#include "chat/chat_controller.h"
 
 namespace tavro {
 

@@ -5,7 +5,7 @@
 #include "publishing/publish_status.h"
 #include "publishing/publishing_state.h"
 #include "publishing/site_name_controller.h"
-#include "state/chat_controller.h"
+#include "chat/chat_controller.h"
 
 namespace tavro {
 

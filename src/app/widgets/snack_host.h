@@ -19,6 +19,8 @@ class SnackHost : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
+  // The meta-object code needs the item whole; this header only names it.
+  Q_MOC_INCLUDE(<QQuickItem>)
 
   /// The message shown, empty when none.
   Q_PROPERTY(QString message READ message NOTIFY messageChanged)

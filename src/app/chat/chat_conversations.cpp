@@ -1,0 +1,404 @@
+// The list side of the chat state: opening a conversation and returning to
+// the draft, the list and its project filter, the debounced search, rename,
+// star and the deletes. Answers that arrive for a state that moved on (another
+// search, another filter, another open conversation) leave no trace.
+#include "api/conversation_api.h"
+#include "l10n/app_localizations.h"
+#include "chat/chat_controller.h"
+#include "util/logging.h"
+
+namespace tavro {
+
+namespace {
+
+void patchIn(QList<Conversation>& list, const QString& id, const Conversation::Changes& change) {
+  for (Conversation& c : list)
+    if (c.id() == id) c = c.copyWith(change);
+}
+
+}  // namespace
+
+void ChatController::patchConversation(const QString& id, const Conversation::Changes& change) {
+  patchIn(conversations_, id, change);
+  if (filteredConversations_) patchIn(*filteredConversations_, id, change);
+  if (searchResults_) patchIn(*searchResults_, id, change);
+}
+
+void ChatController::replaceConversation(const Conversation& record) {
+  for (Conversation& c : conversations_)
+    if (c.id() == record.id()) {
+      c = record;
+      return;
+    }
+  conversations_.prepend(record);
+}
+
+std::optional<QString> ChatController::conversationWith(const std::optional<QString>& serverMessageId,
+                                                        const std::optional<QString>& localKey) const {
+  for (const QString& key : cacheOrder_) {
+    if (key == draftKey) continue;
+    for (const ChatMessage& m : cache_.value(key)) {
+      if (serverMessageId && m.hasServerId() && m.id() == *serverMessageId) return key;
+      if (localKey && m.localKey() == *localKey) return key;
+    }
+  }
+  return std::nullopt;
+}
+
+QCoro::Task<> ChatController::openConversation(QString id) {
+  QPointer<ChatController> self(this);
+  if (currentId_ != id) dropEditing();
+  currentId_ = id;
+  draftProjectId_.reset();
+  for (const Conversation& c : conversations_)
+    if (c.id() == id && c.unread()) patchConversation(id, {.unread = false});
+  if (!isGuest_) workspace_->restore(id);
+  clearNotice();
+  loadError_.reset();
+  loadingMessages_ = !cache_.contains(id);
+  notify();
+  // The live messages of the reply being streamed are the truth.
+  if (streamConversationKey_ == id) co_return;
+
+  const auto stillOpen = [&] { return currentId_ == id || !currentId_; };
+  try {
+    QCoro::Task<ConversationDetail> fetching = ConversationApi(api_).conversation(id);
+    const ConversationDetail detail = co_await std::move(fetching);
+    if (!self || disposed_) co_return;
+    if (streamConversationKey_ != id) {
+      setCache(id, detail.messages());
+      replaceConversation(detail.conversation());
+      if (detail.publication())
+        publications_.insert_or_assign(id, *detail.publication());
+      else
+        publications_.erase(id);
+    }
+  } catch (const ApiException& error) {
+    if (!self || disposed_) co_return;
+    if (!error.endsSession()) {
+      if (error.statusCode() == 404) {
+        conversations_.removeIf([&](const Conversation& c) { return c.id() == id; });
+        takeCache(id);
+        if (currentId_ == id) currentId_.reset();
+      }
+      if (currentId_ == id || error.statusCode() == 404) loadError_ = error;
+    }
+  }
+  if (stillOpen()) loadingMessages_ = false;
+  notify();
+}
+
+void ChatController::newConversation(std::optional<QString> projectId) {
+  dropEditing();
+  draftProjectId_ = std::move(projectId);
+  if (!currentId_ && messagesOf(draftKey).isEmpty()) {
+    clearNotice();
+    notify();
+    return;
+  }
+  currentId_.reset();
+  if (streamConversationKey_ != draftKey) takeCache(draftKey);
+  workspace_->close(draftKey);
+  clearNotice();
+  loadError_.reset();
+  loadingMessages_ = false;
+  notify();
+}
+
+void ChatController::leaveDraftProject() {
+  if (!draftProjectId_) return;
+  draftProjectId_.reset();
+  notify();
+}
+
+QCoro::Task<> ChatController::loadConversations(bool silent) {
+  QPointer<ChatController> self(this);
+  if (!silent) {
+    loadingConversations_ = true;
+    conversationsError_.reset();
+    notify();
+  }
+  try {
+    QCoro::Task<QList<Conversation>> loading = ConversationApi(api_).conversations();
+    QList<Conversation> list = co_await std::move(loading);
+    if (!self || disposed_) co_return;
+    // A list answer may omit the project; the one known before stays.
+    QHash<QString, QString> projectOf;
+    for (const Conversation& c : conversations_)
+      if (c.projectId()) projectOf.insert(c.id(), *c.projectId());
+    if (!projectOf.isEmpty())
+      for (Conversation& c : list)
+        if (!c.projectId() && projectOf.contains(c.id())) c = c.copyWith({.projectId = projectOf.value(c.id())});
+    conversations_ = std::move(list);
+    conversationsError_.reset();
+    if (projectFilter_) loadFiltered();
+  } catch (const ApiException& error) {
+    if (!self || disposed_) co_return;
+    if (!silent && !error.endsSession()) conversationsError_ = error;
+  }
+  loadingConversations_ = false;
+  notify();
+}
+
+QCoro::Task<> ChatController::setProjectFilter(std::optional<QString> projectId) {
+  if (projectId == projectFilter_) co_return;
+  projectFilter_ = std::move(projectId);
+  filteredConversations_.reset();
+  filterError_.reset();
+  loadingFiltered_ = projectFilter_.has_value();
+  notify();
+  if (!projectFilter_) co_return;
+  QCoro::Task<> loading = loadFiltered();
+  co_await std::move(loading);
+}
+
+QCoro::Task<> ChatController::loadFiltered() {
+  if (!projectFilter_) co_return;
+  QPointer<ChatController> self(this);
+  const QString filter = *projectFilter_;
+  std::optional<QList<Conversation>> list;
+  std::optional<ApiException> failure;
+  try {
+    QCoro::Task<QList<Conversation>> loading = ConversationApi(api_).conversations(filter);
+    list = co_await std::move(loading);
+  } catch (const ApiException& error) {
+    failure = error;
+  }
+  if (!self || disposed_ || projectFilter_ != filter) co_return;
+  if (list) {
+    filteredConversations_ = std::move(list);
+    filterError_.reset();
+  } else if (!failure->endsSession()) {
+    filterError_ = failure;
+  }
+  loadingFiltered_ = false;
+  notify();
+}
+
+void ChatController::search(const QString& text) {
+  const QString query = text.trimmed();
+  if (query == searchQuery_) return;
+  cancelSearchTimer();
+  searchQuery_ = query;
+  ++searchGeneration_;
+  searchError_.reset();
+  if (query.isEmpty()) {
+    searchResults_.reset();
+    searching_ = false;
+  } else {
+    searching_ = true;
+    searchTimerId_ = searchClock_->schedule(kSearchDelay, false, [this] {
+      searchTimerId_ = 0;
+      runSearch(searchGeneration_);
+    });
+  }
+  notify();
+}
+
+void ChatController::setSearchClock(std::unique_ptr<ServerPreviewClock> clock) {
+  cancelSearchTimer();
+  searchClock_ = std::move(clock);
+}
+
+void ChatController::cancelSearchTimer() {
+  if (searchTimerId_ == 0) return;
+  searchClock_->cancel(searchTimerId_);
+  searchTimerId_ = 0;
+}
+
+QCoro::Task<> ChatController::runSearch(quint64 generation) {
+  QPointer<ChatController> self(this);
+  const QString query = searchQuery_;
+  std::optional<QList<Conversation>> found;
+  std::optional<ApiException> failure;
+  try {
+    QCoro::Task<QList<Conversation>> searching = ConversationApi(api_).searchConversations(query);
+    found = co_await std::move(searching);
+  } catch (const ApiException& error) {
+    failure = error;
+  }
+  // An answer to an earlier text, or to a cleared search, changes nothing.
+  if (!self || disposed_ || generation != searchGeneration_) co_return;
+  if (found) {
+    searchResults_ = std::move(found);
+    searchError_.reset();
+  } else {
+    searchResults_ = QList<Conversation>();
+    if (!failure->endsSession())
+      searchError_ = failure;
+    else
+      searchError_.reset();
+  }
+  searching_ = false;
+  notify();
+}
+
+QCoro::Task<> ChatController::renameConversation(QString id, QString title) {
+  const QString trimmed = title.trimmed();
+  if (trimmed.isEmpty()) co_return;
+  QPointer<ChatController> self(this);
+  QCoro::Task<Conversation> renaming = ConversationApi(api_).renameConversation(id, trimmed);
+  const Conversation renamed = co_await std::move(renaming);
+  if (!self || disposed_) co_return;
+  patchConversation(id, {.title = renamed.title().isEmpty() ? trimmed : renamed.title()});
+  notify();
+}
+
+QCoro::Task<> ChatController::setStarred(QString id, bool starred) {
+  QPointer<ChatController> self(this);
+  // What the lists showed before, so a refusal puts back exactly that.
+  std::optional<bool> before;
+  for (const Conversation& c : conversations_)
+    if (c.id() == id) before = c.starred();
+  if (!before && filteredConversations_)
+    for (const Conversation& c : *filteredConversations_)
+      if (c.id() == id) before = c.starred();
+  if (!before && searchResults_)
+    for (const Conversation& c : *searchResults_)
+      if (c.id() == id) before = c.starred();
+  patchConversation(id, {.starred = starred});
+  notify();
+  try {
+    QCoro::Task<Conversation> storing = ConversationApi(api_).setStarred(id, starred);
+    const Conversation stored = co_await std::move(storing);
+    if (!self || disposed_) co_return;
+    patchConversation(id, {.starred = stored.id() == id ? stored.starred() : starred});
+    notify();
+  } catch (const ApiException&) {
+    if (self && !disposed_) {
+      patchConversation(id, {.starred = before.value_or(!starred)});
+      notify();
+    }
+    throw;
+  }
+}
+
+QCoro::Task<> ChatController::deleteConversation(QString id) {
+  QPointer<ChatController> self(this);
+  if (streamConversationKey_ == id) stop();
+  QCoro::Task<> deleting = ConversationApi(api_).deleteConversation(id);
+  co_await std::move(deleting);
+  if (!self || disposed_) co_return;
+  conversations_.removeIf([&](const Conversation& c) { return c.id() == id; });
+  if (filteredConversations_) filteredConversations_->removeIf([&](const Conversation& c) { return c.id() == id; });
+  takeCache(id);
+  publications_.erase(id);
+  workspace_->close(id);
+  if (currentId_ == id) {
+    currentId_.reset();
+    loadError_.reset();
+    loadingMessages_ = false;
+  }
+  notify();
+}
+
+QCoro::Task<> ChatController::deleteAllConversations() {
+  QPointer<ChatController> self(this);
+  if (replyInProgress()) stop();
+  QCoro::Task<> deleting = ConversationApi(api_).deleteAllConversations();
+  co_await std::move(deleting);
+  if (!self || disposed_) co_return;
+  dropEditing();
+  conversations_.clear();
+  filteredConversations_ = projectFilter_ ? std::optional(QList<Conversation>()) : std::nullopt;
+  cache_.clear();
+  cacheOrder_.clear();
+  publications_.clear();
+  workspace_->forgetAll();
+  currentId_.reset();
+  loadError_.reset();
+  loadingMessages_ = false;
+  clearNotice();
+  searchResults_ = isSearching() ? std::optional(QList<Conversation>()) : std::nullopt;
+  notify();
+}
+
+std::optional<Conversation> ChatController::current() const {
+  if (!currentId_) return std::nullopt;
+  for (const Conversation& c : conversations_)
+    if (c.id() == *currentId_) return c;
+  return std::nullopt;
+}
+
+QString ChatController::currentTitle() const {
+  if (currentId_)
+    for (const Conversation& c : conversations_)
+      if (c.id() == *currentId_) return c.title();
+  return Conversation().title();
+}
+
+std::optional<QString> ChatController::currentProjectId() const {
+  if (!currentId_) return draftProjectId_;
+  const std::optional<Conversation> record = current();
+  return record ? record->projectId() : std::nullopt;
+}
+
+QList<Conversation> ChatController::recentConversations() const {
+  QList<Conversation> out;
+  for (const Conversation& c : conversations_)
+    if (!c.starred()) out.append(c);
+  return out;
+}
+
+QList<Conversation> ChatController::starredConversations() const {
+  QList<Conversation> out;
+  for (const Conversation& c : conversations_)
+    if (c.starred()) out.append(c);
+  return out;
+}
+
+void ChatController::reportFailure(const QString& message) {
+  if (!disposed_) emit actionFailed(message);
+}
+
+void ChatController::open(const QString& id) {
+  if (id.isEmpty()) return;
+  openConversation(id);
+}
+
+void ChatController::startDraft(const QString& projectId) {
+  newConversation(projectId.isEmpty() ? std::nullopt : std::optional(projectId));
+}
+
+void ChatController::filterByProject(const QString& projectId) {
+  setProjectFilter(projectId.isEmpty() ? std::nullopt : std::optional(projectId));
+}
+
+namespace {
+
+// A QML entry's coroutine: the failure reaches the screen in the catalog's words.
+template <class Start, class Message>
+QCoro::Task<> reported(QPointer<ChatController> self, Start start, Message message) {
+  std::optional<ApiException> failure;
+  try {
+    QCoro::Task<> running = start();
+    co_await std::move(running);
+  } catch (const ApiException& error) {
+    failure = error;
+  }
+  if (!failure || !self || self->isDisposed() || failure->endsSession()) co_return;
+  qCDebug(lcChat) << "action refusée" << failure->statusCode();
+  emit self->actionFailed(message(*failure));
+}
+
+}  // namespace
+
+void ChatController::rename(const QString& id, const QString& title) {
+  reported(
+      this, [this, id, title] { return renameConversation(id, title); },
+      [](const ApiException& e) { return AppLocalizations::of().actionFailed(e.message()); });
+}
+
+void ChatController::star(const QString& id, bool starred) {
+  reported(
+      this, [this, id, starred] { return setStarred(id, starred); },
+      [](const ApiException& e) { return AppLocalizations::of().actionFailed(e.message()); });
+}
+
+void ChatController::remove(const QString& id) {
+  reported(
+      this, [this, id] { return deleteConversation(id); },
+      [](const ApiException& e) { return AppLocalizations::of().deleteFailed(e.message()); });
+}
+
+}  // namespace tavro

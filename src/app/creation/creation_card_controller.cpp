@@ -1,0 +1,145 @@
+#include "creation/creation_card_controller.h"
+
+#include "creation/creation_texts.h"
+#include "l10n/app_localizations.h"
+#include "models/build_history.h"
+#include "chat/chat_controller.h"
+#include "util/clock.h"
+
+namespace tavro {
+
+BuildFileListModel::BuildFileListModel(QObject* parent) : RecordListModel(parent) {}
+
+QHash<int, QByteArray> BuildFileListModel::roleNames() const {
+  return {{PathRole, "path"},   {KindRole, "kind"},   {WritingRole, "writing"},    {LinesRole, "linesText"},
+          {BadgeRole, "badge"}, {GlyphRole, "glyph"}, {OpenLabelRole, "openLabel"}};
+}
+
+QVariant BuildFileListModel::roleData(const FileChange& change, int role) const {
+  const AppLocalizations& l10n = AppLocalizations::of();
+  const bool deleted = change.kind() == FileChangeKind::deleted;
+  switch (role) {
+    case PathRole: return change.path();
+    case KindRole: return tavro::keyOf(change.kind());
+    case WritingRole: return change.writing();
+    case LinesRole: return deleted ? QString() : l10n.buildFileLines(change.lines());
+    case BadgeRole:
+      switch (change.kind()) {
+        case FileChangeKind::added: return l10n.buildFileNew();
+        case FileChangeKind::modified: return l10n.buildFileModified();
+        case FileChangeKind::deleted: return l10n.buildFileDeleted();
+      }
+      return {};
+    case GlyphRole: return fileIconGlyph(fileTypeIcon(change.path()));
+    case OpenLabelRole: return deleted ? QString() : l10n.buildOpenFile(change.path());
+    default: return {};
+  }
+}
+
+void CreationViewBase::setChat(ChatController* chat) {
+  if (chat_ == chat) return;
+  if (chat_) disconnect(chat_, nullptr, this, nullptr);
+  chat_ = chat;
+  if (chat) connect(chat, &ChatController::changed, this, &CreationViewBase::refresh);
+  emit chatChanged();
+  refresh();
+}
+
+void CreationViewBase::setMessageKey(const QString& key) {
+  if (key_ == key) return;
+  key_ = key;
+  emit chatChanged();
+  refresh();
+}
+
+void CreationViewBase::refresh() {
+  if (!chat_ || key_.isEmpty()) return;
+  std::optional<ChatMessage> message = chat_->messageByKey(key_);
+  // The history owns the creation the pointer names: keep it for the copy.
+  const auto history = buildHistory(chat_->openMessages());
+  const Creation* creation = history.creationFor(key_);
+  setRecords(std::move(message), creation ? std::optional<Creation>(*creation) : std::nullopt);
+}
+
+void CreationViewBase::setRecords(std::optional<ChatMessage> message, std::optional<Creation> creation) {
+  message_ = std::move(message);
+  creation_ = std::move(creation);
+  recordsChanged();
+  emit changed();
+}
+
+QString CreationCardController::title() const {
+  return creation() ? creationTitle(AppLocalizations::of(), *creation()) : QString();
+}
+
+QString CreationCardController::meta() const {
+  return creation() ? creationMeta(AppLocalizations::of(), *creation()) : QString();
+}
+
+QString CreationCardController::stack() const { return creation() ? keyOf(creation()->project().stack()) : QString(); }
+
+QString CreationCardController::kindGlyph() const {
+  return creationKindGlyph(creation() ? creation()->kind() : CreationKind::site);
+}
+
+bool CreationCardController::published() const {
+  return creation() && chat_ && chat_->publicationFor(*creation()).has_value();
+}
+
+QString CreationCardController::accessibleLabel() const {
+  const AppLocalizations& l10n = AppLocalizations::of();
+  if (writing()) return l10n.creationBuildingSemantics(title());
+  QString label = l10n.creationOpenSemantics(title());
+  if (published()) label += QStringLiteral(", ") + l10n.publishLive();
+  return label;
+}
+
+BuildStatusController::BuildStatusController(QObject* parent) : CreationViewBase(parent) {
+  ticker_.setInterval(1000);
+  connect(&ticker_, &QTimer::timeout, this, &BuildStatusController::statusChanged);
+}
+
+void BuildStatusController::recordsChanged() {
+  files_.setChanges(creation() ? creation()->changes() : QList<FileChange>());
+  // Ticks only while a growing elapsed time can be shown.
+  const bool tick = live() && message()->startedAt().has_value();
+  if (tick && !ticker_.isActive()) ticker_.start();
+  else if (!tick) ticker_.stop();
+  emit statusChanged();
+}
+
+bool BuildStatusController::thinkingShown() const {
+  if (!message()) return false;
+  return message()->thinkingMs().has_value() || (message()->isLive() && message()->contentView().isEmpty());
+}
+
+bool BuildStatusController::thinkingPending() const { return !message() || !message()->thinkingMs(); }
+
+QString BuildStatusController::thinkingLabel() const {
+  const AppLocalizations& l10n = AppLocalizations::of();
+  if (!message() || !message()->thinkingMs()) return l10n.buildThinking();
+  return l10n.buildStepTimed(l10n.buildThought(), formatBuildDuration(l10n, *message()->thinkingMs()));
+}
+
+QString BuildStatusController::statusLabel() const {
+  if (!creation()) return QString();
+  const AppLocalizations& l10n = AppLocalizations::of();
+  const QString label = buildStatusLabel(l10n, *creation());
+  std::optional<qint64> elapsed;
+  if (message() && message()->isLive()) {
+    if (message()->startedAt()) elapsed = message()->startedAt()->msecsTo(tavroNow());
+  } else if (message()) {
+    elapsed = message()->durationMs();
+  }
+  return elapsed ? l10n.buildStepTimed(label, formatBuildDuration(l10n, *elapsed)) : label;
+}
+
+QString BuildStatusController::tierText() const {
+  return answerTierText(AppLocalizations::of(), message() ? message()->tier() : std::nullopt);
+}
+
+QString BuildStatusController::filesLabel() const {
+  return creation() ? buildFilesLabel(AppLocalizations::of(), *creation()) : QString();
+}
+
+}  // namespace tavro

@@ -1,0 +1,25 @@
+#include "guest/guest_quota_line_controller.h"
+
+#include "l10n/app_localizations.h"
+#include "chat/chat_controller.h"
+#include "util/clock.h"
+
+namespace tavro {
+
+GuestQuotaLineController::GuestQuotaLineController(QObject* parent) : GuestViewController(parent) {}
+
+std::optional<QDateTime> GuestQuotaLineController::resetMoment() const {
+  if (!chat() || !chat()->usage()) return std::nullopt;
+  return chat()->usage()->window().resetsAt();
+}
+
+void GuestQuotaLineController::rebuild() {
+  GuestQuotaLineView next;
+  if (chat() && chat()->guest())
+    next = guestQuotaLine(AppLocalizations::of(), chat()->guestQuestionsLeft(), resetMoment(), tavroNow());
+  if (next.text == view_.text && next.warm == view_.warm) return;
+  view_ = std::move(next);
+  emit lineChanged();
+}
+
+}  // namespace tavro

@@ -1,0 +1,37 @@
+#include "messages/copy_confirmation.h"
+
+#include <QPointer>
+
+#include "l10n/app_localizations.h"
+#include "util/clipboard.h"
+#include "widgets/snack_host.h"
+
+namespace tavro {
+
+CopyConfirmation::CopyConfirmation(QObject* parent) : QObject(parent) {}
+
+CopyConfirmation::~CopyConfirmation() = default;
+
+void CopyConfirmation::copy(const QString& text) {
+  if (!copyToClipboard(text)) {
+    if (SnackHost* snacks = SnackHost::instance()) {
+      snacks->hide();
+      snacks->show(AppLocalizations::of().copyFailed());
+    }
+    return;
+  }
+  setCopied(true);
+  if (!timer_) timer_ = viewTimerFactory();
+  QPointer<CopyConfirmation> self(this);
+  timer_->start(kShownFor, false, [self] {
+    if (self) self->setCopied(false);
+  });
+}
+
+void CopyConfirmation::setCopied(bool copied) {
+  if (copied == copied_) return;
+  copied_ = copied;
+  emit copiedChanged();
+}
+
+}  // namespace tavro

@@ -1,0 +1,28 @@
+#include "messages/folded_reply_part_controller.h"
+
+#include "l10n/l10n.h"
+
+namespace tavro {
+
+FoldedReplyPartController::FoldedReplyPartController(QObject* parent) : QObject(parent) {
+  if (L10n* l10n = L10n::instance()) connect(l10n, &L10n::languageChanged, this, [this] { refresh(); });
+}
+
+void FoldedReplyPartController::setMessage(const QVariant& value) {
+  if (value.canConvert<ChatMessage>()) setRecord(value.value<ChatMessage>());
+}
+
+void FoldedReplyPartController::setRecord(const ChatMessage& message) {
+  if (message == message_) return;
+  message_ = message;
+  emit messageChanged();
+  refresh();
+}
+
+void FoldedReplyPartController::setExpanded(bool on) {
+  if (on == expanded_) return;
+  expanded_ = on;
+  emit expandedChanged();
+}
+
+}  // namespace tavro

@@ -1,0 +1,71 @@
+#pragma once
+// The projects list page: it has no list of its own and draws the chat
+// state's projects (kept there, shared with the sidebar's filter), choosing
+// between progress, an error with a retry, the empty pitch and the grid of
+// cards. A created project goes first into the chat state's list.
+
+#include <QtQml/qqmlregistration.h>
+
+#include <QObject>
+#include <QPointer>
+
+#include "chat/chat_controller.h"
+#include "projects/project_list_models.h"
+
+namespace tavro {
+
+class ProjectFormController;
+
+class ProjectListController : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+
+  /// The session's chat state.
+  Q_PROPERTY(tavro::ChatController* chat READ chat WRITE setChat NOTIFY chatChanged)
+  /// Projects are offered (not a guest).
+  Q_PROPERTY(bool allowed READ allowed NOTIFY bodyChanged)
+  /// What the page's body shows.
+  Q_PROPERTY(tavro::ProjectListController::Body body READ body NOTIFY bodyChanged)
+  /// The failed load's text (the error body).
+  Q_PROPERTY(QString errorText READ errorText NOTIFY bodyChanged)
+  /// The cards, in the chat state's order.
+  Q_PROPERTY(tavro::ProjectCardListModel* cards READ cards CONSTANT)
+
+ public:
+  enum class Body { Progress, Error, Empty, Grid };
+  Q_ENUM(Body)
+
+  explicit ProjectListController(QObject* parent = nullptr);
+
+  ChatController* chat() const { return chat_; }
+  void setChat(ChatController* chat);
+  bool allowed() const { return chat_ && !chat_->isGuest(); }
+  Body body() const;
+  QString errorText() const;
+  ProjectCardListModel* cards() const { return cards_; }
+
+  /// 2 from 760 wide, else 1.
+  Q_INVOKABLE int columnsFor(qreal bodyWidth) const;
+  /// After the page's first frame: reloads once unless a guest's or already loading.
+  Q_INVOKABLE void opened();
+  /// Pull to refresh and the error's retry.
+  Q_INVOKABLE void reload();
+  /// The form's saved project goes first into the chat state; its id, or
+  /// empty when the form has no result.
+  Q_INVOKABLE QString adoptCreated(tavro::ProjectFormController* form);
+
+ signals:
+  void chatChanged();
+  void bodyChanged();
+
+ private:
+  void refresh();
+
+  QPointer<ChatController> chat_;
+  ProjectCardListModel* cards_;
+  Body shownBody_ = Body::Progress;
+  QString shownError_;
+  bool shownAllowed_ = false;
+};
+
+}  // namespace tavro

@@ -1,0 +1,50 @@
+#include "workspace_views/folder_chip_controller.h"
+
+#include "l10n/l10n.h"
+#include "workspace_views/workspace_change_flows.h"
+
+namespace tavro {
+
+FolderChipController::FolderChipController(QObject* parent) : QObject(parent) {
+  if (L10n* l10n = L10n::instance()) connect(l10n, &L10n::languageChanged, this, &FolderChipController::folderChanged);
+}
+
+void FolderChipController::setChat(ChatController* chat) {
+  if (chat == chat_) return;
+  if (chat_) disconnect(chat_, nullptr, this, nullptr);
+  chat_ = chat;
+  if (chat_) connect(chat_, &ChatController::changed, this, &FolderChipController::refresh);
+  emit chatChanged();
+  refresh();
+}
+
+QString FolderChipController::label() const { return AppLocalizations::of().workspaceChipSemantics(name_); }
+
+void FolderChipController::refresh() {
+  const std::optional<WorkspaceFolder> folder = chat_ ? chat_->workspaceFolder() : std::nullopt;
+  const bool shown = folder.has_value();
+  const QString name = folder ? folder->name : QString();
+  const bool access = folder && folder->hasAccess();
+  if (shown == shown_ && name == name_ && access == hasAccess_) return;
+  shown_ = shown;
+  name_ = name;
+  hasAccess_ = access;
+  emit folderChanged();
+}
+
+void FolderChipController::close() {
+  if (chat_) chat_->closeWorkspaceFolder();
+}
+
+void FolderChipController::reopen() {
+  if (chat_) runReopen();
+}
+
+QCoro::Task<> FolderChipController::runReopen() {
+  QPointer<FolderChipController> self(this);
+  QCoro::Task<WorkspaceFlowEnd> opening = openFolderFlow(chat_);
+  const WorkspaceFlowEnd end = co_await std::move(opening);
+  if (self && end == WorkspaceFlowEnd::unsupported) emit self->unsupportedRequested();
+}
+
+}  // namespace tavro

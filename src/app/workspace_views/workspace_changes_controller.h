@@ -1,0 +1,141 @@
+#pragma once
+// One proposal of a reply (WorkspaceChangesCard.qml): its file changes with
+// their states, "Apply all" and "Decline" while a change is pending, and
+// apply or undo per change. One action at a time per card (`busy`); the
+// chat state applies, declines and undoes, and the card follows the message.
+
+#include <QtQml/qqmlregistration.h>
+
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+
+#include "models/chat_message.h"
+#include "chat/chat_controller.h"
+#include "util/record_list_model.h"
+
+namespace tavro {
+
+/// One change as its row shows it.
+struct ChangeRow {
+  QString id;
+  QString path;
+  /// The file-type icon's glyph.
+  QString glyph;
+  /// The WorkspaceChangeAction: 0 create, 1 update, 2 delete.
+  int action = 1;
+  /// "New", "Modified", "Deleted".
+  QString badge;
+  /// "pending", "applied" or "rejected".
+  QString status;
+  /// Undo is offered (an applied change with a backup, actions offered).
+  bool canUndo = false;
+  /// "See the changes to {path}".
+  QString viewLabel;
+  bool operator==(const ChangeRow&) const = default;
+};
+
+class ChangeRowListModel : public RecordListModel<ChangeRow> {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("Filled by the changes controller")
+
+ public:
+  enum Role {
+    IdRole = Qt::UserRole + 1,  ///< "changeId"
+    PathRole,                   ///< "path"
+    GlyphRole,                  ///< "glyph"
+    ActionRole,                 ///< "action"
+    BadgeRole,                  ///< "badge"
+    StatusRole,                 ///< "status"
+    CanUndoRole,                ///< "canUndo"
+    ViewLabelRole,              ///< "viewLabel"
+  };
+  Q_ENUM(Role)
+
+  explicit ChangeRowListModel(QObject* parent = nullptr) : RecordListModel(parent) {}
+  QHash<int, QByteArray> roleNames() const override;
+
+ protected:
+  QString keyOf(const ChangeRow& row) const override { return row.id; }
+  QVariant roleData(const ChangeRow& row, int role) const override;
+};
+
+/// The rows of a proposal's changes.
+QList<ChangeRow> changeRowsOf(const AppLocalizations& l10n, const ChatController* chat, const ChatMessage& message,
+                              const WorkspaceProposal& proposal, bool offered);
+
+class WorkspaceChangesController : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(tavro::ChatController* chat READ chat WRITE setChat NOTIFY chatChanged)
+  /// The message record (a ChatMessage).
+  Q_PROPERTY(QVariant message READ messageValue WRITE setMessage NOTIFY messageChanged)
+  Q_PROPERTY(QString proposalId READ proposalId WRITE setProposalId NOTIFY messageChanged)
+  /// The message's local key (the diff pane finds the records by it).
+  Q_PROPERTY(QString messageKey READ messageKey NOTIFY messageChanged)
+  /// The summary, else "Suggested changes".
+  Q_PROPERTY(QString title READ title NOTIFY viewChanged)
+  /// "3 suggested changes".
+  Q_PROPERTY(QString countText READ countText NOTIFY viewChanged)
+  /// A change is pending (the border leans toward the accent).
+  Q_PROPERTY(bool pending READ pending NOTIFY viewChanged)
+  /// Apply, decline and undo are offered (an account, not a mobile platform).
+  Q_PROPERTY(bool offered READ offered NOTIFY viewChanged)
+  /// An action of this card is under way.
+  Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+  Q_PROPERTY(tavro::ChangeRowListModel* rows READ rows CONSTANT)
+  /// The ids of the message's proposals, in order (one card each).
+  Q_PROPERTY(QStringList proposalIds READ proposalIds NOTIFY messageChanged)
+
+ public:
+  explicit WorkspaceChangesController(QObject* parent = nullptr);
+
+  ChatController* chat() const { return chat_; }
+  void setChat(ChatController* chat);
+  QVariant messageValue() const { return QVariant::fromValue(message_); }
+  void setMessage(const QVariant& value);
+  void setRecord(const ChatMessage& message);
+  QString proposalId() const { return proposalId_; }
+  void setProposalId(const QString& id);
+  QString messageKey() const { return message_.localKey(); }
+  QString title() const { return title_; }
+  QString countText() const { return countText_; }
+  bool pending() const { return pending_; }
+  bool offered() const { return offered_; }
+  bool busy() const { return busy_; }
+  ChangeRowListModel* rows() const { return rows_; }
+  QStringList proposalIds() const;
+
+  Q_INVOKABLE void applyAll();
+  Q_INVOKABLE void rejectAll();
+  Q_INVOKABLE void apply(const QString& changeId);
+  Q_INVOKABLE void undo(const QString& changeId);
+
+ signals:
+  void chatChanged();
+  void messageChanged();
+  void viewChanged();
+  void busyChanged();
+  /// This platform cannot give folder access: show the explanation.
+  void unsupportedRequested();
+
+ private:
+  void refresh();
+  void setBusy(bool on);
+  std::optional<WorkspaceProposal> currentProposal() const;
+  QCoro::Task<> runApply(std::optional<QStringList> ids);
+  QCoro::Task<> runUndo(QString changeId, QString path);
+
+  QPointer<ChatController> chat_;
+  ChatMessage message_;
+  QString proposalId_;
+  QString title_;
+  QString countText_;
+  bool pending_ = false;
+  bool offered_ = false;
+  bool busy_ = false;
+  ChangeRowListModel* rows_;
+};
+
+}  // namespace tavro

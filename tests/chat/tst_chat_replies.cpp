@@ -1,0 +1,366 @@
+// The chat state against the fake service's scripted replies: local keys,
+// the fold of every reply event, thinking time, interrupted and failed
+// streams, stopping at each stage, refusals of edits and regenerations, and
+// the message list the screens read.
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include "chat_testing.h"
+#include "server_preview/server_preview_controller.h"
+#include "util/clock.h"
+
+using tavro::ChatController;
+using tavro::ChatMessage;
+using tavro::NoteKind;
+using tavro::test::ChatFixture;
+namespace fake = tavro::fake;
+
+class TestChatReplies : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<tavro::L10n> l10n_;
+
+ private slots:
+  void initTestCase() { l10n_ = std::make_unique<tavro::L10n>(QStringLiteral("en")); }
+  void cleanup() { tavro::setTavroNow({}); }
+
+  void firstSendCreatesTheConversationAndRegenerationTakesTheNextKey() {
+    ChatFixture f;
+    QSignalSpy ready(f.chat.get(), &ChatController::creationReady);
+    f.chat->setComposerText(QStringLiteral("  Une page d'accueil, s'il vous plaît  "));
+    (void)f.chat->send();
+    // The two local messages are there before the service answers.
+    QCOMPARE(f.keys(), (QStringList{"local-u0", "local-a1"}));
+    QCOMPARE(f.at("local-u0").content(), QStringLiteral("Une page d'accueil, s'il vous plaît"));
+    QCOMPARE(f.at("local-a1").status(), QStringLiteral("pending"));
+    QVERIFY(f.chat->composerText().isEmpty());
+    QVERIFY(f.idle());
+
+    const QString id = f.chat->currentIdText();
+    QVERIFY(id.startsWith(QLatin1String("c_")));
+    QCOMPARE(f.chat->conversations().first().id(), id);
+    QCOMPARE(f.keys(), (QStringList{"local-u0", "local-a1"}));
+    const ChatMessage reply = f.at("local-a1");
+    QVERIFY(reply.hasServerId());
+    QCOMPARE(reply.status(), QStringLiteral("complete"));
+    QVERIFY(reply.content().contains(QLatin1String("```html")));
+    QVERIFY(f.at("local-u0").hasServerId());
+    QVERIFY(!f.chat->isCached(ChatController::draftKey));
+    // The page was announced once, after the call that finished it.
+    QTRY_COMPARE(ready.size(), 1);
+
+    QVERIFY(f.chat->canRetry(reply));
+    (void)f.chat->retry(reply);
+    QCOMPARE(f.keys(), (QStringList{"local-u0", "local-a2"}));
+    QVERIFY(f.idle());
+    QCOMPARE(f.at("local-a2").status(), QStringLiteral("complete"));
+    QCOMPARE(f.requests("POST", "/api/messages/" + reply.id().toStdString() + "/retry"), size_t(1));
+  }
+
+  void everyEventIsFoldedIntoTheReply() {
+    ChatFixture f;
+    QVERIFY(f.sendAndWait(QStringLiteral("#script every-event Bonjour")));
+    const ChatMessage m = f.at("local-a1");
+    QCOMPARE(m.status(), QStringLiteral("complete"));
+    QVERIFY(m.hasServerId());
+    QCOMPARE(m.thinkingText(), QStringLiteral("Je réfléchis à la question."));
+    QCOMPARE(m.thinkingMs(), 1200);
+    QCOMPARE(m.searches(), QStringList{QStringLiteral("météo Montréal")});
+    QCOMPARE(m.sources().size(), 1);
+    QCOMPARE(m.memoryUpdates().size(), 1);
+    QCOMPARE(f.chat->memoryRevision(), 1);
+    QCOMPARE(m.workspaceTools().size(), 1);
+    QCOMPARE(m.workspaceTools().first().name(), QStringLiteral("list_files"));
+    QCOMPARE(m.workspaceChanges().size(), 1);
+    // The running tool and its end make one entry that keeps its label.
+    QCOMPARE(m.tools().size(), 1);
+    QCOMPARE(m.tools().first().label(), QStringLiteral("example.com"));
+    QCOMPARE(m.files().size(), 1);
+    QCOMPARE(m.codeRuns().size(), 1);
+    QCOMPARE(m.automations().size(), 1);
+    QCOMPARE(f.chat->automationsRevision(), 1);
+    // The final list in index order, each agent keeping when it was first seen.
+    QCOMPARE(m.agents().size(), 2);
+    QCOMPARE(m.agents().at(0).name(), QStringLiteral("Lecteur"));
+    QCOMPARE(m.agents().at(1).status(), QStringLiteral("done"));
+    QVERIFY(m.agents().at(0).seenAt() && m.agents().at(1).seenAt());
+    // The second card replaces the first.
+    QCOMPARE(m.connectorActions().size(), 2);
+    QCOMPARE(m.connectorActions().at(0).status(), QStringLiteral("superseded"));
+    QCOMPARE(m.connectorActions().at(1).status(), QStringLiteral("pending"));
+    QCOMPARE(m.mediaJobs().size(), 1);
+    // "done" carried usage.
+    QVERIFY(f.chat->usage());
+    QCOMPARE(f.chat->usage()->window().messagesUsed(), 3);
+  }
+
+  void thinkingTimeRunsToTheFirstPieceOfText() {
+    ChatFixture f;
+    const QDateTime start = QDateTime::fromString(QStringLiteral("2025-03-04T10:00:00Z"), Qt::ISODate);
+    // The clock moves on once reasoning has been shown: a thinking time fixed
+    // by a "thinking" event would be 0.
+    ChatController* chat = f.chat.get();
+    tavro::setTavroNow([chat, start] {
+      const std::optional<ChatMessage> reply = chat->messageByKey(QStringLiteral("local-a1"));
+      return reply && reply->thinking() ? start.addSecs(7) : start;
+    });
+    QVERIFY(f.sendAndWait(QStringLiteral("#script thinking Pourquoi ?")));
+    const ChatMessage m = f.at("local-a1");
+    QCOMPARE(m.thinkingText(), QStringLiteral("Voyons cela."));
+    QCOMPARE(m.thinkingMs(), 7000);
+    QCOMPARE(m.status(), QStringLiteral("complete"));
+  }
+
+  void aStreamClosedWithoutDoneIsInterruptedAndKeepsItsText() {
+    ChatFixture f;
+    QVERIFY(f.sendAndWait(QStringLiteral("#script cut Bonjour")));
+    const ChatMessage m = f.at("local-a1");
+    QCOMPARE(m.status(), QStringLiteral("error"));
+    QVERIFY(m.note());
+    QCOMPARE(m.note()->kind(), NoteKind::interrupted);
+    QCOMPARE(m.content(), QStringLiteral("Bien reçu. Vous "));
+    QVERIFY(!f.chat->replyInProgress());
+  }
+
+  void anErrorEventKeepsTheStreamedText() {
+    ChatFixture f;
+    QVERIFY(f.sendAndWait(QStringLiteral("#script error Bonjour")));
+    const ChatMessage m = f.at("local-a1");
+    // The partial copy said "complete" and had lost the text.
+    QCOMPARE(m.status(), QStringLiteral("error"));
+    QCOMPARE(m.content(), QStringLiteral("Bien reçu. Vous "));
+    QVERIFY(m.note());
+    QCOMPARE(m.note()->kind(), NoteKind::overloaded);
+    QCOMPARE(m.note()->message(), QStringLiteral("Trop de demandes"));
+  }
+
+  void nothingIsSentWithoutTextOrWhileUploading_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("uploading");
+    QTest::newRow("blank, with a file") << "   \n " << false;
+    QTest::newRow("a file still uploading") << "Bonjour" << true;
+  }
+  void nothingIsSentWithoutTextOrWhileUploading() {
+    QFETCH(QString, text);
+    QFETCH(bool, uploading);
+    ChatFixture f;
+    if (uploading) {
+      fake::Response hang;
+      hang.neverRespond = true;
+      f.svc.on("POST", "/api/uploads", hang);
+      QVERIFY(f.chat->attachments()->add({{.name = QStringLiteral("a.txt"), .bytes = "abc"}}).isEmpty());
+    } else {
+      QVERIFY(!f.chat->attachments()->attachUploaded(tavro::Attachment::fromJson({{"id", "up-0"}, {"name", "a.txt"}})));
+    }
+    f.chat->setComposerText(text);
+    (void)f.chat->send();
+    QVERIFY(!f.chat->replyInProgress());
+    QVERIFY(f.chat->openMessages().isEmpty());
+    QCOMPARE(f.chat->composerText(), text);
+    QCOMPARE(f.chat->attachments()->items().size(), 1);
+    QCOMPARE(f.requests("POST", "/api/conversations"), size_t(0));
+  }
+
+  void theFirstQuestionTitlesTheConversation() {
+    ChatFixture f;
+    // The list reload after the reply fails silently: the local title stays.
+    f.svc.on("GET", "/api/conversations", fake::Response::error(500, "internal"));
+    QString question;
+    for (int i = 0; i < 70; ++i) question += QString::fromUcs4(U"\U0001F600");
+    QVERIFY(f.sendAndWait(QStringLiteral("  ") + question + QStringLiteral("\n\n fin")));
+    const QString title = f.chat->conversations().first().title();
+    QCOMPARE(title.size(), 120);  // 60 code points, none cut in half
+    QCOMPARE(title, question.left(120));
+  }
+
+  void researchAppliesToOneMessage() {
+    ChatFixture f;
+    f.svc.on("GET", "/api/ai/features", fake::Response::json({{"research", true}}));
+    QVERIFY(tavro::test::finish(f.chat->loadFeatures()).value);
+    f.chat->setResearch(true);
+    QVERIFY(f.chat->research());
+    QVERIFY(f.sendAndWait(QStringLiteral("Cherche")));
+    QVERIFY(!f.chat->research());
+    QVERIFY(f.at("local-a1").research());
+    const auto posts = f.svc.requestsTo("/api/conversations/" + f.chat->currentIdText().toStdString() + "/messages");
+    QCOMPARE(posts.size(), size_t(1));
+    QCOMPARE(tavro::Json::parse(posts.front().body).value("research", false), true);
+  }
+
+  void stopBeforeTheStreamArrivesCancelsIt() {
+    ChatFixture f;
+    QVERIFY(f.sendAndWait(QStringLiteral("Bonjour")));
+    f.chat->setComposerText(QStringLiteral("Encore"));
+    (void)f.chat->send();
+    // The request is on its way; no stream yet.
+    QVERIFY(f.chat->sending());
+    f.chat->stop();
+    QVERIFY(f.idle());
+    QCOMPARE(f.requests("POST", "/api/conversations/" + f.chat->currentIdText().toStdString() + "/messages"),
+             size_t(2));
+    const ChatMessage m = f.at("local-a3");
+    QCOMPARE(m.status(), QStringLiteral("cancelled"));
+    QVERIFY(m.note());
+    QCOMPARE(m.note()->kind(), NoteKind::stopped);
+    QCOMPARE(f.keys(), (QStringList{"local-u0", "local-a1", "local-u2", "local-a3"}));
+    // Events that arrived with the stream changed nothing.
+    QCOMPARE(f.at("local-a3").content(), QString());
+  }
+
+  void stopWhileTheConversationIsCreatedGivesTheMessageBack() {
+    ChatFixture f;
+    QVERIFY(!f.chat->attachments()->attachUploaded(tavro::Attachment::fromJson({{"id", "up-1"}, {"name", "notes.txt"}})));
+    f.chat->setComposerText(QStringLiteral("Bonjour"));
+    (void)f.chat->send();
+    QVERIFY(f.chat->attachments()->isEmpty());
+    f.chat->stop();
+    QVERIFY(f.idle());
+    // The conversation exists and is open, without messages.
+    QVERIFY(f.chat->currentIdText().startsWith(QLatin1String("c_")));
+    QCOMPARE(f.chat->conversations().first().id(), f.chat->currentIdText());
+    QVERIFY(f.chat->openMessages().isEmpty());
+    QCOMPARE(f.requests("POST", "/api/conversations/"), size_t(0));
+    QCOMPARE(f.chat->composerText(), QStringLiteral("Bonjour"));
+    QCOMPARE(f.chat->attachments()->items().size(), 1);
+    QCOMPARE(f.chat->messages()->rowCount(), 0);
+  }
+
+  void aRefusedEditBringsTheConversationBack() {
+    ChatFixture f;
+    QVERIFY(f.sendAndWait(QStringLiteral("Première")));
+    QVERIFY(f.sendAndWait(QStringLiteral("Deuxième")));
+    const QStringList before = f.keys();
+    f.chat->setComposerText(QStringLiteral("brouillon"));
+    const ChatMessage first = f.at("local-u0");
+    QVERIFY(f.chat->canEdit(first));
+    f.chat->startEditing(first);
+    QCOMPARE(f.chat->composerText(), QStringLiteral("Première"));
+    f.svc.on("POST", "/api/messages/([^/]+)/edit", fake::Response::error(500, "internal"));
+    f.chat->setComposerText(QStringLiteral("Première, corrigée"));
+    (void)f.chat->send();
+    QVERIFY(!f.chat->isEditing());
+    QCOMPARE(f.keys(), (QStringList{"local-u4", "local-a5"}));
+    QVERIFY(f.idle());
+    QCOMPARE(f.keys(), before);
+    QVERIFY(f.chat->isEditing());
+    QCOMPARE(f.chat->composerText(), QStringLiteral("Première, corrigée"));
+    QCOMPARE(f.chat->notice().action(), tavro::NoticeAction::retry);
+    // Leaving the edit gives back the text the composer held before it.
+    f.chat->cancelEditing();
+    QCOMPARE(f.chat->composerText(), QStringLiteral("brouillon"));
+  }
+
+  void aRefusedRegenerationIsRetriedOnTheSameMessage() {
+    ChatFixture f;
+    QVERIFY(f.sendAndWait(QStringLiteral("Bonjour")));
+    const ChatMessage old = f.at("local-a1");
+    f.svc.on("POST", "/api/messages/([^/]+)/retry", fake::Response::error(503, "service_unavailable"));
+    (void)f.chat->retry(old);
+    QVERIFY(f.idle());
+    QCOMPARE(f.keys(), (QStringList{"local-u0", "local-a1"}));
+    QCOMPARE(f.at("local-a1"), old);
+    QCOMPARE(f.chat->notice().action(), tavro::NoticeAction::retry);
+    QCOMPARE(f.chat->notice().titleText(), l10n_->l10n()->serviceUnavailableTitle());
+    QVERIFY(f.chat->refusedRetry());
+
+    f.svc.clearRoutes();
+    f.chat->setComposerText(QStringLiteral("pas envoyé"));
+    (void)f.chat->retryRefused();
+    QVERIFY(f.idle());
+    QVERIFY(!f.chat->notice().shown());
+    QCOMPARE(f.keys(), (QStringList{"local-u0", "local-a3"}));
+    QCOMPARE(f.chat->composerText(), QStringLiteral("pas envoyé"));
+    QCOMPARE(f.requests("POST", "/api/messages/" + old.id().toStdString() + "/retry"), size_t(2));
+  }
+
+  void aRefusedSendRestoresTheComposer() {
+    ChatFixture f;
+    f.svc.on("POST", "/api/conversations/([^/]+)/messages", fake::Response::error(404, "not_found"));
+    QVERIFY(f.sendAndWait(QStringLiteral("Bonjour")));
+    QVERIFY(f.chat->openMessages().isEmpty());
+    QCOMPARE(f.chat->composerText(), QStringLiteral("Bonjour"));
+    QVERIFY(!f.chat->refusedRetry());
+    QCOMPARE(f.chat->notice().titleText(), l10n_->l10n()->errorNotFound());
+    QCOMPARE(f.chat->notice().action(), tavro::NoticeAction::none);
+    // A 401 is the session's business: no notice, no text back.
+    f.svc.on("POST", "/api/conversations/([^/]+)/messages", fake::Response::error(401, "unauthenticated"));
+    f.chat->dismissNotice();
+    QVERIFY(f.sendAndWait(QStringLiteral("Encore")));
+    QVERIFY(f.chat->openMessages().isEmpty());
+    QVERIFY(f.chat->composerText().isEmpty());
+    QVERIFY(!f.chat->notice().shown());
+  }
+
+  void streamedTextReachesTheListRowByRow() {
+    ChatFixture f;
+    tavro::MessageListModel* model = f.chat->messages();
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy changedRows(model, &QAbstractItemModel::dataChanged);
+    QSignalSpy notified(f.chat.get(), &ChatController::changed);
+    QVERIFY(f.sendAndWait(QStringLiteral("#script every-event Bonjour")));
+    QCOMPARE(resets.size(), 0);
+    QCOMPARE(inserted.size(), 2);
+    QCOMPARE(model->rowCount(), 2);
+    QCOMPARE(model->conversationKey(), f.chat->currentIdText());
+    for (const QList<QVariant>& change : changedRows) {
+      const auto first = change.at(0).value<QModelIndex>();
+      const auto last = change.at(1).value<QModelIndex>();
+      QCOMPARE(first.row(), last.row());
+      const auto roles = change.at(2).value<QList<int>>();
+      QVERIFY(!roles.isEmpty());
+      QVERIFY(!roles.contains(tavro::MessageListModel::KeyRole));
+    }
+    QCOMPARE(model->data(model->index(1), tavro::MessageListModel::ContentRole).toString(), f.at("local-a1").content());
+    QVERIFY(!notified.isEmpty());
+  }
+
+  void disposalEndsTheReplyAndFreesTheServiceResources() {
+    ChatFixture f;
+    f.svc.on("POST", "/api/conversations/([^/]+)/messages", fake::Response::silentStream());
+    f.svc.on("POST", "/api/messages/m1/server-preview",
+             fake::Response::json({{"preview", {{"id", "sp-1"}, {"status", "starting"}}}}));
+    f.svc.on("POST", "/api/server-previews/([^/]+)/stop",
+             fake::Response::json({{"preview", {{"id", "sp-1"}, {"status", "stopped"}}}}));
+    f.svc.on("DELETE", "/api/uploads/chunked/([^/]+)", fake::Response::noContent());
+    f.chat->setComposerText(QStringLiteral("Bonjour"));
+    (void)f.chat->send();
+    QTRY_VERIFY(f.chat->streaming());
+    f.chat->serverPreview()->start(QStringLiteral("c1"), QStringLiteral("m1"));
+    QTRY_VERIFY(f.chat->serverPreview()->preview().has_value());
+    // A video whose first chunk never gets an answer: its session is open on the service.
+    fake::Response hang;
+    hang.neverRespond = true;
+    f.svc.on("POST", "/api/uploads/chunked",
+             fake::Response::json({{"id", "ch-1"}, {"chunk_bytes", 1024}}, 201));
+    f.svc.on("PUT", "/api/uploads/chunked/([^/]+)", hang);
+    f.chat->attachments()->setPolicy(tavro::AttachmentPolicy({.video = true}));
+    QVERIFY(f.chat->attachments()->add({{.name = QStringLiteral("film.mp4"), .bytes = QByteArray(4096, 'v')}})
+                .isEmpty());
+    QTRY_VERIFY(f.chat->attachments()->items().first().session.has_value());
+    QSignalSpy notified(f.chat.get(), &ChatController::changed);
+    f.chat->dispose();
+    QVERIFY(!f.chat->streaming());
+    QTRY_COMPARE(f.requests("POST", "/api/server-previews/sp-1/stop"), size_t(1));
+    QTRY_COMPARE(f.requests("DELETE", "/api/uploads/chunked/ch-1"), size_t(1));
+    QTRY_COMPARE(f.svc.abortedStreams(), 1);
+    f.chat->setComposerText(QStringLiteral("après"));
+    QCOMPARE(notified.size(), 0);
+  }
+
+  void aStreamArrivingAfterDisposalIsCancelled() {
+    ChatFixture f;
+    QVERIFY(f.sendAndWait(QStringLiteral("Bonjour")));
+    f.svc.on("POST", "/api/conversations/([^/]+)/messages", fake::Response::silentStream());
+    f.chat->setComposerText(QStringLiteral("Encore"));
+    (void)f.chat->send();
+    f.chat->dispose();
+    QTRY_COMPARE(f.svc.abortedStreams(), 1);
+    QVERIFY(!f.chat->streaming());
+    QCOMPARE(f.at("local-a3").status(), QStringLiteral("pending"));
+  }
+};
+
+QTEST_GUILESS_MAIN(TestChatReplies)
+#include "tst_chat_replies.moc"

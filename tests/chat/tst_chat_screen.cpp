@@ -1,0 +1,422 @@
+// The chat screen offscreen against the fake service: the layout at the
+// breakpoints, the side panel, the keyboard shortcuts, the message list
+// streaming a reply in place, the empty state and the follow-up suggestions.
+
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "l10n/l10n.h"
+#include "main/tavro_app.h"
+#include "main/tavro_main.h"
+#include "platform/browser_readiness.h"
+#include "main/appearance_controller.h"
+#include "chat/chat_pane_controller.h"
+#include "chat/chat_screen_controller.h"
+#include "chat/chat_shortcuts.h"
+#include "chat/chat_testing.h"
+#include "main/locale_controller.h"
+#include "support/chat_screen_window.h"
+#include "support/qml_window.h"
+#include "support/screen_test.h"
+#include "support/test_support.h"
+#include "theme/theme_controller.h"
+
+using tavro::ChatScreenController;
+using tavro::test::ChatFixture;
+
+Q_DECLARE_METATYPE(tavro::ChatShortcutContext)
+Q_DECLARE_METATYPE(tavro::ChatShortcut)
+
+namespace {
+
+using tavro::test::findItem;
+using tavro::test::visibleOnScreen;
+
+// The screen in a window of its own over a chat state.
+struct ScreenFixture : tavro::test::ChatScreenWindow {
+  ChatFixture chat;
+
+  explicit ScreenFixture(int width = 1280, bool guest = false) : chat(guest) {
+    open(chat.chat.get());
+    setWidth(width);
+  }
+  ~ScreenFixture() { window.reset(); }
+
+  void setWidth(int width) {
+    window->setWidth(width);
+    QTRY_COMPARE(state()->width(), qreal(width));
+  }
+  ChatScreenController* state() const { return screen->property("state").value<ChatScreenController*>(); }
+  QQuickItem* item(const QString& name) const { return findItem(window->contentItem(), name); }
+  /// The last reply's local key.
+  QString lastReplyKey() const { return chat.keys().isEmpty() ? QString() : chat.keys().last(); }
+};
+
+}  // namespace
+
+class TestChatScreen : public tavro::test::ScreenTest {
+  Q_OBJECT
+
+ public:
+  TestChatScreen() : ScreenTest(QStringLiteral("en")) {}
+
+ private slots:
+  void initTestCase() {
+    // The panel's page needs no browser engine here: the workspace shows its fallback.
+    tavro::markBrowserUnavailable();
+    makeApp();
+  }
+
+  void layoutFollowsTheWidth_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("panel");
+    QTest::addColumn<bool>("narrow");
+    QTest::addColumn<bool>("docked");
+    QTest::addColumn<bool>("panelShown");
+    QTest::addColumn<qreal>("drawerWidth");
+    // Narrow: a top bar and the drawer; 900 to 999: wide column, docked, no panel.
+    QTest::newRow("899") << 899 << true << true << false << false << 310.0;
+    QTest::newRow("900") << 900 << true << false << true << false << 310.0;
+    QTest::newRow("999") << 999 << true << false << true << false << 310.0;
+    QTest::newRow("1000 closed") << 1000 << false << false << true << false << 310.0;
+    QTest::newRow("1000 open") << 1000 << true << false << false << true << 310.0;
+    QTest::newRow("1279 open") << 1279 << true << false << false << true << 310.0;
+    QTest::newRow("1280 open") << 1280 << true << false << true << true << 310.0;
+    QTest::newRow("1280 closed") << 1280 << false << false << true << false << 310.0;
+    QTest::newRow("300 narrow drawer") << 300 << false << true << false << false << 258.0;
+  }
+
+  void layoutFollowsTheWidth() {
+    QFETCH(int, width);
+    QFETCH(bool, panel);
+    QFETCH(bool, narrow);
+    QFETCH(bool, docked);
+    QFETCH(bool, panelShown);
+    QFETCH(qreal, drawerWidth);
+    ScreenFixture f(1280);
+    if (panel) {
+      QVERIFY(f.chat.sendAndWait(QStringLiteral("#script creation site")));
+      QTRY_VERIFY(f.state()->panelOpen());
+    }
+    f.setWidth(width);
+    ChatScreenController* state = f.state();
+    QCOMPARE(state->narrow(), narrow);
+    QCOMPARE(state->sidebarDocked(), docked);
+    QCOMPARE(state->panelShown(), panelShown);
+    QCOMPARE(state->drawerWidth(), drawerWidth);
+    // A hidden panel keeps its reference.
+    QCOMPARE(state->panelOpen(), panel);
+    QTRY_COMPARE(f.shown(QStringLiteral("chatTopBar")), narrow);
+    QTRY_COMPARE(f.shown(QStringLiteral("chatHeader")), !narrow);
+    QTRY_COMPARE(f.shown(QStringLiteral("sidebarDocked")), docked);
+    QTRY_COMPARE(f.shown(QStringLiteral("panelDivider")), panelShown);
+    if (panel) {
+      QCOMPARE(state->panelKey(), f.lastReplyKey());
+      QQuickItem* shownPanel = f.item(QStringLiteral("panneau-") + state->panelKey());
+      QVERIFY(shownPanel);
+      QTRY_VERIFY2(visibleOnScreen(shownPanel) == panelShown,
+                   qPrintable(QStringLiteral("visible %1, width %2, name %3")
+                                  .arg(shownPanel->isVisible())
+                                  .arg(shownPanel->width())
+                                  .arg(shownPanel->objectName())));
+    }
+    // The header's menu button for the drawer shows only beside a panel.
+    QQuickItem* header = f.item(QStringLiteral("chatHeader"));
+    QCOMPARE(visibleOnScreen(findItem(header, QStringLiteral("showConversations"))), !narrow && !docked);
+    if (panelShown) {
+      const qreal space = docked ? width - 280 : width;
+      QCOMPARE(state->panelWidth(), space * 0.5);
+      QTRY_COMPARE(f.item(QStringLiteral("panneau-") + f.lastReplyKey())->width(), state->panelWidth());
+    }
+  }
+
+  void panelWidthStaysWithinItsLimits() {
+    ScreenFixture f(1280);
+    QVERIFY(f.chat.sendAndWait(QStringLiteral("#script creation site")));
+    QTRY_VERIFY(f.state()->panelShown());
+    ChatScreenController* state = f.state();
+    QCOMPARE(state->panelWidth(), 500.0);  // half of 1280 - 280
+    state->resizePanel(40);
+    QCOMPARE(state->panelWidth(), 540.0);
+    state->resizePanel(10000);
+    QCOMPARE(state->panelWidth(), 611.0);  // the chat keeps 380 beside the divider
+    state->resizePanel(-10000);
+    QCOMPARE(state->panelWidth(), 350.0);  // 0.35 of the shared width
+    state->resetPanelWidth();
+    QCOMPARE(state->panelWidth(), 500.0);
+  }
+
+  void panelOpensOncePerReply() {
+    ScreenFixture f(1280);
+    f.chat.svc.state().slot<tavro::fake::ContentStore>().replyDelayMs = 15;
+    (void)f.chat.chat->sendText(QStringLiteral("#script creation site"));
+    // The panel opens while the reply streams its first file block.
+    QTRY_VERIFY(f.state()->panelOpen());
+    QVERIFY(f.chat.chat->replyInProgress());
+    const QString key = f.state()->panelKey();
+    f.state()->closePanel();
+    QVERIFY(f.chat.idle());
+    // Neither the stream nor the finished creation open it again.
+    QTest::qWait(50);
+    QVERIFY(!f.state()->panelOpen());
+    QVERIFY(!f.shown(QStringLiteral("previewPage")));
+
+    // Opening it by hand; again with a file focuses that file.
+    f.state()->openCreation(key);
+    QCOMPARE(f.state()->panelSerial(), 1);
+    f.state()->openCreation(key);
+    QCOMPARE(f.state()->panelSerial(), 1);
+    f.state()->openCreation(key, QStringLiteral("index.html"));
+    QCOMPARE(f.state()->panelSerial(), 2);
+    QCOMPARE(f.state()->panelFile(), QStringLiteral("index.html"));
+
+    // Another conversation closes it.
+    f.chat.chat->newConversation();
+    QVERIFY(!f.state()->panelOpen());
+  }
+
+  void narrowWindowOpensTheFullPage_data() {
+    QTest::addColumn<int>("width");
+    QTest::newRow("narrow") << 800;
+    QTest::newRow("wide column, no panel") << 999;
+  }
+
+  void narrowWindowOpensTheFullPage() {
+    QFETCH(int, width);
+    ScreenFixture f(width);
+    QVERIFY(f.chat.sendAndWait(QStringLiteral("#script creation site")));
+    QTRY_VERIFY(f.shown(QStringLiteral("previewPage")));
+    QVERIFY(!f.state()->panelOpen());
+    QVERIFY(!f.state()->onTop());
+  }
+
+  void escapeClosesEditThenDrawerThenPanel() {
+    ScreenFixture f(1000);
+    QVERIFY(f.chat.sendAndWait(QStringLiteral("#script creation site")));
+    QTRY_VERIFY(f.state()->panelShown());
+    const QString userKey = f.chat.keys().first();
+    QVERIFY(!f.state()->sidebarDocked());
+    QMetaObject::invokeMethod(f.window->findChild<QObject*>(QStringLiteral("drawer")), "open");
+    QTRY_VERIFY(f.drawerOpen());
+    f.chat.chat->startEditingKey(userKey);
+    QVERIFY(f.chat.chat->isEditing());
+
+    f.key(Qt::Key_Escape);
+    QVERIFY(!f.chat.chat->isEditing());
+    QVERIFY(f.drawerOpen());
+    QVERIFY(f.state()->panelOpen());
+
+    f.key(Qt::Key_Escape);
+    QTRY_VERIFY(!f.drawerOpen());
+    QVERIFY(f.state()->panelOpen());
+
+    f.key(Qt::Key_Escape);
+    QVERIFY(!f.state()->panelOpen());
+    QVERIFY(!f.state()->handleKey(Qt::Key_Escape, Qt::NoModifier));
+  }
+
+  void hiddenPanelIgnoresEscape() {
+    ScreenFixture f(1280);
+    QVERIFY(f.chat.sendAndWait(QStringLiteral("#script creation site")));
+    QTRY_VERIFY(f.state()->panelOpen());
+    f.setWidth(950);
+    QVERIFY(!f.state()->handleKey(Qt::Key_Escape, Qt::NoModifier));
+    QVERIFY(f.state()->panelOpen());
+    f.setWidth(1280);
+    QVERIFY(f.state()->panelShown());
+  }
+
+  void controlShortcuts() {
+    ScreenFixture f(800);
+    QVERIFY(f.chat.sendAndWait(QStringLiteral("hello")));
+    tavro::ChatController& chat = *f.chat.chat;
+    const int search = chat.searchFocus();
+
+    // Control+Shift+K and Alt variants do nothing.
+    f.key(Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    f.key(Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);
+    QCOMPARE(chat.searchFocus(), search);
+    QVERIFY(!f.drawerOpen());
+
+    // Narrow: Control+K opens the drawer, then its search field takes the focus.
+    f.key(Qt::Key_K, Qt::ControlModifier);
+    QTRY_VERIFY(f.drawerOpen());
+    QTRY_COMPARE(chat.searchFocus(), search + 1);
+    QTRY_VERIFY(findItem(f.overlayItem(QStringLiteral("sidebarDrawer")), QStringLiteral("recherche"))->hasActiveFocus());
+
+    // Control+Shift+O closes the drawer and returns to the draft.
+    QVERIFY(!chat.currentIdText().isEmpty());
+    const int composer = chat.composerFocus();
+    f.key(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_VERIFY(!f.drawerOpen());
+    QVERIFY(chat.currentIdText().isEmpty());
+    QCOMPARE(chat.composerFocus(), composer + 1);
+    QTRY_VERIFY(f.shown(QStringLiteral("emptyState")));
+
+    // Docked: Control+K asks for the focus at once.
+    f.setWidth(1280);
+    f.key(Qt::Key_K, Qt::ControlModifier);
+    QCOMPARE(chat.searchFocus(), search + 2);
+    QTRY_VERIFY(findItem(f.item(QStringLiteral("sidebarDocked")), QStringLiteral("recherche"))->hasActiveFocus());
+  }
+
+  void replyStreamsIntoOneDelegate() {
+    tavro::test::WarningCollector warnings;
+    ScreenFixture f(1280);
+    f.chat.svc.state().slot<tavro::fake::ContentStore>().replyDelayMs = 10;
+    QTRY_VERIFY(f.shown(QStringLiteral("emptyState")));
+    QQuickItem* field = f.item(QStringLiteral("composerField"));
+    QVERIFY(field);
+    field->setProperty("text", QStringLiteral("hello"));
+    QCOMPARE(f.chat.chat->composerText(), QStringLiteral("hello"));
+    QMetaObject::invokeMethod(f.item(QStringLiteral("send")), "clicked");
+    QTRY_COMPARE(f.chat.keys().size(), 2);
+    const QString replyKey = f.chat.keys().last();
+    QTRY_VERIFY(f.item(QStringLiteral("message-") + replyKey));
+    QPointer<QQuickItem> row = f.item(QStringLiteral("message-") + replyKey);
+    QVERIFY(f.chat.chat->replyInProgress());
+    QVERIFY(f.chat.idle());
+
+    // The same delegate shows the whole reply; the conversation exists.
+    QTRY_VERIFY(f.item(QStringLiteral("answer-") + replyKey));
+    QCOMPARE(f.item(QStringLiteral("message-") + replyKey), row.data());
+    QVERIFY(row);
+    const QString shown = f.item(QStringLiteral("answer-") + replyKey)->property("text").toString();
+    QVERIFY2(shown.contains(QStringLiteral("Bien reçu")), qPrintable(shown));
+    QCOMPARE(f.chat.chat->conversations().size(), 1);
+    QCOMPARE(f.chat.chat->currentIdText(), f.chat.chat->conversations().first().id());
+    QTRY_COMPARE(f.item(QStringLiteral("chatTitle"))->property("text").toString(),
+                 f.chat.chat->conversations().first().title());
+    QVERIFY(visibleOnScreen(findItem(f.item(QStringLiteral("chatHeader")), QStringLiteral("starConversation"))));
+    QVERIFY(f.chat.chat->composerText().isEmpty());
+    QVERIFY2(warnings.warnings().isEmpty(), qPrintable(warnings.warnings().join(QLatin1Char('\n'))));
+  }
+
+  void suggestionsOnlyUnderTheLastCreation() {
+    ScreenFixture f(1280);
+    QVERIFY(f.chat.sendAndWait(QStringLiteral("#script creation site")));
+    const QString creationKey = f.lastReplyKey();
+    const QString suggestions = QStringLiteral("suggestions-") + creationKey;
+    QTRY_VERIFY(f.shown(suggestions));
+    QCOMPARE(f.screen->property("pane").value<QObject*>()->property("suggestions").toStringList(),
+             (QStringList{QStringLiteral("Ajouter une page de tarifs"), QStringLiteral("Passer en mode sombre"),
+                          QStringLiteral("Ajouter un formulaire de contact")}));
+    // The file block and the suggestions are not part of the prose.
+    const QString prose = f.item(QStringLiteral("answer-") + creationKey)->property("text").toString();
+    QVERIFY2(!prose.contains(QStringLiteral("suggestions")) && !prose.contains(QStringLiteral("<h1>")),
+             qPrintable(prose));
+
+    // A later reply without a creation takes them away, also while it streams.
+    f.chat.svc.state().slot<tavro::fake::ContentStore>().replyDelayMs = 10;
+    (void)f.chat.chat->sendText(QStringLiteral("hello"));
+    QTRY_VERIFY(!f.shown(suggestions));
+    QVERIFY(f.chat.idle());
+    QVERIFY(f.screen->property("pane").value<QObject*>()->property("suggestionsKey").toString().isEmpty());
+    QVERIFY(!f.shown(QStringLiteral("suggestions-") + f.lastReplyKey()));
+  }
+
+  void shortcutTable_data() {
+    using S = tavro::ChatShortcut;
+    using C = tavro::ChatShortcutContext;
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<C>("context");
+    QTest::addColumn<S>("expected");
+    const int ctrl = Qt::ControlModifier;
+    const int shift = Qt::ShiftModifier;
+    const int alt = Qt::AltModifier;
+    const C drawerOpen{.drawerExists = true, .drawerOpen = true, .panelOpen = true, .wide = true};
+    QTest::newRow("escape while editing, with modifiers")
+        << int(Qt::Key_Escape) << shift << C{.editing = true, .drawerExists = true, .drawerOpen = true} << S::cancelEdit;
+    QTest::newRow("escape: drawer before panel") << int(Qt::Key_Escape) << 0 << drawerOpen << S::closeDrawer;
+    QTest::newRow("escape: panel") << int(Qt::Key_Escape) << 0 << C{.panelOpen = true, .wide = true} << S::closePanel;
+    QTest::newRow("escape: hidden panel") << int(Qt::Key_Escape) << 0 << C{.panelOpen = true} << S::none;
+    QTest::newRow("escape: nothing open") << int(Qt::Key_Escape) << 0 << C{} << S::none;
+    QTest::newRow("ctrl k, drawer closed") << int(Qt::Key_K) << ctrl << C{.drawerExists = true} << S::openDrawerThenSearch;
+    QTest::newRow("ctrl k, drawer open") << int(Qt::Key_K) << ctrl << drawerOpen << S::focusSearch;
+    QTest::newRow("ctrl k, keypad flag") << int(Qt::Key_K) << (ctrl | int(Qt::KeypadModifier)) << C{} << S::focusSearch;
+    QTest::newRow("ctrl shift k") << int(Qt::Key_K) << (ctrl | shift) << C{} << S::none;
+    QTest::newRow("ctrl alt k") << int(Qt::Key_K) << (ctrl | alt) << C{} << S::none;
+    QTest::newRow("k alone") << int(Qt::Key_K) << 0 << C{} << S::none;
+    QTest::newRow("ctrl shift o") << int(Qt::Key_O) << (ctrl | shift) << drawerOpen << S::newConversation;
+    QTest::newRow("ctrl o") << int(Qt::Key_O) << ctrl << C{} << S::none;
+    QTest::newRow("ctrl alt shift o") << int(Qt::Key_O) << (ctrl | alt | shift) << C{} << S::none;
+    QTest::newRow("another page on top") << int(Qt::Key_Escape) << 0 << C{.onTop = false, .editing = true} << S::none;
+  }
+
+  void shortcutTable() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(tavro::ChatShortcutContext, context);
+    QFETCH(tavro::ChatShortcut, expected);
+    QCOMPARE(tavro::chatShortcutFor(key, Qt::KeyboardModifiers(modifiers), context), expected);
+  }
+
+  void starIsShownAtOnceAndPutBackWhenRefused() {
+    ScreenFixture f(1280);
+    QVERIFY(f.chat.sendAndWait(QStringLiteral("hello")));
+    auto* pane = f.screen->property("pane").value<tavro::ChatPaneController*>();
+    QQuickItem* star = findItem(f.item(QStringLiteral("chatHeader")), QStringLiteral("starConversation"));
+    QTRY_VERIFY(visibleOnScreen(star));
+    QSignalSpy failed(pane, &tavro::ChatPaneController::starFailed);
+    // The list reload after the reply would otherwise answer after the star.
+    QTRY_VERIFY(f.chat.requests("GET", "/api/conversations") >= 1 && !f.chat.chat->loadingConversations());
+
+    QMetaObject::invokeMethod(star, "clicked");
+    QVERIFY(pane->starred());
+    QTRY_VERIFY(f.chat.requests("PATCH", "/api/conversations/") == 1);
+    QTRY_VERIFY(f.chat.chat->current()->starred());
+    QVERIFY(failed.isEmpty());
+
+    f.chat.svc.on("PATCH", "/api/conversations/([^/]+)", tavro::fake::Response::error(500, "internal"));
+    QMetaObject::invokeMethod(star, "clicked");
+    QVERIFY(!pane->starred());
+    QTRY_COMPARE(failed.size(), 1);
+    QVERIFY(pane->starred());
+    QVERIFY(!failed.first().first().value<tavro::ApiError>().message().isEmpty());
+
+    // The draft has no star.
+    f.chat.chat->newConversation();
+    QTRY_VERIFY(!visibleOnScreen(star));
+  }
+
+  void emptyStateCards_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("twoColumns");
+    QTest::newRow("wide") << 1280 << true;
+    QTest::newRow("narrow") << 600 << false;
+  }
+
+  void emptyStateCards() {
+    QFETCH(int, width);
+    QFETCH(bool, twoColumns);
+    ScreenFixture f(width);
+    QTRY_VERIFY(f.shown(QStringLiteral("emptyState")));
+    QVERIFY(f.shown(QStringLiteral("suggestion-site")));
+    QVERIFY(!f.item(QStringLiteral("suggestion-plan")));
+    QQuickItem* first = f.item(QStringLiteral("suggestion-search"));
+    QQuickItem* second = f.item(QStringLiteral("suggestion-write"));
+    QQuickItem* third = f.item(QStringLiteral("suggestion-explain"));
+    // Laid out in the next frame.
+    QTRY_COMPARE(first->y() == second->y(), twoColumns);
+    QCOMPARE(first->x() == third->x(), true);
+    QCOMPARE(first->width(), second->width());
+    if (twoColumns) QCOMPARE(first->height(), second->height());
+    QCOMPARE(f.shown(QStringLiteral("disclaimer")), twoColumns);
+
+    // A card sends its prompt as the first message; the composer keeps its text.
+    f.chat.chat->setComposerText(QStringLiteral("draft"));
+    QMetaObject::invokeMethod(f.item(QStringLiteral("suggestion-write")), "clicked");
+    QVERIFY(f.chat.idle());
+    QCOMPARE(f.chat.chat->openMessages().first().content(), l10n().suggestWriteText());
+    QCOMPARE(f.chat.chat->composerText(), QStringLiteral("draft"));
+  }
+};
+
+TAVRO_APP_TEST_MAIN(TestChatScreen)
+#include "tst_chat_screen.moc"

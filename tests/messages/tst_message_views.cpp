@@ -1,0 +1,439 @@
+// The message views offscreen over a chat state against the fake service:
+// a reply's parts (sources, failed tools, the waiting indicator), the rating
+// with its feedback sheet, the copy confirmation, the person's bubble and its
+// menu, and sources opened through a recorded opener.
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include "chat/chat_testing.h"
+#include "messages/message_view_controller.h"
+#include "support/copied_texts.h"
+#include "support/manual_view_timers.h"
+#include "support/screen_fixture.h"
+#include "theme/theme_controller.h"
+#include "util/clipboard.h"
+#include "util/links.h"
+#include "widgets/snack_host.h"
+
+using tavro::ChatMessage;
+using tavro::Json;
+using tavro::ToolActivity;
+using tavro::ToolStatus;
+using tavro::WebSource;
+using tavro::test::ChatFixture;
+using tavro::test::findItem;
+namespace fake = tavro::fake;
+using namespace std::chrono_literals;
+
+namespace {
+
+const char* const kWindow = R"(
+import QtQuick
+import QtQuick.Controls
+import Tavro
+ThemedWindow {
+    id: win
+    width: 760
+    height: 900
+    visible: true
+    property ChatController chatState
+    property var record
+    property bool projectHasFiles: false
+    property alias view: view
+    MessageView {
+        id: view
+        width: 720
+        x: 20
+        chat: win.chatState
+        message: win.record
+        projectHasFiles: win.projectHasFiles
+    }
+    SnackBar {}
+}
+)";
+
+const char* const kShotWindow = R"(
+import QtQuick
+import QtQuick.Controls
+import Tavro
+ThemedWindow {
+    id: win
+    width: 780
+    height: 860
+    visible: true
+    property ChatController chatState
+    property var person
+    property var reply
+    Column {
+        x: 30
+        y: 24
+        width: 720
+        spacing: 32
+        MessageView { width: parent.width; chat: win.chatState; message: win.person }
+        MessageView { width: parent.width; chat: win.chatState; message: win.reply }
+    }
+    SnackBar {}
+}
+)";
+
+// One message view in a window over a chat state with "c_1" open; the view
+// follows the cached copy of its message as the chat state changes it.
+struct ViewFixture {
+  ChatFixture chat;
+  QQmlEngine engine;
+  std::unique_ptr<QQuickWindow> window;
+  QString key;
+
+  ViewFixture() {
+    (void)tavro::test::finish(chat.chat->openConversation(QStringLiteral("c_1")));
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine);
+    component.setData(kWindow, QUrl(QStringLiteral("qrc:/test/MessageWindow.qml")));
+    window.reset(qobject_cast<QQuickWindow*>(component.create()));
+    if (!window) qWarning("%s", qPrintable(component.errorString()));
+    window->setProperty("chatState", QVariant::fromValue(chat.chat.get()));
+    QObject::connect(chat.chat.get(), &tavro::ChatController::changed, window.get(), [this] {
+      if (const auto cached = chat.chat->messageByKey(key)) show(*cached);
+    });
+  }
+  ~ViewFixture() { window.reset(); }
+
+  void show(const ChatMessage& message) {
+    key = message.localKey();
+    window->setProperty("record", QVariant::fromValue(message));
+  }
+  tavro::MessageViewController* controller() const {
+    return window->property("view").value<QQuickItem*>()->property("controller").value<tavro::MessageViewController*>();
+  }
+  QQuickItem* item(const QString& name) const {
+    if (QQuickItem* found = findItem(window->contentItem(), name)) return found;
+    for (QQuickItem* child : window->findChildren<QQuickItem*>())
+      if (child->objectName() == name) return child;
+    return nullptr;
+  }
+  bool shown(const QString& name) const {
+    QQuickItem* found = item(name);
+    return found && found->isVisible();
+  }
+  bool click(const QString& name) {
+    QQuickItem* found = item(name);
+    if (!found || !found->isVisible()) return false;
+    QMetaObject::invokeMethod(found, "clicked");
+    return true;
+  }
+  QObject* popup(const QString& name) const { return window->findChild<QObject*>(name); }
+  bool popupOpen(const QString& name) const {
+    QObject* found = popup(name);
+    return found && found->property("visible").toBool();
+  }
+  std::vector<fake::Request> feedbackPosts() const { return chat.svc.requestsTo("/api/messages/m_2/feedback"); }
+  /// Dislikes the reply shown: the comment sheet opens.
+  bool dislikeOpensTheSheet() {
+    return click(QStringLiteral("jaime-pas")) &&
+           tavro::test::runUntil([&] { return popupOpen(QStringLiteral("avis-feuille")); });
+  }
+  /// Shows the reply m_2 and dislikes it.
+  bool openFeedbackSheet() {
+    show(chat.at(QStringLiteral("m_2")));
+    return tavro::test::runUntil([&] { return shown(QStringLiteral("jaime-pas")); }) && dislikeOpensTheSheet();
+  }
+};
+
+}  // namespace
+
+class TestMessageViews : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<tavro::test::AppContext> app_;
+
+ private slots:
+  void initTestCase() { app_ = std::make_unique<tavro::test::AppContext>(); }
+
+  void fourSourcesShowThreeChipsAndOneMore() {
+    ViewFixture f;
+    QList<WebSource> sources;
+    for (int i = 0; i < 4; ++i) sources << WebSource(QStringLiteral("https://site%1.example/").arg(i));
+    f.show(ChatMessage({.id = "m_x", .content = "Voici.", .sources = sources, .localKey = "m_x"}));
+    QTRY_VERIFY(f.shown("sources"));
+    QVERIFY(f.shown("source-0") && f.shown("source-2"));
+    QVERIFY(!f.shown("source-3"));
+    QVERIFY(f.shown("sources-plus"));
+    QCOMPARE(f.item("sources-plus")->property("text").toString(), QStringLiteral("+1"));
+    // "+1" unfolds the list and the chips go.
+    QVERIFY(f.click("sources-plus"));
+    QTRY_VERIFY(f.shown("sources-liste"));
+    QVERIFY(!f.shown("source-0"));
+  }
+
+  void aFailedToolShowsItsText() {
+    ViewFixture f;
+    f.show(ChatMessage({.id = "m_x",
+                        .content = "Voici.",
+                        .tools = {ToolActivity({.name = "save_file", .status = ToolStatus::error,
+                                                .code = QStringLiteral("storage_full")})},
+                        .localKey = "m_x"}));
+    QTRY_VERIFY(f.shown("outils-serveur"));
+    QQuickItem* row = f.item("outil-0");
+    QVERIFY(row);
+    bool found = false;
+    for (QQuickItem* child : row->childItems())
+      if (child->property("text").toString() == QStringLiteral("Your file space is full")) found = true;
+    QVERIFY(found);
+  }
+
+  // Generated files show by family; one picture is large, several small;
+  // the edit actions wait for the reply to settle and need an attachment form.
+  void generatedFilesShowByFamily_data() {
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<int>("images");
+    QTest::newRow("one picture, settled") << QStringLiteral("complete") << 1;
+    QTest::newRow("two pictures, streaming") << QStringLiteral("streaming") << 2;
+  }
+  void generatedFilesShowByFamily() {
+    QFETCH(QString, status);
+    QFETCH(int, images);
+    ViewFixture f;
+    QList<tavro::GeneratedFile> files;
+    for (int i = 0; i < images; ++i)
+      files << tavro::GeneratedFile({.id = QStringLiteral("img%1").arg(i), .name = QStringLiteral("p%1.png").arg(i),
+                                     .kind = tavro::GeneratedFileKind::image, .mime = QStringLiteral("image/png")});
+    files << tavro::GeneratedFile({.id = "doc", .name = "plan.pdf", .kind = tavro::GeneratedFileKind::pdf,
+                                   .mime = QStringLiteral("application/pdf"), .size = 2048});
+    files << tavro::GeneratedFile({.id = "film", .name = "clip.mp4", .kind = tavro::GeneratedFileKind::video,
+                                   .mime = QStringLiteral("video/mp4")});
+    f.show(ChatMessage({.id = "m_x", .content = "Voici.", .status = status, .files = files, .localKey = "m_x"}));
+    QTRY_VERIFY(f.shown("images-produites-m_x"));
+    QVERIFY(f.shown("fichiers-produits-m_x") && f.shown("videos-produites-m_x"));
+    QQuickItem* first = f.item(QStringLiteral("image-produite-img0"));
+    QVERIFY(first);
+    QCOMPARE(first->property("size").toReal(), images == 1 ? 380.0 : 220.0);
+    QVERIFY(f.item(QStringLiteral("video-produite-film")));
+    const bool settled = status == QLatin1String("complete");
+    QCOMPARE(first->property("editable").toBool(), settled);
+    QCOMPARE(f.item(QStringLiteral("carte-fichier-doc"))->property("editable").toBool(), settled);
+  }
+
+  void anEmptyPendingReplyWaits_data() {
+    QTest::addColumn<bool>("projectHasFiles");
+    QTest::newRow("no project") << false;
+    QTest::newRow("project with files") << true;
+  }
+  void anEmptyPendingReplyWaits() {
+    QFETCH(bool, projectHasFiles);
+    ViewFixture f;
+    f.window->setProperty("projectHasFiles", projectHasFiles);
+    f.show(ChatMessage({.id = "local-a1", .status = "pending", .localKey = "local-a1"}));
+    QTRY_COMPARE(f.shown("thinkingDots"), !projectHasFiles);
+    QCOMPARE(f.shown("reflexion-construction-local-a1"), projectHasFiles);
+    QVERIFY(!f.shown("answer-local-a1"));
+    QVERIFY(!f.shown("actions-reponse"));
+  }
+
+  void dislikingAsksForACommentFirst() {
+    ViewFixture f;
+    QVERIFY(f.openFeedbackSheet());
+    // Dismissed: nothing sent, nothing changed.
+    QMetaObject::invokeMethod(f.popup("avis-feuille"), "close");
+    QTRY_VERIFY(!f.popupOpen("avis-feuille"));
+    QVERIFY(f.feedbackPosts().empty());
+    QCOMPARE(f.controller()->feedback(), QString());
+
+    // "Send" with an empty comment: "down" without a comment, then thanks.
+    QVERIFY(f.dislikeOpensTheSheet());
+    QVERIFY(f.click("avis-envoyer"));
+    QTRY_COMPARE(f.feedbackPosts().size(), size_t(1));
+    const Json body = f.feedbackPosts().front().json();
+    QVERIFY2(body == (Json{{"value", "down"}}), body.dump().c_str());
+    QTRY_COMPARE(tavro::SnackHost::instance()->message(), QStringLiteral("Thanks for your feedback."));
+    QCOMPARE(f.controller()->feedback(), QStringLiteral("down"));
+
+    // Disliking again withdraws it without the sheet.
+    QVERIFY(f.click("jaime-pas"));
+    QTRY_COMPARE(f.feedbackPosts().size(), size_t(2));
+    QVERIFY(f.feedbackPosts().back().json()["value"].is_null());
+    QVERIFY(!f.popupOpen("avis-feuille"));
+  }
+
+  void theCommentIsSentTrimmedAndCutAtItsLimit() {
+    ViewFixture f;
+    QVERIFY(f.openFeedbackSheet());
+    QQuickItem* field = f.item("avis-commentaire");
+    QVERIFY(field);
+    field->setProperty("text", QStringLiteral("  ") + QString(2010, QLatin1Char('x')));
+    QCOMPARE(field->property("text").toString().size(), 2000);
+    QVERIFY(f.click("avis-envoyer"));
+    QTRY_COMPARE(f.feedbackPosts().size(), size_t(1));
+    const Json body = f.feedbackPosts().front().json();
+    QCOMPARE(QString::fromStdString(body["comment"].get<std::string>()), QString(1998, QLatin1Char('x')));
+  }
+
+  void aRefusedLikePutsTheThumbBack() {
+    ViewFixture f;
+    f.chat.svc.on("POST", "/api/messages/m_2/feedback", fake::Response::error(500, "internal"));
+    f.show(f.chat.at("m_2"));
+    QTRY_VERIFY(f.shown("jaime"));
+    QVERIFY(f.click("jaime"));
+    QCOMPARE(f.controller()->feedback(), QStringLiteral("up"));
+    QTRY_COMPARE(f.feedbackPosts().size(), size_t(1));
+    QTRY_COMPARE(f.controller()->feedback(), QString());
+    QTRY_VERIFY(tavro::SnackHost::instance()->message().startsWith(QStringLiteral("Your feedback couldn't be sent. ")));
+  }
+
+  void likingALikedReplyWithdrawsIt() {
+    ViewFixture f;
+    QVERIFY(!tavro::test::finish(f.chat.chat->rate(f.chat.at("m_2"), QStringLiteral("up"))).error);
+    f.show(f.chat.at("m_2"));
+    QTRY_VERIFY(f.shown("jaime"));
+    QVERIFY(f.item("jaime")->property("active").toBool());
+    const size_t before = f.feedbackPosts().size();
+    tavro::SnackHost::instance()->hide();
+    QVERIFY(f.click("jaime"));
+    QTRY_COMPARE(f.feedbackPosts().size(), before + 1);
+    QVERIFY(f.feedbackPosts().back().json() == (Json{{"value", nullptr}}));
+    QTRY_COMPARE(f.controller()->feedback(), QString());
+    QCOMPARE(tavro::SnackHost::instance()->message(), QString());
+  }
+
+  void copyingConfirmsForTwoSecondsAfterTheLastCopy() {
+    tavro::test::ManualViewTimers timers;
+    tavro::test::CopiedTexts copied;
+    ViewFixture f;
+    f.show(f.chat.at("m_2"));
+    QTRY_VERIFY(f.shown("copier-reponse"));
+    const auto label = [&] { return f.item("copier-reponse-libelle")->property("text").toString(); };
+    QCOMPARE(label(), QStringLiteral("Copy"));
+    QVERIFY(f.click("copier-reponse"));
+    QCOMPARE(label(), QStringLiteral("Copied"));
+    timers.advance(1s);
+    QVERIFY(f.click("copier-reponse"));
+    timers.advance(1500ms);
+    QCOMPARE(label(), QStringLiteral("Copied"));
+    timers.advance(500ms);
+    QCOMPARE(label(), QStringLiteral("Copy"));
+    QCOMPARE(copied.texts.size(), 2);
+    QCOMPARE(copied.texts.first(), f.chat.at("m_2").content());
+
+    // A failed copy says how to copy by hand and confirms nothing.
+    copied.failFromNow();
+    QVERIFY(f.click("copier-reponse"));
+    QCOMPARE(label(), QStringLiteral("Copy"));
+    QTRY_COMPARE(tavro::SnackHost::instance()->message(),
+                 QStringLiteral("The response could not be copied. Select the text to copy it."));
+  }
+
+  void theBubbleMenuOffersEditOnlyWhenAllowed() {
+    tavro::test::CopiedTexts copied;
+    ViewFixture f;
+    f.show(f.chat.at("m_1"));
+    QTRY_VERIFY(f.shown("bulle-m_1"));
+    QVERIFY(f.controller()->canEdit());
+    QMetaObject::invokeMethod(f.popup("menu-message"), "open");
+    QTRY_VERIFY(f.popupOpen("menu-message"));
+    QVERIFY(f.shown("menu-copier") && f.shown("menu-modifier"));
+    QVERIFY(f.click("menu-copier"));
+    QCOMPARE(copied.texts, QStringList{f.chat.at("m_1").content()});
+    QTRY_COMPARE(tavro::SnackHost::instance()->message(), QStringLiteral("Message copied."));
+
+    // Edit: the composer takes the text and the bubble its border.
+    QMetaObject::invokeMethod(f.popup("menu-message"), "open");
+    QTRY_VERIFY(f.popupOpen("menu-message"));
+    QVERIFY(f.click("menu-modifier"));
+    QTRY_VERIFY(f.controller()->editing());
+    QCOMPARE(f.chat.chat->composerText(), f.chat.at("m_1").content());
+
+    // While a reply streams there is no Edit.
+    f.chat.chat->cancelEditing();
+    f.chat.svc.state().slot<fake::ContentStore>().replyDelayMs = 200;
+    f.chat.chat->setComposerText(QStringLiteral("Encore"));
+    (void)f.chat.chat->send();
+    QTRY_VERIFY(f.chat.chat->replyInProgress());
+    QTRY_VERIFY(!f.controller()->canEdit());
+    QMetaObject::invokeMethod(f.popup("menu-message"), "open");
+    QTRY_VERIFY(f.popupOpen("menu-message"));
+    QVERIFY(!f.shown("menu-modifier"));
+    QVERIFY(f.chat.idle());
+  }
+
+  void aSourceOpensThroughTheOpenerOrSaysWhyNot() {
+    QList<QUrl> opened;
+    const tavro::UrlOpener previous = tavro::urlOpener;
+    tavro::urlOpener = [&opened](QUrl address) -> QCoro::Task<bool> {
+      opened << address;
+      co_return true;
+    };
+    ViewFixture f;
+    f.show(ChatMessage({.id = "m_x",
+                        .content = "Voici.",
+                        .sources = {WebSource("https://a.example/page"), WebSource("ftp://b.example/f")},
+                        .localKey = "m_x"}));
+    QTRY_VERIFY(f.shown("source-0"));
+    QVERIFY(f.click("source-0"));
+    QTRY_COMPARE(opened, QList<QUrl>{QUrl("https://a.example/page")});
+    QVERIFY(f.click("source-1"));
+    QTRY_COMPARE(tavro::SnackHost::instance()->message(),
+                 QStringLiteral("The link couldn't be opened: ftp://b.example/f"));
+    QCOMPARE(opened.size(), 1);
+    tavro::urlOpener = previous;
+  }
+
+  // Not a check: with TAVRO_SCREENSHOT_DIR set to a folder (run under Xvfb), saves
+  // the pictures of docs/screenshots: a reply with its parts, and a bubble's
+  // open menu, light and dark.
+  void screenshots() {
+    const QString folder = qEnvironmentVariable("TAVRO_SCREENSHOT_DIR");
+    if (folder.isEmpty()) QSKIP("TAVRO_SCREENSHOT_DIR not set");
+    for (const char* mode : {"light", "dark"}) {
+      tavro::ThemeController::instance()->setMode(QString::fromLatin1(mode));
+      ChatFixture chat;
+      // An open conversation, so that the bubble's menu offers Edit.
+      (void)tavro::test::finish(chat.chat->openConversation(QStringLiteral("c_1")));
+      QQmlEngine engine;
+      engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+      QQmlComponent component(&engine);
+      component.setData(kShotWindow, QUrl(QStringLiteral("qrc:/test/ShotWindow.qml")));
+      std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
+      QVERIFY2(window, qPrintable(component.errorString()));
+      const QDateTime now = QDateTime::currentDateTime();
+      const ChatMessage person({.id = "m_1", .role = "user", .content = "Which autumn soups are easy to make?",
+                                .localKey = "m_1"});
+      const ChatMessage reply(
+          {.id = "m_2",
+           .content = "Here are three easy autumn soups:\n\n- **Pumpkin soup** with ginger\n- **Leek and potato**\n"
+                      "- **Lentil soup** with cumin",
+           .note = tavro::MessageNote::stopped(),
+           .sources = {WebSource("https://www.recipes.example/pumpkin", "Pumpkin soup with ginger"),
+                       WebSource("https://kitchen.example/leek", "Leek and potato soup"),
+                       WebSource("https://food.example/lentils", "Lentil soup"),
+                       WebSource("https://seasons.example/autumn", "Autumn vegetables")},
+           .thinkingMs = 12400,
+           .thinking = "The person wants simple recipes for the season.",
+           .agents = {tavro::AgentActivity({.index = 0, .name = "Recipe search", .status = "done", .steps = 4,
+                                            .durationMs = 8200}),
+                      tavro::AgentActivity({.index = 1, .name = "Seasonal produce", .status = "error",
+                                            .steps = 2, .durationMs = 3100, .error = QStringLiteral("timeout")})},
+           .localKey = "m_2"});
+      window->setProperty("chatState", QVariant::fromValue(chat.chat.get()));
+      window->setProperty("person", QVariant::fromValue(person));
+      window->setProperty("reply", QVariant::fromValue(reply));
+      (void)now;
+      // The reply's prose is drawn on the frame after its layout.
+      QTest::qWait(800);
+      (void)window->grabWindow();
+      QTest::qWait(800);
+      window->grabWindow().save(folder + QStringLiteral("/message-reply-%1.png").arg(mode));
+      QObject* menu = window->findChild<QObject*>(QStringLiteral("menu-message"));
+      QVERIFY(menu);
+      QMetaObject::invokeMethod(menu, "open");
+      QTest::qWait(1000);
+      window->grabWindow().save(folder + QStringLiteral("/message-bubble-menu-%1.png").arg(mode));
+    }
+    tavro::ThemeController::instance()->setMode(QStringLiteral("light"));
+  }
+};
+
+QTEST_MAIN(TestMessageViews)
+#include "tst_message_views.moc"

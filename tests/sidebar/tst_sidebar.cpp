@@ -1,0 +1,311 @@
+// The sidebar on the chat screen, offscreen against the fake service: the
+// search field's delay (a clock fired by hand), results highlighted, Escape
+// twice; the project filter's chooser; the notice banner's "Try again"; a
+// guest's user menu; the drawer closing when a conversation opens. With
+// TAVRO_SCREENSHOT_DIR set (under Xvfb), pictures of the sidebar docked and
+// in the drawer with search results, light and dark, English and Arabic.
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "l10n/l10n.h"
+#include "main/tavro_app.h"
+#include "main/tavro_main.h"
+#include "markdown/inline_text.h"
+#include "main/appearance_controller.h"
+#include "chat/chat_pane_controller.h"
+#include "chat/chat_testing.h"
+#include "main/locale_controller.h"
+#include "main/session_controller.h"
+#include "sidebar/sidebar_controller.h"
+#include "main/token_store.h"
+#include "support/chat_screen_window.h"
+#include "support/manual_preview_clock.h"
+#include "support/memory_secure_storage.h"
+#include "support/qml_window.h"
+#include "support/screen_test.h"
+#include "support/test_support.h"
+#include "theme/theme_controller.h"
+
+using tavro::ChatController;
+using tavro::Json;
+using tavro::test::ChatFixture;
+using tavro::test::finish;
+using tavro::test::runUntil;
+namespace fake = tavro::fake;
+
+namespace {
+
+using tavro::test::findItem;
+using tavro::test::visibleOnScreen;
+
+// Search answers: "Le Café" for any query; the list otherwise.
+fake::Response conversationsFor(const fake::Request& r) {
+  if (!r.param("q").empty())
+    return fake::Response::json({{"data",
+                                  {{{"id", "c_9"}, {"title", "Le Café"}, {"snippet", "Un café\n\n  crème, au café du coin"}},
+                                   {{"id", "c_8"}, {"title", "Cafés de Lisbonne"}, {"snippet", "   "}}}}});
+  if (!r.param("project").empty()) return fake::Response::json({{"data", {{{"id", "c_2"}, {"title", "Vitrine"}}}}});
+  return fake::Response::json({{"data",
+                                {{{"id", "c_1"}, {"title", "Idées de recettes"}, {"starred", true}},
+                                 {{"id", "c_2"}, {"title", "Nouvelle conversation"}, {"project_id", "p1"}},
+                                 {{"id", "c_3"}, {"title", "Tâche du matin"}, {"unread", true}, {"automation_id", "a1"}},
+                                 {{"id", "c_4"}, {"title", "Client Léa"}, {"channel", "telegram"}}}}});
+}
+
+// The chat screen over a chat state (and, for a guest, a guest session).
+struct SidebarScreen : tavro::test::ChatScreenWindow {
+  ChatFixture chat;
+  tavro::MemoryPreferences prefs;
+  tavro::SecureTokenStore tokens{
+      prefs, std::make_unique<tavro::test::MemorySecureStorage>(std::make_shared<tavro::test::MemorySecureStorage::State>())};
+  std::unique_ptr<tavro::SessionController> session;
+  tavro::test::ManualClock* clock = nullptr;
+
+  explicit SidebarScreen(int width = 1280, bool guest = false)
+      : chat(guest, [guest](ChatFixture& f) {
+          if (guest)
+            f.setUsage({{"window", {{"percent", 10}}}, {"week", {{"percent", 5}}}, {"plan", {{"key", "guest"}}}});
+          f.svc.on("GET", "/api/conversations", conversationsFor);
+          f.svc.on("GET", "/api/projects",
+                   fake::Response::json({{"projects", {{{"id", "p1"}, {"name", "Site du café"}}}}}));
+        }) {
+    if (guest) {
+      session = std::make_unique<tavro::SessionController>(*chat.api, [](const std::optional<tavro::User>&) {}, prefs,
+                                                            tokens);
+      (void)finish(session->continueAsGuestTask());
+    }
+    auto manual = std::make_unique<tavro::test::ManualClock>();
+    clock = manual.get();
+    chat.chat->setSearchClock(std::move(manual));
+    (void)finish(chat.chat->init());
+    (void)runUntil([&] { return guest || chat.chat->projectsLoaded(); });
+    open(chat.chat.get(), session.get());
+    window->setWidth(width);
+    window->requestActivate();
+    (void)QTest::qWaitForWindowActive(window.get());
+  }
+  ~SidebarScreen() { window.reset(); }
+
+  tavro::SidebarController* sidebar() const {
+    return screen->property("sidebarState").value<tavro::SidebarController*>();
+  }
+  QQuickItem* item(const QString& name) const { return overlayItem(name); }
+  QQuickItem* in(const QString& parent, const QString& name) const { return findItem(item(parent), name); }
+  void type(const QString& keys) {
+    for (QChar c : keys) QTest::keyClick(window.get(), char(c.toLatin1()));
+  }
+  static bool click(QQuickItem* item) {
+    if (!visibleOnScreen(item) || !item->isEnabled()) return false;
+    QMetaObject::invokeMethod(item, "clicked");
+    return true;
+  }
+  size_t searches() const {
+    return tavro::test::countRequests(chat.svc, "/api/conversations",
+                                      [](const fake::Request& r) { return !r.param("q").empty(); });
+  }
+  size_t projectLoads(const std::string& id) const {
+    return tavro::test::countRequests(chat.svc, "/api/conversations",
+                                      [&](const fake::Request& r) { return r.param("project") == id; });
+  }
+};
+
+}  // namespace
+
+class TestSidebar : public tavro::test::ScreenTest {
+  Q_OBJECT
+
+ public:
+  TestSidebar() : ScreenTest(QStringLiteral("en"), Motion::Still) {}
+
+ private slots:
+  void theListShowsItsSections() {
+    SidebarScreen f(1280);
+    QTRY_VERIFY(f.shown(QStringLiteral("sidebarDocked")));
+    QQuickItem* list = f.in(QStringLiteral("sidebarDocked"), QStringLiteral("listeConversations"));
+    QTRY_VERIFY(visibleOnScreen(findItem(list, QStringLiteral("conversation-c_4"))));
+    QVERIFY(visibleOnScreen(findItem(list, QStringLiteral("filtre-projet"))));
+    // The default title in the interface language; the unread dot; the channel glyph.
+    QQuickItem* untitled = findItem(list, QStringLiteral("conversation-c_2"));
+    QCOMPARE(untitled->property("shownTitle").toString(), QStringLiteral("New conversation"));
+    QVERIFY(visibleOnScreen(findItem(list, QStringLiteral("non-lu-c_3"))));
+    QQuickItem* channel = findItem(list, QStringLiteral("canal-c_4"));
+    QCOMPARE(channel->property("name").toString(), QStringLiteral("paperPlane"));
+    QCOMPARE(channel->property("semanticLabel").toString(), QStringLiteral("Telegram conversation"));
+    // An account gets the projects button.
+    QVERIFY(f.shown(QStringLiteral("nav-projets")));
+  }
+
+  void aTypingBurstSearchesOnceAndEscapeClearsThenLeaves() {
+    SidebarScreen f(1280);
+    QQuickItem* field = f.in(QStringLiteral("sidebarDocked"), QStringLiteral("recherche"));
+    QVERIFY(field);
+    field->forceActiveFocus();
+    f.type(QStringLiteral("cafe"));
+    QCOMPARE(f.chat.chat->searchQuery(), QStringLiteral("cafe"));
+    // One timer of the delay, nothing asked yet.
+    QCOMPARE(f.clock->timers.size(), size_t(1));
+    QVERIFY(f.clock->pending(ChatController::kSearchDelay));
+    QCOMPARE(f.searches(), size_t(0));
+    QCOMPARE(f.clock->fire(ChatController::kSearchDelay), 1);
+    QVERIFY(runUntil([&] { return !f.chat.chat->searching(); }));
+    QCOMPARE(f.searches(), size_t(1));
+    QCOMPARE(f.chat.svc.requestsTo("/api/conversations").back().param("q"), std::string("cafe"));
+
+    QQuickItem* results = f.in(QStringLiteral("sidebarDocked"), QStringLiteral("resultatsRecherche"));
+    QTRY_VERIFY(visibleOnScreen(findItem(results, QStringLiteral("resultat-c_9"))));
+    QVERIFY(!visibleOnScreen(f.in(QStringLiteral("sidebarDocked"), QStringLiteral("listeConversations"))));
+    // "Café" highlighted as written in "Le Café"; the snippet on one line.
+    QQuickItem* title = findItem(findItem(results, QStringLiteral("resultat-c_9")), QStringLiteral("titreResultat"));
+    const auto shown = title->property("content").value<tavro::InlineText>();
+    QCOMPARE(shown.text(), QStringLiteral("Le Café"));
+    QCOMPARE(shown.runs().size(), 1);
+    QCOMPARE(shown.text().mid(shown.runs().first().start, shown.runs().first().length), QStringLiteral("Café"));
+    QQuickItem* snippet = findItem(findItem(results, QStringLiteral("resultat-c_9")), QStringLiteral("extraitResultat"));
+    QCOMPARE(snippet->property("content").value<tavro::InlineText>().text(),
+             QStringLiteral("Un café crème, au café du coin"));
+    // A blank snippet shows no line.
+    QVERIFY(!visibleOnScreen(
+        findItem(findItem(results, QStringLiteral("resultat-c_8")), QStringLiteral("extraitResultat"))));
+
+    // First Escape: cleared, the list is back; second: the field lets go.
+    f.key(Qt::Key_Escape);
+    QCOMPARE(field->property("text").toString(), QString());
+    QVERIFY(f.chat.chat->searchQuery().isEmpty());
+    QTRY_VERIFY(visibleOnScreen(f.in(QStringLiteral("sidebarDocked"), QStringLiteral("listeConversations"))));
+    QVERIFY(field->hasActiveFocus());
+    f.key(Qt::Key_Escape);
+    QVERIFY(!field->hasActiveFocus());
+    QCOMPARE(f.searches(), size_t(1));
+  }
+
+  void theChooserFiltersByProjectOnce() {
+    SidebarScreen f(1280);
+    QQuickItem* control = f.in(QStringLiteral("sidebarDocked"), QStringLiteral("filtre-projet"));
+    QTRY_VERIFY(visibleOnScreen(control));
+    QVERIFY(SidebarScreen::click(control));
+    QTRY_VERIFY(f.popupShown(QStringLiteral("choixProjet")));
+    QTRY_VERIFY(SidebarScreen::click(f.item(QStringLiteral("choix-p1"))));
+    QVERIFY(runUntil([&] { return f.projectLoads("p1") == 1 && !f.chat.chat->loadingFiltered(); }));
+    QCOMPARE(f.chat.chat->projectFilterText(), QStringLiteral("p1"));
+    QTRY_COMPARE(f.in(QStringLiteral("sidebarDocked"), QStringLiteral("filtre-projet-libelle"))
+                     ->property("text")
+                     .toString(),
+                 QStringLiteral("Site du café"));
+    QVERIFY(visibleOnScreen(f.in(QStringLiteral("sidebarDocked"), QStringLiteral("effacer-filtre"))));
+
+    // The ticked entry again: no request.
+    QTRY_VERIFY(!f.popupShown(QStringLiteral("choixProjet")));
+    QVERIFY(SidebarScreen::click(control));
+    QTRY_VERIFY(f.popupShown(QStringLiteral("choixProjet")));
+    QTRY_VERIFY(SidebarScreen::click(f.item(QStringLiteral("choix-p1"))));
+    QVERIFY(!f.chat.chat->loadingFiltered());
+    QTest::qWait(0);
+    QCOMPARE(f.projectLoads("p1"), size_t(1));
+
+    QVERIFY(SidebarScreen::click(f.in(QStringLiteral("sidebarDocked"), QStringLiteral("effacer-filtre"))));
+    QVERIFY(f.chat.chat->projectFilterText().isEmpty());
+  }
+
+  void tryAgainHidesTheBannerBeforeAsking() {
+    SidebarScreen f(1280);
+    f.chat.svc.on("POST", "/api/conversations/c_1/messages", fake::Response::error(500, "internal"));
+    QVERIFY(finish(f.chat.chat->openConversation(QStringLiteral("c_1"))).done);
+    QVERIFY(f.chat.sendAndWait(QStringLiteral("bonjour")));
+    auto* pane = f.screen->property("pane").value<tavro::ChatPaneController*>();
+    QVERIFY2(pane->noticeShown(), qPrintable(f.chat.chat->notice().titleText()));
+    QTRY_VERIFY(f.shown(QStringLiteral("bandeau-retry")));
+    QCOMPARE(f.item(QStringLiteral("noticeGlyph"))->property("name").toString(), QStringLiteral("info"));
+    const size_t posts = f.chat.requests("POST", "/api/conversations/c_1/messages");
+    QVERIFY(SidebarScreen::click(f.item(QStringLiteral("bandeau-retry"))));
+    // Gone at once, before the service heard anything.
+    QVERIFY(!pane->noticeShown());
+    QCOMPARE(f.chat.requests("POST", "/api/conversations/c_1/messages"), posts);
+    QVERIFY(runUntil([&] { return f.chat.requests("POST", "/api/conversations/c_1/messages") == posts + 1; }));
+  }
+
+  void aGuestsMenu() {
+    SidebarScreen f(1280, true);
+    QTRY_VERIFY(f.shown(QStringLiteral("sidebarDocked")));
+    QVERIFY(!f.shown(QStringLiteral("nav-projets")));
+    QVERIFY(visibleOnScreen(f.in(QStringLiteral("sidebarDocked"), QStringLiteral("carte-debloquer"))));
+    QVERIFY(SidebarScreen::click(f.in(QStringLiteral("sidebarDocked"), QStringLiteral("profil"))));
+    QTRY_VERIFY(f.popupShown(QStringLiteral("menuUtilisateur")));
+    QStringList labels;
+    const QStringList keys{"settings", "projects", "memory", "automations", "build",
+                           "language", "help",     "signOut", "register",    "signIn"};
+    for (const QString& key : keys) {
+      QQuickItem* row = f.item(QStringLiteral("menu-") + key);
+      if (visibleOnScreen(row)) labels << row->property("label").toString();
+    }
+    QCOMPARE(labels, (QStringList{"Settings", "Language", "Help", "Create an account", "Log in"}));
+    QVERIFY(f.item(QStringLiteral("menu-register"))->property("accent").toBool());
+    QCOMPARE(f.sidebar()->menu()->find(QStringLiteral("register"))->dividerAbove, true);
+    QCOMPARE(f.item(QStringLiteral("menu-nom"))->property("text").toString(), QStringLiteral("Guest"));
+    QCOMPARE(f.sidebar()->planLine(), QStringLiteral("Guest plan"));
+
+    // A leading choice closes the menu, then asks for the sign-in page.
+    QSignalSpy account(f.screen, SIGNAL(accountRequested()));
+    QVERIFY(SidebarScreen::click(f.item(QStringLiteral("menu-signIn"))));
+    QTRY_COMPARE(account.size(), 1);
+    QVERIFY(!f.popupShown(QStringLiteral("menuUtilisateur")));
+  }
+
+  void theDrawerClosesWhenAConversationOpens() {
+    SidebarScreen f(800);
+    QVERIFY(!f.shown(QStringLiteral("sidebarDocked")));
+    QMetaObject::invokeMethod(f.window->findChild<QObject*>(QStringLiteral("drawer")), "open");
+    QTRY_VERIFY(f.drawerOpen());
+    QQuickItem* tile = f.in(QStringLiteral("sidebarDrawer"), QStringLiteral("conversation-c_4"));
+    QTRY_VERIFY(visibleOnScreen(tile));
+    // Deleting asks first and leaves the drawer open.
+    QVERIFY(SidebarScreen::click(findItem(tile, QStringLiteral("supprimer-c_4"))));
+    QTRY_VERIFY(f.popupShown(QStringLiteral("confirmerSuppressionDialogue")));
+    QVERIFY(f.drawerOpen());
+    QMetaObject::invokeMethod(f.window->findChild<QObject*>(QStringLiteral("confirmerSuppressionDialogue")), "close");
+    QVERIFY(SidebarScreen::click(tile));
+    QCOMPARE(f.chat.chat->currentIdText(), QStringLiteral("c_4"));
+    QTRY_VERIFY(!f.drawerOpen());
+  }
+
+  void screenshots() {
+    const QString folder = qEnvironmentVariable("TAVRO_SCREENSHOT_DIR");
+    if (folder.isEmpty()) QSKIP("TAVRO_SCREENSHOT_DIR not set");
+    tavro::ThemeController& theme = *tavro::ThemeController::instance();
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("ar")}) {
+      for (const QString& mode : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        for (const int width : {1280, 800}) {
+          app_->locale.select(language);
+          theme.setMode(mode);
+          SidebarScreen f(width);
+          if (width < 900) {
+            QMetaObject::invokeMethod(f.window->findChild<QObject*>(QStringLiteral("drawer")), "open");
+            QTRY_VERIFY(f.drawerOpen());
+          }
+          QQuickItem* field =
+              f.in(width < 900 ? QStringLiteral("sidebarDrawer") : QStringLiteral("sidebarDocked"),
+                   QStringLiteral("recherche"));
+          field->forceActiveFocus();
+          f.type(QStringLiteral("cafe"));
+          f.clock->fire(ChatController::kSearchDelay);
+          QVERIFY(runUntil([&] { return !f.chat.chat->searching(); }));
+          QTest::qWait(300);
+          const QImage image = f.window->grabWindow();
+          image.save(QDir(folder).filePath(
+              QStringLiteral("sidebar-%1-%2-%3.png").arg(language, mode, QString::number(width))));
+        }
+      }
+    }
+    app_->locale.select(QStringLiteral("en"));
+    theme.setMode(QStringLiteral("light"));
+  }
+};
+
+TAVRO_APP_TEST_MAIN(TestSidebar)
+#include "tst_sidebar.moc"
