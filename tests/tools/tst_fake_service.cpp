@@ -1,8 +1,9 @@
-#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTest>
+#include <atomic>
+#include <memory>
 
 #include "fake_service.h"
 
@@ -15,23 +16,26 @@ class TestFakeService : public QObject {
   void eventsArriveOneByOne() {
     FakeService svc;
     QVERIFY(svc.start());
-    svc.on("GET", "/api/stream", Response::events({{"delta", "one", 0}, {"delta", "two", 300}, {"done", "{}", 300}}));
+    // Each event after the first is sent only once the client has read the
+    // ones before: a server that held the stream back until its end would
+    // wait for ever, whatever the machine's speed.
+    auto seen = std::make_shared<std::atomic<int>>(0);
+    SseEvent two{"delta", "two", 0, {}};
+    two.after = [seen] { return *seen >= 1; };
+    SseEvent done{"done", "{}", 0, {}};
+    done.after = [seen] { return *seen >= 2; };
+    svc.on("GET", "/api/stream", Response::events({{"delta", "one", 0}, two, done}));
     QNetworkAccessManager nam;
     QNetworkReply* reply = nam.get(QNetworkRequest(QUrl(svc.baseUrlString().append("/api/stream").c_str())));
-    QElapsedTimer clock;
-    clock.start();
-    QList<qint64> arrivals;
     QByteArray received;
     connect(reply, &QIODevice::readyRead, this, [&] {
       received += reply->readAll();
-      while (received.count("\n\n") > arrivals.size()) arrivals.append(clock.elapsed());
+      *seen = static_cast<int>(received.count("\n\n"));
     });
     QSignalSpy finished(reply, &QNetworkReply::finished);
     QVERIFY(finished.wait(tavro::test::waitLimit(tavro::test::kDefaultWaitMs)));
     QCOMPARE(reply->error(), QNetworkReply::NoError);
-    QCOMPARE(arrivals.size(), 3);
-    // Each event is seen about when it is sent, not all at the end.
-    QVERIFY2(arrivals[2] - arrivals[0] >= 450, qPrintable(QString::number(arrivals[2] - arrivals[0])));
+    QCOMPARE(seen->load(), 3);
     QVERIFY(received.startsWith("event: delta\ndata: one\n\n"));
     reply->deleteLater();
   }
