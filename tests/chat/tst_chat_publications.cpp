@@ -131,13 +131,13 @@ class TestChatPublications : public QObject {
     }
     const int focus = f.chat->composerFocus();
     const GeneratedFile file = GeneratedFile::fromJson({{"id", "up_1"}, {"name", "rapport"}, {"kind", kind.toStdString()}});
-    const auto rejection = f.chat->attachGeneratedFile(file);
+    const auto rejection = f.chat->attachGenerated(file, false);
     QCOMPARE(rejection ? int(rejection->problem) : -1, problem);
     QCOMPARE(f.chat->attachments()->items().size(), added ? 1 : 0);
     QCOMPARE(f.chat->composerFocus(), added ? focus + 1 : focus);
     // The same file twice is one entry.
     if (added) {
-      QVERIFY(!f.chat->attachGeneratedFile(file));
+      QVERIFY(!f.chat->attachGenerated(file, false));
       QCOMPARE(f.chat->attachments()->items().size(), 1);
     }
   }
@@ -147,7 +147,7 @@ class TestChatPublications : public QObject {
     f.svc.on("GET", "/api/ai/features", fake::Response::json({{"images", false}}));
     QVERIFY(finish(f.chat->loadFeatures()).done);
     const GeneratedFile image = GeneratedFile::fromJson({{"id", "up_2"}, {"name", "logo.png"}, {"kind", "image"}});
-    const auto rejection = f.chat->attachGeneratedImage(image);
+    const auto rejection = f.chat->attachGenerated(image, true);
     QVERIFY(rejection);
     QCOMPARE(rejection->problem, AttachmentProblem::imagesUnsupported);
     QVERIFY(f.chat->attachments()->isEmpty());

@@ -3,35 +3,22 @@
 // (AttachmentFileDialog.qml, placed in the main window). Without that dialog
 // (tests, tools) nothing is picked.
 
-#include <qcoro/qcorotask.h>
-
 #include <QList>
-#include <QObject>
 #include <QStringList>
 #include <QUrl>
-#include <QtQml/qqmlregistration.h>
 
-class QQmlEngine;
-class QJSEngine;
+#include "util/qml_dialog_bridge.h"
 
 namespace tavro {
 
-class AttachmentFileDialogBridge : public QObject {
+class AttachmentFileDialogBridge : public QmlDialogBridge, public QmlDialogSingleton<AttachmentFileDialogBridge> {
   Q_OBJECT
   QML_NAMED_ELEMENT(AttachmentFiles)
   QML_SINGLETON
 
-  /// True while a file dialog listens to the requests.
-  Q_PROPERTY(bool attached READ attached WRITE setAttached NOTIFY attachedChanged)
-
  public:
   // No default argument: Qt 6.4 would build the singleton itself.
   explicit AttachmentFileDialogBridge(QObject* parent);
-  static AttachmentFileDialogBridge* instance();
-  static AttachmentFileDialogBridge* create(QQmlEngine*, QJSEngine*);
-
-  bool attached() const { return attached_; }
-  void setAttached(bool attached);
 
   /// The dialog's choice (empty when cancelled).
   Q_INVOKABLE void answer(const QList<QUrl>& files);
@@ -45,10 +32,6 @@ class AttachmentFileDialogBridge : public QObject {
   /// The dialog opens with this name filter.
   void requested(const QStringList& nameFilters);
   void answered(const QList<QUrl>& files);
-  void attachedChanged();
-
- private:
-  bool attached_ = false;
 };
 
 }  // namespace tavro

@@ -381,9 +381,9 @@ class ChatController : public QObject {
   const std::optional<HostingPartner>& hostingPartner() const { return hostingPartner_; }
   /// Shown at once, put back when the service refuses. Throws ApiException.
   QCoro::Task<> rate(ChatMessage message, std::optional<QString> value, std::optional<QString> comment = std::nullopt);
-  /// Puts a generated file into the composer; nothing for a video, a plain file or an image.
-  std::optional<AttachmentRejection> attachGeneratedFile(const GeneratedFile& file);
-  std::optional<AttachmentRejection> attachGeneratedImage(const GeneratedFile& file);
+  /// Puts a generated picture (asImage) or document into the composer; nothing
+  /// for a video, a plain file or a file of the other entry.
+  std::optional<AttachmentRejection> attachGenerated(const GeneratedFile& file, bool asImage);
   /// QML entry of `rate` by local key; an empty value clears the rating.
   Q_INVOKABLE void rateKey(const QString& localKey, const QString& value, const QString& comment = QString());
 

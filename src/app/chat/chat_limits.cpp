@@ -2,6 +2,7 @@
 #include "l10n/app_localizations.h"
 #include "models/enum_keys.h"
 #include "chat/chat_controller.h"
+#include "guest/guest_limits.h"
 #include "main/preferences.h"
 #include "util/clock.h"
 #include "util/format.h"
@@ -9,11 +10,6 @@
 namespace tavro {
 
 namespace {
-
-constexpr qint64 kConversationLimit = 60;
-constexpr qint64 kCharacterLimit = 4000;
-constexpr qint64 kGuestIpBlockMinutes = 180;
-constexpr qint64 kWindowQuestions = 20;
 
 using Text = ChatNotice::Text;
 
@@ -28,15 +24,9 @@ Text catalog(QString (AppLocalizations::*text)() const) {
 
 }  // namespace
 
-qint64 ChatController::conversationLimit() const {
-  const auto limits = usage_ ? usage_->limits() : std::nullopt;
-  return limits ? limits->conversationMaxMessages().value_or(kConversationLimit) : kConversationLimit;
-}
+qint64 ChatController::conversationLimit() const { return tavro::guestConversationLimit(usage_); }
 
-qint64 ChatController::characterLimit() const {
-  const auto limits = usage_ ? usage_->limits() : std::nullopt;
-  return limits ? limits->messageMaxChars().value_or(kCharacterLimit) : kCharacterLimit;
-}
+qint64 ChatController::characterLimit() const { return tavro::messageCharacterLimit(usage_); }
 
 void ChatController::showRefusal(const ApiException& error) {
   const QString code = error.code().value_or(QString());
@@ -124,7 +114,7 @@ std::optional<GuestBlock> ChatController::guestBlock(std::optional<QDateTime> no
 std::optional<qint64> ChatController::guestQuestionsLeft() const {
   if (!isGuest_ || !usage_ || !usage_->window().messagesUsed()) return std::nullopt;
   const UsagePeriod& window = usage_->window();
-  return std::max<qint64>(0, window.messagesLimit().value_or(kWindowQuestions) - *window.messagesUsed());
+  return std::max<qint64>(0, window.messagesLimit().value_or(kGuestWindowMessages) - *window.messagesUsed());
 }
 
 int ChatController::guestQuestionsLeftValue() const { return int(guestQuestionsLeft().value_or(-1)); }

@@ -138,27 +138,16 @@ void ChatController::rateKey(const QString& localKey, const QString& value, cons
   }(this, rate(*message, rating, note));
 }
 
-std::optional<AttachmentRejection> ChatController::attachGeneratedFile(const GeneratedFile& file) {
+std::optional<AttachmentRejection> ChatController::attachGenerated(const GeneratedFile& file, bool asImage) {
   const std::optional<Attachment> attachment = file.toAttachment();
-  if (!attachment || attachment->kind() == AttachmentKind::image) return std::nullopt;
-  if (isGuest_ || (features_ && !(features_->uploads() && features_->documents())))
+  if (!attachment || (attachment->kind() == AttachmentKind::image) != asImage) return std::nullopt;
+  const bool allowed =
+      features_ ? features_->uploads() && (asImage ? features_->images() : features_->documents()) : true;
+  if (isGuest_ || !allowed)
     return AttachmentRejection{
-        .name = file.name(), .problem = AttachmentProblem::unsupported, .kind = attachment->kind()};
-  if (editing_) {
-    dropEditing();
-    notify();
-  }
-  std::optional<AttachmentRejection> rejection = attachments_->attachUploaded(*attachment);
-  if (!rejection) requestComposerFocus();
-  return rejection;
-}
-
-std::optional<AttachmentRejection> ChatController::attachGeneratedImage(const GeneratedFile& file) {
-  const std::optional<Attachment> attachment = file.toAttachment();
-  if (!attachment || attachment->kind() != AttachmentKind::image) return std::nullopt;
-  if (isGuest_ || (features_ && !(features_->uploads() && features_->images())))
-    return AttachmentRejection{
-        .name = file.name(), .problem = AttachmentProblem::imagesUnsupported, .kind = AttachmentKind::image};
+        .name = file.name(),
+        .problem = asImage ? AttachmentProblem::imagesUnsupported : AttachmentProblem::unsupported,
+        .kind = attachment->kind()};
   if (editing_) {
     dropEditing();
     notify();

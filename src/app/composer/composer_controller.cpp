@@ -5,6 +5,7 @@
 #include "standins/app_stand_ins.h"
 #include "composer/composer_dictation.h"
 #include "composer/composer_tier_sheet.h"
+#include "guest/guest_limits.h"
 #include "workspace_views/workspace_change_flows.h"
 #include "workspace_views/workspace_view_texts.h"
 #include "util/format.h"
@@ -12,13 +13,6 @@
 #include "workspace/workspace_fs.h"
 
 namespace tavro {
-
-namespace {
-
-constexpr qint64 kComposerDefaultLimit = 4000;
-
-
-}  // namespace
 
 ComposerController::ComposerController(QObject* parent) : QObject(parent) {
   if (L10n* host = L10n::instance()) connect(host, &L10n::languageChanged, this, &ComposerController::refresh);
@@ -69,7 +63,7 @@ void ComposerController::setDictation(ComposerDictation* dictation) {
 }
 
 qint64 ComposerController::characterLimit() const {
-  return chat_ ? chat_->messageCharacterLimit() : kComposerDefaultLimit;
+  return chat_ ? chat_->messageCharacterLimit() : kMessageCharacters;
 }
 
 bool ComposerController::uploadsAllowed() const {

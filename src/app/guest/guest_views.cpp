@@ -10,9 +10,6 @@ namespace tavro {
 
 namespace {
 
-constexpr qint64 kGuestViewWindowLimit = 20;
-constexpr qint64 kGuestViewWindowMinutes = 180;
-constexpr qint64 kGuestViewConversationLimit = 60;
 constexpr qint64 kGuestNudgeMost = 3;
 constexpr int kGuestRingMostMinutes = 60;
 
@@ -23,20 +20,6 @@ std::optional<GuestNudge> guestNudgeFor(const ChatController& chat, const QDateT
   if (!left || *left < 1 || *left > kGuestNudgeMost) return std::nullopt;
   if (chat.guestBlock(now)) return std::nullopt;
   return GuestNudge{*left};
-}
-
-qint64 guestWindowLimit(const std::optional<Usage>& usage) {
-  return usage ? usage->window().messagesLimit().value_or(kGuestViewWindowLimit) : kGuestViewWindowLimit;
-}
-
-qint64 guestWindowMinutes(const std::optional<Usage>& usage) {
-  return usage ? usage->window().minutes().value_or(kGuestViewWindowMinutes) : kGuestViewWindowMinutes;
-}
-
-qint64 guestConversationLimit(const std::optional<Usage>& usage) {
-  const std::optional<UsageLimits> limits = usage ? usage->limits() : std::nullopt;
-  return limits ? limits->conversationMaxMessages().value_or(kGuestViewConversationLimit)
-                : kGuestViewConversationLimit;
 }
 
 GuestQuotaLineView guestQuotaLine(const AppLocalizations& l10n, std::optional<qint64> questionsLeft,

@@ -10,6 +10,7 @@
 
 #include "models/usage.h"
 #include "chat/chat_notice.h"
+#include "guest/guest_limits.h"
 
 namespace tavro {
 
@@ -23,13 +24,6 @@ struct GuestNudge {
 
 /// A guest with 1 to 3 free messages left who is not blocked at `now`.
 std::optional<GuestNudge> guestNudgeFor(const ChatController& chat, const QDateTime& now);
-
-/// The usage window's free messages (20 when the service leaves it out).
-qint64 guestWindowLimit(const std::optional<Usage>& usage);
-/// The usage window's length in minutes (180 when the service leaves it out).
-qint64 guestWindowMinutes(const std::optional<Usage>& usage);
-/// The messages a guest conversation may hold (60 when the service leaves it out).
-qint64 guestConversationLimit(const std::optional<Usage>& usage);
 
 struct GuestQuotaLineView {
   /// Empty: the line takes no space.

@@ -1,6 +1,5 @@
 #include "markdown/markdown_table_item.h"
 
-#include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
@@ -174,27 +173,14 @@ std::optional<QString> MarkdownTableItem::linkAt(const QPointF& point) const {
   return std::nullopt;
 }
 
-void MarkdownTableItem::mousePressEvent(QMouseEvent* event) {
-  pressed_ = linkAt(event->position());
-  if (pressed_) {
-    event->accept();
-  } else {
-    event->ignore();
-  }
-}
+void MarkdownTableItem::mousePressEvent(QMouseEvent* event) { taps_.press(event, linkAt(event->position())); }
 
 void MarkdownTableItem::mouseReleaseEvent(QMouseEvent* event) {
-  const std::optional<QString> released = linkAt(event->position());
-  const std::optional<QString> pressed = std::exchange(pressed_, std::nullopt);
-  if (pressed && released == pressed) emit linkActivated(*released);
+  if (const std::optional<QString> tapped = taps_.release(linkAt(event->position()))) emit linkActivated(*tapped);
 }
 
 void MarkdownTableItem::hoverMoveEvent(QHoverEvent* event) {
-  if (linkAt(event->position())) {
-    setCursor(Qt::PointingHandCursor);
-  } else {
-    unsetCursor();
-  }
+  LinkTaps::hover(this, linkAt(event->position()).has_value());
 }
 
 }  // namespace tavro

@@ -9,6 +9,7 @@
 
 #include "markdown/markdown_block.h"
 #include "markdown/markdown_style.h"
+#include "markdown/link_taps.h"
 #include "markdown/span_layout.h"
 #include "markdown/texture_item.h"
 
@@ -79,7 +80,7 @@ class MarkdownTableItem : public TextureItem {
   std::vector<double> columns_;
   double available_ = 0;
   double tableWidth_ = 0;
-  std::optional<QString> pressed_;
+  LinkTaps taps_;
 };
 
 }  // namespace tavro

@@ -1,6 +1,5 @@
 #include "markdown/span_text_item.h"
 
-#include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -118,28 +117,13 @@ QString SpanTextItem::getText(int start, int end) const {
 
 std::optional<QString> SpanTextItem::linkAt(const QPointF& point) { return layout_.linkAt(point - origin()); }
 
-void SpanTextItem::mousePressEvent(QMouseEvent* event) {
-  pressed_ = linkAt(event->position());
-  if (pressed_) {
-    event->accept();
-  } else {
-    event->ignore();
-  }
-}
+void SpanTextItem::mousePressEvent(QMouseEvent* event) { taps_.press(event, linkAt(event->position())); }
 
 void SpanTextItem::mouseReleaseEvent(QMouseEvent* event) {
-  const std::optional<QString> released = linkAt(event->position());
-  const std::optional<QString> pressed = std::exchange(pressed_, std::nullopt);
-  if (pressed && released == pressed) emit linkActivated(*released);
+  if (const std::optional<QString> tapped = taps_.release(linkAt(event->position()))) emit linkActivated(*tapped);
 }
 
-void SpanTextItem::hoverMoveEvent(QHoverEvent* event) {
-  if (linkAt(event->position())) {
-    setCursor(Qt::PointingHandCursor);
-  } else {
-    unsetCursor();
-  }
-}
+void SpanTextItem::hoverMoveEvent(QHoverEvent* event) { LinkTaps::hover(this, linkAt(event->position()).has_value()); }
 
 void SpanTextItem::hoverLeaveEvent(QHoverEvent*) { unsetCursor(); }
 

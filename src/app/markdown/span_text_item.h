@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QtQml/qqmlregistration.h>
 
+#include "markdown/link_taps.h"
 #include "markdown/span_layout.h"
 #include "markdown/texture_item.h"
 
@@ -133,7 +134,7 @@ class SpanTextItem : public TextureItem {
   InlineText content_;
   SpanFormat format_;
   SpanLayout layout_;
-  std::optional<QString> pressed_;
+  LinkTaps taps_;
   int selectionStart_ = 0;
   int selectionEnd_ = 0;
   QColor selectionColor_{0x33, 0x99, 0xff, 0x66};

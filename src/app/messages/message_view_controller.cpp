@@ -121,9 +121,8 @@ void MessageViewController::editGenerated(const QString& fileId) {
   if (!chat_) return;
   for (const GeneratedFile& file : message_.files()) {
     if (file.id() != fileId) continue;
-    const std::optional<AttachmentRejection> refusal = file.kind() == GeneratedFileKind::image
-                                                           ? chat_->attachGeneratedImage(file)
-                                                           : chat_->attachGeneratedFile(file);
+    const std::optional<AttachmentRejection> refusal =
+        chat_->attachGenerated(file, file.kind() == GeneratedFileKind::image);
     if (refusal) replaceSnack(rejectionMessage(AppLocalizations::of(), *refusal));
     return;
   }

@@ -4,14 +4,10 @@
 // the `WorkspacePicker` singleton; without that dialog in the program (tests,
 // tools) nothing can be picked.
 
-#include <QObject>
 #include <QUrl>
-#include <QtQml/qqmlregistration.h>
 
+#include "util/qml_dialog_bridge.h"
 #include "workspace/workspace_picker.h"
-
-class QQmlEngine;
-class QJSEngine;
 
 namespace tavro {
 
@@ -22,24 +18,15 @@ QCoro::Task<WorkspaceFsPtr> pickWorkspaceFolder(std::optional<QString> initialPa
 QCoro::Task<WorkspaceFsPtr> restoreWorkspaceFolder(QString path);
 
 /// The link between the C++ picker and the QML folder dialog.
-class WorkspacePickerBridge : public QObject {
+class WorkspacePickerBridge : public QmlDialogBridge, public QmlDialogSingleton<WorkspacePickerBridge> {
   Q_OBJECT
   QML_NAMED_ELEMENT(WorkspacePicker)
   QML_SINGLETON
-
-  /// True while a folder dialog listens to the requests.
-  Q_PROPERTY(bool attached READ attached WRITE setAttached NOTIFY attachedChanged)
 
  public:
   // No default argument: Qt 6.4 builds a default-constructible singleton
   // itself instead of calling create().
   explicit WorkspacePickerBridge(QObject* parent);
-  /// The instance made at start-up; views never own it.
-  static WorkspacePickerBridge* instance();
-  static WorkspacePickerBridge* create(QQmlEngine*, QJSEngine*);
-
-  bool attached() const { return attached_; }
-  void setAttached(bool attached);
 
   /// The dialog's choice: a folder, or an empty address when cancelled.
   Q_INVOKABLE void answer(const QUrl& folder);
@@ -52,10 +39,6 @@ class WorkspacePickerBridge : public QObject {
   /// The dialog opens, in initialFolder when it is not empty.
   void requested(const QUrl& initialFolder);
   void answered(const QString& path);
-  void attachedChanged();
-
- private:
-  bool attached_ = false;
 };
 
 }  // namespace tavro
