@@ -203,7 +203,7 @@ class TestChatScreen : public tavro::test::ScreenTest {
     QVERIFY(!f.state()->sidebarDocked());
     QMetaObject::invokeMethod(f.window->findChild<QObject*>(QStringLiteral("drawer")), "open");
     QTRY_VERIFY(f.drawerOpen());
-    f.chat.chat->startEditingKey(userKey);
+    f.chat.chat->startEditing(*f.chat.chat->messageByKey(userKey));
     QVERIFY(f.chat.chat->isEditing());
 
     f.key(Qt::Key_Escape);

@@ -13,9 +13,8 @@ ApiClient::ApiClient(BaseUrlSource baseUrl, FailoverSource failover, LanguageSou
       failoverSource_(std::move(failover)),
       electMirror_(std::move(electMirror)),
       baseUrlSource_(std::move(baseUrl)),
-      languageSource_(std::move(language)),
-      clientFactory_([] { return std::make_unique<QNetworkAccessManager>(); }) {
-  client_ = signals_->wrap(clientFactory_());
+      languageSource_(std::move(language)) {
+  client_ = signals_->wrap(std::make_unique<QNetworkAccessManager>());
 }
 
 ApiClient::~ApiClient() = default;

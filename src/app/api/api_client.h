@@ -58,7 +58,6 @@ class ApiClient : public QObject {
   using LanguageSource = std::function<QString()>;
   using ElectMirror = std::function<QCoro::Task<>(QString)>;
   using DeviceHeader = std::function<QString()>;
-  using ClientFactory = std::function<std::unique_ptr<QNetworkAccessManager>()>;
 
   ApiClient(BaseUrlSource baseUrl, FailoverSource failover, LanguageSource language, ElectMirror electMirror,
             ApiTimings timings = {}, QObject* parent = nullptr);
@@ -80,8 +79,6 @@ class ApiClient : public QObject {
   std::optional<QString> sessionToken() const;
   /// The value of X-Tavro-Device; set at start-up to the device capability list.
   void setDeviceHeader(DeviceHeader header) { deviceHeader_ = std::move(header); }
-  /// Makes the HTTP clients of reply streams (and nothing else after construction).
-  void setClientFactory(ClientFactory factory) { clientFactory_ = std::move(factory); }
 
   const ApiTimings& timings() const { return timings_; }
 
@@ -188,7 +185,6 @@ class ApiClient : public QObject {
   BaseUrlSource baseUrlSource_;
   LanguageSource languageSource_;
   DeviceHeader deviceHeader_;
-  ClientFactory clientFactory_;
   std::unique_ptr<SignalingClient> client_;
   SessionCredentials* credentials_ = nullptr;
   std::optional<SharedOutcome<bool>> election_;

@@ -12,7 +12,7 @@ QCoro::Task<std::unique_ptr<MessageStream>> ApiClient::openStream(QString path, 
 
 QCoro::Task<std::unique_ptr<MessageStream>> ApiClient::sendStream(QString path, Json body) {
   // A client of its own, so a long reply never holds up the plain calls.
-  std::unique_ptr<SignalingClient> client = signals_->wrap(clientFactory_());
+  std::unique_ptr<SignalingClient> client = signals_->wrap(std::make_unique<QNetworkAccessManager>());
   const std::optional<QString> token = sessionToken();
   HttpRequest request{"POST", uri(path), headers(token, true), QByteArray::fromStdString(body.dump())};
   QPointer<ApiClient> self(this);

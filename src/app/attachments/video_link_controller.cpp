@@ -37,8 +37,6 @@ bool VideoLinkController::submit(const QString& text) {
   return true;
 }
 
-QString VideoLinkController::withLink(const QString& text, const QString& link) { return insertLink(text, link); }
-
 void VideoLinkController::setError(const QString& error) {
   if (error_ == error) return;
   error_ = error;

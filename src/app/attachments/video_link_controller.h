@@ -36,8 +36,6 @@ class VideoLinkController : public QObject {
   /// A video link writes itself into the composer text (true: the dialog
   /// closes); anything else sets the error line.
   Q_INVOKABLE bool submit(const QString& text);
-  /// The composer text with the link appended (for composers of their own).
-  Q_INVOKABLE static QString withLink(const QString& text, const QString& link);
 
  signals:
   void chatChanged();

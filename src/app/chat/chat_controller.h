@@ -201,10 +201,6 @@ class ChatController : public QObject {
   bool sending() const { return sending_; }
   bool streaming() const { return stream_ != nullptr; }
   bool replyInProgress() const { return sending_ || stream_; }
-  bool stopRequested() const { return stopRequested_; }
-  const std::optional<QString>& streamConversationKey() const { return streamConversationKey_; }
-  const std::optional<QString>& streamUserKey() const { return streamUserKey_; }
-  const std::optional<QString>& streamAssistantKey() const { return streamAssistantKey_; }
   const std::optional<ChatMessage>& refusedRetry() const { return refusedRetry_; }
 
   // Composer and editing.
@@ -236,9 +232,6 @@ class ChatController : public QObject {
   // QML entries over the coroutines above; messages go by local key.
   Q_INVOKABLE void sendComposer();
   Q_INVOKABLE void sendText(const QString& text);
-  Q_INVOKABLE bool canEditKey(const QString& localKey) const;
-  Q_INVOKABLE void startEditingKey(const QString& localKey);
-  Q_INVOKABLE bool canRetryKey(const QString& localKey) const;
   Q_INVOKABLE void retryKey(const QString& localKey);
   Q_INVOKABLE void repeatRefused();
 
@@ -263,7 +256,6 @@ class ChatController : public QObject {
   bool isTierAllowed(TavroTier tier) const;
   /// False, changing nothing, when the tier is not allowed.
   bool setTier(TavroTier tier);
-  Q_INVOKABLE bool chooseTier(tavro::ChatController::Tier tier) { return setTier(static_cast<TavroTier>(tier)); }
 
   /// The longest question a guest may send (the usage limit, else 4000).
   qint64 messageCharacterLimit() const { return characterLimit(); }
@@ -329,16 +321,9 @@ class ChatController : public QObject {
   /// Replaces the clock of the search's delay (tests fire it by hand).
   void setSearchClock(std::unique_ptr<ServerPreviewClock> clock);
 
-  // QML entries over the list operations; failures come as `actionFailed`.
+  // Entries over the list operations.
   Q_INVOKABLE void open(const QString& id);
-  /// An empty project id starts the draft outside any project.
-  Q_INVOKABLE void startDraft(const QString& projectId = QString());
   Q_INVOKABLE void setSearchText(const QString& text) { search(text); }
-  /// An empty id clears the filter.
-  Q_INVOKABLE void filterByProject(const QString& projectId);
-  Q_INVOKABLE void rename(const QString& id, const QString& title);
-  Q_INVOKABLE void star(const QString& id, bool starred);
-  Q_INVOKABLE void remove(const QString& id);
   Q_INVOKABLE void reloadConversations() { loadConversations(); }
 
   // The tool relay and proposed changes (chat_tools.cpp, chat_changes.cpp).
@@ -384,8 +369,6 @@ class ChatController : public QObject {
   /// Puts a generated picture (asImage) or document into the composer; nothing
   /// for a video, a plain file or a file of the other entry.
   std::optional<AttachmentRejection> attachGenerated(const GeneratedFile& file, bool asImage);
-  /// QML entry of `rate` by local key; an empty value clears the rating.
-  Q_INVOKABLE void rateKey(const QString& localKey, const QString& value, const QString& comment = QString());
 
   int memoryRevision() const { return memoryRevision_; }
   int automationsRevision() const { return automationsRevision_; }
@@ -411,8 +394,6 @@ class ChatController : public QObject {
   void conversationsChanged();
   /// The search text or its state changed.
   void searchChanged();
-  /// An action started from QML failed: the catalog's text for it.
-  void actionFailed(const QString& message);
   /// Once after every change of the chat state (and of its workspace and
   /// device controllers), for C++ listeners that follow the whole state.
   void changed();
@@ -522,7 +503,6 @@ class ChatController : public QObject {
   QCoro::Task<> loadFiltered();
   QCoro::Task<> runSearch(quint64 generation);
   void maybeLoadProjects();
-  void reportFailure(const QString& message);
   void cancelSearchTimer();
 
   // The tool relay (chat_tools.cpp).

@@ -3,9 +3,7 @@
 // star and the deletes. Answers that arrive for a state that moved on (another
 // search, another filter, another open conversation) leave no trace.
 #include "api/conversation_api.h"
-#include "l10n/app_localizations.h"
 #include "chat/chat_controller.h"
-#include "util/logging.h"
 
 namespace tavro {
 
@@ -347,58 +345,9 @@ QList<Conversation> ChatController::starredConversations() const {
   return out;
 }
 
-void ChatController::reportFailure(const QString& message) {
-  if (!disposed_) emit actionFailed(message);
-}
-
 void ChatController::open(const QString& id) {
   if (id.isEmpty()) return;
   openConversation(id);
-}
-
-void ChatController::startDraft(const QString& projectId) {
-  newConversation(projectId.isEmpty() ? std::nullopt : std::optional(projectId));
-}
-
-void ChatController::filterByProject(const QString& projectId) {
-  setProjectFilter(projectId.isEmpty() ? std::nullopt : std::optional(projectId));
-}
-
-namespace {
-
-// A QML entry's coroutine: the failure reaches the screen in the catalog's words.
-template <class Start, class Message>
-QCoro::Task<> reported(QPointer<ChatController> self, Start start, Message message) {
-  std::optional<ApiException> failure;
-  try {
-    QCoro::Task<> running = start();
-    co_await std::move(running);
-  } catch (const ApiException& error) {
-    failure = error;
-  }
-  if (!failure || !self || self->isDisposed() || failure->endsSession()) co_return;
-  qCDebug(lcChat) << "action refusée" << failure->statusCode();
-  emit self->actionFailed(message(*failure));
-}
-
-}  // namespace
-
-void ChatController::rename(const QString& id, const QString& title) {
-  reported(
-      this, [this, id, title] { return renameConversation(id, title); },
-      [](const ApiException& e) { return AppLocalizations::of().actionFailed(e.message()); });
-}
-
-void ChatController::star(const QString& id, bool starred) {
-  reported(
-      this, [this, id, starred] { return setStarred(id, starred); },
-      [](const ApiException& e) { return AppLocalizations::of().actionFailed(e.message()); });
-}
-
-void ChatController::remove(const QString& id) {
-  reported(
-      this, [this, id] { return deleteConversation(id); },
-      [](const ApiException& e) { return AppLocalizations::of().deleteFailed(e.message()); });
 }
 
 }  // namespace tavro

@@ -148,15 +148,6 @@ void ChatPaneController::toggleStar() {
                       [this](const ApiError& error) { emit starFailed(error); });
 }
 
-QString ChatPaneController::proseOf(const QString& messageKey, const QString& content) const {
-  if (chat_) {
-    const QList<ChatMessage>& messages = chat_->openMessages();
-    for (auto it = messages.crbegin(); it != messages.crend(); ++it)
-      if (it->localKey() == messageKey) return answerOf(*it)->prose();
-  }
-  return content;
-}
-
 }  // namespace tavro
 
 namespace tavro {

@@ -115,9 +115,6 @@ class ChatPaneController : public QObject {
   Q_INVOKABLE void useStandardTier();
   /// Stars or unstars the open conversation; a refusal comes back as starFailed.
   Q_INVOKABLE void toggleStar();
-  /// The prose of a reply: its text without file and suggestion blocks.
-  /// `content` is the row's text, passed so that bindings follow it.
-  Q_INVOKABLE QString proseOf(const QString& messageKey, const QString& content) const;
   /// The message list's place in a conversation (its key; empty for the
   /// draft): the offset from the top, or at the end. Kept while the pane lives.
   Q_INVOKABLE void rememberScroll(const QString& conversationKey, qreal offset, bool atEnd);

@@ -3,7 +3,6 @@
 // generated file handed to the composer as an attachment already uploaded.
 #include "api/conversation_api.h"
 #include "api/publication_api.h"
-#include "l10n/app_localizations.h"
 #include "chat/chat_controller.h"
 #include "util/logging.h"
 
@@ -118,24 +117,6 @@ QCoro::Task<> ChatController::rate(ChatMessage message, std::optional<QString> v
     if (self && !disposed_) showFeedback(before);
     throw;
   }
-}
-
-void ChatController::rateKey(const QString& localKey, const QString& value, const QString& comment) {
-  const std::optional<ChatMessage> message = messageByKey(localKey);
-  if (!message) return;
-  const std::optional<QString> rating = value.isEmpty() ? std::nullopt : std::optional(value);
-  const std::optional<QString> note = comment.isEmpty() ? std::nullopt : std::optional(comment);
-  [](QPointer<ChatController> self, QCoro::Task<> rating) -> QCoro::Task<> {
-    std::optional<ApiException> failure;
-    try {
-      co_await std::move(rating);
-    } catch (const ApiException& error) {
-      failure = error;
-    }
-    if (!failure || !self || self->isDisposed()) co_return;
-    if (failure->endsSession()) co_return;
-    emit self->actionFailed(AppLocalizations::of().feedbackFailed(failure->message()));
-  }(this, rate(*message, rating, note));
 }
 
 std::optional<AttachmentRejection> ChatController::attachGenerated(const GeneratedFile& file, bool asImage) {

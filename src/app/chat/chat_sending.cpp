@@ -424,20 +424,6 @@ void ChatController::sendComposer() { send(); }
 
 void ChatController::sendText(const QString& text) { send(text); }
 
-bool ChatController::canEditKey(const QString& localKey) const {
-  const std::optional<ChatMessage> message = messageByKey(localKey);
-  return message && canEdit(*message);
-}
-
-void ChatController::startEditingKey(const QString& localKey) {
-  if (const std::optional<ChatMessage> message = messageByKey(localKey)) startEditing(*message);
-}
-
-bool ChatController::canRetryKey(const QString& localKey) const {
-  const std::optional<ChatMessage> message = messageByKey(localKey);
-  return message && canRetry(*message);
-}
-
 void ChatController::retryKey(const QString& localKey) {
   if (const std::optional<ChatMessage> message = messageByKey(localKey)) retry(*message);
 }

@@ -117,9 +117,8 @@ void installChatFactory(AppObjects& o) {
   });
 }
 
-/// Dictation, then read-aloud.
+/// Read-aloud.
 void makeVoiceServices(AppObjects& o) {
-  o.dictation = std::make_unique<SpeechDictation>(*o.preferences);
   o.readAloud = std::make_unique<TtsReadAloud>();
 }
 
@@ -164,7 +163,6 @@ QCoro::Task<> startApp(AppObjects& o, QQmlApplicationEngine* engine, StartOption
   startInterface(o, engine);
   o.updates->start();
   followForeground(o);
-  o.dictation->probe();  // not awaited
   DeepLinks::start();
   QCoro::Task<> restoring = o.session->restore();
   co_await std::move(restoring);

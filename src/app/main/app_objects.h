@@ -50,7 +50,6 @@ struct AppObjects {
   std::unique_ptr<SessionController> session;
   AppPlatform platform;
   std::unique_ptr<DeviceController> device;
-  std::unique_ptr<SpeechDictation> dictation;
   std::unique_ptr<TtsReadAloud> readAloud;
   std::unique_ptr<TavroApp> root;
 

@@ -2,27 +2,6 @@
 
 namespace tavro {
 
-std::optional<bool> Preferences::getBool(const QString& key) const {
-  const auto v = getString(key);
-  if (!v) return std::nullopt;
-  return *v == QLatin1String("true");
-}
-
-void Preferences::setBool(const QString& key, bool value) {
-  setString(key, value ? QStringLiteral("true") : QStringLiteral("false"));
-}
-
-std::optional<qint64> Preferences::getInt(const QString& key) const {
-  const auto v = getString(key);
-  if (!v) return std::nullopt;
-  bool ok = false;
-  const qint64 n = v->toLongLong(&ok);
-  if (!ok) return std::nullopt;
-  return n;
-}
-
-void Preferences::setInt(const QString& key, qint64 value) { setString(key, QString::number(value)); }
-
 SettingsPreferences::SettingsPreferences() : settings_(std::make_unique<QSettings>()) {}
 
 SettingsPreferences::SettingsPreferences(const QString& fileName)

@@ -18,11 +18,6 @@ class Preferences {
   virtual void setString(const QString& key, const QString& value) = 0;
   virtual void remove(const QString& key) = 0;
   virtual bool contains(const QString& key) const { return getString(key).has_value(); }
-
-  std::optional<bool> getBool(const QString& key) const;
-  void setBool(const QString& key, bool value);
-  std::optional<qint64> getInt(const QString& key) const;
-  void setInt(const QString& key, qint64 value);
 };
 
 /// Persistent store on QSettings (the platform's native format).

@@ -185,10 +185,6 @@ QCoro::Task<> SessionController::exchangeSignInCode(QString code, QString codeVe
   });
 }
 
-void SessionController::continueAsGuest() {
-  (void)reportFailure(continueAsGuestTask(), this, [this](const ApiError& error) { emit guestSignInFailed(error); });
-}
-
 QCoro::Task<> SessionController::continueAsGuestTask() {
   QPointer<SessionController> self(this);
   QCoro::Task<AuthResult> calling = AuthApi(api_).guest(deviceName_());

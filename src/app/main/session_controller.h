@@ -91,8 +91,6 @@ class SessionController : public QObject, public SessionCredentials {
   QCoro::Task<> verifyEmailCode(QString code, QString email);
   QCoro::Task<> exchangeSignInCode(QString code, QString codeVerifier);
   QCoro::Task<> continueAsGuestTask();
-  /// For the screens: starts a guest session; a refusal is `guestSignInFailed`.
-  Q_INVOKABLE void continueAsGuest();
   QCoro::Task<AuthProviders> loadAuthProviders();
   QCoro::Task<> logout();
   QCoro::Task<> deleteAccount(std::optional<QString> password);
@@ -122,8 +120,6 @@ class SessionController : public QObject, public SessionCredentials {
   /// Once after every change of the session's values (the properties and
   /// the providers), for C++ listeners that follow the whole session.
   void changed();
-  /// Continuing as a guest failed (never for 401 or 419).
-  void guestSignInFailed(tavro::ApiError error);
 
  private:
   /// Where a reply was sent from: adopted only while both are still current.

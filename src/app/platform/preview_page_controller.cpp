@@ -225,9 +225,7 @@ void PreviewPageController::allowOwnOrigin(const QUrl& address) {
 }
 
 void PreviewPageController::setOwnAddress(std::optional<QUrl> address) {
-  if (ownAddress_ == address) return;
   ownAddress_ = std::move(address);
-  emit ownAddressChanged();
 }
 
 void PreviewPageController::onNavigationRequested(QWebEngineNavigationRequest* request) {

@@ -39,8 +39,6 @@ class PreviewPageController : public QObject, public QQmlParserStatus {
   Q_PROPERTY(bool privateMode READ privateMode WRITE setPrivateMode NOTIFY privateModeChanged)
   /// The profile to make the page view in; null while it must not be made.
   Q_PROPERTY(QQuickWebEngineProfile* profile READ profile NOTIFY profileChanged)
-  /// What the page loaded: the document's address, its file or the address.
-  Q_PROPERTY(QUrl ownAddress READ ownAddressUrl NOTIFY ownAddressChanged)
   /// The engine answered for the page view.
   Q_PROPERTY(bool created READ created NOTIFY createdChanged)
 
@@ -76,6 +74,7 @@ class PreviewPageController : public QObject, public QQmlParserStatus {
   bool privateMode() const { return privateMode_; }
   void setPrivateMode(bool privateMode);
   QQuickWebEngineProfile* profile() const { return profile_; }
+  /// What the page loaded: the document's address, its file or the address.
   QUrl ownAddressUrl() const { return ownAddress_.value_or(QUrl()); }
   bool created() const { return created_; }
   /// The page gets no more time: its failure now counts as reported.
@@ -101,7 +100,6 @@ class PreviewPageController : public QObject, public QQmlParserStatus {
   void guardChanged();
   void privateModeChanged();
   void profileChanged();
-  void ownAddressChanged();
   void createdChanged();
   /// A navigation was refused; the message is the owner's catalog text.
   void navigationRefused(const QUrl& address, const QString& message);

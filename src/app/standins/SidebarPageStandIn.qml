@@ -3,14 +3,14 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro
 
-// STAND-IN for the pages the sidebar leads to until they land (settings, the
-// projects list and a project, memory, tasks, store builds): the page's title
-// and a back button over the chat screen.
+// STAND-IN for the pages the sidebar leads to until they land (settings,
+// memory, tasks, store builds): the page's title and a back button over the
+// chat screen.
 Rectangle {
     id: page
     objectName: "page-" + key
 
-    /// Which page: "settings", "projects", "project", "memory", "automations", "build".
+    /// Which page: "settings", "memory", "automations", "build".
     property string key
     property string title
     signal back()

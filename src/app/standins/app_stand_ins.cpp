@@ -16,8 +16,6 @@ TtsReadAloud::TtsReadAloud(QObject* parent) : QObject(parent) { gReadAloudInstan
 TtsReadAloud::~TtsReadAloud() = default;
 TtsReadAloud* TtsReadAloud::instance() { return gReadAloudInstance; }
 
-SpeechDictation::SpeechDictation(Preferences& preferences, QObject* parent) : QObject(parent) { (void)preferences; }
-
 std::unique_ptr<UpdateController> UpdateController::forApi(ApiClient& api, ClientIdentity identity,
                                                            Preferences& preferences) {
   (void)preferences;  // the dismissed versions, once the checks land

@@ -1,6 +1,6 @@
 #pragma once
 // STAND-INS for neighbours that later work replaces, each under the name and
-// with the interface that start-up uses: voice services, the update
+// with the interface that start-up uses: read-aloud, the update
 // controller, the window, links and the platform description.
 
 #include <QObject>
@@ -15,16 +15,6 @@ namespace tavro {
 
 class ApiClient;
 class Preferences;
-
-/// The app-wide dictation service: never available yet.
-class SpeechDictation : public QObject {
-  Q_OBJECT
- public:
-  explicit SpeechDictation(Preferences& preferences, QObject* parent = nullptr);
-  /// Checks whether dictation can be offered; it cannot yet.
-  void probe() {}
-  bool available() const { return false; }
-};
 
 /// The app-wide read-aloud service: never available yet. The reply's
 /// read-aloud control reaches it through `instance()` and follows `changed`.

@@ -96,8 +96,6 @@ QFont ThemeController::readingFont(double size) const {
   return TavroText::reading(shown_.ink, replyFont_, size).font();
 }
 
-double ThemeController::readingLineHeight() const { return TavroText::reading(shown_.ink, replyFont_).height; }
-
 QFont ThemeController::uiFont(double size, int weight) const {
   TextStyle s;
   s.family = QStringLiteral("Geist");

@@ -98,7 +98,6 @@ class ThemeController : public QObject {
   Q_INVOKABLE QFont serifFont(double size, int weight = 500, bool italic = false) const;
   Q_INVOKABLE QFont monoFont(double size) const;
   Q_INVOKABLE QFont readingFont(double size = 16.5) const;
-  Q_INVOKABLE double readingLineHeight() const;
   /// Interface type in "Geist" at a size and weight.
   Q_INVOKABLE QFont uiFont(double size, int weight = 400) const;
 
