@@ -3,6 +3,8 @@
 
 #include <QCoreApplication>
 #include <QTest>
+#include <memory>
+#include <vector>
 
 #include "support/manual_clock.h"
 #include "util/clock.h"
@@ -71,18 +73,17 @@ class TestClock : public QObject {
   void theManualClockFiresInTimeOrder() {
     tavro::test::ManualClock clock;
     QStringList fired;
-    auto slow = tavro::makeTimer();
-    auto tick = tavro::makeTimer();
-    auto late = tavro::makeTimer();
-    auto spawned = tavro::makeTimer();
-    slow->start(300ms, false, [&] { fired << QStringLiteral("slow"); });
-    tick->start(100ms, true, [&] {
+    const auto note = [&](const char* name) { return [&fired, name] { fired << QLatin1String(name); }; };
+    std::vector<std::unique_ptr<tavro::Timer>> timers;
+    for (int i = 0; i < 4; ++i) timers.push_back(tavro::makeTimer());
+    tavro::Timer& spawned = *timers[3];
+    timers[0]->start(300ms, false, note("slow"));
+    timers[1]->start(100ms, true, [&] {
       fired << QStringLiteral("tick");
       // Started while firing at 100 ms: due at 150 ms, within this advance.
-      if (!spawned->isActive() && fired.size() == 1)
-        spawned->start(50ms, false, [&] { fired << QStringLiteral("spawned"); });
+      if (fired.size() == 1) spawned.start(50ms, false, note("spawned"));
     });
-    late->start(300ms, false, [&] { fired << QStringLiteral("late"); });
+    timers[2]->start(300ms, false, note("late"));
     QCOMPARE(clock.advance(250ms), 3);
     QCOMPARE(fired, (QStringList{"tick", "spawned", "tick"}));
     // At 300 ms: the two one-shots in the order they were started, then the
@@ -96,19 +97,19 @@ class TestClock : public QObject {
 
   void aTimerStoppedOrDestroyedByAnotherDoesNotFire() {
     tavro::test::ManualClock clock;
-    QStringList fired;
-    auto first = tavro::makeTimer();
+    int fired = 0;
     auto stopped = tavro::makeTimer();
     auto destroyed = tavro::makeTimer();
+    auto first = tavro::makeTimer();
     first->start(100ms, false, [&] {
-      fired << QStringLiteral("first");
+      ++fired;
       stopped->stop();
       destroyed.reset();
     });
-    stopped->start(100ms, false, [&] { fired << QStringLiteral("stopped"); });
-    destroyed->start(100ms, false, [&] { fired << QStringLiteral("destroyed"); });
+    stopped->start(100ms, false, [&] { ++fired; });
+    destroyed->start(100ms, false, [&] { ++fired; });
     QCOMPARE(clock.advance(1s), 1);
-    QCOMPARE(fired, QStringList{"first"});
+    QCOMPARE(fired, 1);
     QCOMPARE(clock.active(), 0);
   }
 };
