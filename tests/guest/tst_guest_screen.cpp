@@ -18,8 +18,9 @@
 #include "main/appearance_controller.h"
 #include "chat/chat_pane_controller.h"
 #include "chat/chat_testing.h"
+#include "guest/guest_ticker.h"
 #include "main/locale_controller.h"
-#include "guest/tst_guest_manual_ticker.h"
+#include "support/manual_clock.h"
 #include "support/screen_test.h"
 #include "support/test_support.h"
 #include "theme/theme_controller.h"
@@ -29,7 +30,7 @@ using tavro::ChatPaneController;
 using tavro::Json;
 using tavro::test::ChatFixture;
 using tavro::test::findItem;
-using tavro::test::ManualGuestTickers;
+using tavro::test::ManualClock;
 
 namespace {
 
@@ -192,7 +193,7 @@ class TestGuestScreen : public tavro::test::ScreenTest {
   }
 
   void theLimitCardCountsDownAndGivesWayToTheComposer() {
-    ManualGuestTickers tickers;
+    ManualClock clock;
     GuestScreen s(windowUsage(20, kNow.addSecs(30 * 60)), kChatScreen);
     QSignalSpy account(s.screen(), SIGNAL(accountRequested()));
     QTRY_VERIFY(s.shown(QStringLiteral("carte-limite-invite")));
@@ -215,11 +216,11 @@ class TestGuestScreen : public tavro::test::ScreenTest {
     const size_t before = s.usageRequests();
     now_ = kNow.addSecs(30 * 60 + 1);
     s.chat.setUsage(windowUsage(0, kNow.addSecs(210 * 60)));
-    QVERIFY(tickers.tick() >= 1);
+    QVERIFY(clock.advance(tavro::GuestTicker::kPeriod) >= 1);
     QTRY_COMPARE(s.pane()->foot(), ChatPaneController::Foot::Composer);
     QTRY_VERIFY(!s.item(QStringLiteral("carte-limite-invite")));
-    tickers.tick();
-    tickers.tick();
+    clock.advance(tavro::GuestTicker::kPeriod);
+    clock.advance(tavro::GuestTicker::kPeriod);
     QCOMPARE(s.usageRequests(), before + 1);
     QTRY_VERIFY(s.shown(QStringLiteral("compteur-invite")));
     QVERIFY(s.item(QStringLiteral("question-invite-0"))->isEnabled());

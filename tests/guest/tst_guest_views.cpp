@@ -14,7 +14,7 @@
 #include "guest/guest_limit_card_controller.h"
 #include "guest/guest_quota_line_controller.h"
 #include "guest/guest_views.h"
-#include "tst_guest_manual_ticker.h"
+#include "support/manual_clock.h"
 #include "util/clock.h"
 #include "util/format.h"
 #include "guest/ring_painter.h"
@@ -23,7 +23,7 @@ using tavro::GuestBlock;
 using tavro::GuestBlockKind;
 using tavro::Json;
 using tavro::test::ChatFixture;
-using tavro::test::ManualGuestTickers;
+using tavro::test::ManualClock;
 namespace fake = tavro::fake;
 
 namespace {
@@ -206,38 +206,38 @@ class TestGuestViews : public QObject {
   }
 
   void usageIsRefreshedOncePerResetMoment() {
-    ManualGuestTickers tickers;
+    ManualClock clock;
     GuestChat f(windowUsage(18, 20, kNow.addSecs(45 * 60)));
     tavro::GuestQuotaLineController line;
     line.setChat(f.chat.get());
-    QCOMPARE(tickers.running(), 0);  // not before it is shown
+    QCOMPARE(clock.active(), 0);  // not before it is shown
     line.setShown(true);
-    QCOMPARE(tickers.running(), 1);
+    QCOMPARE(clock.active(), 1);
     const size_t before = f.usageRequests();
     // Ticks before the moment only rebuild: the minutes advance.
     now_ = kNow.addSecs(15 * 60);
-    tickers.tick();
+    clock.advance(tavro::GuestTicker::kPeriod);
     QCOMPARE(line.text(), QStringLiteral("2 free messages left · resets in 30 min"));
     QCOMPARE(f.usageRequests(), before);
     // The first tick at the moment refreshes usage, later ones do not.
     now_ = kNow.addSecs(45 * 60);
     f.setUsage(windowUsage(0, 20, kNow.addSecs(225 * 60)));
-    tickers.tick();
+    clock.advance(tavro::GuestTicker::kPeriod);
     QVERIFY(tavro::test::runUntil([&] { return f.chat->guestQuestionsLeft() == 20; }));
-    for (int i = 0; i < 4; ++i) tickers.tick();
+    for (int i = 0; i < 4; ++i) clock.advance(tavro::GuestTicker::kPeriod);
     tavro::test::runUntil([] { return false; }, 50);
     QCOMPARE(f.usageRequests(), before + 1);
     QCOMPARE(line.text(), QStringLiteral("20 free messages left · resets at 1:45 PM"));
     // A hidden line stops its timer; a tick that still comes is ignored.
     line.setShown(false);
-    QCOMPARE(tickers.running(), 0);
+    QCOMPARE(clock.active(), 0);
     now_ = kNow.addSecs(226 * 60);
     line.tick();
     QCOMPARE(f.usageRequests(), before + 1);
   }
 
   void anAbsentMomentNeverRefreshesButRebuilds() {
-    ManualGuestTickers tickers;
+    ManualClock clock;
     GuestChat f(Json{{"window", {{"percent", 100}, {"minutes", 180}}}});  // blocked, end unknown
     tavro::GuestLimitCardController card;
     card.setChat(f.chat.get());
@@ -247,14 +247,14 @@ class TestGuestViews : public QObject {
     const size_t before = f.usageRequests();
     QSignalSpy ticked(&card.ticker(), &tavro::GuestTicker::ticked);
     now_ = kNow.addDays(1);
-    QCOMPARE(tickers.tick(), 1);
-    QCOMPARE(tickers.tick(), 1);
+    QCOMPARE(clock.advance(tavro::GuestTicker::kPeriod), 1);
+    QCOMPARE(clock.advance(tavro::GuestTicker::kPeriod), 1);
     QCOMPARE(ticked.size(), 2);
     QCOMPARE(f.usageRequests(), before);
   }
 
   void theCountdownRunsAndTheEndLiftsTheBlock() {
-    ManualGuestTickers tickers;
+    ManualClock clock;
     const Json blocked = windowUsage(20, 20, kNow.addSecs(30 * 60));
     GuestChat f(blocked);
     tavro::GuestLimitCardController card;
@@ -263,16 +263,16 @@ class TestGuestViews : public QObject {
     QCOMPARE(card.ringLabel(), QStringLiteral("30 min"));
     QCOMPARE(card.progress(), 1.0 / 6);
     now_ = kNow.addSecs(60);
-    tickers.tick();
+    clock.advance(tavro::GuestTicker::kPeriod);
     QCOMPARE(card.ringLabel(), QStringLiteral("29 min"));
     const size_t before = f.usageRequests();
     now_ = kNow.addSecs(30 * 60 + 5);
     f.setUsage(windowUsage(0, 20, kNow.addSecs(210 * 60)));
-    tickers.tick();
+    clock.advance(tavro::GuestTicker::kPeriod);
     QVERIFY(tavro::test::runUntil([&] { return f.chat->guestQuestionsLeft() == 20; }));
     QVERIFY(!f.chat->guestBlock());
-    tickers.tick();
-    tickers.tick();
+    clock.advance(tavro::GuestTicker::kPeriod);
+    clock.advance(tavro::GuestTicker::kPeriod);
     tavro::test::runUntil([] { return false; }, 50);
     QCOMPARE(f.usageRequests(), before + 1);
   }

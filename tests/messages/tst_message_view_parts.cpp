@@ -12,7 +12,7 @@
 #include "messages/copy_confirmation.h"
 #include "messages/message_view_controller.h"
 #include "messages/message_view_texts.h"
-#include "support/manual_view_timers.h"
+#include "support/manual_clock.h"
 #include "util/clipboard.h"
 #include "util/clock.h"
 
@@ -218,7 +218,7 @@ class TestMessageViewParts : public QObject {
   }
 
   void theAgentsTickerRunsOnlyWhileALiveAgentRuns() {
-    tavro::test::ManualViewTimers timers;
+    tavro::test::ManualClock timers;
     QDateTime now = QDateTime::fromMSecsSinceEpoch(1'800'000'000'000);
     tavro::setTavroNow([&] { return now; });
     tavro::MessageViewController view;
@@ -246,7 +246,7 @@ class TestMessageViewParts : public QObject {
   }
 
   void theCopyConfirmationLastsTwoSecondsAfterTheLastCopy() {
-    tavro::test::ManualViewTimers timers;
+    tavro::test::ManualClock timers;
     QStringList copied;
     const tavro::ClipboardWriter previous = tavro::clipboardWriter;
     tavro::clipboardWriter = [&](const QString& text) {

@@ -12,7 +12,7 @@
 #include "chat/chat_testing.h"
 #include "messages/message_view_controller.h"
 #include "support/copied_texts.h"
-#include "support/manual_view_timers.h"
+#include "support/manual_clock.h"
 #include "support/screen_fixture.h"
 #include "theme/theme_controller.h"
 #include "util/clipboard.h"
@@ -299,7 +299,7 @@ class TestMessageViews : public QObject {
   }
 
   void copyingConfirmsForTwoSecondsAfterTheLastCopy() {
-    tavro::test::ManualViewTimers timers;
+    tavro::test::ManualClock timers;
     tavro::test::CopiedTexts copied;
     ViewFixture f;
     f.show(f.chat.at("m_2"));

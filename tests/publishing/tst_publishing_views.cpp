@@ -21,7 +21,7 @@
 #include "chat/chat_testing.h"
 #include "main/locale_controller.h"
 #include "support/copied_texts.h"
-#include "support/manual_view_timers.h"
+#include "support/manual_clock.h"
 #include "support/qml_window.h"
 #include "support/screen_test.h"
 #include "theme/theme_controller.h"
@@ -64,7 +64,7 @@ fake::Json pageReply(const std::string& id, const std::string& title) {
 // A conversation "Boulangerie | Accueil" with two pages, the second shown;
 // `published` puts the first one online.
 struct PublishFixture {
-  tavro::test::ManualViewTimers timers;
+  tavro::test::ManualClock timers;
   ChatFixture f;
   QQmlEngine engine;
   std::unique_ptr<QQuickWindow> window;
@@ -121,7 +121,7 @@ struct PublishFixture {
   tavro::PublicationSheetController* sheet() const {
     return popup("publicationSheet")->property("sheetState").value<tavro::PublicationSheetController*>();
   }
-  /// Runs the event loop, firing the view timers that fall due at once.
+  /// Runs the event loop, firing the timers that fall due at once.
   bool waitFor(const std::function<bool()>& done) {
     return runUntil([&] {
       timers.advance(0ms);

@@ -10,7 +10,7 @@
 #include "l10n/l10n.h"
 #include "publishing/site_name_controller.h"
 #include "support/api_test_support.h"
-#include "support/manual_view_timers.h"
+#include "support/manual_clock.h"
 
 using tavro::ApiException;
 using tavro::SiteNameCheck;
@@ -128,7 +128,7 @@ class TestSiteNameController : public QObject {
   }
 
   void typingMakesOneCheckPerPause() {
-    tavro::test::ManualViewTimers timers;
+    tavro::test::ManualClock timers;
     NameChecks checks;
     checks.immediate = freeName;
     SiteNameController names(checks.function(), QStringLiteral("Boulangerie | Accueil"));
@@ -167,7 +167,7 @@ class TestSiteNameController : public QObject {
   }
 
   void aSlowAnswerForAnOlderNameChangesNothing() {
-    tavro::test::ManualViewTimers timers;
+    tavro::test::ManualClock timers;
     NameChecks checks;
     SiteNameController names(checks.function(), QStringLiteral("potager"), true);
     timers.advance(0ms);
@@ -182,7 +182,7 @@ class TestSiteNameController : public QObject {
   }
 
   void theFirstAnswerMayFillTheField() {
-    tavro::test::ManualViewTimers timers;
+    tavro::test::ManualClock timers;
     NameChecks checks;
     // Too short once normalised: sent as it is, and the service's name taken.
     SiteNameController names(checks.function(), QStringLiteral(" 日本 "), true);
@@ -208,7 +208,7 @@ class TestSiteNameController : public QObject {
   }
 
   void afterTypingAnswersNeverReplaceTheText() {
-    tavro::test::ManualViewTimers timers;
+    tavro::test::ManualClock timers;
     NameChecks checks;
     SiteNameController names(checks.function(), QStringLiteral("atelier"), true);
     names.edit(QStringLiteral("atelier-bois"), 12);
@@ -249,7 +249,7 @@ class TestSiteNameController : public QObject {
     QFETCH(QString, body);
     QFETCH(Status, shown);
     QFETCH(QString, suggestion);
-    tavro::test::ManualViewTimers timers;
+    tavro::test::ManualClock timers;
     NameChecks checks;
     SiteNameController names(checks.function(), typed);
     timers.advance(0ms);
@@ -260,7 +260,7 @@ class TestSiteNameController : public QObject {
   }
 
   void showRefusalTakesOnlyNameRefusals() {
-    tavro::test::ManualViewTimers timers;
+    tavro::test::ManualClock timers;
     NameChecks checks;
     checks.immediate = freeName;
     SiteNameController names(checks.function(), QStringLiteral("jardin"));
@@ -273,7 +273,7 @@ class TestSiteNameController : public QObject {
   }
 
   void renameModeChecksOnlyAnotherName() {
-    tavro::test::ManualViewTimers timers;
+    tavro::test::ManualClock timers;
     NameChecks checks;
     checks.immediate = freeName;
     SiteNameController names(checks.function(), QStringLiteral("cafe-creme"), false, QStringLiteral("cafe-creme"));
@@ -293,7 +293,7 @@ class TestSiteNameController : public QObject {
   }
 
   void disposingDropsTheCheckInFlight() {
-    tavro::test::ManualViewTimers timers;
+    tavro::test::ManualClock timers;
     NameChecks checks;
     auto* names = new SiteNameController(checks.function(), QStringLiteral("jardin"));
     QSignalSpy status(names, &SiteNameController::statusChanged);

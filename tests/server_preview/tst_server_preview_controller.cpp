@@ -8,7 +8,7 @@
 
 #include "support/api_test_support.h"
 #include "l10n/l10n.h"
-#include "support/manual_preview_clock.h"
+#include "support/manual_clock.h"
 #include "demo/content_store.h"
 #include "server_preview/server_preview_controller.h"
 #include "server_preview/server_preview_pane_controller.h"
@@ -17,7 +17,6 @@ using namespace tavro;
 using namespace std::chrono_literals;
 using View = ServerPreviewPaneController::View;
 using Phase = ServerPreviewController::Phase;
-using test::ManualClock;
 
 namespace {
 
@@ -25,7 +24,7 @@ struct Fixture {
   L10n scope{QStringLiteral("en")};
   fake::FakeService svc;
   std::unique_ptr<test::TestClient> client;
-  ManualClock* clock = nullptr;
+  test::ManualClock clock;
   std::unique_ptr<ServerPreviewController> controller;
 
   Fixture() {
@@ -34,9 +33,7 @@ struct Fixture {
     svc.state().slot<fake::ContentStore>().previewReadyAfter = 2;
     client = test::clientFor(test::baseOf(svc));
     client->setToken(QStringLiteral("demo-token"));
-    auto manual = std::make_unique<ManualClock>();
-    clock = manual.get();
-    controller = std::make_unique<ServerPreviewController>(*client, nullptr, std::move(manual));
+    controller = std::make_unique<ServerPreviewController>(*client);
   }
   ~Fixture() {
     controller.reset();
@@ -79,14 +76,14 @@ class TestServerPreviewController : public QObject {
     QCOMPARE(f.count("POST", "/api/messages/m1/server-preview"), size_t(1));
     QCOMPARE(pane->stepText(), QStringLiteral("Installing dependencies…"));
     // One read 2 s after the answer, the next 2 s after that one's answer.
-    QVERIFY(f.clock->pending(2s));
-    QCOMPARE(f.clock->fire(2s), 1);
+    QVERIFY(f.clock.pending(2s));
+    QCOMPARE(f.clock.advance(2s), 1);
     QVERIFY(test::runUntil([&] { return pane->stepText() == QStringLiteral("Compiling…"); }));
-    QCOMPARE(f.clock->fire(2s), 1);
+    QCOMPARE(f.clock.advance(2s), 1);
     QVERIFY(test::runUntil([&] { return pane->view() == View::Live; }));
     QCOMPARE(f.count("GET", f.sessionPath()), size_t(2));
     QVERIFY(pane->url().toString().endsWith(QStringLiteral("/preview-sites/") + f.controller->preview()->id() + "/"));
-    QVERIFY(!f.clock->pending(2s));
+    QVERIFY(!f.clock.pending(2s));
   }
 
   void aPaneBackWithinTheGraceKeepsTheSession() {
@@ -96,7 +93,7 @@ class TestServerPreviewController : public QObject {
     const std::string stop = f.sessionPath() + "/stop";
     first.reset();
     auto second = f.pane();
-    f.clock->fire(2s);
+    f.clock.advance(2s);
     test::runUntil([] { return false; }, 200);
     QCOMPARE(f.count("POST", stop), size_t(0));
     QVERIFY(f.controller->preview());
@@ -108,10 +105,10 @@ class TestServerPreviewController : public QObject {
     QVERIFY(f.started(pane));
     const std::string stop = f.sessionPath() + "/stop";
     pane.reset();
-    f.clock->fire(2s);
+    f.clock.advance(2s);
     QVERIFY(test::runUntil([&] { return f.count("POST", stop) == 1; }));
     QCOMPARE(f.controller->phaseFor(QStringLiteral("c1")), Phase::idle);
-    f.clock->fire(2s);
+    f.clock.advance(2s);
     test::runUntil([] { return false; }, 200);
     QCOMPARE(f.count("POST", stop), size_t(1));
   }
@@ -142,7 +139,7 @@ class TestServerPreviewController : public QObject {
     QVERIFY(test::runUntil([&] { return f.count("POST", stop) == 1; }));
     test::runUntil([] { return false; }, 200);
     QCOMPARE(notified.size(), 0);
-    QVERIFY(f.clock->timers.empty());
+    QCOMPARE(f.clock.active(), 0);
   }
 
   void refusals_data() {

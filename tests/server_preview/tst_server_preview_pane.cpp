@@ -14,7 +14,7 @@
 #include "support/api_test_support.h"
 #include "demo/content_store.h"
 #include "l10n/l10n.h"
-#include "support/manual_preview_clock.h"
+#include "support/manual_clock.h"
 #include "platform/browser_environment.h"
 #include "server_preview/server_preview_controller.h"
 #include "theme/theme_controller.h"
@@ -53,7 +53,7 @@ struct TestServerPreviewPane::Screen {
   L10n& scope;
   fake::FakeService svc;
   std::unique_ptr<test::TestClient> client;
-  test::ManualClock* clock = nullptr;
+  test::ManualClock clock;
   std::unique_ptr<ServerPreviewController> controller;
   std::unique_ptr<QQuickWindow> window;
 
@@ -67,9 +67,7 @@ struct TestServerPreviewPane::Screen {
     svc.state().slot<fake::ContentStore>().previewOutcome = outcome;
     client = test::clientFor(test::baseOf(svc));
     client->setToken(QStringLiteral("demo-token"));
-    auto manual = std::make_unique<test::ManualClock>();
-    clock = manual.get();
-    controller = std::make_unique<ServerPreviewController>(*client, nullptr, std::move(manual));
+    controller = std::make_unique<ServerPreviewController>(*client);
     ThemeController::instance()->setAnimationDuration(0);
     ThemeController::instance()->setMode(theme);
     QQmlComponent component(&engine);
@@ -132,10 +130,10 @@ void TestServerPreviewPane::theViewsFollowTheLaunch() {
            s.scope.l10n()->serverPreviewStepInstalling());
   QVERIFY(s.shows(QStringLiteral("apercu-serveur-journal")));
   snap(s.window.get(), QStringLiteral("server-preview-starting") + suffix);
-  s.clock->fire(2s);
+  s.clock.advance(2s);
   QTRY_COMPARE(s.find(QStringLiteral("apercu-serveur-etape"))->property("text").toString(),
                s.scope.l10n()->serverPreviewStepBuilding());
-  s.clock->fire(2s);
+  s.clock.advance(2s);
   QTRY_VERIFY(s.shows(QStringLiteral("apercu-serveur-pret")));
   QVERIFY(s.shows(QStringLiteral("apercu-serveur-minutes")));
   QCOMPARE(s.find(QStringLiteral("apercu-serveur-minutes"))->property("text").toString(),
@@ -155,9 +153,9 @@ void TestServerPreviewPane::aFailureShowsItsLog() {
   Screen s(engine_, scope_, QStringLiteral("en"), QStringLiteral("light"), "failed");
   QMetaObject::invokeMethod(s.state(), "launch");
   QTRY_VERIFY(s.shows(QStringLiteral("apercu-serveur-demarrage")));
-  s.clock->fire(2s);
-  QTRY_VERIFY(s.clock->pending(2s));
-  s.clock->fire(2s);
+  s.clock.advance(2s);
+  QTRY_VERIFY(s.clock.pending(2s));
+  s.clock.advance(2s);
   QTRY_VERIFY(s.shows(QStringLiteral("apercu-serveur-echec")));
   QCOMPARE(s.find(QStringLiteral("apercu-serveur-erreur"))->property("text").toString(),
            s.scope.l10n()->serverPreviewErrorStartFailed());

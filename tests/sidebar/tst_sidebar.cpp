@@ -26,7 +26,7 @@
 #include "sidebar/sidebar_controller.h"
 #include "main/token_store.h"
 #include "support/chat_screen_window.h"
-#include "support/manual_preview_clock.h"
+#include "support/manual_clock.h"
 #include "support/memory_secure_storage.h"
 #include "support/qml_window.h"
 #include "support/screen_test.h"
@@ -66,7 +66,7 @@ struct SidebarScreen : tavro::test::ChatScreenWindow {
   tavro::SecureTokenStore tokens{
       prefs, std::make_unique<tavro::test::MemorySecureStorage>(std::make_shared<tavro::test::MemorySecureStorage::State>())};
   std::unique_ptr<tavro::SessionController> session;
-  tavro::test::ManualClock* clock = nullptr;
+  std::unique_ptr<tavro::test::ManualClock> clock;
 
   explicit SidebarScreen(int width = 1280, bool guest = false)
       : chat(guest, [guest](ChatFixture& f) {
@@ -81,9 +81,7 @@ struct SidebarScreen : tavro::test::ChatScreenWindow {
                                                             tokens);
       (void)finish(session->continueAsGuestTask());
     }
-    auto manual = std::make_unique<tavro::test::ManualClock>();
-    clock = manual.get();
-    chat.chat->setSearchClock(std::move(manual));
+    clock = std::make_unique<tavro::test::ManualClock>();
     (void)finish(chat.chat->init());
     (void)runUntil([&] { return guest || chat.chat->projectsLoaded(); });
     open(chat.chat.get(), session.get());
@@ -150,10 +148,10 @@ class TestSidebar : public tavro::test::ScreenTest {
     f.type(QStringLiteral("cafe"));
     QCOMPARE(f.chat.chat->searchQuery(), QStringLiteral("cafe"));
     // One timer of the delay, nothing asked yet.
-    QCOMPARE(f.clock->timers.size(), size_t(1));
+    QCOMPARE(f.clock->active(), 1);
     QVERIFY(f.clock->pending(ChatController::kSearchDelay));
     QCOMPARE(f.searches(), size_t(0));
-    QCOMPARE(f.clock->fire(ChatController::kSearchDelay), 1);
+    QCOMPARE(f.clock->advance(ChatController::kSearchDelay), 1);
     QVERIFY(runUntil([&] { return !f.chat.chat->searching(); }));
     QCOMPARE(f.searches(), size_t(1));
     QCOMPARE(f.chat.svc.requestsTo("/api/conversations").back().param("q"), std::string("cafe"));
@@ -293,7 +291,7 @@ class TestSidebar : public tavro::test::ScreenTest {
                    QStringLiteral("recherche"));
           field->forceActiveFocus();
           f.type(QStringLiteral("cafe"));
-          f.clock->fire(ChatController::kSearchDelay);
+          f.clock->advance(ChatController::kSearchDelay);
           QVERIFY(runUntil([&] { return !f.chat.chat->searching(); }));
           QTest::qWait(300);
           const QImage image = f.window->grabWindow();

@@ -11,7 +11,7 @@
 #include "l10n/app_localizations.h"
 #include "sidebar/sidebar_controller.h"
 #include "sidebar/sidebar_labels.h"
-#include "support/manual_preview_clock.h"
+#include "support/manual_clock.h"
 
 using tavro::ChatController;
 using tavro::Json;
@@ -145,21 +145,19 @@ class TestSidebarState : public QObject {
   }
 
   void aTypingBurstSearchesOnceAfterTheDelay() {
+    tavro::test::ManualClock timers;
     ChatFixture f;
-    auto clock = std::make_unique<tavro::test::ManualClock>();
-    tavro::test::ManualClock& timers = *clock;
-    f.chat->setSearchClock(std::move(clock));
     SidebarController sidebar;
     sidebar.setChat(f.chat.get());
     for (const QString& typed : {QStringLiteral("c"), QStringLiteral("ca"), QStringLiteral("caf")})
       f.chat->search(typed);
     QVERIFY(sidebar.searchActive());
     QCOMPARE(sidebar.searchStatus(), QStringLiteral("Searching…"));
-    QCOMPARE(timers.timers.size(), size_t(1));
+    QCOMPARE(timers.active(), 1);
     QVERIFY(timers.pending(ChatController::kSearchDelay));
     QVERIFY(f.svc.requestsTo("/api/conversations").empty());
 
-    QCOMPARE(timers.fire(ChatController::kSearchDelay), 1);
+    QCOMPARE(timers.advance(ChatController::kSearchDelay), 1);
     QVERIFY(runUntil([&] { return !f.chat->searching(); }));
     const auto searches = f.svc.requestsTo("/api/conversations");
     QCOMPARE(searches.size(), size_t(1));
@@ -168,7 +166,7 @@ class TestSidebarState : public QObject {
     // Cleared before its delay: no request at all.
     f.chat->search(QStringLiteral("autre"));
     f.chat->clearSearch();
-    QVERIFY(timers.timers.empty());
+    QCOMPARE(timers.active(), 0);
     QVERIFY(!sidebar.searchActive());
   }
 

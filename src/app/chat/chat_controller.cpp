@@ -51,7 +51,6 @@ ChatController::ChatController(ApiClient& api, DeviceController* device, bool gu
   notifyTimer_.setSingleShot(true);
   notifyTimer_.setInterval(kNotifyInterval);
   connect(&notifyTimer_, &QTimer::timeout, this, &ChatController::notify);
-  searchClock_ = systemServerPreviewClock();
   connect(workspace_, &WorkspaceController::changed, this, &ChatController::notify);
   connect(device_, &DeviceController::changed, this, &ChatController::notify);
   connect(attachments_, &ComposerAttachments::changed, this, &ChatController::notify);

@@ -56,9 +56,9 @@
 #include "chat/conversation_list_model.h"
 #include "device_actions/device_controller.h"
 #include "chat/message_list_model.h"
-#include "server_preview/server_preview_clock.h"
 #include "workspace_views/workspace_controller.h"
 #include "util/async.h"
+#include "util/clock.h"
 
 namespace tavro {
 
@@ -318,8 +318,6 @@ class ChatController : public QObject {
   const std::optional<ApiException>& projectsError() const { return projectsError_; }
   /// The search runs this long after the last change of its text.
   static constexpr std::chrono::milliseconds kSearchDelay{250};
-  /// Replaces the clock of the search's delay (tests fire it by hand).
-  void setSearchClock(std::unique_ptr<ServerPreviewClock> clock);
 
   // Entries over the list operations.
   Q_INVOKABLE void open(const QString& id);
@@ -603,8 +601,7 @@ class ChatController : public QObject {
   std::optional<QList<Conversation>> searchResults_;
   bool searching_ = false;
   std::optional<ApiException> searchError_;
-  std::unique_ptr<ServerPreviewClock> searchClock_;
-  quint64 searchTimerId_ = 0;  // 0: no search waits for its delay
+  std::unique_ptr<Timer> searchTimer_;  // the search's delay
   quint64 searchGeneration_ = 0;
   std::optional<QString> lastPlanKey_;
   QList<Project> projects_;

@@ -185,23 +185,14 @@ void ChatController::search(const QString& text) {
     searching_ = false;
   } else {
     searching_ = true;
-    searchTimerId_ = searchClock_->schedule(kSearchDelay, false, [this] {
-      searchTimerId_ = 0;
-      runSearch(searchGeneration_);
-    });
+    if (!searchTimer_) searchTimer_ = makeTimer();
+    searchTimer_->start(kSearchDelay, false, [this] { runSearch(searchGeneration_); });
   }
   notify();
 }
 
-void ChatController::setSearchClock(std::unique_ptr<ServerPreviewClock> clock) {
-  cancelSearchTimer();
-  searchClock_ = std::move(clock);
-}
-
 void ChatController::cancelSearchTimer() {
-  if (searchTimerId_ == 0) return;
-  searchClock_->cancel(searchTimerId_);
-  searchTimerId_ = 0;
+  if (searchTimer_) searchTimer_->stop();
 }
 
 QCoro::Task<> ChatController::runSearch(quint64 generation) {

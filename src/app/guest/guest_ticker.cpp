@@ -1,33 +1,9 @@
 #include "guest/guest_ticker.h"
 
-#include <QTimer>
-
 #include "chat/chat_controller.h"
 #include "util/clock.h"
 
 namespace tavro {
-
-namespace {
-
-class QtGuestTickerTimer final : public GuestTickerTimer {
- public:
-  void start(std::chrono::milliseconds period, std::function<void()> fire) override {
-    QObject::connect(&timer_, &QTimer::timeout, &timer_, std::move(fire));
-    timer_.start(period);
-  }
-
- private:
-  QTimer timer_;
-};
-
-GuestTickerTimers& guestTickerTimersSlot() {
-  static GuestTickerTimers make;
-  return make;
-}
-
-}  // namespace
-
-void setGuestTickerTimers(GuestTickerTimers make) { guestTickerTimersSlot() = std::move(make); }
 
 GuestTicker::GuestTicker(QObject* parent) : QObject(parent) {}
 
@@ -37,12 +13,11 @@ void GuestTicker::setShown(bool shown) {
   if (shown_ == shown) return;
   shown_ = shown;
   if (!shown) {
-    timer_.reset();
+    if (timer_) timer_->stop();
     return;
   }
-  const GuestTickerTimers& make = guestTickerTimersSlot();
-  timer_ = make ? make() : std::make_unique<QtGuestTickerTimer>();
-  timer_->start(kPeriod, [this] { tick(); });
+  if (!timer_) timer_ = makeTimer();
+  timer_->start(kPeriod, true, [this] { tick(); });
 }
 
 void GuestTicker::tick() {

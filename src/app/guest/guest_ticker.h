@@ -8,24 +8,14 @@
 #include <QObject>
 #include <QPointer>
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <optional>
+
+#include "util/clock.h"
 
 namespace tavro {
 
 class ChatController;
-
-/// A periodic timer; destroying it stops it.
-class GuestTickerTimer {
- public:
-  virtual ~GuestTickerTimer() = default;
-  virtual void start(std::chrono::milliseconds period, std::function<void()> fire) = 0;
-};
-
-using GuestTickerTimers = std::function<std::unique_ptr<GuestTickerTimer>()>;
-/// Replaces the guest tickers' timers (tests tick by hand); empty restores Qt timers.
-void setGuestTickerTimers(GuestTickerTimers make);
 
 class GuestTicker : public QObject {
   Q_OBJECT
@@ -55,7 +45,7 @@ class GuestTicker : public QObject {
   QPointer<ChatController> chat_;
   std::optional<QDateTime> resetsAt_;
   std::optional<QDateTime> refreshedFor_;
-  std::unique_ptr<GuestTickerTimer> timer_;
+  std::unique_ptr<Timer> timer_;
   bool shown_ = false;
 };
 

@@ -21,7 +21,7 @@ void CopyConfirmation::copy(const QString& text) {
     return;
   }
   setCopied(true);
-  if (!timer_) timer_ = viewTimerFactory();
+  if (!timer_) timer_ = makeTimer();
   QPointer<CopyConfirmation> self(this);
   timer_->start(kShownFor, false, [self] {
     if (self) self->setCopied(false);

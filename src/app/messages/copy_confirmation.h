@@ -9,7 +9,7 @@
 #include <chrono>
 #include <memory>
 
-#include "util/view_timer.h"
+#include "util/clock.h"
 
 namespace tavro {
 
@@ -36,7 +36,7 @@ class CopyConfirmation : public QObject {
   void setCopied(bool copied);
 
   bool copied_ = false;
-  std::unique_ptr<ViewTimer> timer_;
+  std::unique_ptr<Timer> timer_;
 };
 
 }  // namespace tavro

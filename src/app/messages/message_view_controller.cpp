@@ -285,7 +285,7 @@ void MessageViewController::syncTicker() {
   const bool wanted = message_.isLive() && running;
   if (wanted == ticking()) return;
   if (wanted) {
-    ticker_ = viewTimerFactory();
+    ticker_ = makeTimer();
     QPointer<MessageViewController> self(this);
     ticker_->start(kTickInterval, true, [self] {
       if (self) self->refreshAgents();

@@ -17,7 +17,7 @@
 #include "messages/assistant_message_parts.h"
 #include "chat/chat_controller.h"
 #include "messages/reply_row_list_model.h"
-#include "util/view_timer.h"
+#include "util/clock.h"
 
 namespace tavro {
 
@@ -205,7 +205,7 @@ class MessageViewController : public QObject {
   ReplyRowListModel* agents_;
   ReplyRowListModel* sources_;
   ReplyRowListModel* memoryTiles_;
-  std::unique_ptr<ViewTimer> ticker_;
+  std::unique_ptr<Timer> ticker_;
 };
 
 }  // namespace tavro

@@ -124,7 +124,7 @@ void PublicationSheetController::copy() {
     return;
   }
   setCopied(true);
-  if (!copyTimer_) copyTimer_ = viewTimerFactory();
+  if (!copyTimer_) copyTimer_ = makeTimer();
   QPointer<PublicationSheetController> self(this);
   copyTimer_->start(std::chrono::seconds(2), false, [self] {
     if (self) self->setCopied(false);

@@ -18,7 +18,7 @@
 #include "models/creation.h"
 #include "models/publication.h"
 #include "publishing/site_name_controller.h"
-#include "util/view_timer.h"
+#include "util/clock.h"
 
 class QQuickItem;
 
@@ -147,7 +147,7 @@ class PublicationSheetController : public QObject {
   bool updated_ = false;
   int sealGeneration_ = 0;
   bool copied_ = false;
-  std::unique_ptr<ViewTimer> copyTimer_;
+  std::unique_ptr<Timer> copyTimer_;
   bool republishing_ = false;
   bool unpublishing_ = false;
   bool saving_ = false;

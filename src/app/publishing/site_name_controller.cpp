@@ -163,7 +163,7 @@ void SiteNameController::schedule(std::chrono::milliseconds delay, std::optional
     return;
   }
   setStatus(Status::Checking);
-  if (!timer_) timer_ = viewTimerFactory();
+  if (!timer_) timer_ = makeTimer();
   QPointer<SiteNameController> self(this);
   timer_->start(delay, false, [self, generation, now, query] {
     if (self && !self->disposed_) (void)self->runCheck(generation, now, query);

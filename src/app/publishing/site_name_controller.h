@@ -17,7 +17,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "models/publication.h"
-#include "util/view_timer.h"
+#include "util/clock.h"
 
 namespace tavro {
 
@@ -118,7 +118,7 @@ class SiteNameController : public QObject {
   Status status_ = Status::Checking;
   std::optional<QString> suggestion_;
   bool canSubmitShown_ = false;
-  std::unique_ptr<ViewTimer> timer_;
+  std::unique_ptr<Timer> timer_;
   int generation_ = 0;
   bool disposed_ = false;
 };

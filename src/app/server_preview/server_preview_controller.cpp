@@ -28,9 +28,8 @@ bool previewAddressUsable(const QUrl& address, const QUrl& serviceBase) {
   return !isLocalNetworkHost(address.host()) || isLocalNetworkHost(serviceBase.host());
 }
 
-ServerPreviewController::ServerPreviewController(ApiClient& api, QObject* parent,
-                                                 std::unique_ptr<ServerPreviewClock> clock)
-    : QObject(parent), client_(api), api_(std::make_unique<ServerPreviewApi>(api)), clock_(std::move(clock)) {}
+ServerPreviewController::ServerPreviewController(ApiClient& api, QObject* parent)
+    : QObject(parent), client_(api), api_(std::make_unique<ServerPreviewApi>(api)) {}
 
 ServerPreviewController::~ServerPreviewController() { dispose(); }
 
@@ -90,8 +89,8 @@ void ServerPreviewController::detach(const QObject* pane) {
   if (disposed_ || !views_.remove(pane)) return;
   if (views_.isEmpty()) {
     cancelGrace();
-    graceTimer_ = clock_->schedule(kStopGrace, false, [this] {
-      graceTimer_.reset();
+    if (!graceTimer_) graceTimer_ = makeTimer();
+    graceTimer_->start(kStopGrace, false, [this] {
       if (views_.isEmpty()) stop();
     });
   }
@@ -410,7 +409,7 @@ void ServerPreviewController::realign() {
     return;
   }
   const std::chrono::seconds period = preview_->heartbeatInterval();
-  if (!beatTimer_ || beatInterval_ != period) startBeat(period);
+  if (!timerActive(beatTimer_) || beatInterval_ != period) startBeat(period);
   if (visible() && beatDue_ && !action_) heartbeat();
   schedulePoll();
 }
@@ -433,9 +432,9 @@ void ServerPreviewController::show(std::optional<QString> conversationId, std::o
 }
 
 void ServerPreviewController::startBeat(std::chrono::seconds period) {
-  if (beatTimer_) clock_->cancel(*beatTimer_);
   beatInterval_ = period;
-  beatTimer_ = clock_->schedule(period, true, [this] { onBeat(); });
+  if (!beatTimer_) beatTimer_ = makeTimer();
+  beatTimer_->start(period, true, [this] { onBeat(); });
 }
 
 void ServerPreviewController::restartBeat() {
@@ -444,8 +443,7 @@ void ServerPreviewController::restartBeat() {
 }
 
 void ServerPreviewController::cancelBeat() {
-  if (beatTimer_) clock_->cancel(*beatTimer_);
-  beatTimer_.reset();
+  if (beatTimer_) beatTimer_->stop();
   beatInterval_.reset();
   beatDue_ = false;
 }
@@ -464,22 +462,18 @@ void ServerPreviewController::schedulePoll() {
     cancelPoll();
     return;
   }
-  if (pollTimer_ || polling_) return;
+  if (timerActive(pollTimer_) || polling_) return;
   const auto delay = pollCount_ >= kSlowPollAfter ? kSlowPollInterval : kPollInterval;
-  pollTimer_ = clock_->schedule(delay, false, [this] {
-    pollTimer_.reset();
-    refresh();
-  });
+  if (!pollTimer_) pollTimer_ = makeTimer();
+  pollTimer_->start(delay, false, [this] { refresh(); });
 }
 
 void ServerPreviewController::cancelPoll() {
-  if (pollTimer_) clock_->cancel(*pollTimer_);
-  pollTimer_.reset();
+  if (pollTimer_) pollTimer_->stop();
 }
 
 void ServerPreviewController::cancelGrace() {
-  if (graceTimer_) clock_->cancel(*graceTimer_);
-  graceTimer_.reset();
+  if (graceTimer_) graceTimer_->stop();
 }
 
 }  // namespace tavro

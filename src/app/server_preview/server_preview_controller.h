@@ -15,7 +15,7 @@
 
 #include "api/api_exception.h"
 #include "models/server_preview.h"
-#include "server_preview/server_preview_clock.h"
+#include "util/clock.h"
 
 namespace tavro {
 
@@ -45,8 +45,7 @@ class ServerPreviewController : public QObject {
   static constexpr int kSlowPollAfter = 90;
   static constexpr std::chrono::milliseconds kStopGrace{2000};
 
-  explicit ServerPreviewController(ApiClient& api, QObject* parent = nullptr,
-                                   std::unique_ptr<ServerPreviewClock> clock = systemServerPreviewClock());
+  explicit ServerPreviewController(ApiClient& api, QObject* parent = nullptr);
   ~ServerPreviewController() override;
 
   const std::optional<ServerPreview>& preview() const { return preview_; }
@@ -114,7 +113,6 @@ class ServerPreviewController : public QObject {
 
   ApiClient& client_;
   std::unique_ptr<ServerPreviewApi> api_;
-  std::unique_ptr<ServerPreviewClock> clock_;
 
   std::optional<ServerPreview> preview_;
   std::optional<Action> action_;
@@ -129,14 +127,14 @@ class ServerPreviewController : public QObject {
   std::optional<QString> pendingMessageId_;
   QHash<const QObject*, bool> views_;
   bool foreground_ = true;
-  std::optional<ServerPreviewClock::Id> beatTimer_;
+  std::unique_ptr<Timer> beatTimer_;
   std::optional<std::chrono::seconds> beatInterval_;
   bool beatDue_ = false;
   bool beating_ = false;
-  std::optional<ServerPreviewClock::Id> pollTimer_;
+  std::unique_ptr<Timer> pollTimer_;
   bool polling_ = false;
   int pollCount_ = 0;
-  std::optional<ServerPreviewClock::Id> graceTimer_;
+  std::unique_ptr<Timer> graceTimer_;
   quint64 generation_ = 0;
   bool disposed_ = false;
 };
