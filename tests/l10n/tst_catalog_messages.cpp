@@ -126,8 +126,10 @@ class TestCatalogMessages : public QObject {
   }
 
   // French and Portuguese choose the one form for 0 as well: a one form that
-  // writes "1" instead of the count would show "1" for nothing. Every integer
-  // parameter of every message is set to 1, then to 0, the others held at 7.
+  // writes "1" instead of the count would show "1" for nothing, and one that
+  // words "one" without the count ("Une fois", "Sua mensagem") reads as one;
+  // either needs a zero form. Every integer parameter of every message is set
+  // to 1, then to 0, the others held at 7.
   void zeroNeverShowsTheCountOfOne() {
     QStringList faults;
     int checked = 0;
@@ -145,6 +147,13 @@ class TestCatalogMessages : public QObject {
           ints[p] = 0;
           const QString zero = render(*c, m, ints);
           ++checked;
+          if (zero == one && (language == QLatin1String("fr") || language == QLatin1String("pt"))) {
+            faults << QStringLiteral("%1 %2 (parameter %3): 0 reads as 1, \"%4\"")
+                          .arg(language, QString::fromLatin1(m.name()))
+                          .arg(p)
+                          .arg(one);
+            continue;
+          }
           // Where 1 shows its count, 0 must not show that "1": it takes a zero
           // form or the count itself.
           const qsizetype ones = standalone(one, u'1');
@@ -185,6 +194,8 @@ class TestCatalogMessages : public QObject {
     QCOMPARE(catalog("fr")->storeBuildQuotaLeft(0), QStringLiteral("Plus aucune compilation ce mois-ci"));
     QCOMPARE(catalog("en")->storeBuildChecklistBlocking(0), QStringLiteral("0 things to fix before building"));
     QCOMPARE(catalog("en")->storeBuildChecklistBlocking(1), QStringLiteral("1 thing to fix before building"));
+    QCOMPARE(catalog("fr")->guestNudgeTitle(0), QStringLiteral("Plus aucun message gratuit"));
+    QCOMPARE(catalog("pt")->researchPerDay(0), QStringLiteral("0 vezes por dia no seu plano"));
     QCOMPARE(catalog("fr")->creationWriting(1), QStringLiteral("Tavro écrit le code… 1 ligne"));
     QCOMPARE(catalog("fr")->creationWriting(0), QStringLiteral("Tavro écrit le code… 0 ligne"));
     QCOMPARE(catalog("pt")->creationWriting(1), QStringLiteral("A Tavro está escrevendo o código… 1 linha"));
@@ -232,37 +243,6 @@ class TestCatalogMessages : public QObject {
     QCOMPARE(ar->guestNudgeTitle(3), QStringLiteral("تبقّت 3 رسائل مجانية فقط"));
     QCOMPARE(ar->guestNudgeTitle(11), QStringLiteral("تبقّت 11 رسالة مجانية فقط"));
     QCOMPARE(ar->pullRequestTestsPassedCount(2), QStringLiteral("اختباران ناجحان"));
-  }
-
-  // French and Portuguese put 0 in the one category: a one form that words
-  // "one" without the count ("Une fois", "Sua mensagem") needs its own zero
-  // form, or 0 reads as one.
-  void zeroNeverReadsAsOne_data() {
-    QTest::addColumn<QString>("language");
-    QTest::newRow("fr") << QStringLiteral("fr");
-    QTest::newRow("pt") << QStringLiteral("pt");
-  }
-
-  void zeroNeverReadsAsOne() {
-    QFETCH(QString, language);
-    const auto c = catalog(language);
-    const QMetaObject* meta = c->metaObject();
-    QStringList faults;
-    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
-      const QMetaMethod m = meta->method(i);
-      if (m.methodType() != QMetaMethod::Method) continue;
-      for (int p = 0; p < m.parameterCount(); ++p) {
-        if (m.parameterMetaType(p).id() != QMetaType::LongLong) continue;
-        QList<qint64> ints(m.parameterCount(), 7);
-        ints[p] = 1;
-        const QString one = render(*c, m, ints);
-        ints[p] = 0;
-        if (render(*c, m, ints) == one) faults << QString::fromLatin1(m.name()) + QLatin1String(": ") + one;
-      }
-    }
-    for (const QString& fault : faults) qWarning().noquote() << fault;
-    QVERIFY2(faults.isEmpty(), "0 reads like 1 (listed above)");
-    QCOMPARE(catalog(QStringLiteral("fr"))->guestNudgeTitle(0), QStringLiteral("Plus aucun message gratuit"));
   }
 
   // In a right-to-left paragraph an opening parenthesis right after Latin

@@ -139,6 +139,12 @@ void drawPen(Pen& d, double baseFrom, double baseTo) {
   d.line(baseFrom, 21.5, baseTo, 21.5);
 }
 
+// A sheet with its top corner folded.
+void drawPage(Pen& d) {
+  d.svg("M14 3H7a2 2 0 0 0-2 2v14a2 2 0 0 0 2 2h10a2 2 0 0 0 2-2V8z");
+  d.svg("M14 3v5h5");
+}
+
 void drawGear(Pen& d) {
   d.circle(12, 12, 6.5);
   for (int i = 0; i < 8; ++i) {
@@ -337,8 +343,7 @@ void drawGlyph(Pen& d, TavroGlyph g) {
       d.svg("M21 15.5l-5-5L6.5 20");
       break;
     case G::file:
-      d.svg("M14 3H7a2 2 0 0 0-2 2v14a2 2 0 0 0 2 2h10a2 2 0 0 0 2-2V8z");
-      d.svg("M14 3v5h5");
+      drawPage(d);
       d.line(8, 13, 16, 13);
       d.line(8, 17, 13, 17);
       break;
@@ -390,8 +395,7 @@ void drawGlyph(Pen& d, TavroGlyph g) {
       d.line(12.5, 15, 17, 15);
       break;
     case G::fileText:
-      d.svg("M14 3H7a2 2 0 0 0-2 2v14a2 2 0 0 0 2 2h10a2 2 0 0 0 2-2V8z");
-      d.svg("M14 3v5h5");
+      drawPage(d);
       d.line(8, 12, 16, 12);
       d.line(8, 15, 16, 15);
       d.line(8, 18, 12, 18);
@@ -466,8 +470,7 @@ void drawGlyph(Pen& d, TavroGlyph g) {
       d.line(14.5, 12, 14.5, 9);
       break;
     case G::filePdf:  // a page with a solid band
-      d.svg("M14 3H7a2 2 0 0 0-2 2v14a2 2 0 0 0 2 2h10a2 2 0 0 0 2-2V8z");
-      d.svg("M14 3v5h5");
+      drawPage(d);
       d.fillRRect(3, 12.5, 16, 18.5, 1.2);
       break;
     case G::grid:
@@ -484,8 +487,7 @@ void drawGlyph(Pen& d, TavroGlyph g) {
       d.line(4, 18, 13, 18);
       break;
     case G::fileBlank:
-      d.svg("M14 3H7a2 2 0 0 0-2 2v14a2 2 0 0 0 2 2h10a2 2 0 0 0 2-2V8z");
-      d.svg("M14 3v5h5");
+      drawPage(d);
       break;
     case G::share:
       d.circle(17.5, 5.5, 2.5);
