@@ -16,6 +16,7 @@
 #include "support/screen_test.h"
 #include "support/test_support.h"
 #include "theme/theme_controller.h"
+#include "util/file_export.h"
 
 using namespace tavro;
 
@@ -121,6 +122,101 @@ class TestAttachmentViews : public test::ScreenTest {
     }
     attachments.dispose();
     app_->locale.select(QStringLiteral("en"));
+    QVERIFY2(warnings.warnings().isEmpty(), qPrintable(warnings.warnings().join(QLatin1Char('\n'))));
+  }
+
+  // Video and audio carry their kind's icon in the tray and on sent chips;
+  // every other kind keeps the file glyph.
+  void mediaKindsShowTheirIcon() {
+    test::WarningCollector warnings;
+    fake::FakeService svc;
+    svc.installService();
+    QVERIFY(svc.start());
+    auto api = test::clientFor(test::baseOf(svc));
+    ComposerAttachments attachments(*api);
+    attachments.setPolicy(AttachmentPolicy({.video = true, .audio = true}));
+    QVERIFY(attachments
+                .add({{.name = QStringLiteral("clip.mp4"), .bytes = QByteArray(4096, 'v')},
+                      {.name = QStringLiteral("song.mp3"), .bytes = QByteArray(4096, 'a')},
+                      {.name = QStringLiteral("notes.txt"), .bytes = QByteArray(64, 't')}})
+                .isEmpty());
+    for (int row = 0; row < 3; ++row)
+      QTRY_COMPARE_WITH_TIMEOUT(attachments.items().at(row).status, UploadStatus::done, test::waitLimit(20000));
+
+    test::QmlWindow shown(test::themedWindow(760, 400, R"(
+        property ComposerAttachments attachments
+        Column {
+          anchors.fill: parent
+          anchors.margins: 24
+          spacing: 16
+          AttachmentTray { width: parent.width; attachments: window.attachments }
+          AttachmentChip { uploadId: "v"; name: "clip.mp4"; kind: "video" }
+          AttachmentChip { uploadId: "a"; name: "song.mp3"; kind: "audio" }
+          AttachmentChip { uploadId: "p"; name: "report.pdf"; kind: "pdf" }
+        })"),
+                          {{QStringLiteral("attachments"), QVariant::fromValue(&attachments)}});
+    QVERIFY2(shown.exposed(), qPrintable(shown.error));
+    QQuickItem* scene = shown.window->contentItem();
+    const auto glyphOf = [&](const QString& key) {
+      QQuickItem* icon = findItem(scene, key);
+      return icon ? icon->property("name").toString() : QStringLiteral("(none)");
+    };
+    const auto tileIcon = [&](int row) { return QStringLiteral("piece-icone-") + attachments.items().at(row).localId; };
+    QTRY_COMPARE(glyphOf(tileIcon(0)), QStringLiteral("movie"));
+    QCOMPARE(glyphOf(tileIcon(1)), QStringLiteral("equalizer"));
+    QCOMPARE(glyphOf(tileIcon(2)), QStringLiteral("file"));
+    QCOMPARE(findItem(scene, tileIcon(0))->property("size").toReal(), 21.0);
+    QCOMPARE(glyphOf(QStringLiteral("piece-envoyee-icone-v")), QStringLiteral("movie"));
+    QCOMPARE(glyphOf(QStringLiteral("piece-envoyee-icone-a")), QStringLiteral("equalizer"));
+    QCOMPARE(glyphOf(QStringLiteral("piece-envoyee-icone-p")), QStringLiteral("file"));
+    attachments.dispose();
+    QVERIFY2(warnings.warnings().isEmpty(), qPrintable(warnings.warnings().join(QLatin1Char('\n'))));
+  }
+
+  // Each document family has its own icon (Markdown and plain text share
+  // one) in its accent colour; where files are shared rather than saved, the
+  // card says so and shows the share symbol.
+  void documentFamiliesAndSharing_data() {
+    QTest::addColumn<bool>("shares");
+    QTest::newRow("saved") << false;
+    QTest::newRow("shared") << true;
+  }
+  void documentFamiliesAndSharing() {
+    QFETCH(bool, shares);
+    test::WarningCollector warnings;
+    const std::function<bool()> kept = sharesFiles();
+    sharesFiles() = [shares] { return shares; };
+    test::QmlWindow shown(test::themedWindow(760, 700, R"(
+        Column {
+          anchors.fill: parent
+          anchors.margins: 24
+          spacing: 8
+          Repeater {
+            model: ["a.docx", "b.xlsx", "c.pptx", "d.pdf", "e.csv", "f.md", "g.txt", "h.bin"]
+            GeneratedFileCard { required property string modelData; uploadId: modelData; name: modelData }
+          }
+        })"));
+    sharesFiles() = kept;
+    QVERIFY2(shown.exposed(), qPrintable(shown.error));
+    QQuickItem* scene = shown.window->contentItem();
+    const QStringList names{"a.docx", "b.xlsx", "c.pptx", "d.pdf", "e.csv", "f.md", "g.txt", "h.bin"};
+    QStringList glyphs;
+    for (const QString& name : names) {
+      QQuickItem* icon = findItem(scene, QStringLiteral("fichier-produit-icone-") + name);
+      QVERIFY2(icon, qPrintable(name));
+      glyphs << icon->property("name").toString();
+      QCOMPARE(findItem(scene, QStringLiteral("fichier-produit-action-") + name)->property("name").toString(),
+               shares ? QStringLiteral("share") : QStringLiteral("download"));
+    }
+    QCOMPARE(glyphs, (QStringList{"fileText", "table", "slides", "filePdf", "grid", "textLines", "textLines",
+                                  "fileBlank"}));
+    QCOMPARE(findItem(scene, QStringLiteral("fichier-produit-icone-d.pdf"))->property("color").value<QColor>(),
+             QColor(0xD2, 0x3F, 0x2A));
+    QCOMPARE(findItem(scene, QStringLiteral("fichier-produit-icone-h.bin"))->property("color").value<QColor>(),
+             ThemeController::instance()->inkMuted());
+    QQuickItem* card = findItem(scene, QStringLiteral("fichier-produit-d.pdf"))->parentItem();
+    QCOMPARE(card->property("actionWord").toString(),
+             shares ? l10n().generatedFileShare() : l10n().attachmentDownload());
     QVERIFY2(warnings.warnings().isEmpty(), qPrintable(warnings.warnings().join(QLatin1Char('\n'))));
   }
 };

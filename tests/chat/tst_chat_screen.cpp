@@ -231,6 +231,22 @@ class TestChatScreen : public tavro::test::ScreenTest {
     QVERIFY(f.state()->panelShown());
   }
 
+  // "Manage memory" in a reply's memory sheet leads to the memory page.
+  void manageMemoryOpensTheMemoryPage() {
+    ScreenFixture f(1280);
+    QVERIFY(f.chat.sendAndWait(QStringLiteral("#script memory")));
+    QQuickItem* reply = f.item(QStringLiteral("message-") + f.lastReplyKey());
+    QVERIFY(reply);
+    QQuickItem* chip = findItem(reply, QStringLiteral("memoire-mise-a-jour"));
+    QTRY_VERIFY(visibleOnScreen(chip));
+    QVERIFY(!f.item(QStringLiteral("page-memory")));
+    QMetaObject::invokeMethod(chip, "clicked");
+    QTRY_VERIFY(f.shown(QStringLiteral("memoire-gerer")));
+    QMetaObject::invokeMethod(f.overlayItem(QStringLiteral("memoire-gerer")), "clicked");
+    QTRY_VERIFY(f.shown(QStringLiteral("page-memory")));
+    QTRY_VERIFY(!f.shown(QStringLiteral("memoire-gerer")));
+  }
+
   void controlShortcuts() {
     ScreenFixture f(800);
     QVERIFY(f.chat.sendAndWait(QStringLiteral("hello")));

@@ -130,6 +130,33 @@ class TestCreationViews : public QObject {
     QTRY_VERIFY(f.shown("zone-code"));
   }
 
+  // The file tree indents on the start side: from the left edge left to
+  // right, from the right edge right to left.
+  void fileTreeIndentsOnTheStartSide_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("left to right") << QStringLiteral("en");
+    QTest::newRow("right to left") << QStringLiteral("ar");
+  }
+  void fileTreeIndentsOnTheStartSide() {
+    QFETCH(QString, language);
+    context->locale.select(language);
+    ChatFixture chat;
+    QVERIFY(chat.sendAndWait(QStringLiteral("#script creation")));
+    ViewFixture f("CreationPreview { anchors.fill: parent; chat: root.chat; messageKey: root.key }", chat.chat.get(),
+                  chat.keys().last(), 700);
+    QVERIFY(f.window);
+    QTRY_VERIFY(f.shown("onglet-fichiers"));
+    QVERIFY(f.click("onglet-fichiers"));
+    QTRY_VERIFY(f.shown("retrait-index.html"));
+    QQuickItem* row = f.visibleItem("fichier-index.html");
+    QQuickItem* content = f.visibleItem("retrait-index.html");
+    const QRectF box = content->mapRectToItem(row, QRectF(0, 0, content->width(), content->height()));
+    // A top-level file: 20 from its start edge.
+    const double fromStart = language == QLatin1String("ar") ? row->width() - box.right() : box.left();
+    context->locale.select(QStringLiteral("en"));
+    QCOMPARE(fromStart, 20.0);
+  }
+
   void publishButtonFollowsThePanelWidth_data() {
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("size");
@@ -146,6 +173,33 @@ class TestCreationViews : public QObject {
                   chat.keys().last(), width);
     QTRY_VERIFY(f.item("publier"));
     QTRY_COMPARE(f.item("publier")->property("size").toInt(), size);
+  }
+
+  // A published creation's card shows the shared live badge after its
+  // title: a 6-wide dot and "Live" in semibold 11.5.
+  void publishedCardShowsTheLiveBadge() {
+    ChatFixture chat;
+    QVERIFY(chat.sendAndWait(QStringLiteral("#script creation")));
+    const QString key = chat.keys().last();
+    ViewFixture f(R"(CreationCard { objectName: "carte"; width: 460; chat: root.chat; messageKey: root.key })",
+                  chat.chat.get(), key, 600);
+    QVERIFY(f.window);
+    QTRY_VERIFY(f.shown("carte"));
+    QVERIFY(!f.shown("badge-en-ligne"));
+    const QString messageId = chat.at(key).id();
+    QVERIFY(!messageId.isEmpty());
+    QVERIFY(!test::finish(chat.chat->publish(messageId, QStringLiteral("salon-lumiere"))).error);
+    QTRY_VERIFY(f.shown("badge-en-ligne"));
+    QQuickItem* badge = f.visibleItem("badge-en-ligne");
+    QVERIFY(QByteArray(badge->metaObject()->className()).startsWith("PublishedBadge"));
+    QQuickItem* dot = findItem(badge, "badge-point");
+    QVERIFY(dot && dot->isVisible());
+    QCOMPARE(dot->width(), 6.0);
+    QQuickItem* word = findItem(badge, "badge-texte");
+    QCOMPARE(word->property("text").toString(), context->l10n().publishLive());
+    const QFont font = word->property("font").value<QFont>();
+    QCOMPARE(font.pointSizeF(), ThemeController::instance()->uiFont(11.5, 600).pointSizeF());
+    QCOMPARE(font.weight(), QFont::DemiBold);
   }
 
   void cardStatusAndSuggestions() {

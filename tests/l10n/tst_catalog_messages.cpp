@@ -1,11 +1,15 @@
 // The product's catalog: every message with parameters renders in every
 // language, and the texts the product relies on hold.
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QRegularExpression>
 #include <QTest>
 
 #include "l10n/languages.h"
+#include "l10n/message_runtime.h"
 
 using namespace tavro;
 
@@ -52,6 +56,47 @@ qsizetype standalone(const QString& text, QChar digit) {
   return n;
 }
 
+// The categories named at the top level of each plural block of a message.
+QList<QStringList> pluralBlocks(const QString& message) {
+  QList<QStringList> blocks;
+  static const QRegularExpression head(QStringLiteral("\\{\\d+, plural,"));
+  for (auto it = head.globalMatch(message); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    QStringList selectors;
+    QString pending;
+    int depth = 1;
+    for (qsizetype i = m.capturedEnd(); i < message.size() && depth > 0; ++i) {
+      const QChar c = message[i];
+      if (c == u'{') {
+        if (depth == 1) selectors << std::exchange(pending, QString()).trimmed();
+        ++depth;
+      } else if (c == u'}') {
+        --depth;
+      } else if (depth == 1) {
+        pending += c;
+      }
+    }
+    blocks << selectors;
+  }
+  return blocks;
+}
+
+QString categoryName(l10n::Plural p) {
+  static const char* const names[] = {"zero", "one", "two", "few", "many", "other"};
+  return QString::fromLatin1(names[static_cast<int>(p)]);
+}
+
+// Every fixed text and every message (integers at `count`, texts "x") of a catalog.
+QStringList everyText(const AppLocalizations& c, qint64 count) {
+  const QMetaObject* meta = c.metaObject();
+  QStringList texts;
+  for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
+    texts << meta->property(i).read(&c).toString();
+  for (int i = meta->methodOffset(); i < meta->methodCount(); ++i)
+    if (meta->method(i).methodType() == QMetaMethod::Method) texts << render(c, meta->method(i), count);
+  return texts;
+}
+
 }  // namespace
 
 class TestCatalogMessages : public QObject {
@@ -81,8 +126,10 @@ class TestCatalogMessages : public QObject {
   }
 
   // French and Portuguese choose the one form for 0 as well: a one form that
-  // writes "1" instead of the count would show "1" for nothing. Every integer
-  // parameter of every message is set to 1, then to 0, the others held at 7.
+  // writes "1" instead of the count would show "1" for nothing, and one that
+  // words "one" without the count ("Une fois", "Sua mensagem") reads as one;
+  // either needs a zero form. Every integer parameter of every message is set
+  // to 1, then to 0, the others held at 7.
   void zeroNeverShowsTheCountOfOne() {
     QStringList faults;
     int checked = 0;
@@ -100,6 +147,13 @@ class TestCatalogMessages : public QObject {
           ints[p] = 0;
           const QString zero = render(*c, m, ints);
           ++checked;
+          if (zero == one && (language == QLatin1String("fr") || language == QLatin1String("pt"))) {
+            faults << QStringLiteral("%1 %2 (parameter %3): 0 reads as 1, \"%4\"")
+                          .arg(language, QString::fromLatin1(m.name()))
+                          .arg(p)
+                          .arg(one);
+            continue;
+          }
           // Where 1 shows its count, 0 must not show that "1": it takes a zero
           // form or the count itself.
           const qsizetype ones = standalone(one, u'1');
@@ -140,6 +194,8 @@ class TestCatalogMessages : public QObject {
     QCOMPARE(catalog("fr")->storeBuildQuotaLeft(0), QStringLiteral("Plus aucune compilation ce mois-ci"));
     QCOMPARE(catalog("en")->storeBuildChecklistBlocking(0), QStringLiteral("0 things to fix before building"));
     QCOMPARE(catalog("en")->storeBuildChecklistBlocking(1), QStringLiteral("1 thing to fix before building"));
+    QCOMPARE(catalog("fr")->guestNudgeTitle(0), QStringLiteral("Plus aucun message gratuit"));
+    QCOMPARE(catalog("pt")->researchPerDay(0), QStringLiteral("0 vezes por dia no seu plano"));
     QCOMPARE(catalog("fr")->creationWriting(1), QStringLiteral("Tavro écrit le code… 1 ligne"));
     QCOMPARE(catalog("fr")->creationWriting(0), QStringLiteral("Tavro écrit le code… 0 ligne"));
     QCOMPARE(catalog("pt")->creationWriting(1), QStringLiteral("A Tavro está escrevendo o código… 1 linha"));
@@ -151,18 +207,55 @@ class TestCatalogMessages : public QObject {
   void arabicExtensionsFollowADirectionMark() {
     static const QRegularExpression bare(QStringLiteral("(^|[\\s(«])\\.[A-Za-z][A-Za-z0-9]{1,4}\\b"));
     const auto ar = catalog(QStringLiteral("ar"));
-    const QMetaObject* meta = ar->metaObject();
-    QStringList texts;
-    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
-      texts << meta->property(i).read(ar.get()).toString();
-    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i)
-      if (meta->method(i).methodType() == QMetaMethod::Method) texts << render(*ar, meta->method(i), 1);
     QStringList faults;
-    for (const QString& text : texts)
+    for (const QString& text : everyText(*ar, 1))
       if (bare.match(text).hasMatch()) faults << text;
     for (const QString& fault : faults) qWarning().noquote() << fault;
     QVERIFY2(faults.isEmpty(), "extensions without a direction mark (listed above)");
     QVERIFY(ar->downloadZip().contains(QChar(0x200E) + QLatin1String(".zip")));
+  }
+
+  // Arabic counts take six forms: each plural block names the category of
+  // every count shown here, so none falls back to another form's wording.
+  void arabicPluralsNameEveryCategory() {
+    QFile file(QStringLiteral(TAVRO_L10N_DIR "/app_ar.arb"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonObject arb = QJsonDocument::fromJson(file.readAll()).object();
+    QVERIFY(!arb.isEmpty());
+    QStringList faults;
+    int blocks = 0;
+    for (auto it = arb.begin(); it != arb.end(); ++it) {
+      if (it.key().startsWith(u'@')) continue;
+      for (const QStringList& selectors : pluralBlocks(it.value().toString())) {
+        ++blocks;
+        for (const qint64 n : {0, 1, 2, 3, 11, 100}) {
+          const QString category = categoryName(l10n::pluralCategory(l10n::Language::Ar, n));
+          if (!selectors.contains(category))
+            faults << QStringLiteral("%1: %2 (for %3) missing").arg(it.key(), category).arg(n);
+        }
+      }
+    }
+    for (const QString& fault : faults) qWarning().noquote() << fault;
+    QVERIFY(blocks > 0);
+    QVERIFY2(faults.isEmpty(), "Arabic plural forms missing (listed above)");
+    // The forms are the ones rendered.
+    const auto ar = catalog(QStringLiteral("ar"));
+    QCOMPARE(ar->guestNudgeTitle(3), QStringLiteral("تبقّت 3 رسائل مجانية فقط"));
+    QCOMPARE(ar->guestNudgeTitle(11), QStringLiteral("تبقّت 11 رسالة مجانية فقط"));
+    QCOMPARE(ar->pullRequestTestsPassedCount(2), QStringLiteral("اختباران ناجحان"));
+  }
+
+  // In a right-to-left paragraph an opening parenthesis right after Latin
+  // text joins the Latin run and turns the wrong way without U+200F.
+  void arabicParenthesesAfterLatinTextFollowAMark() {
+    static const QRegularExpression bare(QStringLiteral("[A-Za-z0-9][ \\x{00A0}]?\\("));
+    const auto ar = catalog(QStringLiteral("ar"));
+    QStringList faults;
+    for (const QString& text : everyText(*ar, 1))
+      if (bare.match(text).hasMatch()) faults << text;
+    for (const QString& fault : faults) qWarning().noquote() << fault;
+    QVERIFY2(faults.isEmpty(), "parentheses without U+200F (listed above)");
+    QVERIFY(ar->serverPreviewErrorWindowsOnly().contains(QStringLiteral("Windows \u200F(WPF")));
   }
 
   void arabicCountsUseAsciiDigits() {

@@ -13,6 +13,8 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <cmath>
+#include <tuple>
 
 #include "l10n/l10n.h"
 #include "main/tavro_app.h"
@@ -138,6 +140,46 @@ class TestSidebar : public tavro::test::ScreenTest {
     QCOMPARE(channel->property("semanticLabel").toString(), QStringLiteral("Telegram conversation"));
     // An account gets the projects button.
     QVERIFY(f.shown(QStringLiteral("nav-projets")));
+  }
+
+  // A result's title keeps to one line and its snippet to two, each cut with
+  // an ellipsis; short texts stay whole.
+  void resultLinesEndInAnEllipsis() {
+    tavro::test::QmlWindow shown(tavro::test::themedWindow(220, 300, R"(
+        property string longText: "A conversation about the café on the corner, its coffee, its terrace and the people who meet there every morning"
+        Column {
+          width: 200
+          SidebarHighlightText {
+            objectName: "titre"; width: parent.width; lines: 1; size: 14; lineHeight: 1.35
+            content: SearchHighlight.highlight(window.longText, "cafe")
+          }
+          SidebarHighlightText {
+            objectName: "extrait"; width: parent.width; lines: 2; size: 12.5; lineHeight: 1.4
+            content: SearchHighlight.highlight(window.longText, "cafe")
+          }
+          SidebarHighlightText {
+            objectName: "court"; width: parent.width; lines: 2; size: 12.5; lineHeight: 1.4
+            content: SearchHighlight.highlight("Le Café", "cafe")
+          }
+        })"));
+    QVERIFY2(shown.exposed(), qPrintable(shown.error));
+    QQuickItem* scene = shown.window->contentItem();
+    const QString ellipsis(QChar(0x2026));
+    for (const auto& [key, lines, size, lineHeight] :
+         {std::tuple{"titre", 1, 14.0, 1.35}, std::tuple{"extrait", 2, 12.5, 1.4}}) {
+      QQuickItem* text = findItem(scene, QString::fromLatin1(key));
+      QVERIFY(text);
+      QVERIFY2(text->property("truncated").toBool(), key);
+      const QString drawn = text->property("shownText").toString();
+      QVERIFY2(drawn.endsWith(ellipsis), qPrintable(drawn));
+      QVERIFY2(drawn.startsWith(QStringLiteral("A conversation")), qPrintable(drawn));
+      // As tall as its lines, no more.
+      QVERIFY2(text->height() <= std::ceil(size * lineHeight * lines) + 1, qPrintable(QString::number(text->height())));
+      QVERIFY(text->height() > std::ceil(size * lineHeight * (lines - 1)));
+    }
+    QQuickItem* whole = findItem(scene, QStringLiteral("court"));
+    QVERIFY(!whole->property("truncated").toBool());
+    QCOMPARE(whole->property("shownText").toString(), QStringLiteral("Le Café"));
   }
 
   void aTypingBurstSearchesOnceAndEscapeClearsThenLeaves() {

@@ -1,6 +1,7 @@
 #include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "theme/fonts.h"
@@ -138,6 +139,52 @@ class TestTheme : public QObject {
     // Right after the change the colours are still on their way.
     QVERIFY(theme.colors() != TavroColors::dark());
     QTRY_COMPARE(theme.colors(), TavroColors::dark());
+  }
+
+  // The reply font does not blend: replies keep the old font for the first
+  // half of a theme change and take the new one from its midpoint, with the
+  // colours or alone.
+  void replyFontSwitchesAtTheMidpoint_data() {
+    QTest::addColumn<bool>("withColours");
+    QTest::newRow("font alone") << false;
+    QTest::newRow("with a brightness change") << true;
+  }
+
+  void replyFontSwitchesAtTheMidpoint() {
+    QFETCH(bool, withColours);
+    ThemeController theme(nullptr);
+    theme.systemScheme().setOverride(false);
+    theme.setAnimationDuration(0);
+    theme.setMode(QStringLiteral("light"));
+    theme.setReplyFont(ReplyFont::serif);
+    const QString serifFamily = theme.readingFont().family();
+    theme.setAnimationDuration(200);
+    QSignalSpy switched(&theme, &ThemeController::shownReplyFontChanged);
+
+    theme.setReplyFont(ReplyFont::sans);
+    if (withColours) theme.setMode(QStringLiteral("dark"));
+    QCOMPARE(theme.replyFont(), ReplyFont::sans);
+    theme.blend().pause();
+    theme.blend().setCurrentTime(99);
+    QCOMPARE(theme.shownReplyFont(), ReplyFont::serif);
+    QCOMPARE(theme.readingFont().family(), serifFamily);
+    QCOMPARE(switched.count(), 0);
+    theme.blend().setCurrentTime(100);
+    QCOMPARE(theme.shownReplyFont(), ReplyFont::sans);
+    QCOMPARE(theme.shownReplyFontKeyText(), QStringLiteral("sans"));
+    QVERIFY(theme.readingFont().family() != serifFamily);
+    QCOMPARE(switched.count(), 1);
+    if (withColours) QVERIFY(theme.colors() != TavroColors::dark());
+    theme.blend().setCurrentTime(200);
+    QCOMPARE(switched.count(), 1);
+    if (withColours) QCOMPARE(theme.colors(), TavroColors::dark());
+  }
+
+  void replyFontWithoutAnimationSwitchesAtOnce() {
+    ThemeController theme(nullptr);
+    theme.setAnimationDuration(0);
+    theme.setReplyFont(ReplyFont::legible);
+    QCOMPARE(theme.shownReplyFont(), ReplyFont::legible);
   }
 
   void systemSchemeRule_data() {

@@ -49,7 +49,13 @@ Rectangle {
         anchors.leftMargin: 8
         anchors.verticalCenter: parent.verticalCenter
         color: Theme.surfaceMuted
-        TavroIcon { anchors.centerIn: parent; name: "file"; size: 17; color: Theme.inkMuted }
+        TavroIcon {
+            objectName: "piece-envoyee-icone-" + chip.uploadId
+            anchors.centerIn: parent
+            name: file.mediaGlyph !== "" ? file.mediaGlyph : "file"
+            size: file.mediaGlyph !== "" ? 18 : 17
+            color: Theme.inkMuted
+        }
     }
     Column {
         anchors.left: tile.right

@@ -14,6 +14,7 @@ Item {
     required property string statusText
     required property var picture
     required property bool isMedia
+    required property string mediaGlyph
     required property string accessibleText
     required property string tooltip
 
@@ -98,10 +99,11 @@ Item {
                     onTapped: tile.retryRequested()
                 }
                 TavroIcon {
+                    objectName: "piece-icone-" + tile.localId
                     anchors.centerIn: parent
                     visible: tile.status === 1
-                    name: tile.kind === 0 ? "image" : "file"
-                    size: 20
+                    name: tile.mediaGlyph !== "" ? tile.mediaGlyph : tile.kind === 0 ? "image" : "file"
+                    size: tile.mediaGlyph !== "" ? 21 : 20
                     color: Theme.inkMuted
                 }
             }

@@ -16,7 +16,7 @@ Rectangle {
     signal editRequested()
 
     readonly property color accentColor: file.accent.valid ? file.accent : Theme.inkMuted
-    readonly property string actionWord: L10n.l10n.attachmentDownload
+    readonly property string actionWord: file.sharesFiles ? L10n.l10n.generatedFileShare : L10n.l10n.attachmentDownload
 
     implicitWidth: Math.min(340, main.implicitWidth + (editable ? 49 : 0))
     implicitHeight: 64
@@ -61,7 +61,14 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             radius: 8
             color: Qt.rgba(card.accentColor.r, card.accentColor.g, card.accentColor.b, 0.12)
-            TavroIcon { anchors.centerIn: parent; visible: !file.busy; name: "file"; size: 20; color: card.accentColor }
+            TavroIcon {
+                objectName: "fichier-produit-icone-" + card.uploadId
+                anchors.centerIn: parent
+                visible: !file.busy
+                name: file.familyGlyph
+                size: 20
+                color: card.accentColor
+            }
             BusyIndicator { anchors.centerIn: parent; visible: file.busy; running: visible; width: 22; height: 22 }
         }
         Column {
@@ -94,10 +101,11 @@ Rectangle {
         }
         TavroIcon {
             id: glyph
+            objectName: "fichier-produit-action-" + card.uploadId
             anchors.right: parent.right
             anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter
-            name: "download"
+            name: file.sharesFiles ? "share" : "download"
             size: 18
             color: Theme.inkMuted
         }

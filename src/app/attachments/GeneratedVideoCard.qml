@@ -46,13 +46,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         radius: 10
         color: Theme.surfaceMuted
-        Text {
-            anchors.centerIn: parent
-            visible: !file.busy
-            text: "\u25B6"
-            color: Theme.ink
-            font.pixelSize: 18
-        }
+        TavroIcon { anchors.centerIn: parent; visible: !file.busy; name: "play"; size: 18; color: Theme.ink }
         BusyIndicator { anchors.centerIn: parent; visible: file.busy; running: visible; width: 22; height: 22 }
     }
     Column {

@@ -11,6 +11,7 @@
 #include "util/file_export.h"
 #include "util/file_size.h"
 #include "util/links.h"
+#include "theme/tavro_icons.h"
 #include "util/shown_names.h"
 #include "widgets/snack_host.h"
 
@@ -63,6 +64,25 @@ GeneratedFile AttachmentFileController::generated() const {
 }
 
 int AttachmentFileController::family() const { return int(generated().documentType()); }
+
+QString AttachmentFileController::familyGlyph() const {
+  TavroGlyph glyph = TavroGlyph::fileBlank;
+  switch (GeneratedDocumentType(family())) {
+    case GeneratedDocumentType::word: glyph = TavroGlyph::fileText; break;
+    case GeneratedDocumentType::excel: glyph = TavroGlyph::table; break;
+    case GeneratedDocumentType::powerpoint: glyph = TavroGlyph::slides; break;
+    case GeneratedDocumentType::pdf: glyph = TavroGlyph::filePdf; break;
+    case GeneratedDocumentType::csv: glyph = TavroGlyph::grid; break;
+    case GeneratedDocumentType::markdown:
+    case GeneratedDocumentType::text: glyph = TavroGlyph::textLines; break;
+    case GeneratedDocumentType::other: break;
+  }
+  return glyphName(glyph);
+}
+
+QString AttachmentFileController::mediaGlyph() const { return mediaKindGlyph(fileControllerKind(kind_)); }
+
+bool AttachmentFileController::sharesFiles() const { return tavro::sharesFiles()(); }
 
 QColor AttachmentFileController::accent() const {
   switch (GeneratedDocumentType(family())) {

@@ -46,6 +46,14 @@ class AttachmentFileController : public QObject {
   Q_PROPERTY(QString kind READ kind WRITE setKind NOTIFY fileChanged)
   /// The document family (a Family value).
   Q_PROPERTY(int family READ family NOTIFY fileChanged)
+  /// The family's icon, a TavroIcon name.
+  Q_PROPERTY(QString familyGlyph READ familyGlyph NOTIFY fileChanged)
+  /// The media kind's icon (a movie for video, an equaliser for audio);
+  /// empty for other kinds, whose views draw their own glyph.
+  Q_PROPERTY(QString mediaGlyph READ mediaGlyph NOTIFY fileChanged)
+  /// Saving goes through a share sheet (`sharesFiles`): "Share or save" and
+  /// the share symbol instead of "Download" and its glyph.
+  Q_PROPERTY(bool sharesFiles READ sharesFiles CONSTANT)
   /// The family's fixed accent; invalid for those drawn in the theme's icon colour.
   Q_PROPERTY(QColor accent READ accent NOTIFY fileChanged)
   /// The family's label, then " · " and the size when known.
@@ -76,6 +84,9 @@ class AttachmentFileController : public QObject {
   QString kind() const { return kind_; }
   void setKind(const QString& value);
   int family() const;
+  QString familyGlyph() const;
+  QString mediaGlyph() const;
+  bool sharesFiles() const;
   QColor accent() const;
   QString subtitle() const;
   QString kindLine() const;

@@ -29,7 +29,7 @@ PendingAttachmentListModel::PendingAttachmentListModel(QObject* parent) : Record
 QHash<int, QByteArray> PendingAttachmentListModel::roleNames() const {
   return {{LocalIdRole, "localId"},   {NameRole, "name"},         {KindRole, "kind"},
           {StatusRole, "status"},     {ProgressRole, "progress"}, {StatusTextRole, "statusText"},
-          {PictureRole, "picture"},   {IsMediaRole, "isMedia"},   {AccessibleTextRole, "accessibleText"},
+          {PictureRole, "picture"},   {IsMediaRole, "isMedia"},   {MediaGlyphRole, "mediaGlyph"},   {AccessibleTextRole, "accessibleText"},
           {TooltipRole, "tooltip"}};
 }
 
@@ -43,6 +43,7 @@ QVariant PendingAttachmentListModel::roleData(const PendingAttachment& entry, in
     case StatusTextRole: return pendingStatusLine(entry);
     case PictureRole: return entry.kind == AttachmentKind::image ? entry.bytes : QByteArray();
     case IsMediaRole: return entry.isMedia();
+    case MediaGlyphRole: return mediaKindGlyph(entry.kind);
     case AccessibleTextRole: return shownName(entry.name) + QStringLiteral(", ") + pendingStatusLine(entry);
     case TooltipRole:
       return entry.status == UploadStatus::failed
@@ -56,7 +57,7 @@ QList<int> PendingAttachmentListModel::changedRoles(const PendingAttachment& bef
                                                     const PendingAttachment& after) const {
   QList<int> roles;
   if (before.name != after.name) roles << NameRole << AccessibleTextRole << TooltipRole;
-  if (before.kind != after.kind) roles << KindRole << IsMediaRole;
+  if (before.kind != after.kind) roles << KindRole << IsMediaRole << MediaGlyphRole;
   if (before.status != after.status) roles << StatusRole;
   if (before.progress != after.progress) roles << ProgressRole;
   if (before.status != after.status || before.progress != after.progress || before.error.has_value() != after.error.has_value() ||

@@ -24,6 +24,7 @@ class PendingAttachmentListModel : public RecordListModel<PendingAttachment> {
     StatusTextRole,                  ///< "statusText": the tile's status line
     PictureRole,                     ///< "picture": an image's bytes in memory, else empty
     IsMediaRole,                     ///< "isMedia": video or audio
+    MediaGlyphRole,                  ///< "mediaGlyph": the media kind's icon, empty for other kinds
     AccessibleTextRole,              ///< "accessibleText": name, ", " and the status line
     TooltipRole,                     ///< "tooltip": the name, and for a failure the status line below it
   };

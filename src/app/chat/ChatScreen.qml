@@ -33,6 +33,8 @@ Item {
         pageHost.title = title
         pageHost.active = true
     }
+    /// The memory screen (a stand-in until it is built), from the sidebar and from a reply's memory sheet.
+    function openMemory() { pushPage("memory", screen.l10n.capabilityMemory) }
 
     ChatScreenController {
         id: screenState
@@ -64,7 +66,7 @@ Item {
             case SidebarController.Settings: screen.pushPage("settings", screen.l10n.settingsTitle); break
             case SidebarController.Projects: screen.pushPage("projects", screen.l10n.projectsTitle); break
             case SidebarController.Project: screen.pushPage("project", sidebarState.crumbProjectName); break
-            case SidebarController.Memory: screen.pushPage("memory", screen.l10n.capabilityMemory); break
+            case SidebarController.Memory: screen.openMemory(); break
             case SidebarController.Automations: screen.pushPage("automations", screen.l10n.automationsTitle); break
             case SidebarController.StoreBuild: screen.pushPage("build", screen.l10n.storeBuildTitle); break
             }

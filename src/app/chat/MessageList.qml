@@ -186,6 +186,7 @@ ListView {
             suggestions: list.pane.suggestionsKey === row.key ? list.pane.suggestions : []
             onOpenCreation: (file) => list.screen.state.openCreation(row.key, file)
             onPicked: (prompt) => list.pane.pick(prompt)
+            onManageMemory: list.screen.openMemory()
         }
     }
 }

@@ -91,22 +91,10 @@ AbstractButton {
                     font: Theme.uiFont(15, 600)
                     color: Theme.ink
                 }
-                Rectangle {
+                PublishedBadge {
                     id: badge
                     objectName: "badge-en-ligne"
                     visible: view.published && !card.writing
-                    implicitWidth: badgeText.implicitWidth + 14
-                    implicitHeight: badgeText.implicitHeight + 4
-                    radius: height / 2
-                    color: Qt.rgba(Theme.success.r, Theme.success.g, Theme.success.b, 0.12)
-                    Label {
-                        id: badgeText
-                        anchors.centerIn: parent
-                        text: L10n.l10n.publishLive
-                        textFormat: Text.PlainText
-                        font: Theme.uiFont(11, 600)
-                        color: Theme.success
-                    }
                 }
                 Item { Layout.fillWidth: true; visible: badge.visible }
             }

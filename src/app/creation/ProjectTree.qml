@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Tavro
 
 // The project's files as a tree: folders open and close, a file row picks
-// the file. Names read left to right whatever the interface.
+// the file. Rows are indented on the start side (the right in right-to-left
+// layouts); names read left to right whatever the interface.
 Item {
     id: root
 
@@ -50,12 +51,14 @@ Item {
             required property bool writing
             required property string size
             required property string glyph
+            readonly property real indent: (folder ? 6 : 20) + 14 * depth
 
             objectName: (folder ? "dossier-" : "fichier-") + path
             width: ListView.view.width
             height: 30
-            leftPadding: 0
-            rightPadding: 8
+            // The end keeps 8 clear, whichever side that is.
+            leftPadding: mirrored ? 8 : 0
+            rightPadding: mirrored ? 0 : 8
             Accessible.role: Accessible.Button
             Accessible.name: name
             Accessible.selected: selected
@@ -68,7 +71,10 @@ Item {
 
             contentItem: Item {
                 Row {
-                    x: (row.folder ? 6 : 20) + 14 * row.depth
+                    objectName: "retrait-" + row.path
+                    // Anchors follow the layout's mirroring, an x would not.
+                    anchors.left: parent.left
+                    anchors.leftMargin: row.indent
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 0
 
@@ -88,7 +94,7 @@ Item {
                     Item { width: 8; height: 1 }
                     Label {
                         anchors.verticalCenter: parent.verticalCenter
-                        width: Math.min(implicitWidth, row.width - parent.x - 80)
+                        width: Math.min(implicitWidth, row.width - row.indent - 80)
                         text: row.name
                         textFormat: Text.PlainText
                         elide: Text.ElideRight

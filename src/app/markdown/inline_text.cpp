@@ -48,6 +48,20 @@ std::optional<QString> InlineText::targetAt(qsizetype position) const {
   return std::nullopt;
 }
 
+InlineText InlineText::truncated(qsizetype length, const QString& tail) const {
+  const QString& all = text();
+  qsizetype end = std::clamp<qsizetype>(length, 0, all.size());
+  if (end > 0 && end < all.size() && QChar::isHighSurrogate(all.at(end - 1).unicode())) --end;
+  while (end > 0 && all.at(end - 1).isSpace()) --end;
+  QList<InlineRun> kept;
+  for (InlineRun run : runs()) {
+    if (run.start >= end) break;
+    run.length = std::min(run.start + run.length, end) - run.start;
+    if (run.length > 0) kept.append(run);
+  }
+  return InlineText(all.left(end) + tail, kept, targets());
+}
+
 QList<InlineText> InlineText::split(qsizetype maxLength) const {
   const QString& all = text();
   if (all.size() <= maxLength || maxLength < 2) return {*this};

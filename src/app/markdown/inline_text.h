@@ -66,6 +66,9 @@ class InlineText {
   /// there is one, else at the limit (never inside a surrogate pair). Runs
   /// are cut to match; targets are kept.
   QList<InlineText> split(qsizetype maxLength) const;
+  /// The first `length` units (white space at the cut dropped, never half a
+  /// surrogate pair) followed by `tail` in plain style; runs are cut to match.
+  InlineText truncated(qsizetype length, const QString& tail) const;
 
   bool operator==(const InlineText& other) const;
 

@@ -61,10 +61,15 @@ int markdownStyleBuilds() { return gBuilds; }
 MarkdownStyles::MarkdownStyles(QObject* parent) : QObject(parent) {
   ThemeController* theme = ThemeController::instance();
   connect(theme, &ThemeController::darkChanged, this, &MarkdownStyles::currentChanged);
-  connect(theme, &ThemeController::replyFontChanged, this, &MarkdownStyles::currentChanged);
+  connect(theme, &ThemeController::shownReplyFontChanged, this, &MarkdownStyles::currentChanged);
   connect(theme, &ThemeController::stylesChanged, this, &MarkdownStyles::currentChanged);
 }
 
-MarkdownStyle MarkdownStyles::current() const { return tavroMarkdownStyle(ThemeController::instance()->theme()); }
+MarkdownStyle MarkdownStyles::current() const {
+  const ThemeController* controller = ThemeController::instance();
+  TavroThemeData theme = controller->theme();
+  theme.replyFont = controller->shownReplyFont();
+  return tavroMarkdownStyle(theme);
+}
 
 }  // namespace tavro

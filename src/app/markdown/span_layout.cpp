@@ -115,6 +115,8 @@ void SpanLayout::layout(double width) {
   }
 }
 
+int SpanLayout::lineCount() const { return layout_ ? layout_->lineCount() : 0; }
+
 double SpanLayout::naturalWidth() {
   if (!layout_) build();
   if (natural_ < 0) {

@@ -69,6 +69,8 @@ class SpanLayout {
   /// Distance from the top to the first line's baseline.
   double firstBaseline() const { return firstBaseline_; }
   Qt::LayoutDirection direction() const { return direction_; }
+  /// Lines at the width laid out last.
+  int lineCount() const;
 
   /// Draws the text, with `selection` (when given and not empty) highlighted under it.
   void draw(QPainter* painter, const QPointF& at, const SpanSelection* selection = nullptr) const;

@@ -60,10 +60,40 @@ void SpanTextItem::relayout() {
   layout_.setContent(content_, format_);
   setImplicitWidth(layout_.naturalWidth());
   // Without a width of its own yet, it is as wide as its longest line.
-  layout_.layout(width() > 0 ? width() : implicitWidth());
+  const double width = this->width() > 0 ? this->width() : implicitWidth();
+  layout_.layout(width);
+  fitLines(width);
   setImplicitHeight(std::ceil(layout_.height()));
   repaint();
   emit layoutChanged();
+}
+
+void SpanTextItem::setMaximumLineCount(int lines) {
+  lines = std::max(0, lines);
+  if (lines == maximumLineCount_) return;
+  maximumLineCount_ = lines;
+  relayout();
+  emit formatChanged();
+}
+
+void SpanTextItem::fitLines(double width) {
+  truncated_ = maximumLineCount_ > 0 && layout_.lineCount() > maximumLineCount_;
+  if (!truncated_) return;
+  // The longest cut that, with its ellipsis, still fits the lines allowed.
+  static const QString ellipsis(QChar(0x2026));
+  const auto fits = [&](qsizetype length) {
+    layout_.setContent(content_.truncated(length, ellipsis), format_);
+    layout_.layout(width);
+    return layout_.lineCount() <= maximumLineCount_;
+  };
+  qsizetype low = 0;
+  qsizetype high = content_.text().size() - 1;
+  while (low < high) {
+    const qsizetype mid = (low + high + 1) / 2;
+    if (fits(mid)) low = mid;
+    else high = mid - 1;
+  }
+  fits(low);
 }
 
 void SpanTextItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {

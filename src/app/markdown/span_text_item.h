@@ -42,6 +42,13 @@ class SpanTextItem : public TextureItem {
   /// Direction of text without a strong character (the layout's direction).
   Q_PROPERTY(bool rightToLeft READ rightToLeft WRITE setRightToLeft NOTIFY formatChanged)
   /// Distance from the top to the first line's baseline.
+  /// At most this many lines, the last one ending in an ellipsis when the
+  /// text is longer; 0 shows every line.
+  Q_PROPERTY(int maximumLineCount READ maximumLineCount WRITE setMaximumLineCount NOTIFY formatChanged)
+  /// The text was cut to fit `maximumLineCount`.
+  Q_PROPERTY(bool truncated READ truncated NOTIFY layoutChanged)
+  /// The text as drawn: the content, or its cut with the ellipsis.
+  Q_PROPERTY(QString shownText READ shownText NOTIFY layoutChanged)
   Q_PROPERTY(double firstBaseline READ firstBaseline NOTIFY layoutChanged)
   /// Length of the text in UTF-16 code units (the last cursor position).
   Q_PROPERTY(int length READ length NOTIFY contentChanged)
@@ -85,6 +92,10 @@ class SpanTextItem : public TextureItem {
   bool rightToLeft() const { return format_.fallbackDirection == Qt::RightToLeft; }
   void setRightToLeft(bool rtl);
   double firstBaseline() const { return layout_.firstBaseline(); }
+  int maximumLineCount() const { return maximumLineCount_; }
+  void setMaximumLineCount(int lines);
+  bool truncated() const { return truncated_; }
+  QString shownText() const { return layout_.content().text(); }
 
   /// The link target at a point of the item, or nothing (for tests and taps).
   std::optional<QString> linkAt(const QPointF& point);
@@ -129,9 +140,12 @@ class SpanTextItem : public TextureItem {
   template <typename T>
   void setFormatField(T SpanFormat::*field, const T& value);
   void relayout();
+  void fitLines(double width);
   QPointF origin() const;
 
   InlineText content_;
+  int maximumLineCount_ = 0;
+  bool truncated_ = false;
   SpanFormat format_;
   SpanLayout layout_;
   LinkTaps taps_;

@@ -18,6 +18,8 @@ ColumnLayout {
     readonly property var parts: controller.parts
     signal openCreation(string file)
     signal picked(string prompt)
+    /// "Manage memory" was chosen in the memory sheet.
+    signal manageMemory()
 
     spacing: 0
 
@@ -195,6 +197,7 @@ ColumnLayout {
         MessageMemoryChip {
             visible: root.parts.memory
             controller: root.controller
+            onManageMemory: root.manageMemory()
         }
         MessageNoteRow {
             visible: root.parts.note

@@ -22,6 +22,7 @@ Item {
     readonly property MessageViewController controller: controller
     signal openCreation(string file)
     signal picked(string prompt)
+    signal manageMemory()
 
     implicitHeight: controller.isUser ? bubble.implicitHeight : reply.implicitHeight
 
@@ -53,5 +54,6 @@ Item {
         viewport: view.viewport
         onOpenCreation: (file) => view.openCreation(file)
         onPicked: (prompt) => view.picked(prompt)
+        onManageMemory: view.manageMemory()
     }
 }

@@ -2,7 +2,8 @@ import QtQuick
 import Tavro
 
 // A highlighted line of a search result: matches are the text's bold runs
-// drawn on its code background, in the accent colour; at most `lines` lines.
+// drawn on its code background, in the accent colour; at most `lines` lines,
+// the last ending in an ellipsis when the text is longer.
 Item {
     id: box
 
@@ -13,8 +14,10 @@ Item {
     property int lines: 1
     property color color: Theme.ink
 
-    implicitHeight: Math.min(span.implicitHeight, Math.ceil(size * lineHeight * lines))
-    clip: true
+    readonly property bool truncated: span.truncated
+    readonly property string shownText: span.shownText
+
+    implicitHeight: span.implicitHeight
     Accessible.role: Accessible.StaticText
     Accessible.name: span.content.plainText
 
@@ -25,6 +28,7 @@ Item {
         codeFont: Theme.uiFont(box.size, box.weight)
         color: box.color
         lineHeight: box.lineHeight
+        maximumLineCount: box.lines
         boldWeight: 600
         boldColor: Theme.accent
         codeBackground: Theme.accentSoft

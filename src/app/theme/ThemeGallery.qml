@@ -16,7 +16,8 @@ Rectangle {
         "chevronRight", "more", "mic", "attach", "image", "file", "camera", "volume", "folder", "brain", "clock",
         "paperPlane", "messengerBubble", "eye", "eyeOff",
         "code", "terminal", "fileText", "braces", "palette", "table", "folderOpen", "monitor", "tablet", "phone",
-        "rocket", "bulb", "reload"]
+        "rocket", "bulb", "reload", "movie", "equalizer", "slides", "filePdf", "grid", "textLines", "fileBlank",
+        "share", "play"]
 
     component GlyphSheet: Rectangle {
         id: sheet

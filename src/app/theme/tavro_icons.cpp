@@ -23,7 +23,9 @@ constexpr std::array<const char*, kGlyphCount> kNames = {
     "camera",    "volume",        "folder",    "brain",         "clock",     "paperPlane",   "messengerBubble",
     "eye",       "eyeOff",
     "code",      "terminal",      "fileText",  "braces",        "palette",   "table",        "folderOpen",
-    "monitor",   "tablet",        "phone",     "rocket",        "bulb",      "reload"};
+    "monitor",   "tablet",        "phone",     "rocket",        "bulb",      "reload",
+    "movie",     "equalizer",     "slides",    "filePdf",       "grid",      "textLines",    "fileBlank",
+    "share",     "play"};
 
 const QPainterPath& thumbShape() {
   return svgPath(QStringLiteral(
@@ -135,6 +137,12 @@ void drawThumb(Pen& d, bool filled) {
 void drawPen(Pen& d, double baseFrom, double baseTo) {
   d.svg("M16.5 4.5a2.1 2.1 0 0 1 3 3L9 18l-4 1 1-4z");
   d.line(baseFrom, 21.5, baseTo, 21.5);
+}
+
+// A sheet with its top corner folded.
+void drawPage(Pen& d) {
+  d.svg("M14 3H7a2 2 0 0 0-2 2v14a2 2 0 0 0 2 2h10a2 2 0 0 0 2-2V8z");
+  d.svg("M14 3v5h5");
 }
 
 void drawGear(Pen& d) {
@@ -335,8 +343,7 @@ void drawGlyph(Pen& d, TavroGlyph g) {
       d.svg("M21 15.5l-5-5L6.5 20");
       break;
     case G::file:
-      d.svg("M14 3H7a2 2 0 0 0-2 2v14a2 2 0 0 0 2 2h10a2 2 0 0 0 2-2V8z");
-      d.svg("M14 3v5h5");
+      drawPage(d);
       d.line(8, 13, 16, 13);
       d.line(8, 17, 13, 17);
       break;
@@ -388,8 +395,7 @@ void drawGlyph(Pen& d, TavroGlyph g) {
       d.line(12.5, 15, 17, 15);
       break;
     case G::fileText:
-      d.svg("M14 3H7a2 2 0 0 0-2 2v14a2 2 0 0 0 2 2h10a2 2 0 0 0 2-2V8z");
-      d.svg("M14 3v5h5");
+      drawPage(d);
       d.line(8, 12, 16, 12);
       d.line(8, 15, 16, 15);
       d.line(8, 18, 12, 18);
@@ -441,6 +447,64 @@ void drawGlyph(Pen& d, TavroGlyph g) {
       d.svg("M20 12a8 8 0 1 1-2.3-5.7");
       d.polyline({{20, 4}, {20, 8.5}, {15.5, 8.5}});
       break;
+    case G::movie:  // a strip of film
+      d.rrect(3, 4, 21, 20, 2);
+      d.line(7.5, 4, 7.5, 20);
+      d.line(16.5, 4, 16.5, 20);
+      for (const double y : {8.0, 12.0, 16.0}) {
+        d.line(3, y, 7.5, y);
+        d.line(16.5, y, 21, y);
+      }
+      break;
+    case G::equalizer:
+      d.line(5, 19, 5, 12);
+      d.line(9.7, 19, 9.7, 5);
+      d.line(14.3, 19, 14.3, 9);
+      d.line(19, 19, 19, 14);
+      break;
+    case G::slides:  // a board on a stand, with a chart
+      d.rrect(3, 4, 21, 15.5, 1.5);
+      d.polyline({{8, 21}, {12, 15.5}, {16, 21}});
+      d.line(7.5, 12, 7.5, 10);
+      d.line(11, 12, 11, 7.5);
+      d.line(14.5, 12, 14.5, 9);
+      break;
+    case G::filePdf:  // a page with a solid band
+      drawPage(d);
+      d.fillRRect(3, 12.5, 16, 18.5, 1.2);
+      break;
+    case G::grid:
+      d.rrect(3, 4, 21, 20, 2);
+      d.line(3, 9.3, 21, 9.3);
+      d.line(3, 14.7, 21, 14.7);
+      d.line(9, 4, 9, 20);
+      d.line(15, 4, 15, 20);
+      break;
+    case G::textLines:
+      d.line(4, 6, 20, 6);
+      d.line(4, 10, 20, 10);
+      d.line(4, 14, 20, 14);
+      d.line(4, 18, 13, 18);
+      break;
+    case G::fileBlank:
+      drawPage(d);
+      break;
+    case G::share:
+      d.circle(17.5, 5.5, 2.5);
+      d.circle(6.5, 12, 2.5);
+      d.circle(17.5, 18.5, 2.5);
+      d.line(8.7, 10.7, 15.3, 6.8);
+      d.line(8.7, 13.3, 15.3, 17.2);
+      break;
+    case G::play: {
+      QPainterPath triangle;
+      triangle.moveTo(8, 5.5);
+      triangle.lineTo(18.5, 12);
+      triangle.lineTo(8, 18.5);
+      triangle.closeSubpath();
+      d.fillThenStroke(triangle);
+      break;
+    }
   }
 }
 

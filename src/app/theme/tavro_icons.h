@@ -15,9 +15,11 @@ enum class TavroGlyph {
   thumbDownFilled, retry, settings, help, search, download, contrast, gauge, database, chevronRight, more, mic,
   attach, image, file, camera, volume, folder, brain, clock, paperPlane, messengerBubble, eye, eyeOff,
   // Creations: code, files, devices.
-  code, terminal, fileText, braces, palette, table, folderOpen, monitor, tablet, phone, rocket, bulb, reload
+  code, terminal, fileText, braces, palette, table, folderOpen, monitor, tablet, phone, rocket, bulb, reload,
+  // Media kinds, document families and file actions.
+  movie, equalizer, slides, filePdf, grid, textLines, fileBlank, share, play
 };
-inline constexpr int kGlyphCount = 64;
+inline constexpr int kGlyphCount = 73;
 
 QString glyphName(TavroGlyph glyph);
 std::optional<TavroGlyph> glyphFromName(const QString& name);

@@ -15,10 +15,7 @@ ThemeController::ThemeController(QObject* parent) : QObject(parent) {
   shown_ = theme_.colors;
   animation_.setStartValue(0.0);
   animation_.setEndValue(1.0);
-  connect(&animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-    shown_ = from_.lerp(theme_.colors, v.toDouble());
-    emit colorsChanged();
-  });
+  connect(&animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { showBlend(v.toDouble()); });
   connect(&system_, &SystemColorScheme::changed, this, &ThemeController::rebuild);
 }
 
@@ -72,16 +69,29 @@ void ThemeController::rebuild() {
   const TavroColors before = shown_;
   theme_ = buildTavroTheme(wantDark ? Brightness::dark : Brightness::light, replyFont_);
   if (wasDark != wantDark) emit darkChanged();
-  if (before == theme_.colors) return;
+  if (before == theme_.colors && shownReplyFont_ == theme_.replyFont) return;
   animation_.stop();
+  from_ = before;
+  fromReplyFont_ = shownReplyFont_;
   if (animationDuration_ <= 0) {
-    shown_ = theme_.colors;
-    emit colorsChanged();
+    showBlend(1.0);
     return;
   }
-  from_ = before;
   animation_.setDuration(animationDuration_);
   animation_.start();
+}
+
+void ThemeController::showBlend(double t) {
+  const TavroColors colors = from_.lerp(theme_.colors, t);
+  if (!(colors == shown_)) {
+    shown_ = colors;
+    emit colorsChanged();
+  }
+  const ReplyFont font = lerpReplyFont(fromReplyFont_, theme_.replyFont, t);
+  if (font != shownReplyFont_) {
+    shownReplyFont_ = font;
+    emit shownReplyFontChanged();
+  }
 }
 
 QFont ThemeController::displayFont(double size) const { return TavroText::display(shown_.ink, size).font(); }
@@ -93,7 +103,7 @@ QFont ThemeController::serifFont(double size, int weight, bool italic) const {
 QFont ThemeController::monoFont(double size) const { return TavroText::mono(size).font(); }
 
 QFont ThemeController::readingFont(double size) const {
-  return TavroText::reading(shown_.ink, replyFont_, size).font();
+  return TavroText::reading(shown_.ink, shownReplyFont_, size).font();
 }
 
 QFont ThemeController::uiFont(double size, int weight) const {

@@ -26,6 +26,9 @@ class ThemeController : public QObject {
   Q_PROPERTY(QString mode READ mode WRITE setMode NOTIFY modeChanged)
   /// Key of the reply font: "serif", "sans", "system" or "legible".
   Q_PROPERTY(QString replyFont READ replyFontKeyText WRITE setReplyFontKey NOTIFY replyFontChanged)
+  /// Key of the font replies are set in right now: the chosen one once a
+  /// theme change has blended halfway (a font does not blend).
+  Q_PROPERTY(QString shownReplyFont READ shownReplyFontKeyText NOTIFY shownReplyFontChanged)
   /// The brightness in effect.
   Q_PROPERTY(bool dark READ dark NOTIFY darkChanged)
   /// Negative tracking of display and serif type (off for Arabic).
@@ -65,6 +68,8 @@ class ThemeController : public QObject {
   QString replyFontKeyText() const { return replyFontKey(replyFont_); }
   void setReplyFont(ReplyFont font);
   void setReplyFontKey(const QString& key);
+  ReplyFont shownReplyFont() const { return shownReplyFont_; }
+  QString shownReplyFontKeyText() const { return replyFontKey(shownReplyFont_); }
   bool dark() const { return theme_.brightness == Brightness::dark; }
   bool tightLetterSpacing() const;
   void setTightLetterSpacing(bool tight);
@@ -76,6 +81,8 @@ class ThemeController : public QObject {
   const TavroThemeData& theme() const { return theme_; }
   /// The colours as shown right now (blended while a change animates).
   const TavroColors& colors() const { return shown_; }
+  /// The blend of a theme change; tests step it by hand.
+  QAbstractAnimation& blend() { return animation_; }
 
   QColor background() const { return shown_.background; }
   QColor surface() const { return shown_.surface; }
@@ -104,6 +111,7 @@ class ThemeController : public QObject {
  signals:
   void modeChanged();
   void replyFontChanged();
+  void shownReplyFontChanged();
   void darkChanged();
   void colorsChanged();
   void stylesChanged();
@@ -111,9 +119,12 @@ class ThemeController : public QObject {
 
  private:
   void rebuild();
+  void showBlend(double t);
 
   QString mode_ = QStringLiteral("auto");
   ReplyFont replyFont_ = ReplyFont::serif;
+  ReplyFont shownReplyFont_ = ReplyFont::serif;
+  ReplyFont fromReplyFont_ = ReplyFont::serif;
   int animationDuration_ = 200;
   SystemColorScheme system_;
   TavroThemeData theme_;

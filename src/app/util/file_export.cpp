@@ -101,4 +101,9 @@ FileSaver& fileSaver() {
   return saver;
 }
 
+std::function<bool()>& sharesFiles() {
+  static std::function<bool()> predicate = [] { return false; };
+  return predicate;
+}
+
 }  // namespace tavro

@@ -56,4 +56,9 @@ using FileSaver =
 /// The process-wide saving function; the desktop build keeps `saveOrShare`.
 FileSaver& fileSaver();
 
+/// Whether saving goes through the system's share sheet, which changes how
+/// the views word it ("Share or save"). Process-wide and replaceable; false
+/// here, where files are always saved.
+std::function<bool()>& sharesFiles();
+
 }  // namespace tavro

@@ -15,6 +15,10 @@ class ApiException;
 /// kilobytes rounded up and held between 1 and 1023 (so 1 byte reads 1 KB).
 QString formatFileSize(const AppLocalizations& l10n, qint64 bytes);
 QString attachmentKindLabel(const AppLocalizations& l10n, AttachmentKind kind);
+/// The icon of a media kind, as a TavroIcon name: "movie" for video,
+/// "equalizer" for audio; empty for the other kinds, whose views fall back to
+/// their own glyph. Views draw it one unit larger than that glyph.
+QString mediaKindGlyph(AttachmentKind kind);
 /// 413 reads as too large; else the service's word on the "file" field, else its message.
 QString uploadErrorMessage(const AppLocalizations& l10n, const ApiException& error);
 

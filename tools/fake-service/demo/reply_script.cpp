@@ -174,6 +174,11 @@ Response replyStream(AccountContent& account, const std::string& conversationId,
     events.push_back(event("thinking", {{"text", "cela."}}, delayMs));
     for (const std::string& part : parts) events.push_back(event("delta", {{"text", part}}, delayMs));
     events.push_back(event("done", {{"message", reply}}, delayMs));
+  } else if (script == "memory") {
+    // The reply remembers something about the person.
+    events.push_back(event("memory", {{"action", "save"}, {"content", "Aime la pluie"}}, delayMs));
+    for (const std::string& part : parts) events.push_back(event("delta", {{"text", part}}, delayMs));
+    events.push_back(event("done", {{"message", reply}, {"duration_ms", durationMs}}, delayMs));
   } else if (script == "cut") {
     // The connection closes after the first piece, without "done".
     events.push_back(event("delta", {{"text", parts.front()}}, delayMs));
