@@ -283,6 +283,19 @@ class TestMessageViews : public QObject {
     QTRY_VERIFY(tavro::SnackHost::instance()->message().startsWith(QStringLiteral("Your feedback couldn't be sent. ")));
   }
 
+  // The actions under a reply stand on one line, the reply being wide.
+  void answerActionsStandOnOneLine() {
+    ViewFixture f;
+    f.show(f.chat.at("m_2"));
+    QTRY_VERIFY(f.shown("jaime") && f.shown("jaime-pas") && f.shown("copier-reponse"));
+    const auto top = [&](const char* name) {
+      QQuickItem* found = f.item(QString::fromLatin1(name));
+      return found->mapToScene(QPointF(0, 0)).y();
+    };
+    QTRY_COMPARE(top("jaime"), top("copier-reponse"));
+    QCOMPARE(top("jaime-pas"), top("copier-reponse"));
+  }
+
   void likingALikedReplyWithdrawsIt() {
     ViewFixture f;
     QVERIFY(!tavro::test::finish(f.chat.chat->rate(f.chat.at("m_2"), QStringLiteral("up"))).error);
@@ -296,6 +309,35 @@ class TestMessageViews : public QObject {
     QVERIFY(f.feedbackPosts().back().json() == (Json{{"value", nullptr}}));
     QTRY_COMPARE(f.controller()->feedback(), QString());
     QCOMPARE(tavro::SnackHost::instance()->message(), QString());
+  }
+
+  // A failed reply shows its notice and its retry live, and again when its
+  // conversation is opened anew: the service keeps the status, not the reason.
+  void aFailedReplyKeepsItsNoticeWhenOpenedAgain_data() {
+    QTest::addColumn<QString>("script");
+    QTest::newRow("error event") << QStringLiteral("#script error Bonjour");
+    QTest::newRow("stream cut") << QStringLiteral("#script cut Bonjour");
+  }
+  void aFailedReplyKeepsItsNoticeWhenOpenedAgain() {
+    QFETCH(QString, script);
+    ViewFixture f;
+    QVERIFY(f.chat.sendAndWait(script));
+    const ChatMessage failed = f.chat.chat->openMessages().last();
+    QCOMPARE(failed.status(), QStringLiteral("error"));
+    f.show(failed);
+    QTRY_VERIFY(f.shown("note"));
+    const QString notice = f.controller()->noteText();
+    QVERIFY(!notice.isEmpty());
+    QVERIFY(f.shown("note-reessayer"));
+
+    f.chat.chat->newConversation();
+    QVERIFY(!tavro::test::finish(f.chat.chat->openConversation(QStringLiteral("c_1"))).error);
+    const ChatMessage reopened = f.chat.chat->openMessages().last();
+    QCOMPARE(reopened.id(), failed.id());
+    f.show(reopened);
+    QTRY_VERIFY(f.shown("note"));
+    QCOMPARE(f.controller()->noteText(), notice);
+    QVERIFY(f.shown("note-reessayer"));
   }
 
   void copyingConfirmsForTwoSecondsAfterTheLastCopy() {
