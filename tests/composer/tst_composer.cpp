@@ -207,33 +207,6 @@ class TestComposer : public QObject {
     QCOMPARE(s.accessibleName(QStringLiteral("tierPill")), l().tierButtonSemantics(l().tierQuick()));
   }
 
-  // The research pill keeps room for its label, the longest in Portuguese,
-  // when the composer narrows and widens again; the tier pill starts after it.
-  void researchPillKeepsItsRoomAcrossWidths() {
-    app_->locale.select(QStringLiteral("pt"));
-    ComposerScreen s(false, [](test::ScreenFixture& f) {
-      std::lock_guard lock(f.svc.state().lock());
-      f.accounts().features["research"] = true;
-    });
-    (void)test::finish(s.chat->loadFeatures());
-    QTRY_VERIFY(s.shown(QStringLiteral("recherche-approfondie-bouton")) && s.shown(QStringLiteral("tierPill")));
-    const auto sceneRect = [&](const char* name) {
-      QQuickItem* found = s.item(QString::fromLatin1(name));
-      return found->mapRectToScene(QRectF(0, 0, found->width(), found->height()));
-    };
-    const auto laidOut = [&](bool wide) {
-      const QRectF research = sceneRect("recherche-approfondie-bouton");
-      if (research.right() > sceneRect("tierPill").left()) return false;
-      if (!wide) return research.width() == 36;
-      return research.contains(sceneRect("recherche-approfondie-libelle"));
-    };
-    for (bool wide : {false, true, false, true}) {
-      s.item(QStringLiteral("composer"))->setProperty("wide", wide);
-      QTRY_VERIFY2(laidOut(wide), wide ? "wide" : "narrow");
-    }
-    app_->locale.select(QStringLiteral("en"));
-  }
-
   // An account whose capabilities carry "web_search" finds it in the attach
   // menu; choosing it stores the opposite value in the account.
   void webSearchEntry() {

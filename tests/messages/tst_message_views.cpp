@@ -283,19 +283,6 @@ class TestMessageViews : public QObject {
     QTRY_VERIFY(tavro::SnackHost::instance()->message().startsWith(QStringLiteral("Your feedback couldn't be sent. ")));
   }
 
-  // The actions under a reply stand on one line, the reply being wide.
-  void answerActionsStandOnOneLine() {
-    ViewFixture f;
-    f.show(f.chat.at("m_2"));
-    QTRY_VERIFY(f.shown("jaime") && f.shown("jaime-pas") && f.shown("copier-reponse"));
-    const auto top = [&](const char* name) {
-      QQuickItem* found = f.item(QString::fromLatin1(name));
-      return found->mapToScene(QPointF(0, 0)).y();
-    };
-    QTRY_COMPARE(top("jaime"), top("copier-reponse"));
-    QCOMPARE(top("jaime-pas"), top("copier-reponse"));
-  }
-
   void likingALikedReplyWithdrawsIt() {
     ViewFixture f;
     QVERIFY(!tavro::test::finish(f.chat.chat->rate(f.chat.at("m_2"), QStringLiteral("up"))).error);

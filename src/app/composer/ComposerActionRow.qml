@@ -35,8 +35,6 @@ RowLayout {
         visible: row.composer.researchShown
         composer: row.composer
         labelled: row.wide
-        // Short of room, the tier pill gives way (its name elides), never this label.
-        Layout.minimumWidth: implicitWidth
     }
 
     ConnectorsComposerButtonStandIn {

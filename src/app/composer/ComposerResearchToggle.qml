@@ -16,9 +16,7 @@ AbstractButton {
     readonly property bool active: composer.researchOn
 
     implicitHeight: 36
-    // From the label itself, not the row around it: the row's size lags a
-    // label shown again after the composer was narrow.
-    implicitWidth: labelled ? 16 + 6 + label.implicitWidth + 26 : 36
+    implicitWidth: labelled ? content.implicitWidth + 26 : 36
     hoverEnabled: true
     checkable: false
     Accessible.role: Accessible.Button
@@ -51,8 +49,6 @@ AbstractButton {
                 color: toggle.active ? Theme.accentInk : Theme.inkMuted
             }
             Label {
-                id: label
-                objectName: "recherche-approfondie-libelle"
                 visible: toggle.labelled
                 text: toggle.l10n.researchToggle
                 font: Theme.uiFont(13, Font.Medium)

@@ -208,9 +208,6 @@ ColumnLayout {
 
     AnswerActions {
         visible: root.parts.actions
-        // The reply's width: sized by its buttons, the flow wraps the ones
-        // shown later (rating comes with the service's id) onto a second line.
-        Layout.fillWidth: true
         Layout.topMargin: 8
         controller: root.controller
     }
