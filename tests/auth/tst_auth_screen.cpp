@@ -93,6 +93,28 @@ class TestAuthScreen : public test::ScreenTest {
     QVERIFY2(warnings.warnings().isEmpty(), qPrintable(warnings.warnings().join('\n')));
   }
 
+  // Right to left, each provider button shows its logo at the start (right)
+  // edge and its label beside it, never squeezed to nothing.
+  void providerButtonsMirrorInArabic() {
+    app_->locale.select(QStringLiteral("ar"));
+    {
+      Screen s;
+      QTRY_VERIFY(s.shown("fournisseur-google") && s.shown("fournisseur-github"));
+      for (const char* name : {"fournisseur-google", "fournisseur-github"}) {
+        QQuickItem* button = s.item(QString::fromLatin1(name));
+        QQuickItem* label = findItem(button, QStringLiteral("libelle-fournisseur"));
+        QQuickItem* logo = findItem(button, QStringLiteral("logo-fournisseur"));
+        QVERIFY(label && logo);
+        QTRY_VERIFY2(label->width() > 0, name);
+        const double logoCentre = logo->mapToItem(button, QPointF(logo->width() / 2, 0)).x();
+        const double labelCentre = label->mapToItem(button, QPointF(label->width() / 2, 0)).x();
+        QVERIFY2(logoCentre > labelCentre, name);
+        QCOMPARE(button->width() - logo->mapToItem(button, QPointF(logo->width(), 0)).x(), 16.0);
+      }
+    }
+    app_->locale.select(QStringLiteral("en"));
+  }
+
   void emailRefusals() {
     Screen s;
     // Local rules first: nothing is sent.

@@ -123,6 +123,35 @@ class TestChatReplies : public QObject {
     QVERIFY(!f.chat->replyInProgress());
   }
 
+  // The demo's scripted replies speak the language the request accepts:
+  // the first range's, English when it names none the demo speaks.
+  void theDemoAnswersInTheRequestsLanguage_data() {
+    QTest::addColumn<QString>("accepted");
+    QTest::addColumn<QString>("opening");
+    QTest::newRow("none") << QString() << QStringLiteral("Got it. You wrote:");
+    QTest::newRow("unknown") << QStringLiteral("it-IT, fr;q=0.8") << QStringLiteral("Got it. You wrote:");
+    QTest::newRow("ar") << QStringLiteral("ar") << QStringLiteral("تم الاستلام. لقد كتبتم:");
+    QTest::newRow("de with a region") << QStringLiteral("de-DE, en;q=0.5")
+                                      << QStringLiteral("Verstanden. Sie haben geschrieben:");
+    QTest::newRow("es") << QStringLiteral("es") << QStringLiteral("Recibido. Usted escribió:");
+    QTest::newRow("fr") << QStringLiteral("fr") << QStringLiteral("Bien reçu. Vous m'avez écrit :");
+    QTest::newRow("pt in capitals") << QStringLiteral("PT-BR") << QStringLiteral("Recebido. Você escreveu:");
+  }
+  void theDemoAnswersInTheRequestsLanguage() {
+    QFETCH(QString, accepted);
+    QFETCH(QString, opening);
+    ChatFixture f(false, [&](ChatFixture& c) {
+      c.api = std::make_unique<tavro::test::TestClient>(
+          [base = tavro::test::baseOf(c.svc)] { return base; }, [] { return QStringList(); },
+          [accepted] { return accepted; }, [](QString) -> QCoro::Task<> { co_return; }, tavro::test::fastTimings());
+      c.api->setToken(QStringLiteral("chat-language"));
+    });
+    QVERIFY(f.sendAndWait(QStringLiteral("Bonjour")));
+    const ChatMessage m = f.at("local-a1");
+    QCOMPARE(m.status(), QStringLiteral("complete"));
+    QVERIFY2(m.content().startsWith(opening), qPrintable(m.content()));
+  }
+
   void anErrorEventKeepsTheStreamedText() {
     ChatFixture f;
     QVERIFY(f.sendAndWait(QStringLiteral("#script error Bonjour")));

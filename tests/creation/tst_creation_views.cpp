@@ -18,6 +18,7 @@
 #include "chat/chat_testing.h"
 #include "creation/creation_card_controller.h"
 #include "creation/creation_preview_controller.h"
+#include "l10n/app_localizations.h"
 #include "main/locale_controller.h"
 #include "support/screen_fixture.h"
 #include "theme/theme_controller.h"
@@ -79,6 +80,7 @@ class TestCreationViews : public QObject {
 
  private slots:
   void initTestCase() { context = std::make_unique<test::AppContext>(); }
+  void cleanup() { context->locale.select(QStringLiteral("en")); }
 
   void dividerDragResizesAndDoubleClickResets() {
     ViewFixture f(R"(
@@ -155,6 +157,39 @@ class TestCreationViews : public QObject {
     const double fromStart = language == QLatin1String("ar") ? row->width() - box.right() : box.left();
     context->locale.select(QStringLiteral("en"));
     QCOMPARE(fromStart, 20.0);
+  }
+
+  // The switch above the preview: a choice frames the page at its width and
+  // shows itself chosen.
+  void deviceSwitchFramesThePage() {
+    ChatFixture chat;
+    QVERIFY(chat.sendAndWait(QStringLiteral("#script creation")));
+    ViewFixture f("CreationPreview { anchors.fill: parent; chat: root.chat; messageKey: root.key }", chat.chat.get(),
+                  chat.keys().last(), 900);
+    QVERIFY(f.window);
+    // The page tools show over a page: this computer's browser is taken as ready.
+    auto* workspace = f.window->findChild<CreationPreviewController*>("espace-creation");
+    QVERIFY(workspace);
+    QTRY_VERIFY(!workspace->document().isEmpty());
+    workspace->setReadiness(CreationPreviewController::Readiness::Ready);
+    QTRY_VERIFY(f.shown("taille-apercu"));
+    QQuickItem* frame = f.item("cadre-apercu");
+    QVERIFY(frame);
+    QCOMPARE(frame->property("frameWidth").toInt(), 0);
+    QVERIFY(f.item("appareil-bureau")->property("selected").toBool());
+    const struct {
+      const char* button;
+      CreationPreviewController::Device device;
+    } choices[] = {{"appareil-telephone", CreationPreviewController::Device::Phone},
+                   {"appareil-tablette", CreationPreviewController::Device::Tablet},
+                   {"appareil-bureau", CreationPreviewController::Device::Desktop}};
+    for (const auto& choice : choices) {
+      QVERIFY(f.click(choice.button));
+      QTRY_COMPARE(frame->property("frameWidth").toInt(), CreationViews::frameWidth(choice.device));
+      for (const char* other : {"appareil-bureau", "appareil-tablette", "appareil-telephone"})
+        QCOMPARE(f.item(other)->property("selected").toBool(), qstrcmp(other, choice.button) == 0);
+    }
+    QVERIFY(CreationViews::frameWidth(CreationPreviewController::Device::Phone) > 0);
   }
 
   void publishButtonFollowsThePanelWidth_data() {
@@ -247,6 +282,48 @@ class TestCreationViews : public QObject {
     QSignalSpy chosen(f.item("suggestions-creation"), SIGNAL(chosen(QString)));
     QVERIFY(f.click("suggestion-1"));
     QCOMPARE(chosen.first().first().toString(), "Mode sombre");
+  }
+
+  // The card's and the status rows' texts follow a language switch at once,
+  // the reply unchanged, and the status line keeps its whole width.
+  void textsFollowALanguageSwitch() {
+    ChatFixture chat;
+    QVERIFY(chat.sendAndWait(QStringLiteral("#script creation")));
+    const QString key = chat.keys().last();
+    ViewFixture f(R"(
+      Column {
+          width: 600
+          CreationCard { objectName: "carte"; chat: root.chat; messageKey: root.key }
+          BuildStatus { width: 560; chat: root.chat; messageKey: root.key; expanded: true }
+      }
+    )", chat.chat.get(), key, 640);
+    QVERIFY(f.window);
+    QTRY_VERIFY(f.shown("texte-fichiers") && f.shown("fichier-modifie-index.html"));
+    auto* card = f.item("carte")->property("state").value<CreationCardController*>();
+    QQuickItem* rows = findItem(f.window->contentItem(), "etat-creation-" + key);
+    auto* status = rows->property("state").value<BuildStatusController*>();
+    QQuickItem* statusLine = f.item("texte-etat");
+    const auto shown = [&] {
+      return QStringList{f.item("meta-creation")->property("text").toString(), statusLine->property("text").toString(),
+                         f.item("texte-fichiers")->property("text").toString(),
+                         f.item("fichier-modifie-index.html")->property("badge").toString()};
+    };
+    QStringList before = shown();
+    for (const char* language : {"de", "es", "en"}) {
+      context->locale.select(QString::fromLatin1(language));
+      const AppLocalizations& l10n = AppLocalizations::of();
+      const QStringList expected{card->meta(), status->statusLabel(), status->filesLabel(), l10n.buildFileNew()};
+      QCOMPARE(shown(), expected);
+      QVERIFY(shown() != before);
+      before = shown();
+      // Room to spare: the status line is not cut.
+      QTRY_VERIFY(!statusLine->property("truncated").toBool());
+    }
+    // Narrowed, the line is cut; widened again, it is whole.
+    rows->setWidth(120);
+    QTRY_VERIFY(statusLine->property("truncated").toBool());
+    rows->setWidth(560);
+    QTRY_VERIFY(!statusLine->property("truncated").toBool());
   }
 };
 

@@ -88,6 +88,15 @@ QQuickItem* byName(QQuickItem* root, const QString& name) {
   return root->findChild<QQuickItem*>(name);
 }
 
+// A visual descendant by name (a Repeater's delegates are not its children).
+QQuickItem* shownByName(QQuickItem* root, const QString& name) {
+  for (QQuickItem* child : root->childItems()) {
+    if (child->objectName() == name) return child;
+    if (QQuickItem* found = shownByName(child, name)) return found;
+  }
+  return nullptr;
+}
+
 // Replaces urlOpener for one test and counts what reached it.
 class CountingOpener {
  public:
@@ -293,17 +302,52 @@ class TestMarkdownView : public QObject {
     QVERIFY(blocks->builtCount() < 60);
   }
 
-  void mirroredLayoutPutsMarkersAndBarsAtTheRight() {
-    tavro::L10n l10n(QStringLiteral("ar"));
-    Screen screen(QStringLiteral("- \u0628\u0646\u062F\n\n> \u0627\u0642\u062A\u0628\u0627\u0633"), false, true);
+  // A list item and a quote: the inset, the marker and the bar sit on the
+  // start side of the block's own text, whichever way the window runs.
+  void decorationsFollowTheBlocksDirection_data() {
+    QTest::addColumn<bool>("mirrored");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("quote");
+    QTest::addColumn<bool>("atTheRight");
+    const QString arabicItem = QStringLiteral("\u0628\u0646\u062F");
+    const QString arabicQuote = QStringLiteral("\u0627\u0642\u062A\u0628\u0627\u0633");
+    QTest::newRow("arabic in a mirrored window") << true << arabicItem << arabicQuote << true;
+    QTest::newRow("english in a mirrored window") << true << QStringLiteral("item") << QStringLiteral("quote") << false;
+    QTest::newRow("arabic in a plain window") << false << arabicItem << arabicQuote << true;
+    QTest::newRow("english in a plain window") << false << QStringLiteral("item") << QStringLiteral("quote") << false;
+    QTest::newRow("digits take the window's side") << true << QStringLiteral("42") << QStringLiteral("7") << true;
+  }
+  void decorationsFollowTheBlocksDirection() {
+    QFETCH(bool, mirrored);
+    QFETCH(QString, item);
+    QFETCH(QString, quote);
+    QFETCH(bool, atTheRight);
+    tavro::L10n l10n(mirrored ? QStringLiteral("ar") : QStringLiteral("en"));
+    Screen screen(QStringLiteral("- ") + item + QStringLiteral("\n\n> ") + quote, false, mirrored);
     QVERIFY(screen.settle());
-    auto* item = screen.in<SpanTextItem>(0);
     const double width = screen.view()->width();
-    // The content sits 24 from the right edge, the marker in that gap.
-    QCOMPARE(item->mapToItem(screen.view(), QPointF(item->width(), 0)).x(), width - 24);
-    QVERIFY(item->rightToLeft());
-    auto* quote = screen.in<SpanTextItem>(1);
-    QCOMPARE(quote->mapToItem(screen.view(), QPointF(quote->width(), 0)).x(), width - 17);
+    // The content's start edge: 24 from the start for the item, the marker in
+    // that gap; 17 for the quote, the bar in that gap.
+    const auto startEdge = [&](QQuickItem* text) {
+      return atTheRight ? width - text->mapToItem(screen.view(), QPointF(text->width(), 0)).x()
+                        : text->mapToItem(screen.view(), QPointF(0, 0)).x();
+    };
+    const auto startSideOf = [&](QQuickItem* mark, QQuickItem* text) {
+      const double markCentre = mark->mapToItem(screen.view(), QPointF(mark->width() / 2, 0)).x();
+      const double textCentre = text->mapToItem(screen.view(), QPointF(text->width() / 2, 0)).x();
+      return atTheRight ? markCentre > textCentre : markCentre < textCentre;
+    };
+    auto* itemText = screen.in<SpanTextItem>(0);
+    QCOMPARE(startEdge(itemText), 24.0);
+    QCOMPARE(itemText->rightToLeft(), mirrored);
+    QQuickItem* marker = shownByName(screen.block(0), QStringLiteral("marqueur-liste"));
+    QVERIFY(marker);
+    QVERIFY(startSideOf(marker, itemText));
+    auto* quoteText = screen.in<SpanTextItem>(1);
+    QCOMPARE(startEdge(quoteText), 17.0);
+    QQuickItem* bar = shownByName(screen.block(1), QStringLiteral("barre-citation"));
+    QVERIFY(bar);
+    QVERIFY(startSideOf(bar, quoteText));
   }
 };
 

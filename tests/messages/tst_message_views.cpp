@@ -298,6 +298,35 @@ class TestMessageViews : public QObject {
     QCOMPARE(tavro::SnackHost::instance()->message(), QString());
   }
 
+  // A failed reply shows its notice and its retry live, and again when its
+  // conversation is opened anew: the service keeps the status, not the reason.
+  void aFailedReplyKeepsItsNoticeWhenOpenedAgain_data() {
+    QTest::addColumn<QString>("script");
+    QTest::newRow("error event") << QStringLiteral("#script error Bonjour");
+    QTest::newRow("stream cut") << QStringLiteral("#script cut Bonjour");
+  }
+  void aFailedReplyKeepsItsNoticeWhenOpenedAgain() {
+    QFETCH(QString, script);
+    ViewFixture f;
+    QVERIFY(f.chat.sendAndWait(script));
+    const ChatMessage failed = f.chat.chat->openMessages().last();
+    QCOMPARE(failed.status(), QStringLiteral("error"));
+    f.show(failed);
+    QTRY_VERIFY(f.shown("note"));
+    const QString notice = f.controller()->noteText();
+    QVERIFY(!notice.isEmpty());
+    QVERIFY(f.shown("note-reessayer"));
+
+    f.chat.chat->newConversation();
+    QVERIFY(!tavro::test::finish(f.chat.chat->openConversation(QStringLiteral("c_1"))).error);
+    const ChatMessage reopened = f.chat.chat->openMessages().last();
+    QCOMPARE(reopened.id(), failed.id());
+    f.show(reopened);
+    QTRY_VERIFY(f.shown("note"));
+    QCOMPARE(f.controller()->noteText(), notice);
+    QVERIFY(f.shown("note-reessayer"));
+  }
+
   void copyingConfirmsForTwoSecondsAfterTheLastCopy() {
     tavro::test::ManualClock timers;
     tavro::test::CopiedTexts copied;

@@ -56,6 +56,25 @@ class TestThemeQml : public QObject {
     icon.setColor(Qt::blue);
     QCOMPARE(icon.resolvedColor(), QColor(Qt::blue));
   }
+
+  // An icon that was not given a direction follows the application's, also
+  // when it changes while the icon is shown; one given a direction keeps it.
+  void iconFollowsTheApplicationsDirection() {
+    const Qt::LayoutDirection before = QGuiApplication::layoutDirection();
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    tavro::TavroIconItem followed;
+    followed.setName(QStringLiteral("back"));
+    tavro::TavroIconItem fixed;
+    fixed.setName(QStringLiteral("back"));
+    fixed.setRightToLeft(true);
+    QVERIFY(followed.mirrored());
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    QVERIFY(!followed.mirrored());
+    QVERIFY(fixed.mirrored());
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    QVERIFY(followed.mirrored());
+    QGuiApplication::setLayoutDirection(before);
+  }
 };
 
 int main(int argc, char** argv) {

@@ -24,7 +24,11 @@ QString pendingStatusLine(const PendingAttachment& entry) {
   return {};
 }
 
-PendingAttachmentListModel::PendingAttachmentListModel(QObject* parent) : RecordListModel(parent) {}
+PendingAttachmentListModel::PendingAttachmentListModel(QObject* parent) : RecordListModel(parent) {
+  if (L10n* l10n = L10n::instance())
+    connect(l10n, &L10n::languageChanged, this,
+            [this] { rolesReread({StatusTextRole, AccessibleTextRole, TooltipRole}); });
+}
 
 QHash<int, QByteArray> PendingAttachmentListModel::roleNames() const {
   return {{LocalIdRole, "localId"},   {NameRole, "name"},         {KindRole, "kind"},

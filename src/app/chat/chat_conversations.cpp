@@ -14,6 +14,19 @@ void patchIn(QList<Conversation>& list, const QString& id, const Conversation::C
     if (c.id() == id) c = c.copyWith(change);
 }
 
+// The service keeps a failed reply's status but not why it failed: a reply
+// seen failing in this session keeps its note, else it gets the general one.
+QList<ChatMessage> withFailureNotes(QList<ChatMessage> fetched, const QList<ChatMessage>& cached) {
+  for (ChatMessage& m : fetched) {
+    if (m.status() != QLatin1String("error") || m.note() || !m.hasServerId()) continue;
+    MessageNote note(NoteKind::other);
+    for (const ChatMessage& seen : cached)
+      if (seen.hasServerId() && seen.id() == m.id() && seen.note()) note = *seen.note();
+    m = m.copyWith({.note = note});
+  }
+  return fetched;
+}
+
 }  // namespace
 
 void ChatController::patchConversation(const QString& id, const Conversation::Changes& change) {
@@ -64,7 +77,7 @@ QCoro::Task<> ChatController::openConversation(QString id) {
     const ConversationDetail detail = co_await std::move(fetching);
     if (!self || disposed_) co_return;
     if (streamConversationKey_ != id) {
-      setCache(id, detail.messages());
+      setCache(id, withFailureNotes(detail.messages(), messagesOf(id)));
       replaceConversation(detail.conversation());
       if (detail.publication())
         publications_.insert_or_assign(id, *detail.publication());

@@ -5,6 +5,7 @@
 #include "guest/guest_views.h"
 #include "util/clock.h"
 #include "l10n/app_localizations.h"
+#include "l10n/l10n.h"
 #include "sidebar/sidebar_labels.h"
 
 namespace tavro {
@@ -15,7 +16,9 @@ const QString kUntitled = QStringLiteral("Nouvelle conversation");
 
 }  // namespace
 
-ChatPaneController::ChatPaneController(QObject* parent) : QObject(parent) {}
+ChatPaneController::ChatPaneController(QObject* parent) : QObject(parent) {
+  if (L10n* l10n = L10n::instance()) connect(l10n, &L10n::languageChanged, this, &ChatPaneController::footChanged);
+}
 
 void ChatPaneController::setChat(ChatController* chat) {
   if (chat_ == chat) return;

@@ -55,11 +55,13 @@ ColumnLayout {
         }
         Label {
             id: statusText
+            objectName: "texte-etat"
             text: view.statusLabel
             textFormat: Text.PlainText
             elide: Text.ElideRight
             Layout.fillWidth: true
-            Layout.maximumWidth: implicitWidth
+            // Layouts round sizes to whole pixels: rounded down, the text would elide.
+            Layout.maximumWidth: Math.ceil(implicitWidth)
             horizontalAlignment: Text.AlignLeft
             font: Theme.uiFont(13, 600)
             color: Theme.ink
@@ -85,6 +87,7 @@ ColumnLayout {
         contentItem: RowLayout {
             spacing: 3
             Label {
+                objectName: "texte-fichiers"
                 text: view.filesLabel
                 textFormat: Text.PlainText
                 elide: Text.ElideRight

@@ -82,7 +82,8 @@ AbstractButton {
                 spacing: 8
                 Label {
                     Layout.fillWidth: !badge.visible
-                    Layout.maximumWidth: implicitWidth
+                    // Layouts round sizes to whole pixels: rounded down, the text would elide.
+                    Layout.maximumWidth: Math.ceil(implicitWidth)
                     text: view.title
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
@@ -99,6 +100,7 @@ AbstractButton {
                 Item { Layout.fillWidth: true; visible: badge.visible }
             }
             StackLabeled {
+                objectName: "meta-creation"
                 Layout.fillWidth: true
                 stack: card.writing ? "" : view.stack
                 text: view.meta

@@ -44,6 +44,7 @@ Item {
     }
 
     DeviceFrame {
+        objectName: "cadre-apercu"
         anchors.fill: parent
         visible: !area.server && area.workspace && !area.workspace.writing && area.workspace.pageShown
         frameWidth: area.workspace ? CreationViews.frameWidth(area.workspace.device) : 0

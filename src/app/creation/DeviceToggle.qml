@@ -5,7 +5,8 @@ import Tavro
 
 // The preview's width: desktop, tablet or phone.
 Rectangle {
-    id: toggle
+    // Not "toggle": inside the buttons below that name is their own toggle().
+    id: deviceSwitch
     objectName: "taille-apercu"
 
     property int device: CreationPreviewController.Desktop
@@ -32,7 +33,7 @@ Rectangle {
         property int device
         property string glyph
         property string label
-        readonly property bool selected: toggle.device === device
+        readonly property bool selected: deviceSwitch.device === device
         implicitWidth: 30
         implicitHeight: 28
         Accessible.role: Accessible.Button
@@ -42,7 +43,7 @@ Rectangle {
             visible: choice.hovered
             text: choice.label
         }
-        onClicked: toggle.picked(choice.device)
+        onClicked: deviceSwitch.picked(choice.device)
         background: Rectangle {
             radius: 8
             color: choice.selected ? Theme.surface : "transparent"

@@ -88,7 +88,8 @@ FocusScope {
                     text: page.workspace.versionText
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
-                    Layout.maximumWidth: implicitWidth
+                    // Layouts round sizes to whole pixels: rounded down, the text would elide.
+                    Layout.maximumWidth: Math.ceil(implicitWidth)
                     font: Theme.uiFont(11.5, 600)
                     color: Theme.inkMuted
                 }

@@ -2,6 +2,7 @@
 
 #include "creation/creation_texts.h"
 #include "l10n/app_localizations.h"
+#include "l10n/l10n.h"
 #include "models/build_history.h"
 #include "chat/chat_controller.h"
 #include "util/clock.h"
@@ -34,6 +35,10 @@ QVariant BuildFileListModel::roleData(const FileChange& change, int role) const 
     case OpenLabelRole: return deleted ? QString() : l10n.buildOpenFile(change.path());
     default: return {};
   }
+}
+
+CreationViewBase::CreationViewBase(QObject* parent) : QObject(parent) {
+  if (L10n* l10n = L10n::instance()) connect(l10n, &L10n::languageChanged, this, [this] { languageSwitched(); });
 }
 
 void CreationViewBase::setChat(ChatController* chat) {
@@ -106,6 +111,12 @@ void BuildStatusController::recordsChanged() {
   if (tick && !ticker_.isActive()) ticker_.start();
   else if (!tick) ticker_.stop();
   emit statusChanged();
+}
+
+void BuildStatusController::languageSwitched() {
+  files_.relabel();
+  emit statusChanged();
+  CreationViewBase::languageSwitched();
 }
 
 bool BuildStatusController::thinkingShown() const {

@@ -40,6 +40,7 @@ class BuildFileListModel : public RecordListModel<FileChange> {
   explicit BuildFileListModel(QObject* parent = nullptr);
   QHash<int, QByteArray> roleNames() const override;
   void setChanges(const QList<FileChange>& changes) { assign(changes); }
+  void relabel() { rolesReread({LinesRole, BadgeRole, OpenLabelRole}); }
 
  protected:
   QString keyOf(const FileChange& change) const override { return change.path(); }
@@ -59,7 +60,7 @@ class CreationViewBase : public QObject {
   Q_PROPERTY(bool writing READ writing NOTIFY changed)
 
  public:
-  explicit CreationViewBase(QObject* parent = nullptr) : QObject(parent) {}
+  explicit CreationViewBase(QObject* parent = nullptr);
 
   ChatController* chat() const { return chat_; }
   void setChat(ChatController* chat);
@@ -79,6 +80,8 @@ class CreationViewBase : public QObject {
 
  protected:
   virtual void recordsChanged() {}
+  /// The interface language changed: texts worded from the catalog read anew.
+  virtual void languageSwitched() { emit changed(); }
   QPointer<ChatController> chat_;
 
  private:
@@ -160,6 +163,7 @@ class BuildStatusController : public CreationViewBase {
 
  protected:
   void recordsChanged() override;
+  void languageSwitched() override;
 
  private:
   BuildFileListModel files_;

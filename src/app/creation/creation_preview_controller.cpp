@@ -1,6 +1,7 @@
 #include "creation/creation_preview_controller.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/l10n.h"
 #include "models/build_history.h"
 #include "platform/browser_readiness.h"
 #include "platform/preview_document.h"
@@ -8,7 +9,10 @@
 
 namespace tavro {
 
-CreationPreviewController::CreationPreviewController(QObject* parent) : QObject(parent) {}
+CreationPreviewController::CreationPreviewController(QObject* parent) : QObject(parent) {
+  if (L10n* l10n = L10n::instance())
+    connect(l10n, &L10n::languageChanged, this, &CreationPreviewController::creationChanged);
+}
 
 void CreationPreviewController::componentComplete() {
   building_ = false;

@@ -21,7 +21,19 @@ Item {
     required property bool quoted
 
     property markdownStyle style
+    /// The view's direction: prose without a strong character reads so.
     property bool rightToLeft: false
+    /// The block's own direction, which its inset, quote bars and list marker
+    /// follow: prose by its first strong character, other blocks the view's.
+    readonly property bool ownRightToLeft: {
+        if (kind === MarkdownKind.Paragraph || kind === MarkdownKind.Heading) {
+            const direction = content.direction
+            if (direction !== Qt.LayoutDirectionAuto) return direction === Qt.RightToLeft
+        }
+        return rightToLeft
+    }
+    LayoutMirroring.enabled: ownRightToLeft
+    LayoutMirroring.childrenInherit: true
 
     readonly property Item body: loader.item
     readonly property real bodyHeight: body ? body.height : 0
@@ -52,6 +64,7 @@ Item {
         delegate: Item {
             id: mark
             required property var modelData
+            objectName: modelData.marker ? "marqueur-liste" : "barre-citation"
             anchors.left: parent.left
             anchors.leftMargin: modelData.x
             width: modelData.width

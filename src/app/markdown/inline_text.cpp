@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "markdown/span_layout.h"
+
 namespace tavro {
 
 struct InlineText::Data {
@@ -29,6 +31,8 @@ InlineText InlineText::plain(const QString& text) { return InlineText(text, {}, 
 const QString& InlineText::text() const { return d_ ? d_->text : emptyData().text; }
 const QList<InlineRun>& InlineText::runs() const { return d_ ? d_->runs : emptyData().runs; }
 const QStringList& InlineText::targets() const { return d_ ? d_->targets : emptyData().targets; }
+
+Qt::LayoutDirection InlineText::direction() const { return paragraphDirection(text(), Qt::LayoutDirectionAuto); }
 
 QString InlineText::plainText() const {
   QString out = text();

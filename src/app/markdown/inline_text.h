@@ -42,6 +42,9 @@ class InlineText {
   Q_PROPERTY(QString plainText READ plainText CONSTANT)
   /// Whether the text holds at least one link.
   Q_PROPERTY(bool hasLinks READ hasLinks CONSTANT)
+  /// The direction of its first strong character: Qt.LeftToRight,
+  /// Qt.RightToLeft, or Qt.LayoutDirectionAuto when it has none.
+  Q_PROPERTY(Qt::LayoutDirection direction READ direction CONSTANT)
 
  public:
   InlineText() = default;
@@ -55,6 +58,7 @@ class InlineText {
   const QStringList& targets() const;
   QString plainText() const;
   bool hasLinks() const;
+  Qt::LayoutDirection direction() const;
   bool isEmpty() const { return text().isEmpty(); }
 
   /// The link target under a text position, or nothing (an empty target is

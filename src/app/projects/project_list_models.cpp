@@ -1,11 +1,27 @@
 #include "projects/project_list_models.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/l10n.h"
 #include "projects/project_texts.h"
 #include "sidebar/sidebar_labels.h"
 #include "util/shown_names.h"
 
 namespace tavro {
+
+ProjectCardListModel::ProjectCardListModel(QObject* parent) : RecordListModel(parent) {
+  if (L10n* l10n = L10n::instance())
+    connect(l10n, &L10n::languageChanged, this, [this] { rolesReread({FooterRole}); });
+}
+
+KnowledgeFileListModel::KnowledgeFileListModel(QObject* parent) : RecordListModel(parent) {
+  if (L10n* l10n = L10n::instance())
+    connect(l10n, &L10n::languageChanged, this, [this] { rolesReread({DetailRole, RemoveLabelRole}); });
+}
+
+ProjectConversationListModel::ProjectConversationListModel(QObject* parent) : RecordListModel(parent) {
+  if (L10n* l10n = L10n::instance())
+    connect(l10n, &L10n::languageChanged, this, [this] { rolesReread({TitleRole, DateRole}); });
+}
 
 QHash<int, QByteArray> ProjectCardListModel::roleNames() const {
   return {{IdRole, "projectId"}, {NameRole, "name"}, {DescriptionRole, "description"},

@@ -27,7 +27,7 @@ class ProjectCardListModel : public RecordListModel<Project> {
   };
   Q_ENUM(Role)
 
-  explicit ProjectCardListModel(QObject* parent = nullptr) : RecordListModel(parent) {}
+  explicit ProjectCardListModel(QObject* parent = nullptr);
   QHash<int, QByteArray> roleNames() const override;
 
  protected:
@@ -50,7 +50,7 @@ class KnowledgeFileListModel : public RecordListModel<Attachment> {
   };
   Q_ENUM(Role)
 
-  explicit KnowledgeFileListModel(QObject* parent = nullptr) : RecordListModel(parent) {}
+  explicit KnowledgeFileListModel(QObject* parent = nullptr);
   QHash<int, QByteArray> roleNames() const override;
 
  protected:
@@ -71,7 +71,7 @@ class ProjectConversationListModel : public RecordListModel<Conversation> {
   };
   Q_ENUM(Role)
 
-  explicit ProjectConversationListModel(QObject* parent = nullptr) : RecordListModel(parent) {}
+  explicit ProjectConversationListModel(QObject* parent = nullptr);
   QHash<int, QByteArray> roleNames() const override;
 
  protected:

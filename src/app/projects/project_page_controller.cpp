@@ -3,6 +3,7 @@
 #include "api/conversation_api.h"
 #include "api/project_api.h"
 #include "l10n/app_localizations.h"
+#include "l10n/l10n.h"
 #include "attachments/attachment_policy.h"
 #include "projects/project_form_controller.h"
 #include "projects/project_texts.h"
@@ -15,7 +16,10 @@ namespace tavro {
 ProjectPageController::ProjectPageController(QObject* parent)
     : QObject(parent),
       filesModel_(new KnowledgeFileListModel(this)),
-      conversationsModel_(new ProjectConversationListModel(this)) {}
+      conversationsModel_(new ProjectConversationListModel(this)) {
+  if (L10n* l10n = L10n::instance())
+    connect(l10n, &L10n::languageChanged, this, &ProjectPageController::sharingChanged);
+}
 
 ProjectPageController::~ProjectPageController() {
   // Running uploads are aborted and unfinished media sessions abandoned;

@@ -3,6 +3,7 @@
 #include "api/api_exception.h"
 #include "creation/creation_texts.h"
 #include "l10n/app_localizations.h"
+#include "l10n/l10n.h"
 #include "models/site_names.h"
 #include "publishing/publish_status.h"
 #include "publishing/publishing_state.h"
@@ -14,7 +15,14 @@
 
 namespace tavro {
 
-PublicationSheetController::PublicationSheetController(QObject* parent) : QObject(parent) {}
+PublicationSheetController::PublicationSheetController(QObject* parent) : QObject(parent) {
+  if (L10n* l10n = L10n::instance())
+    connect(l10n, &L10n::languageChanged, this, [this] {
+      emit headerChanged();
+      emit publicationChanged();
+      emit oldAddressChanged();
+    });
+}
 
 PublicationSheetController::~PublicationSheetController() {
   if (names_) names_->dispose();

@@ -1,6 +1,7 @@
 #include "publishing/publish_button_controller.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/l10n.h"
 #include "publishing/publish_status.h"
 #include "publishing/publishing_state.h"
 #include "chat/chat_controller.h"
@@ -8,7 +9,10 @@
 
 namespace tavro {
 
-PublishButtonController::PublishButtonController(QObject* parent) : QObject(parent) {}
+PublishButtonController::PublishButtonController(QObject* parent) : QObject(parent) {
+  if (L10n* l10n = L10n::instance())
+    connect(l10n, &L10n::languageChanged, this, &PublishButtonController::stateChanged);
+}
 
 void PublishButtonController::setWorkspace(CreationPreviewController* workspace) {
   if (workspace == workspace_) return;

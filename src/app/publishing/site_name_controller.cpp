@@ -5,6 +5,7 @@
 
 #include "api/api_exception.h"
 #include "l10n/app_localizations.h"
+#include "l10n/l10n.h"
 #include "models/site_names.h"
 #include "util/logging.h"
 
@@ -55,6 +56,7 @@ SiteNameController::SiteNameController(CheckFunction check, const QString& start
   cursor_ = int(text_.size());
   lastSeen_ = text_;
   canSubmitShown_ = canSubmit();
+  if (L10n* l10n = L10n::instance()) connect(l10n, &L10n::languageChanged, this, &SiteNameController::statusChanged);
   // A title that gives no valid name goes to the service as it is, whose
   // normalisation and suggestion can then fill the field.
   schedule(std::chrono::milliseconds(0),

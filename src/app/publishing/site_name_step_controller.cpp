@@ -2,6 +2,7 @@
 
 #include "api/api_exception.h"
 #include "l10n/app_localizations.h"
+#include "l10n/l10n.h"
 #include "publishing/publish_status.h"
 #include "publishing/publishing_state.h"
 #include "publishing/site_name_controller.h"
@@ -9,7 +10,10 @@
 
 namespace tavro {
 
-SiteNameStepController::SiteNameStepController(QObject* parent) : QObject(parent) {}
+SiteNameStepController::SiteNameStepController(QObject* parent) : QObject(parent) {
+  if (L10n* l10n = L10n::instance())
+    connect(l10n, &L10n::languageChanged, this, &SiteNameStepController::sourceChanged);
+}
 
 SiteNameStepController::~SiteNameStepController() {
   if (names_) names_->dispose();

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 
 #include "l10n/app_localizations.h"
+#include "l10n/l10n.h"
 #include "server_preview/server_preview_messages.h"
 #include "util/links.h"
 
@@ -15,7 +16,10 @@ const AppLocalizations& l10n() { return AppLocalizations::of(); }
 
 }  // namespace
 
-ServerPreviewPaneController::ServerPreviewPaneController(QObject* parent) : QObject(parent) {}
+ServerPreviewPaneController::ServerPreviewPaneController(QObject* parent) : QObject(parent) {
+  if (L10n* l10n = L10n::instance())
+    connect(l10n, &L10n::languageChanged, this, &ServerPreviewPaneController::viewChanged);
+}
 
 ServerPreviewPaneController::~ServerPreviewPaneController() {
   if (controller_) controller_->detach(this);

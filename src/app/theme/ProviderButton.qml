@@ -39,9 +39,12 @@ AbstractButton {
     contentItem: Item {
         Item {
             id: slot
+            objectName: "logo-fournisseur"
             width: 22
             height: 22
-            x: 16
+            // Anchored, not placed, so that it mirrors with the label.
+            anchors.left: parent.left
+            anchors.leftMargin: 16
             anchors.verticalCenter: parent.verticalCenter
             BusyIndicator {
                 anchors.centerIn: parent
@@ -60,6 +63,7 @@ AbstractButton {
             }
         }
         Text {
+            objectName: "libelle-fournisseur"
             anchors.left: slot.right
             anchors.leftMargin: 12
             anchors.right: parent.right

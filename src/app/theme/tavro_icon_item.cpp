@@ -11,6 +11,12 @@ TavroIconItem::TavroIconItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
   setAntialiasing(true);
   setImplicitSize(size_, size_);
   rtl_ = QGuiApplication::layoutDirection() == Qt::RightToLeft;
+  // Until a caller sets the direction, the icon follows the application's:
+  // a language switch mirrors the arrows already shown.
+  if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    connect(app, &QGuiApplication::layoutDirectionChanged, this, [this](Qt::LayoutDirection direction) {
+      if (!directionSet_) applyRightToLeft(direction == Qt::RightToLeft);
+    });
 }
 
 void TavroIconItem::setName(const QString& name) {
@@ -57,6 +63,11 @@ void TavroIconItem::setSemanticLabel(const QString& label) {
 }
 
 void TavroIconItem::setRightToLeft(bool rtl) {
+  directionSet_ = true;
+  applyRightToLeft(rtl);
+}
+
+void TavroIconItem::applyRightToLeft(bool rtl) {
   if (rtl == rtl_) return;
   rtl_ = rtl;
   emit rightToLeftChanged();

@@ -22,7 +22,8 @@ class TavroIconItem : public QQuickPaintedItem {
   Q_PROPERTY(QColor fallbackColor READ fallbackColor WRITE setFallbackColor NOTIFY colorChanged)
   /// Text for screen readers; without one the icon is hidden from them.
   Q_PROPERTY(QString semanticLabel READ semanticLabel WRITE setSemanticLabel NOTIFY semanticLabelChanged)
-  /// Whether the surrounding layout runs right to left (directional glyphs mirror).
+  /// Whether the surrounding layout runs right to left (directional glyphs
+  /// mirror); the application's direction, followed, until set.
   Q_PROPERTY(bool rightToLeft READ rightToLeft WRITE setRightToLeft NOTIFY rightToLeftChanged)
 
  public:
@@ -55,12 +56,15 @@ class TavroIconItem : public QQuickPaintedItem {
   void rightToLeftChanged();
 
  private:
+  void applyRightToLeft(bool rtl);
+
   TavroGlyph glyph_ = TavroGlyph::menu;
   qreal size_ = 18;
   QColor color_;
   QColor fallback_;
   QString label_;
   bool rtl_ = false;
+  bool directionSet_ = false;
 };
 
 }  // namespace tavro

@@ -146,6 +146,12 @@ class RecordListModel : public QAbstractListModel {
     records_.append(std::move(records));
     endInsertRows();
   }
+  /// Signals that these roles of every row read anew, the records unchanged
+  /// (texts worded from the catalog, after a language switch).
+  void rolesReread(const QList<int>& roles) {
+    if (records_.isEmpty()) return;
+    emit dataChanged(index(0), index(int(records_.size() - 1)), roles);
+  }
   /// Removes the rows from `row` to the end, in one removal.
   void truncate(qsizetype row) {
     if (row >= records_.size()) return;

@@ -47,7 +47,13 @@ QList<DiffRow> diffRowsOf(const AppLocalizations& l10n, const QList<DiffLine>& l
 }
 
 WorkspaceDiffController::WorkspaceDiffController(QObject* parent)
-    : QObject(parent), lines_(new DiffRowListModel(this)) {}
+    : QObject(parent), lines_(new DiffRowListModel(this)) {
+  if (L10n* l10n = L10n::instance())
+    connect(l10n, &L10n::languageChanged, this, [this] {
+      emit changeChanged();
+      emit loadedChanged();
+    });
+}
 
 void WorkspaceDiffController::setChat(ChatController* chat) {
   if (chat == chat_) return;

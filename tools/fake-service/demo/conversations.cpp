@@ -120,7 +120,8 @@ TAVRO_FAKE_MODULE(conversations) {
                                   {"created_at", isoNow()}};
                      if (body.contains("attachments")) user["attachments"] = body["attachments"];
                      a.messages[id].push_back(user);
-                     return replyStream(a, id, user, body, delay());
+                     return replyStream(a, id, user, body, demoReplyLanguage(request.header("Accept-Language")),
+                                        delay());
                    }));
   svc.serviceRoute(
       "POST", "/api/messages/([^/]+)/(edit|retry)", forAccount(svc, [delay](AccountContent& a, const Request& request) {
@@ -146,7 +147,7 @@ TAVRO_FAKE_MODULE(conversations) {
           if (list.empty()) return Response::error(422, "invalid", "Nothing to answer");
           user = list.back();
         }
-        return replyStream(a, conversation, user, body, delay());
+        return replyStream(a, conversation, user, body, demoReplyLanguage(request.header("Accept-Language")), delay());
       }));
 
   svc.serviceRoute("POST", "/api/messages/([^/]+)/tool-results",

@@ -43,16 +43,141 @@ std::string titleFrom(const std::string& content) {
 
 }  // namespace
 
-std::string scriptedReply(const std::string& userContent) {
-  if (mentionsAny(userContent, {"page", "site", "html"}))
-    return "Voici une page simple, prête à être prévisualisée :\n\n```html\n<!doctype html>\n<html lang=\"fr\">\n"
-           "<head><meta charset=\"utf-8\"><title>Bienvenue</title></head>\n<body>\n  <h1>Bienvenue</h1>\n"
-           "  <p>Une page de démonstration du service local.</p>\n</body>\n</html>\n```\n\n"
-           "Dites-moi ce que vous voulez changer.";
-  return "Bien reçu. Vous m'avez écrit :\n\n> " + trimmed(userContent.substr(0, 200)) +
-         "\n\nJe suis le service de démonstration : mes réponses suivent un petit script.\n\n"
-         "- Demandez une **page** pour voir une création.\n- Donnez une note à cette réponse.\n\n"
-         "Que voulez-vous essayer ensuite ?";
+std::string demoReplyLanguage(const std::string& acceptLanguage) {
+  // The first range's primary tag: "pt-BR, en;q=0.5" answers in Portuguese.
+  std::string tag = acceptLanguage.substr(0, acceptLanguage.find_first_of(",;-_ "));
+  std::transform(tag.begin(), tag.end(), tag.begin(), [](unsigned char c) { return std::tolower(c); });
+  for (const char* known : {"ar", "de", "en", "es", "fr", "pt"})
+    if (tag == known) return tag;
+  return "en";
+}
+
+namespace {
+
+// The texts of the scripted replies in one language.
+struct DemoReplyTexts {
+  const char* received;  // before the quoted message
+  const char* script;    // after it, to the end
+  const char* page;      // a page's reply before the code
+  const char* pageTitle;
+  const char* pageBody;
+  const char* pageAfter;
+  const char* creation;  // a creation's reply before the file
+  const char* creationBody;
+  const char* creationAfter;
+  const char* suggestions;  // three lines of "- …"
+  const char* thinking[2];
+  const char* overloaded;
+};
+
+const DemoReplyTexts& demoReplyTexts(const std::string& language) {
+  static const DemoReplyTexts ar{"تم الاستلام. لقد كتبتم:\n\n> ",
+                                 "\n\nأنا خدمة العرض التجريبي: تتبع ردودي نصًا قصيرًا.\n\n"
+                                 "- اطلبوا **صفحة** لرؤية إبداع.\n- قيّموا هذا الردّ.\n\nما الذي تودّون تجربته بعد ذلك؟",
+                                 "إليكم صفحة بسيطة جاهزة للمعاينة:",
+                                 "مرحبًا",
+                                 "صفحة تجريبية من الخدمة المحلية.",
+                                 "أخبروني بما تودّون تغييره.",
+                                 "إليكم موقعكم:",
+                                 "قصّ وتلوين وعناية.",
+                                 "الصفحة جاهزة.",
+                                 "- إضافة صفحة للأسعار\n- التبديل إلى الوضع الداكن\n- إضافة نموذج للتواصل\n",
+                                 {"لنرَ ", "ذلك."},
+                                 "طلبات كثيرة جدًا"};
+  static const DemoReplyTexts de{
+      "Verstanden. Sie haben geschrieben:\n\n> ",
+      "\n\nIch bin der Demodienst: Meine Antworten folgen einem kleinen Skript.\n\n"
+      "- Bitten Sie um eine **Seite**, um eine Kreation zu sehen.\n- Bewerten Sie diese Antwort.\n\n"
+      "Was möchten Sie als Nächstes ausprobieren?",
+      "Hier ist eine einfache Seite, bereit für die Vorschau:",
+      "Willkommen",
+      "Eine Demoseite des lokalen Dienstes.",
+      "Sagen Sie mir, was Sie ändern möchten.",
+      "Hier ist Ihre Website:",
+      "Schnitt, Farbe und Pflege.",
+      "Die Seite ist fertig.",
+      "- Eine Preisseite hinzufügen\n- Zum dunklen Modus wechseln\n- Ein Kontaktformular hinzufügen\n",
+      {"Mal ", "sehen."},
+      "Zu viele Anfragen"};
+  static const DemoReplyTexts en{
+      "Got it. You wrote:\n\n> ",
+      "\n\nI am the demo service: my replies follow a short script.\n\n"
+      "- Ask for a **page** to see a creation.\n- Rate this reply.\n\nWhat would you like to try next?",
+      "Here is a simple page, ready to preview:",
+      "Welcome",
+      "A demo page from the local service.",
+      "Tell me what you would like to change.",
+      "Here is your site:",
+      "Cuts, colour and care.",
+      "The page is ready.",
+      "- Add a pricing page\n- Switch to dark mode\n- Add a contact form\n",
+      {"Let me ", "see."},
+      "Too many requests"};
+  static const DemoReplyTexts es{
+      "Recibido. Usted escribió:\n\n> ",
+      "\n\nSoy el servicio de demostración: mis respuestas siguen un pequeño guion.\n\n"
+      "- Pida una **página** para ver una creación.\n- Valore esta respuesta.\n\n¿Qué le gustaría probar ahora?",
+      "Aquí tiene una página sencilla, lista para la vista previa:",
+      "Bienvenida",
+      "Una página de demostración del servicio local.",
+      "Dígame qué le gustaría cambiar.",
+      "Aquí tiene su sitio:",
+      "Cortes, color y cuidados.",
+      "La página está lista.",
+      "- Añadir una página de precios\n- Pasar al modo oscuro\n- Añadir un formulario de contacto\n",
+      {"Veamos ", "esto."},
+      "Demasiadas solicitudes"};
+  static const DemoReplyTexts fr{
+      "Bien reçu. Vous m'avez écrit :\n\n> ",
+      "\n\nJe suis le service de démonstration : mes réponses suivent un petit script.\n\n"
+      "- Demandez une **page** pour voir une création.\n- Donnez une note à cette réponse.\n\n"
+      "Que voulez-vous essayer ensuite ?",
+      "Voici une page simple, prête à être prévisualisée :",
+      "Bienvenue",
+      "Une page de démonstration du service local.",
+      "Dites-moi ce que vous voulez changer.",
+      "Voici votre site :",
+      "Coupes, couleurs et soins.",
+      "La page est prête.",
+      "- Ajouter une page de tarifs\n- Passer en mode sombre\n- Ajouter un formulaire de contact\n",
+      {"Voyons ", "cela."},
+      "Trop de demandes"};
+  static const DemoReplyTexts pt{
+      "Recebido. Você escreveu:\n\n> ",
+      "\n\nSou o serviço de demonstração: minhas respostas seguem um pequeno roteiro.\n\n"
+      "- Peça uma **página** para ver uma criação.\n- Avalie esta resposta.\n\nO que gostaria de experimentar agora?",
+      "Aqui está uma página simples, pronta para a pré-visualização:",
+      "Boas-vindas",
+      "Uma página de demonstração do serviço local.",
+      "Diga-me o que gostaria de mudar.",
+      "Aqui está o seu site:",
+      "Cortes, cor e cuidados.",
+      "A página está pronta.",
+      "- Adicionar uma página de preços\n- Mudar para o modo escuro\n- Adicionar um formulário de contato\n",
+      {"Vejamos ", "isso."},
+      "Solicitações demais"};
+  if (language == "ar") return ar;
+  if (language == "de") return de;
+  if (language == "es") return es;
+  if (language == "fr") return fr;
+  if (language == "pt") return pt;
+  return en;
+}
+
+// The page's opening tag: Arabic reads right to left.
+std::string htmlOpening(const std::string& language) {
+  return "<html lang=\"" + language + "\"" + (language == "ar" ? " dir=\"rtl\"" : "") + ">";
+}
+
+}  // namespace
+
+std::string scriptedReply(const std::string& userContent, const std::string& language) {
+  const DemoReplyTexts& t = demoReplyTexts(language);
+  if (mentionsAny(userContent, {"page", "site", "html", "seite", "página", "pagina", "sitio", "صفحة", "موقع"}))
+    return std::string(t.page) + "\n\n```html\n<!doctype html>\n" + htmlOpening(language) +
+           "\n<head><meta charset=\"utf-8\"><title>" + t.pageTitle + "</title></head>\n<body>\n  <h1>" + t.pageTitle +
+           "</h1>\n  <p>" + t.pageBody + "</p>\n</body>\n</html>\n```\n\n" + t.pageAfter;
+  return t.received + trimmed(userContent.substr(0, 200)) + t.script;
 }
 
 namespace {
@@ -68,11 +193,13 @@ std::string scriptOf(const std::string& content) {
 }
 
 /// A reply that writes a project file and offers follow-ups.
-std::string creationReply() {
-  return "Voici votre site :\n\n```html file=index.html\n<!doctype html>\n<html lang=\"fr\">\n"
-         "<head><meta charset=\"utf-8\"><title>Salon Lumière</title></head>\n<body>\n  <h1>Salon Lumière</h1>\n"
-         "  <p>Coupes, couleurs et soins.</p>\n</body>\n</html>\n```\n\nLa page est prête.\n\n"
-         "```suggestions\n- Ajouter une page de tarifs\n- Passer en mode sombre\n- Ajouter un formulaire de contact\n```\n";
+std::string creationReply(const std::string& language) {
+  const DemoReplyTexts& t = demoReplyTexts(language);
+  return std::string(t.creation) + "\n\n```html file=index.html\n<!doctype html>\n" + htmlOpening(language) +
+         "\n<head><meta charset=\"utf-8\"><title>Salon Lumière</title></head>\n<body>\n  <h1>Salon Lumière</h1>\n"
+         "  <p>" +
+         t.creationBody + "</p>\n</body>\n</html>\n```\n\n" + t.creationAfter + "\n\n```suggestions\n" + t.suggestions +
+         "```\n";
 }
 
 Json usageAfterReply() {
@@ -143,9 +270,11 @@ void everyEvent(std::vector<SseEvent>& events, const std::vector<std::string>& p
 }  // namespace
 
 Response replyStream(AccountContent& account, const std::string& conversationId, const Json& user, const Json& request,
-                     int delayMs) {
+                     const std::string& language, int delayMs) {
+  const DemoReplyTexts& texts = demoReplyTexts(language);
   const std::string script = scriptOf(user.value("content", ""));
-  const std::string text = script == "creation" ? creationReply() : scriptedReply(user.value("content", ""));
+  const std::string text =
+      script == "creation" ? creationReply(language) : scriptedReply(user.value("content", ""), language);
   const std::vector<std::string> parts = pieces(text);
   const int durationMs = delayMs * static_cast<int>(parts.size() + 1);
   Json reply = {{"id", account.newId("m_")}, {"role", "assistant"},
@@ -170,8 +299,8 @@ Response replyStream(AccountContent& account, const std::string& conversationId,
     everyEvent(events, parts, reply, delayMs);
   } else if (script == "thinking") {
     // Reasoning first: the thinking time runs up to the first piece of text.
-    events.push_back(event("thinking", {{"text", "Voyons "}}, delayMs));
-    events.push_back(event("thinking", {{"text", "cela."}}, delayMs));
+    events.push_back(event("thinking", {{"text", texts.thinking[0]}}, delayMs));
+    events.push_back(event("thinking", {{"text", texts.thinking[1]}}, delayMs));
     for (const std::string& part : parts) events.push_back(event("delta", {{"text", part}}, delayMs));
     events.push_back(event("done", {{"message", reply}}, delayMs));
   } else if (script == "memory") {
@@ -188,7 +317,7 @@ Response replyStream(AccountContent& account, const std::string& conversationId,
     partial["content"] = "";
     partial["status"] = "complete";
     events.push_back(
-        event("error", {{"code", "overloaded"}, {"message", "Trop de demandes"}, {"partial", partial}}, delayMs));
+        event("error", {{"code", "overloaded"}, {"message", texts.overloaded}, {"partial", partial}}, delayMs));
   } else {
     for (const std::string& part : parts) events.push_back(event("delta", {{"text", part}}, delayMs));
     events.push_back(event("done", {{"message", reply}, {"duration_ms", durationMs}}, delayMs));
