@@ -247,6 +247,86 @@ class TestChatScreen : public tavro::test::ScreenTest {
     QTRY_VERIFY(!f.shown(QStringLiteral("memoire-gerer")));
   }
 
+  void escapeClosesTheOpenSheetOnly_data() {
+    QTest::addColumn<QString>("sheet");
+    QTest::newRow("publishing needs an account") << QStringLiteral("compte-publication");
+    QTest::newRow("site name") << QStringLiteral("etape-nom-site");
+    QTest::newRow("live site") << QStringLiteral("fenetre-publication");
+    QTest::newRow("attachments need an account") << QStringLiteral("pieces-jointes-invite");
+  }
+
+  void escapeClosesTheOpenSheetOnly() {
+    QFETCH(QString, sheet);
+    ScreenFixture f(1280, true);
+    QVERIFY(f.chat.sendAndWait(QStringLiteral("#script creation site")));
+    QTRY_VERIFY(f.state()->panelOpen());
+    QObject* popup = f.window->findChild<QObject*>(sheet);
+    QVERIFY(popup);
+    QMetaObject::invokeMethod(popup, "open");
+    QTRY_VERIFY(f.popupShown(sheet));
+    // The sheet holds the focus, so Tab and Escape act in it.
+    QTRY_VERIFY(popup->property("activeFocus").toBool());
+
+    f.key(Qt::Key_Escape);
+    QTRY_VERIFY(!f.popupShown(sheet));
+    QVERIFY(f.state()->panelOpen());
+    f.key(Qt::Key_Escape);
+    QVERIFY(!f.state()->panelOpen());
+  }
+
+  void theAttachmentSheetFitsALowWindow_data() {
+    QTest::addColumn<int>("width");
+    QTest::newRow("dialog") << 1280;
+    QTest::newRow("bottom sheet") << 500;
+  }
+
+  void theAttachmentSheetFitsALowWindow() {
+    QFETCH(int, width);
+    ScreenFixture f(width, true);
+    f.window->setHeight(260);
+    QTRY_COMPARE(f.window->contentItem()->height(), 260.0);
+    const QString name = QStringLiteral("pieces-jointes-invite");
+    QObject* popup = f.window->findChild<QObject*>(name);
+    QVERIFY(popup);
+    QMetaObject::invokeMethod(popup, "open");
+    QTRY_VERIFY(f.popupShown(name));
+    QTRY_VERIFY(popup->property("opened").toBool());
+    const qreal top = popup->property("y").toReal();
+    QVERIFY2(top >= 0 && top + popup->property("height").toReal() <= 260, qPrintable(QString::number(top)));
+    // The last button is reached by scrolling the sheet.
+    QQuickItem* later = f.overlayItem(QStringLiteral("plus-tard-pieces"));
+    QVERIFY(later);
+    auto* flick = popup->property("contentItem").value<QQuickItem*>();
+    QVERIFY(flick && flick->property("contentHeight").toReal() > flick->height());
+    flick->setProperty("contentY", flick->property("contentHeight").toReal() - flick->height());
+    const QPointF inWindow = later->mapToScene(QPointF(later->width() / 2, later->height() / 2));
+    QVERIFY2(inWindow.y() > 0 && inWindow.y() < 260, qPrintable(QString::number(inWindow.y())));
+    QTest::mouseClick(f.window.get(), Qt::LeftButton, {}, inWindow.toPoint());
+    QTRY_VERIFY(!f.popupShown(name));
+  }
+
+  void escapeLeavesAStandInPage_data() {
+    QTest::addColumn<QString>("key");
+    QTest::newRow("settings") << QStringLiteral("settings");
+    QTest::newRow("memory") << QStringLiteral("memory");
+    QTest::newRow("store build") << QStringLiteral("build");
+  }
+
+  void escapeLeavesAStandInPage() {
+    QFETCH(QString, key);
+    ScreenFixture f(1280);
+    QVERIFY(f.chat.sendAndWait(QStringLiteral("#script creation site")));
+    QTRY_VERIFY(f.state()->panelOpen());
+    QMetaObject::invokeMethod(f.screen, "pushPage", Q_ARG(QVariant, key), Q_ARG(QVariant, key));
+    const QString page = QStringLiteral("page-") + key;
+    QTRY_VERIFY(f.shown(page));
+
+    f.key(Qt::Key_Escape);
+    QTRY_VERIFY(!f.shown(page));
+    // The page took the key: the panel behind it stays.
+    QVERIFY(f.state()->panelOpen());
+  }
+
   void controlShortcuts() {
     ScreenFixture f(800);
     QVERIFY(f.chat.sendAndWait(QStringLiteral("hello")));

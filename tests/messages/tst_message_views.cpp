@@ -8,6 +8,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <functional>
 
 #include "chat/chat_testing.h"
 #include "messages/message_view_controller.h"
@@ -255,7 +256,8 @@ class TestMessageViews : public QObject {
     QVERIFY(f.click("jaime-pas"));
     QTRY_COMPARE(f.feedbackPosts().size(), size_t(2));
     QVERIFY(f.feedbackPosts().back().json()["value"].is_null());
-    QVERIFY(!f.popupOpen("avis-feuille"));
+    // The sheet sent before has finished closing; none opens again.
+    QTRY_VERIFY(!f.popupOpen("avis-feuille"));
   }
 
   void theCommentIsSentTrimmedAndCutAtItsLimit() {
@@ -352,6 +354,40 @@ class TestMessageViews : public QObject {
     QCOMPARE(label(), QStringLiteral("Copy"));
     QTRY_COMPARE(tavro::SnackHost::instance()->message(),
                  QStringLiteral("The response could not be copied. Select the text to copy it."));
+  }
+
+  void sheetsOfAMessageAreDialogsOverTheWholeWindow_data() {
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("feedback") << QStringLiteral("avis-feuille") << QStringLiteral("m_2");
+    QTest::newRow("message menu") << QStringLiteral("menu-message") << QStringLiteral("m_1");
+  }
+
+  void sheetsOfAMessageAreDialogsOverTheWholeWindow() {
+    QFETCH(QString, sheet);
+    QFETCH(QString, message);
+    ViewFixture f;
+    f.show(f.chat.at(message));
+    QObject* popup = f.popup(sheet);
+    QVERIFY(popup);
+    QMetaObject::invokeMethod(popup, "open");
+    QTRY_VERIFY(popup->property("opened").toBool());
+    // Centred in the window, as the other sheets on the desktop.
+    const qreal middle = popup->property("y").toReal() + popup->property("height").toReal() / 2;
+    QVERIFY2(qAbs(middle - f.window->height() / 2.0) <= 1, qPrintable(QString::number(middle)));
+    // The scrim dims all of the window.
+    std::function<QQuickItem*(QQuickItem*)> scrim = [&](QQuickItem* in) -> QQuickItem* {
+      for (QQuickItem* child : in->childItems()) {
+        if (child->isVisible() && QString::fromLatin1(child->metaObject()->className()).startsWith("Scrim"))
+          return child;
+        if (QQuickItem* found = scrim(child)) return found;
+      }
+      return nullptr;
+    };
+    QQuickItem* dim = scrim(f.window->contentItem());
+    QVERIFY(dim);
+    QCOMPARE(dim->mapRectToScene(QRectF(0, 0, dim->width(), dim->height())),
+             QRectF(0, 0, f.window->width(), f.window->height()));
   }
 
   void theBubbleMenuOffersEditOnlyWhenAllowed() {

@@ -308,6 +308,13 @@ class TestSidebar : public tavro::test::ScreenTest {
     QVERIFY(SidebarScreen::click(findItem(tile, QStringLiteral("supprimer-c_4"))));
     QTRY_VERIFY(f.popupShown(QStringLiteral("confirmerSuppressionDialogue")));
     QVERIFY(f.drawerOpen());
+    // "Delete" is drawn in the danger colour.
+    QQuickItem* confirm = nullptr;
+    for (QQuickItem* item : f.window->findChildren<QQuickItem*>())
+      if (item->objectName() == QStringLiteral("confirmerSuppression")) confirm = item;
+    QVERIFY(confirm);
+    QCOMPARE(confirm->property("background").value<QQuickItem*>()->property("color").value<QColor>(),
+             tavro::ThemeController::instance()->danger());
     QMetaObject::invokeMethod(f.window->findChild<QObject*>(QStringLiteral("confirmerSuppressionDialogue")), "close");
     QVERIFY(SidebarScreen::click(tile));
     QCOMPARE(f.chat.chat->currentIdText(), QStringLiteral("c_4"));

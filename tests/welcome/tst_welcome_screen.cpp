@@ -5,6 +5,7 @@
 
 #include <QQuickItem>
 #include <QTest>
+#include <functional>
 
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
@@ -55,6 +56,34 @@ class TestWelcomeScreen : public test::ScreenTest {
     QCOMPARE(bool(w.shown("accueil-etroit")), !wide);
     // One set of buttons, in the layout shown.
     QVERIFY(w.shown("welcomeContinueAsGuest"));
+  }
+
+  void theGlowIsNotCutByTheScrollView_data() {
+    QTest::addColumn<int>("width");
+    QTest::newRow("wide") << 1200;
+    QTest::newRow("narrow") << 600;
+  }
+  void theGlowIsNotCutByTheScrollView() {
+    QFETCH(int, width);
+    Welcome w(width);
+    // The glow of the layout shown (each layout has its own example).
+    std::function<QQuickItem*(QQuickItem*)> shownGlow = [&](QQuickItem* in) -> QQuickItem* {
+      if (!in->isVisible()) return nullptr;
+      if (in->objectName() == QStringLiteral("welcomeGlow")) return in;
+      for (QQuickItem* child : in->childItems())
+        if (QQuickItem* found = shownGlow(child)) return found;
+      return nullptr;
+    };
+    QQuickItem* glow = shownGlow(w.window->contentItem());
+    QVERIFY(glow);
+    QQuickItem* clipper = glow->parentItem();
+    while (clipper && !clipper->clip()) clipper = clipper->parentItem();
+    QVERIFY(clipper);
+    // Within the scroll view's width and below the top of what it scrolls.
+    auto* content = clipper->property("contentItem").value<QQuickItem*>();
+    const QRectF drawn = glow->mapRectToItem(content ? content : clipper, QRectF(0, 0, glow->width(), glow->height()));
+    QVERIFY2(drawn.left() >= 0 && drawn.right() <= clipper->width() && drawn.top() >= 0,
+             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(drawn.x()).arg(drawn.y()).arg(drawn.width()).arg(drawn.height())));
   }
 
   void reducedMotionShowsEverythingAtOnce() {

@@ -3,21 +3,18 @@ import QtQuick.Controls
 import Tavro
 
 // Tells a guest that attaching files needs a free account.
-Popup {
+AdaptiveSheet {
     id: sheet
-    Overlay.modal: Scrim {}
     signal createAccount()
 
     objectName: "pieces-jointes-invite"
-    parent: Overlay.overlay
-    modal: true
-    width: parent ? Math.min(parent.width, 520) : 520
-    x: parent ? (parent.width - width) / 2 : 0
-    y: parent ? parent.height - height : 0
-    padding: 24
-    background: Rectangle { color: Theme.surface; radius: 20 }
+    maxWidth: 520
 
-    contentItem: Column {
+    Column {
+        x: 24
+        width: parent.width - 48
+        topPadding: 24
+        bottomPadding: 24
         spacing: 12
         Rectangle {
             width: 48

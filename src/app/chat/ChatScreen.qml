@@ -42,7 +42,8 @@ Item {
         window: screen.Window.window
         width: screen.width
         drawerOpen: drawer.visible
-        topPage: !preview.active
+        drawerContent: drawer.contentItem
+        topPage: !preview.active && !pageHost.active
         onOpenDrawerRequested: drawer.open()
         onCloseDrawerRequested: drawer.close()
         onPreviewRequested: (messageKey, file) => preview.show(messageKey, file)

@@ -25,4 +25,6 @@ ToolButton {
         size: 20
         color: button.pane.starred ? Theme.warm : Theme.inkMuted
     }
+
+    FocusRing { }
 }

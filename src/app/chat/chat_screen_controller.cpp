@@ -163,9 +163,26 @@ void ChatScreenController::onForeground() {
   if (!chat_->guest() && chat_->features() && chat_->features()->automations()) (void)chat_->loadConversations(true);
 }
 
+namespace {
+
+// A sheet, menu or dialog over the screen (a popup other than the sidebar's
+// drawer) holds the focus: its keys are its own.
+bool focusInPopup(const QQuickWindow* window, const QQuickItem* drawerContent) {
+  if (!window) return false;
+  for (QQuickItem* item = window->activeFocusItem(); item; item = item->parentItem()) {
+    const QQuickItem* up = item->parentItem();
+    if (!up || !up->inherits("QQuickOverlay")) continue;
+    // `item` is the popup's own item, right under the overlay.
+    return !(drawerContent && item->isAncestorOf(drawerContent));
+  }
+  return false;
+}
+
+}  // namespace
+
 bool ChatScreenController::handleKey(int key, int modifiers) {
   if (!chat_) return false;
-  const ChatShortcutContext context{.onTop = onTop_,
+  const ChatShortcutContext context{.onTop = onTop_ && !focusInPopup(window_, drawerContent_),
                                     .editing = chat_->isEditing(),
                                     .drawerExists = !sidebarDocked(),
                                     .drawerOpen = drawerOpen_,

@@ -10,6 +10,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
 #include <QString>
@@ -53,6 +54,9 @@ class ChatScreenController : public QObject {
   Q_PROPERTY(int panelSerial READ panelSerial NOTIFY panelChanged)
   /// The drawer is open (the screen reports it).
   Q_PROPERTY(bool drawerOpen READ drawerOpen WRITE setDrawerOpen NOTIFY drawerOpenChanged)
+  /// What the drawer shows: keys pressed in it stay the screen's, unlike
+  /// those of the sheets and menus over the screen.
+  Q_PROPERTY(QQuickItem* drawerContent MEMBER drawerContent_ NOTIFY drawerOpenChanged)
   /// The screen's page is the top page (the screen reports it).
   Q_PROPERTY(bool topPage READ onTop WRITE setOnTop NOTIFY onTopChanged)
 
@@ -140,6 +144,7 @@ class ChatScreenController : public QObject {
   std::optional<PanelRef> panel_;
   QSet<QString> opened_;
   bool drawerOpen_ = false;
+  QPointer<QQuickItem> drawerContent_;
   bool onTop_ = true;
 };
 

@@ -50,4 +50,6 @@ AbstractButton {
             color: button.glyphColor
         }
     }
+
+    FocusRing { }
 }

@@ -15,7 +15,8 @@ AbstractButton {
     Accessible.role: Accessible.ButtonMenu
     Accessible.name: L10n.l10n.workspaceChooseFile
     PlainToolTip {
-        visible: button.hovered
+        // Not over the menu it opened.
+        visible: button.hovered && !menu.visible
         text: L10n.l10n.workspaceChooseFile
     }
     implicitHeight: 32

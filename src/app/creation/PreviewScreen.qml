@@ -100,10 +100,10 @@ FocusScope {
             }
         }
 
-        Button {
+        OutlinedButton {
             objectName: "telecharger"
             visible: page.finished && page.wide
-            flat: false
+            implicitHeight: 36
             text: L10n.l10n.downloadZip
             Accessible.name: text
             enabled: !page.workspace.downloading
@@ -117,8 +117,9 @@ FocusScope {
             busy: page.workspace.downloading
             onClicked: page.workspace.download(this)
         }
-        Button {
+        OutlinedButton {
             objectName: "copier-page"
+            implicitHeight: 36
             visible: page.finished && page.workspace.browserPreviewed && page.wide
             text: L10n.l10n.copyLabel
             Accessible.name: text

@@ -36,4 +36,6 @@ ToolButton {
         width: 18
         height: 18
     }
+
+    FocusRing { }
 }

@@ -136,7 +136,7 @@ Item {
                     onClicked: card.accountRequested()
                 }
 
-                GuestOutlinedButton {
+                OutlinedButton {
                     objectName: "carte-limite-connexion"
                     visible: card.sideBySide
                     Layout.preferredWidth: (content.width - 10) * 2 / 5

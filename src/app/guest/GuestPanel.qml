@@ -85,7 +85,7 @@ Item {
                 onClicked: panel.primaryClicked()
             }
 
-            GuestOutlinedButton {
+            OutlinedButton {
                 objectName: "panneau-invite-secondaire"
                 Layout.preferredWidth: panel.sideBySide ? (content.width - 10) / 2 : content.width
                 implicitHeight: 44

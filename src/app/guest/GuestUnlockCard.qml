@@ -81,7 +81,7 @@ Rectangle {
             onClicked: card.createAccount()
         }
 
-        GuestOutlinedButton {
+        OutlinedButton {
             objectName: "carte-debloquer-connexion"
             Layout.fillWidth: true
             implicitHeight: 40

@@ -32,4 +32,6 @@ AbstractButton {
         color: button.active ? Theme.accentInk : Theme.inkMuted
         rightToLeft: button.mirrored
     }
+
+    FocusRing { }
 }

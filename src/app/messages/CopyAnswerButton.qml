@@ -44,4 +44,6 @@ AbstractButton {
             anchors.verticalCenter: parent.verticalCenter
         }
     }
+
+    FocusRing { }
 }

@@ -5,32 +5,24 @@ import Tavro
 
 // "What went wrong?": an optional comment of at most 2,000 characters (the
 // field refuses more) and "Send". Closing it any other way sends nothing.
-Drawer {
+AdaptiveSheet {
     id: sheet
     objectName: "avis-feuille"
-    Overlay.modal: Scrim {}
 
     /// Keeps the comment within its limit.
     required property MessageViewController controller
     signal sent(string comment)
 
-    edge: Qt.BottomEdge
-    modal: true
-    parent: Overlay.overlay
-    width: parent ? Math.min(parent.width, 600) : 600
-    x: parent ? (parent.width - width) / 2 : 0
-    height: Math.min(content.implicitHeight + 48, parent ? parent.height * 0.9 : 600)
+    maxWidth: 600
     onOpened: { comment.text = ""; comment.forceActiveFocus() }
 
-    background: Rectangle { color: Theme.surface; radius: 16 }
-
+    Item { width: 1; height: 24 }
     ColumnLayout {
         id: content
         Accessible.role: Accessible.Dialog
         Accessible.name: L10n.l10n.feedbackTitle
         x: 24
-        y: 24
-        width: sheet.width - 48
+        width: parent.width - 48
         spacing: 12
 
         Text {
@@ -78,4 +70,5 @@ Drawer {
             onClicked: { const c = comment.text; sheet.close(); sheet.sent(c) }
         }
     }
+    Item { width: 1; height: 24 }
 }

@@ -58,6 +58,7 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.topMargin: 10
         sidebarState: panel.sidebarState
+        menuOpen: menu.shown
         onClicked: menu.show()
     }
 

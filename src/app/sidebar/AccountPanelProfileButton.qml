@@ -10,6 +10,8 @@ AbstractButton {
     objectName: "profil"
 
     required property SidebarController sidebarState
+    /// The menu it opens is showing: no tooltip over it.
+    property bool menuOpen: false
     readonly property AppLocalizations l10n: L10n.l10n
 
     hoverEnabled: true
@@ -20,7 +22,7 @@ AbstractButton {
     Accessible.role: Accessible.Button
     Accessible.name: l10n.accountMenu
     PlainToolTip {
-        visible: button.hovered
+        visible: button.hovered && !button.menuOpen
         text: button.l10n.accountMenu
         delay: 600
     }
@@ -85,4 +87,6 @@ AbstractButton {
             color: Theme.inkMuted
         }
     }
+
+    FocusRing { }
 }

@@ -118,4 +118,6 @@ ItemDelegate {
             }
         }
     }
+
+    FocusRing { }
 }

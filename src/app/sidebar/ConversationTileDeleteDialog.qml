@@ -3,9 +3,8 @@ import QtQuick.Controls
 import Tavro
 
 // Confirming a conversation's deletion.
-Dialog {
+AppDialog {
     id: dialog
-    Overlay.modal: Scrim {}
 
     required property SidebarController sidebarState
     property string conversationId
@@ -20,10 +19,6 @@ Dialog {
     readonly property AppLocalizations l10n: L10n.l10n
 
     objectName: "confirmerSuppressionDialogue"
-    parent: Overlay.overlay
-    anchors.centerIn: parent
-    width: Math.min(420, parent ? parent.width - 32 : 420)
-    modal: true
     title: l10n.deleteDialogTitle
 
     contentItem: Label {
@@ -31,26 +26,34 @@ Dialog {
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignLeft
-        color: Theme.ink
+        font: Theme.uiFont(14)
+        color: Theme.inkMuted
     }
 
-    footer: DialogButtonBox {
-        Button {
-            objectName: "annulerSuppression"
-            flat: true
-            text: dialog.l10n.cancel
-            Accessible.name: text
-            onClicked: dialog.close()
-        }
-        Button {
-            objectName: "confirmerSuppression"
-            text: dialog.l10n.deleteLabel
-            Accessible.name: text
-            palette.button: Theme.danger
-            palette.buttonText: "white"
-            onClicked: {
-                dialog.close()
-                dialog.sidebarState.remove(dialog.conversationId)
+    footer: Item {
+        LayoutMirroring.enabled: TavroApp.rightToLeft
+        LayoutMirroring.childrenInherit: true
+        implicitHeight: buttons.implicitHeight + 32
+        Row {
+            id: buttons
+            anchors.right: parent.right
+            anchors.rightMargin: 20
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 8
+            TextButton {
+                objectName: "annulerSuppression"
+                text: dialog.l10n.cancel
+                onClicked: dialog.close()
+            }
+            PrimaryButton {
+                objectName: "confirmerSuppression"
+                implicitHeight: 40
+                fill: Theme.danger
+                text: dialog.l10n.deleteLabel
+                onClicked: {
+                    dialog.close()
+                    dialog.sidebarState.remove(dialog.conversationId)
+                }
             }
         }
     }

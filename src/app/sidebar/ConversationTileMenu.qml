@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Tavro
 
 // A conversation's options: star or unstar, rename, delete.
@@ -14,6 +15,10 @@ Menu {
     readonly property AppLocalizations l10n: L10n.l10n
 
     objectName: "options-" + conversationId
+    font: Theme.uiFont(14)
+    Material.background: Theme.surface
+    Material.foreground: Theme.ink
+    Material.accent: Theme.accent
 
     signal renameRequested()
     signal deleteRequested()
@@ -34,7 +39,7 @@ Menu {
         objectName: "option-supprimer"
         text: menu.l10n.deleteLabel
         Accessible.name: text
-        palette.windowText: Theme.danger
+        Material.foreground: Theme.danger
         onTriggered: menu.deleteRequested()
     }
 }

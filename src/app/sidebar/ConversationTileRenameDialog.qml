@@ -5,9 +5,8 @@ import Tavro
 
 // Renaming a conversation: one field of at most 120 characters, filled with
 // the shown title; a blank result renames nothing.
-Dialog {
+AppDialog {
     id: dialog
-    Overlay.modal: Scrim {}
 
     required property SidebarController sidebarState
     property string conversationId
@@ -22,10 +21,6 @@ Dialog {
     readonly property AppLocalizations l10n: L10n.l10n
 
     objectName: "renommer"
-    parent: Overlay.overlay
-    anchors.centerIn: parent
-    width: Math.min(420, parent ? parent.width - 32 : 420)
-    modal: true
     title: l10n.renameDialogTitle
 
     function save() {
@@ -48,20 +43,27 @@ Dialog {
         onAccepted: dialog.save()
     }
 
-    footer: DialogButtonBox {
-        Button {
-            objectName: "annulerRenommer"
-            flat: true
-            text: dialog.l10n.cancel
-            Accessible.name: text
-            onClicked: dialog.close()
-        }
-        Button {
-            objectName: "enregistrerRenommer"
-            highlighted: true
-            text: dialog.l10n.save
-            Accessible.name: text
-            onClicked: dialog.save()
+    footer: Item {
+        LayoutMirroring.enabled: TavroApp.rightToLeft
+        LayoutMirroring.childrenInherit: true
+        implicitHeight: buttons.implicitHeight + 32
+        Row {
+            id: buttons
+            anchors.right: parent.right
+            anchors.rightMargin: 20
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 8
+            TextButton {
+                objectName: "annulerRenommer"
+                text: dialog.l10n.cancel
+                onClicked: dialog.close()
+            }
+            PrimaryButton {
+                objectName: "enregistrerRenommer"
+                implicitHeight: 40
+                text: dialog.l10n.save
+                onClicked: dialog.save()
+            }
         }
     }
 }

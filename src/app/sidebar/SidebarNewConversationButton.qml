@@ -45,4 +45,6 @@ AbstractButton {
             color: Theme.ink
         }
     }
+
+    FocusRing { }
 }

@@ -24,7 +24,8 @@ RowLayout {
         Accessible.role: Accessible.Button
         Accessible.name: row.l10n.projectFilterLabel + ": " + row.sidebarState.filterLabel
         PlainToolTip {
-            visible: control.hovered
+            // Not over the menu it opened.
+            visible: control.hovered && !chooser.visible
             text: row.l10n.projectFilterLabel
         }
         onClicked: chooser.popup(0, height)

@@ -29,4 +29,6 @@ AbstractButton {
     contentItem: Item {
         TavroIcon { anchors.centerIn: parent; name: "folder"; size: 18; color: Theme.ink }
     }
+
+    FocusRing { }
 }

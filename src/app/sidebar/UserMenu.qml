@@ -14,6 +14,7 @@ Item {
     property bool rightToLeft: false
 
     property string chosen: ""
+    readonly property bool shown: floating.visible || sheet.visible
 
     function show() {
         chosen = ""

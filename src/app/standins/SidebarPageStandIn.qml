@@ -18,6 +18,9 @@ Rectangle {
     readonly property AppLocalizations l10n: L10n.l10n
 
     color: Theme.background
+    focus: true
+    Keys.onEscapePressed: page.back()
+    Component.onCompleted: forceActiveFocus()
 
     RowLayout {
         anchors.left: parent.left

@@ -19,12 +19,15 @@ Item {
     implicitHeight: card.implicitHeight
     Accessible.ignored: true
 
-    // Not animated: the soft glow beyond the card's top-end corner.
+    // Not animated: the soft glow beyond the card's top-end corner. It
+    // reaches no further than the margins around the card (20 at the sides,
+    // 40 above), which scroll views clip.
     Shape {
+        objectName: "welcomeGlow"
         width: 260
         height: 260
-        x: LayoutMirroring.enabled ? -110 : stage.width - 150
-        y: -110
+        x: LayoutMirroring.enabled ? -20 : stage.width - 240
+        y: -40
         ShapePath {
             strokeWidth: 0
             strokeColor: "transparent"

@@ -73,4 +73,6 @@ ItemDelegate {
             rightToLeft: row.mirrored
         }
     }
+
+    FocusRing { }
 }

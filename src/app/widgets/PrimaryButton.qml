@@ -9,11 +9,14 @@ Button {
     id: button
 
     property bool loading: false
+    /// The fill; the danger colour for a button that destroys.
+    property color fill: Theme.accent
 
     implicitHeight: 52
     Accessible.name: text
 
     contentItem: Item {
+        implicitWidth: label.implicitWidth
         implicitHeight: label.implicitHeight
         Text {
             id: label
@@ -40,13 +43,15 @@ Button {
 
     background: Rectangle {
         radius: 12
-        color: Theme.accent
+        color: button.fill
         opacity: button.enabled || button.loading ? 1 : 0.5
         Rectangle {
             anchors.fill: parent
             radius: 12
             color: Theme.onAccent
-            opacity: button.pressed ? 0.14 : (button.hovered || button.visualFocus) ? 0.08 : 0
+            opacity: button.pressed ? 0.14 : button.hovered ? 0.08 : 0
         }
     }
+
+    FocusRing { radius: 15 }
 }

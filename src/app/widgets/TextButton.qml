@@ -39,4 +39,6 @@ Button {
             visible: running
         }
     }
+
+    FocusRing { radius: 10 }
 }

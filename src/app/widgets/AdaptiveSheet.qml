@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Tavro
 
-// How every publishing view shows: a dialog when the window is at least 640
+// How every sheet shows: a dialog when the window is at least 640
 // wide (radius 24, 24 from the edges, no wider than `maxWidth`), else a
 // bottom sheet that may take the window's full height.
 Popup {
@@ -18,6 +18,8 @@ Popup {
 
     parent: Overlay.overlay
     modal: true
+    // Keys go to the sheet, not to the screen behind it.
+    focus: true
     padding: 0
     Material.accent: Theme.accent
     Material.foreground: Theme.ink

@@ -2,8 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Tavro
 
-// The outlined button of the guest cards: the label in the ink colour on a
-// bordered ground.
+// An outlined button: the label in the ink colour on a bordered ground.
 Button {
     id: button
 
@@ -27,4 +26,6 @@ Button {
         border.color: Theme.line
         border.width: 1
     }
+
+    FocusRing { radius: 15 }
 }

@@ -1,0 +1,44 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Tavro
+
+// A centred dialog in the program's font and colours: title, content and a
+// row of buttons at the end.
+Dialog {
+    id: dialog
+    Overlay.modal: Scrim {}
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(420, parent ? parent.width - 32 : 420)
+    modal: true
+    focus: true
+    padding: 24
+    topPadding: 8
+    font: Theme.uiFont(14)
+    Material.accent: Theme.accent
+    Material.foreground: Theme.ink
+    Material.background: Theme.surface
+
+    background: Rectangle {
+        color: Theme.surface
+        radius: 20
+    }
+
+    header: Text {
+        // Popups sit above the window's root: they mirror on their own.
+        LayoutMirroring.enabled: TavroApp.rightToLeft
+        visible: text !== ""
+        text: dialog.title
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignLeft
+        leftPadding: 24
+        rightPadding: 24
+        topPadding: 22
+        bottomPadding: 8
+        font: Theme.uiFont(18, Font.DemiBold)
+        color: Theme.ink
+    }
+}
