@@ -30,8 +30,18 @@ Rectangle {
         RowLayout {
             Layout.fillWidth: true
             spacing: 8
-            TavroIcon { name: "sparkle"; size: 18; color: Theme.warm }
+            // Top-aligned: centred, it kept the place of a first layout in
+            // which the title wrapped at no width, far below the title.
+            TavroIcon {
+                Layout.alignment: Qt.AlignTop
+                Layout.topMargin: Math.max(0, (titleMetrics.height - 18) / 2)
+                name: "sparkle"
+                size: 18
+                color: Theme.warm
+            }
+            FontMetrics { id: titleMetrics; font: title.font }
             Label {
+                id: title
                 Layout.fillWidth: true
                 text: card.l10n.guestUnlockTitle
                 wrapMode: Text.Wrap
