@@ -10,12 +10,17 @@ std::string nowIso() {
   return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
 }
 
+// Resets a while from now, so that the demo's quota lines read like a real account's.
+std::string fromNowIso(qint64 seconds) {
+  return QDateTime::currentDateTimeUtc().addSecs(seconds).toString(Qt::ISODate).toStdString();
+}
+
 Json defaultUsage() {
   return {{"plan", {{"key", "free"}, {"name", "Free"}}},
           {"tiers_allowed", {"quick", "default"}},
-          {"window", {{"percent", 12}, {"resets_at", "2030-01-01T05:00:00Z"}}},
-          {"week", {{"percent", 30}, {"resets_at", "2030-01-06T00:00:00Z"}}},
-          {"resets", Json::array({{{"id", "r-1"}, {"expires_at", "2030-02-01T00:00:00Z"}, {"granted_reason", "welcome"}}})}};
+          {"window", {{"percent", 12}, {"resets_at", fromNowIso(3 * 3600)}}},
+          {"week", {{"percent", 30}, {"resets_at", fromNowIso(5 * 24 * 3600)}}},
+          {"resets", Json::array({{{"id", "r-1"}, {"expires_at", fromNowIso(30 * 24 * 3600)}, {"granted_reason", "welcome"}}})}};
 }
 
 Json defaultFeatures() {
