@@ -373,7 +373,8 @@ class TestChatReplies : public QObject {
     QVERIFY(f.idle());
 
     QCOMPARE(f.at("local-a1").status(), QStringLiteral("complete"));
-    QCOMPARE(model->data(model->index(49), tavro::MessageListModel::ContentRole).toString(), f.at("local-a1").content());
+    QCOMPARE(model->data(model->index(49), tavro::MessageListModel::ContentRole).toString(),
+             f.at("local-a1").content());
     QVERIFY(f.at("local-a1").content().startsWith(QLatin1String("mot0 mot1 ")));
     // At least one change of the row per batch, each naming that row alone.
     QVERIFY(rowChanges.size() >= reply.batches);

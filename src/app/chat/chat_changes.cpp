@@ -65,8 +65,8 @@ std::optional<WorkspaceProposal> ChatController::proposal(const QString& message
   return std::nullopt;
 }
 
-void ToolRelay::setChangeStatus(const QString& messageKey, const QString& proposalId,
-                                     const QStringList& changeIds, const QString& status) {
+void ToolRelay::setChangeStatus(const QString& messageKey, const QString& proposalId, const QStringList& changeIds,
+                                const QString& status) {
   chat_.patchMessage(messageKey, [&](const ChatMessage& m) {
     QList<WorkspaceProposal> proposals = m.workspaceChanges();
     for (WorkspaceProposal& p : proposals)
@@ -175,8 +175,7 @@ void ToolRelay::flushChangeStatuses(const std::optional<QString>& assistantKey) 
     postChangeStatus(message->id(), changeId, status, int(kStatusRetryDelays.size()));
 }
 
-QCoro::Task<> ToolRelay::postChangeStatus(QString serverMessageId, QString changeId, QString status,
-                                               int retries) {
+QCoro::Task<> ToolRelay::postChangeStatus(QString serverMessageId, QString changeId, QString status, int retries) {
   QPointer<ChatController> self(&chat_);
   for (int attempt = 0;; ++attempt) {
     bool notFound = false;

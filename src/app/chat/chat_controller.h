@@ -8,19 +8,20 @@
 // It keeps the messages of every conversation seen in this session, keyed by
 // conversation id (the draft under `draftKey`) and, inside a conversation, by
 // each message's local key; the reply session (`replies`: the reply in
-// progress, at most one, and its tool relay); the composer's text; the notice above the composer; the guest's limits; the
-// answer tier. Messages are immutable: a change replaces the record in its
-// list. Listeners are notified at once after every change, except streamed
-// text and reasoning, which change the reply's row alone (see
-// `ReplySessionController`). The open conversation's messages reach QML as
-// `messages`, brought up to date row by row at each notification.
+// progress, at most one, and its tool relay); the composer's text; the
+// notice above the composer; the guest's limits; the answer tier. Messages
+// are immutable: a change replaces the record in its list. Listeners are
+// notified at once after every change, except streamed text and reasoning,
+// which change the reply's row alone (see `ReplySessionController`). The
+// open conversation's messages reach QML as `messages`, brought up to date
+// row by row at each notification.
 //
 // The reply session (sending, editing, retrying and stopping:
-// chat_sending.cpp; the reply's events: chat_events.cpp); notices, guest limits and the tier:
-// chat_limits.cpp; the conversation list, search and project filter:
-// chat_conversations.cpp; usage, features and projects: chat_loads.cpp; the
-// reply session's tool relay: chat_tools.cpp; proposed changes and their
-// statuses: chat_changes.cpp; publications, ratings and generated files:
+// chat_sending.cpp; the reply's events: chat_events.cpp; the tool relay:
+// chat_tools.cpp; proposed changes and their statuses: chat_changes.cpp);
+// notices, guest limits and the tier: chat_limits.cpp; the conversation
+// list, search and project filter: chat_conversations.cpp; usage, features
+// and projects: chat_loads.cpp; publications, ratings and generated files:
 // chat_publications.cpp.
 
 #include <QtQml/qqmlregistration.h>

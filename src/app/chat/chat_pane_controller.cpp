@@ -30,9 +30,9 @@ void ChatPaneController::setChat(ChatController* chat) {
   chat_ = chat;
   if (chat) {
     // What the column shows follows these only; a streamed delta reaches it as its row's change.
-    for (auto signal : {&ChatController::guestChanged, &ChatController::currentIdChanged, &ChatController::editingChanged,
-                        &ChatController::noticeChanged, &ChatController::guestLimitsChanged,
-                        &ChatController::conversationsChanged})
+    for (auto signal :
+         {&ChatController::guestChanged, &ChatController::currentIdChanged, &ChatController::editingChanged,
+          &ChatController::noticeChanged, &ChatController::guestLimitsChanged, &ChatController::conversationsChanged})
       connect(chat, signal, this, &ChatPaneController::refresh);
     connect(chat->replies(), &ReplySessionController::replyInProgressChanged, this, &ChatPaneController::refresh);
     MessageListModel* model = chat->messages();

@@ -75,10 +75,12 @@ void ReplySessionController::changeRow() {
   emit replyChanged(*streamAssistantKey_);
 }
 
-QString ReplySessionController::nextKey(const char* prefix) { return QLatin1String(prefix) + QString::number(localCounter_++); }
+QString ReplySessionController::nextKey(const char* prefix) {
+  return QLatin1String(prefix) + QString::number(localCounter_++);
+}
 
 ChatMessage ReplySessionController::userMessage(const QString& key, const QString& text,
-                                        const QList<Attachment>& attachments) const {
+                                                const QList<Attachment>& attachments) const {
   return ChatMessage({.id = key,
                       .role = QStringLiteral("user"),
                       .content = text,
@@ -170,7 +172,8 @@ QCoro::Task<> ReplySessionController::send(std::optional<QString> given) {
 }
 
 QCoro::Task<> ReplySessionController::sendEdit(ChatMessage edited, QString text) {
-  QList<ChatMessage>* list = chat_.currentId() && chat_.cache_.contains(*chat_.currentId()) ? &chat_.cache_[*chat_.currentId()] : nullptr;
+  const std::optional<QString>& current = chat_.currentId();
+  QList<ChatMessage>* list = current && chat_.cache_.contains(*current) ? &chat_.cache_[*current] : nullptr;
   qsizetype index = -1;
   if (list)
     for (qsizetype i = 0; i < list->size() && index < 0; ++i)
@@ -273,7 +276,7 @@ QCoro::Task<> ReplySessionController::retryRefused() {
 }
 
 void ReplySessionController::startStreaming(const QString& conversationKey, const QString& userKey,
-                                    const QString& assistantKey) {
+                                            const QString& assistantKey) {
   sending_ = true;
   stopRequested_ = false;
   streamEnded_ = false;
@@ -290,15 +293,17 @@ void ReplySessionController::clearStreamKeys() {
   streamAssistantKey_.reset();
 }
 
-void ReplySessionController::removeLocal(const QString& conversationKey, const QString& userKey, const QString& assistantKey) {
+void ReplySessionController::removeLocal(const QString& conversationKey, const QString& userKey,
+                                         const QString& assistantKey) {
   const QString key = chat_.cache_.contains(conversationKey) ? conversationKey : ChatController::draftKey;
   if (!chat_.cache_.contains(key)) return;
-  chat_.cache_[key].removeIf([&](const ChatMessage& m) { return m.localKey() == userKey || m.localKey() == assistantKey; });
+  chat_.cache_[key].removeIf(
+      [&](const ChatMessage& m) { return m.localKey() == userKey || m.localKey() == assistantKey; });
 }
 
 void ReplySessionController::onRefused(const ApiException& error, const QString& text, const QString& conversationKey,
-                               const QString& userKey, const QString& assistantKey,
-                               const QList<PendingAttachment>& taken) {
+                                       const QString& userKey, const QString& assistantKey,
+                                       const QList<PendingAttachment>& taken) {
   removeLocal(conversationKey, userKey, assistantKey);
   clearStreamKeys();
   if (chat_.disposed_) return;
@@ -378,11 +383,12 @@ void ReplySessionController::stop() {
 }
 
 bool ReplySessionController::canEdit(const ChatMessage& message) const {
-  return message.isUser() && message.hasServerId() && !replyInProgress() && !chat_.loadingMessages() && chat_.currentId();
+  return message.isUser() && message.hasServerId() && !replyInProgress() && !chat_.loadingMessages() &&
+         chat_.currentId();
 }
 
 QCoro::Task<std::optional<ApiException>> ReplySessionController::openReply(QString conversationKey, bool researching,
-                                                                    ReplyPoster post) {
+                                                                           ReplyPoster post) {
   QPointer<ReplySessionController> self(this);
   try {
     QCoro::Task<std::optional<Json>> describing = workspaceBody(conversationKey);

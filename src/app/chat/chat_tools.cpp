@@ -28,7 +28,7 @@ ToolResult resultOf(const QString& callId, const std::optional<QString>& output,
 }  // namespace
 
 QCoro::Task<> ToolRelay::runClientTool(QString conversationKey, QString assistantKey, QString serverMessageId,
-                                            QString callId, QString name, Json input) {
+                                       QString callId, QString name, Json input) {
   QPointer<ChatController> self(&chat_);
   WorkspaceToolResult result;
   if (!serverMessageId.isEmpty() && readCapped_.contains(serverMessageId)) {
@@ -44,8 +44,8 @@ QCoro::Task<> ToolRelay::runClientTool(QString conversationKey, QString assistan
   deliverToolResult(assistantKey, serverMessageId, resultOf(callId, result.output, result.error), true);
 }
 
-QCoro::Task<> ToolRelay::runDeviceTool(QString assistantKey, QString serverMessageId, QString callId,
-                                            QString name, Json input) {
+QCoro::Task<> ToolRelay::runDeviceTool(QString assistantKey, QString serverMessageId, QString callId, QString name,
+                                       Json input) {
   QPointer<ChatController> self(&chat_);
   const DeviceToolPlan plan = chat_.device_ ? chat_.device_->planFor(name) : DeviceToolPlan();
   ToolResult result{.callId = callId};
@@ -110,7 +110,7 @@ DeviceActivityStatus ToolRelay::deviceStartStatus(const QString& name) const {
 }
 
 void ToolRelay::deliverToolResult(const QString& assistantKey, const QString& serverMessageId, ToolResult result,
-                                       bool folderTool) {
+                                  bool folderTool) {
   QString serverId = serverMessageId;
   // "start" may have come while the tool ran.
   if (serverId.isEmpty())
@@ -136,7 +136,7 @@ void ToolRelay::postHeldToolResults(const std::optional<QString>& assistantKey) 
 }
 
 QCoro::Task<> ToolRelay::postToolResult(QString assistantKey, QString serverMessageId, ToolResult result,
-                                             bool folderTool) {
+                                        bool folderTool) {
   QPointer<ChatController> self(&chat_);
   const QString callId = result.callId;
   try {
@@ -150,8 +150,8 @@ QCoro::Task<> ToolRelay::postToolResult(QString assistantKey, QString serverMess
   }
 }
 
-void ToolRelay::finishActivity(const QString& messageKey, const QString& callId,
-                                    const WorkspaceToolResult& result, bool failed) {
+void ToolRelay::finishActivity(const QString& messageKey, const QString& callId, const WorkspaceToolResult& result,
+                               bool failed) {
   if (messageKey.isEmpty()) return;
   chat_.patchMessage(messageKey, [&](const ChatMessage& m) {
     QList<WorkspaceActivity> tools = m.workspaceTools();
@@ -174,7 +174,7 @@ void ToolRelay::finishActivity(const QString& messageKey, const QString& callId,
 }
 
 void ToolRelay::patchDeviceActivity(const QString& messageKey, const QString& callId, DeviceActivityStatus status,
-                                         const std::optional<QString>& output, std::optional<qint64> exitCode) {
+                                    const std::optional<QString>& output, std::optional<qint64> exitCode) {
   if (messageKey.isEmpty()) return;
   chat_.patchMessage(messageKey, [&](const ChatMessage& m) {
     QList<DeviceActivity> actions = m.deviceActions();
