@@ -1,11 +1,13 @@
 // A reply of 10,000 "delta" events through the chat state, from the local
-// fake service over HTTP: the time per event and how many times the chat
-// state notified its listeners and changed the message row.
+// fake service over HTTP: the time per event, how many times the chat state
+// notified its listeners ("notifications": its changed(), at the reply's
+// start and end only) and changed the message row ("row_changes", with
+// "reply_changes" the reply session's replyChanged).
 //
 //   BM_ChatReply/0   the events as fast as they come: the cost of the fold
 //   BM_ChatReply/1   the events paced (1 ms after every 10th): streamed text
-//                    notifies about once per 40 ms ("per_40ms" is the count
-//                    one notification per 40 ms would give)
+//                    changes the reply's row about once per 40 ms
+//                    ("per_40ms" is the count one change per 40 ms would give)
 //   BM_StreamOnly    reference: the same stream read without the chat state
 //   BM_FoldOnly      reference: the same deltas folded into a message alone
 //                    (`withContentDelta`, as the chat state folds them)
@@ -73,14 +75,17 @@ void BM_ChatReply(benchmark::State& state) {
   Service service(paced);
   double notifications = 0;
   double rowChanges = 0;
+  double replyChanges = 0;
   double elapsedMs = 0;
   for (auto _ : state) {
     state.PauseTiming();
     tavro::ChatController chat(*service.api, nullptr, false, service.prefs);
     int notified = 0;
     int changedRows = 0;
+    int replyChanged = 0;
     QObject::connect(&chat, &tavro::ChatController::changed, [&] { ++notified; });
     QObject::connect(chat.messages(), &QAbstractItemModel::dataChanged, [&] { ++changedRows; });
+    QObject::connect(chat.replies(), &tavro::ReplySessionController::replyChanged, [&] { ++replyChanged; });
     chat.setComposerText(QStringLiteral("Bonjour"));
     state.ResumeTiming();
     QElapsedTimer timer;
@@ -91,6 +96,7 @@ void BM_ChatReply(benchmark::State& state) {
     state.PauseTiming();
     notifications += notified;
     rowChanges += changedRows;
+    replyChanges += replyChanged;
     if (chat.openMessages().last().content().size() != kDeltas * 7) state.SkipWithError("text lost");
     chat.dispose();
     state.ResumeTiming();
@@ -100,6 +106,7 @@ void BM_ChatReply(benchmark::State& state) {
       benchmark::Counter(kDeltas + 2, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["notifications"] = notifications / runs;
   state.counters["row_changes"] = rowChanges / runs;
+  state.counters["reply_changes"] = replyChanges / runs;
   state.counters["per_40ms"] = elapsedMs / runs / 40.0;
 }
 BENCHMARK(BM_ChatReply)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -2,7 +2,10 @@
 // A chat state over the fake service's demo content, replies streamed
 // without pauses, usage and features answered by the test.
 
+#include <atomic>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "demo/content_store.h"
 #include "fake_service.h"
@@ -15,6 +18,46 @@
 Q_DECLARE_METATYPE(tavro::Json)
 
 namespace tavro::test {
+
+/// Serves a conversation of `count` finished messages (the person's and
+/// replies in turn, ids "m_0"…) under `id`.
+inline void serveLongConversation(fake::FakeService& svc, const std::string& id, int count) {
+  Json history = Json::array();
+  for (int i = 0; i < count; ++i) {
+    const bool user = i % 2 == 0;
+    history.push_back({{"id", "m_" + std::to_string(i)},
+                       {"role", user ? "user" : "assistant"},
+                       {"content", (user ? "question " : "réponse ") + std::to_string(i)},
+                       {"status", "complete"}});
+  }
+  svc.on("GET", "/api/conversations/" + id,
+         fake::Response::json({{"conversation", {{"id", id}, {"title", "Longue"}}}, {"messages", history}}));
+}
+
+/// A reply of `batches` × `batchSize` deltas ("mot0 mot1 …") posted to the
+/// conversation `id`, each batch (and the final "done") sent only once the
+/// test released it; the first batch is released.
+struct BatchedReply {
+  int batches = 10;
+  int batchSize = 100;
+  std::shared_ptr<std::atomic<int>> released = std::make_shared<std::atomic<int>>(1);
+
+  void serve(fake::FakeService& svc, const std::string& id) const {
+    std::vector<fake::SseEvent> events{{"start", R"({"assistant_message_id":"m_reply"})"}};
+    for (int i = 0; i < batches * batchSize; ++i) {
+      fake::SseEvent delta{"delta", Json{{"text", "mot" + std::to_string(i) + " "}}.dump()};
+      if (i % batchSize == 0) delta.after = [released = released, batch = i / batchSize] { return *released > batch; };
+      events.push_back(std::move(delta));
+    }
+    fake::SseEvent done{"done", "{}"};
+    done.after = [released = released, all = batches] { return *released > all; };
+    events.push_back(std::move(done));
+    svc.on("POST", "/api/conversations/" + id + "/messages", fake::Response::events(events));
+  }
+  /// The text the reply ends with once `batch` is through.
+  QString endOf(int batch) const { return QStringLiteral("mot%1 ").arg((batch + 1) * batchSize - 1); }
+  void release(int batch) { *released = batch + 2; }
+};
 
 struct ChatFixture {
   fake::FakeService svc;

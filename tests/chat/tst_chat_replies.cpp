@@ -345,6 +345,49 @@ class TestChatReplies : public QObject {
     QVERIFY(!notified.isEmpty());
   }
 
+  void aStreamedDeltaChangesItsRowOnly() {
+    ChatFixture f;
+    tavro::test::serveLongConversation(f.svc, "c_long", 48);
+    // Ten batches of 100 deltas, each sent once the test saw the one before on the row.
+    tavro::test::BatchedReply reply;
+    reply.serve(f.svc, "c_long");
+    QVERIFY(tavro::test::finish(f.chat->openConversation(QStringLiteral("c_long"))).value);
+    tavro::MessageListModel* model = f.chat->messages();
+    QCOMPARE(model->rowCount(), 48);
+
+    QSignalSpy rowChanges(model, &QAbstractItemModel::dataChanged);
+    QSignalSpy replyChanges(f.chat->replies(), &tavro::ReplySessionController::replyChanged);
+    int notifiedWhileStreaming = 0;
+    QObject::connect(f.chat.get(), &ChatController::changed, [&] {
+      const QList<ChatMessage>& list = f.chat->openMessages();
+      if (!list.isEmpty() && list.last().status() == QLatin1String("streaming")) ++notifiedWhileStreaming;
+    });
+    f.chat->setComposerText(QStringLiteral("Et la suite ?"));
+    (void)f.chat->send();
+    QCOMPARE(model->rowCount(), 50);
+    for (int batch = 0; batch < reply.batches; ++batch) {
+      QTRY_VERIFY(
+          model->data(model->index(49), tavro::MessageListModel::ContentRole).toString().endsWith(reply.endOf(batch)));
+      reply.release(batch);
+    }
+    QVERIFY(f.idle());
+
+    QCOMPARE(f.at("local-a1").status(), QStringLiteral("complete"));
+    QCOMPARE(model->data(model->index(49), tavro::MessageListModel::ContentRole).toString(),
+             f.at("local-a1").content());
+    QVERIFY(f.at("local-a1").content().startsWith(QLatin1String("mot0 mot1 ")));
+    // At least one change of the row per batch, each naming that row alone.
+    QVERIFY(rowChanges.size() >= reply.batches);
+    for (const QList<QVariant>& change : rowChanges) {
+      QCOMPARE(change.at(0).value<QModelIndex>().row(), 49);
+      QCOMPARE(change.at(1).value<QModelIndex>().row(), 49);
+    }
+    QVERIFY(replyChanges.size() >= reply.batches);
+    for (const QList<QVariant>& change : replyChanges) QCOMPARE(change.at(0).toString(), QStringLiteral("local-a1"));
+    // The chat state's listeners heard the start and the end, never a delta.
+    QCOMPARE(notifiedWhileStreaming, 0);
+  }
+
   void disposalEndsTheReplyAndFreesTheServiceResources() {
     ChatFixture f;
     f.svc.on("POST", "/api/conversations/([^/]+)/messages", fake::Response::silentStream());

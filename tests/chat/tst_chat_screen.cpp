@@ -8,6 +8,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QMetaMethod>
 #include <QTest>
 
 #include "l10n/l10n.h"
@@ -391,6 +392,47 @@ class TestChatScreen : public tavro::test::ScreenTest {
     QVERIFY(visibleOnScreen(findItem(f.item(QStringLiteral("chatHeader")), QStringLiteral("starConversation"))));
     QVERIFY(f.chat.chat->composerText().isEmpty());
     QVERIFY2(warnings.warnings().isEmpty(), qPrintable(warnings.warnings().join(QLatin1Char('\n'))));
+  }
+
+  void streamingNotifiesTheStreamingMessageOnly() {
+    ScreenFixture f(1280);
+    tavro::test::serveLongConversation(f.chat.svc, "c_long", 48);
+    tavro::test::BatchedReply reply;
+    reply.serve(f.chat.svc, "c_long");
+    QVERIFY(tavro::test::finish(f.chat.chat->openConversation(QStringLiteral("c_long"))).value);
+    f.chat.chat->setComposerText(QStringLiteral("Et la suite ?"));
+    (void)f.chat.chat->send();
+    const QString replyKey = QStringLiteral("local-a1");
+    QTRY_VERIFY(f.chat.at(replyKey).content().endsWith(reply.endOf(0)));
+    QTRY_VERIFY(f.item(QStringLiteral("message-") + replyKey));
+
+    // Every signal of the views of the other messages on screen.
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    int views = 0;
+    for (const tavro::ChatMessage& message : f.chat.chat->openMessages()) {
+      const QString key = tavro::MessageListModel::rowKey(message);
+      QQuickItem* view = key == replyKey ? nullptr : f.item(QStringLiteral("message-") + key);
+      QObject* controller = view ? view->property("controller").value<QObject*>() : nullptr;
+      if (!controller) continue;
+      ++views;
+      const QMetaObject* meta = controller->metaObject();
+      for (int i = meta->methodOffset(); i < meta->methodCount(); ++i)
+        if (meta->method(i).methodType() == QMetaMethod::Signal)
+          spies.push_back(std::make_unique<QSignalSpy>(controller, "2" + meta->method(i).methodSignature()));
+    }
+    QVERIFY(views > 0);
+    for (int batch = 1; batch < reply.batches; ++batch) {
+      reply.release(batch - 1);
+      QTRY_VERIFY(f.chat.at(replyKey).content().endsWith(reply.endOf(batch)));
+      // The reply's own view shows the streamed text.
+      QTRY_VERIFY(f.chat.chat->messages()
+                      ->data(f.chat.chat->messages()->index(49), tavro::MessageListModel::ContentRole)
+                      .toString()
+                      .endsWith(reply.endOf(batch)));
+    }
+    for (const auto& spy : spies) QVERIFY2(spy->isEmpty(), spy->signal().constData());
+    reply.release(reply.batches - 1);
+    QVERIFY(f.chat.idle());
   }
 
   void suggestionsOnlyUnderTheLastCreation() {

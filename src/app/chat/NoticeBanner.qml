@@ -88,7 +88,7 @@ Rectangle {
                     highlighted: true
                     text: banner.l10n.retry
                     Accessible.name: text
-                    onClicked: banner.chat.repeatRefused()
+                    onClicked: banner.chat.replies.repeatRefused()
                 }
                 Button {
                     id: useTier

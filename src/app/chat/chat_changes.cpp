@@ -5,6 +5,7 @@
 // know the change yet (404).
 #include "api/conversation_api.h"
 #include "chat/chat_controller.h"
+#include "chat/tool_relay.h"
 #include "util/logging.h"
 #include "util/off_thread.h"
 #include "workspace/workspace_fs.h"
@@ -64,9 +65,9 @@ std::optional<WorkspaceProposal> ChatController::proposal(const QString& message
   return std::nullopt;
 }
 
-void ChatController::setChangeStatus(const QString& messageKey, const QString& proposalId,
-                                     const QStringList& changeIds, const QString& status) {
-  patchMessage(messageKey, [&](const ChatMessage& m) {
+void ToolRelay::setChangeStatus(const QString& messageKey, const QString& proposalId, const QStringList& changeIds,
+                                const QString& status) {
+  chat_.patchMessage(messageKey, [&](const ChatMessage& m) {
     QList<WorkspaceProposal> proposals = m.workspaceChanges();
     for (WorkspaceProposal& p : proposals)
       if (p.id() == proposalId) p = p.withStatus(changeIds, status);
@@ -113,8 +114,8 @@ QCoro::Task<std::optional<QList<WorkspaceApplyFailure>>> ChatController::applyWo
       continue;
     }
     if (!self || disposed_) co_return failures;
-    setChangeStatus(messageKey, proposalId, {change.id()}, kApplied);
-    recordChangeStatus(messageKey, change.id(), kApplied);
+    replies_->tools().setChangeStatus(messageKey, proposalId, {change.id()}, kApplied);
+    replies_->tools().recordChangeStatus(messageKey, change.id(), kApplied);
     notify();
   }
   co_return failures;
@@ -126,8 +127,8 @@ void ChatController::rejectWorkspaceChanges(const ChatMessage& message, const QS
   if (pending.isEmpty()) return;
   QStringList ids;
   for (const WorkspaceChange& change : pending) ids.append(change.id());
-  setChangeStatus(message.localKey(), proposalId, ids, kRejected);
-  for (const QString& id : ids) recordChangeStatus(message.localKey(), id, kRejected);
+  replies_->tools().setChangeStatus(message.localKey(), proposalId, ids, kRejected);
+  for (const QString& id : ids) replies_->tools().recordChangeStatus(message.localKey(), id, kRejected);
   notify();
 }
 
@@ -136,8 +137,8 @@ QCoro::Task<> ChatController::undoWorkspaceChange(ChatMessage message, QString p
   QCoro::Task<bool> undoing = workspace_->undo(WorkspaceController::changeKey(message.id(), proposalId, changeId));
   const bool undone = co_await std::move(undoing);
   if (!undone || !self || disposed_) co_return;
-  setChangeStatus(message.localKey(), proposalId, {changeId}, kRejected);
-  recordChangeStatus(message.localKey(), changeId, kRejected);
+  replies_->tools().setChangeStatus(message.localKey(), proposalId, {changeId}, kRejected);
+  replies_->tools().recordChangeStatus(message.localKey(), changeId, kRejected);
   notify();
 }
 
@@ -153,10 +154,10 @@ QCoro::Task<std::optional<QString>> ChatController::workspaceCurrentContent(Chat
   co_return co_await std::move(reading);
 }
 
-void ChatController::recordChangeStatus(const QString& messageKey, const QString& changeId, const QString& status) {
-  const std::optional<ChatMessage> message = messageByKey(messageKey);
+void ToolRelay::recordChangeStatus(const QString& messageKey, const QString& changeId, const QString& status) {
+  const std::optional<ChatMessage> message = chat_.messageByKey(messageKey);
   if (!message || !message->hasServerId()) return;
-  if (!message->isLive() && streamAssistantKey_ != messageKey) {
+  if (!message->isLive() && session_.streamAssistantKey_ != messageKey) {
     postChangeStatus(message->id(), changeId, status, 0);
     return;
   }
@@ -164,36 +165,35 @@ void ChatController::recordChangeStatus(const QString& messageKey, const QString
   pendingChangeStatuses_[messageKey].insert_or_assign(changeId, status);
 }
 
-void ChatController::flushChangeStatuses(const std::optional<QString>& assistantKey) {
+void ToolRelay::flushChangeStatuses(const std::optional<QString>& assistantKey) {
   if (!assistantKey) return;
   const std::map<QString, QString> queued = pendingChangeStatuses_.take(*assistantKey);
   if (queued.empty()) return;
-  const std::optional<ChatMessage> message = messageByKey(*assistantKey);
+  const std::optional<ChatMessage> message = chat_.messageByKey(*assistantKey);
   if (!message || !message->hasServerId()) return;
   for (const auto& [changeId, status] : queued)
     postChangeStatus(message->id(), changeId, status, int(kStatusRetryDelays.size()));
 }
 
-QCoro::Task<> ChatController::postChangeStatus(QString serverMessageId, QString changeId, QString status,
-                                               int retries) {
-  QPointer<ChatController> self(this);
+QCoro::Task<> ToolRelay::postChangeStatus(QString serverMessageId, QString changeId, QString status, int retries) {
+  QPointer<ChatController> self(&chat_);
   for (int attempt = 0;; ++attempt) {
     bool notFound = false;
     try {
-      QCoro::Task<> posting = ConversationApi(api_).setWorkspaceChangeStatus(serverMessageId, changeId, status);
+      QCoro::Task<> posting = ConversationApi(chat_.api_).setWorkspaceChangeStatus(serverMessageId, changeId, status);
       co_await std::move(posting);
       co_return;
     } catch (const ApiException& error) {
       notFound = error.statusCode() == 404;
     }
-    if (!notFound || attempt >= retries || !self || disposed_) {
+    if (!notFound || attempt >= retries || !self || chat_.disposed_) {
       qCDebug(lcChat) << "statut de changement abandonné" << changeId;
       co_return;
     }
     const std::chrono::milliseconds wait = kStatusRetryDelays.at(size_t(attempt)) / statusRetryDivisor_;
     QCoro::Task<> waiting = QCoro::sleepFor(wait);
     co_await std::move(waiting);
-    if (!self || disposed_) co_return;
+    if (!self || chat_.disposed_) co_return;
   }
 }
 

@@ -38,6 +38,7 @@ ChatController::ChatController(ApiClient& api, DeviceController* device, bool gu
       device_(device),
       serverPreview_(new ServerPreviewController(api, this)),
       messages_(new MessageListModel(this)),
+      replies_(new ReplySessionController(*this)),
       recentList_(new ConversationListModel(this)),
       starredList_(new ConversationListModel(this)),
       filteredList_(new ConversationListModel(this)),
@@ -54,6 +55,7 @@ ChatController::ChatController(ApiClient& api, DeviceController* device, bool gu
   connect(workspace_, &WorkspaceController::changed, this, &ChatController::notify);
   connect(device_, &DeviceController::changed, this, &ChatController::notify);
   connect(attachments_, &ComposerAttachments::changed, this, &ChatController::notify);
+  connect(replies_, &ReplySessionController::replyInProgressChanged, this, &ChatController::replyInProgressChanged);
   // The notice's texts are rendered when read: a new language shows them anew.
   if (L10n* l10n = L10n::instance())
     connect(l10n, &L10n::languageChanged, this, [this] {
@@ -101,12 +103,7 @@ void ChatController::dispose() {
   disposed_ = true;
   notifyTimer_.stop();
   cancelSearchTimer();
-  if (stream_) {
-    disconnect(stream_, nullptr, this, nullptr);
-    stream_->cancel();
-    stream_->deleteLater();
-    stream_ = nullptr;
-  }
+  replies_->dispose();
   attachments_->dispose();
   disconnect(workspace_, nullptr, this, nullptr);
   workspace_->dispose();
@@ -134,7 +131,7 @@ void ChatController::notify() {
   if (now.guest != before.guest) emit guestChanged();
   if (now.currentId != before.currentId) emit currentIdChanged();
   if (now.composerText != before.composerText) emit composerTextChanged();
-  if (now.replyInProgress != before.replyInProgress) emit replyInProgressChanged();
+  replies_->announce();
   if (now.editing != before.editing) emit editingChanged();
   if (now.noticeSerial != before.noticeSerial) emit noticeChanged();
   if (now.tier != before.tier) emit tierChanged();
@@ -167,7 +164,6 @@ ChatController::Shown ChatController::shownNow() const {
   return {.guest = isGuest_,
           .currentId = currentIdText(),
           .composerText = composerText_,
-          .replyInProgress = replyInProgress(),
           .editing = isEditing(),
           .noticeSerial = noticeSerial_,
           .tier = tier_,
@@ -197,7 +193,7 @@ void ChatController::syncMessageModel() {
   const QString shownKey = messages_->conversationKey();
   if (shownKey == key) {
     messages_->assign(openMessages());
-  } else if (shownKey.isEmpty() && !cache_.contains(draftKey) && streamConversationKey_ == currentId_) {
+  } else if (shownKey.isEmpty() && !cache_.contains(draftKey) && replies_->conversationKey() == currentId_) {
     // The draft became this conversation: the same rows under its new id.
     messages_->follow(key, openMessages());
   } else {
@@ -215,13 +211,6 @@ std::optional<ChatMessage> ChatController::messageByKey(const QString& localKey)
   for (const QString& key : cacheOrder_)
     for (const ChatMessage& message : cache_.value(key))
       if (message.localKey() == localKey) return message;
-  return std::nullopt;
-}
-
-std::optional<ChatMessage> ChatController::find(const std::optional<QString>& localKey) const {
-  if (!localKey || !streamConversationKey_) return std::nullopt;
-  for (const ChatMessage& message : messagesOf(*streamConversationKey_))
-    if (message.localKey() == *localKey) return message;
   return std::nullopt;
 }
 

@@ -7,20 +7,21 @@
 //
 // It keeps the messages of every conversation seen in this session, keyed by
 // conversation id (the draft under `draftKey`) and, inside a conversation, by
-// each message's local key; the reply in progress (at most one); the
-// composer's text; the notice above the composer; the guest's limits; the
-// answer tier. Messages are immutable: a change replaces the record in its
-// list. Listeners are notified at once after every change, except streamed
-// text, which notifies at most once per 40 ms. The open conversation's
-// messages reach QML as `messages`, brought up to date row by row at each
-// notification.
+// each message's local key; the reply session (`replies`: the reply in
+// progress, at most one, and its tool relay); the composer's text; the
+// notice above the composer; the guest's limits; the answer tier. Messages
+// are immutable: a change replaces the record in its list. Listeners are
+// notified at once after every change, except streamed text and reasoning,
+// which change the reply's row alone (see `ReplySessionController`). The
+// open conversation's messages reach QML as `messages`, brought up to date
+// row by row at each notification.
 //
-// Sending, editing, retrying and stopping: chat_sending.cpp; the reply's
-// events: chat_events.cpp; notices, guest limits and the tier:
-// chat_limits.cpp; the conversation list, search and project filter:
-// chat_conversations.cpp; usage, features and projects: chat_loads.cpp; the
-// tool relay: chat_tools.cpp; proposed changes and their statuses:
-// chat_changes.cpp; publications, ratings and generated files:
+// The reply session (sending, editing, retrying and stopping:
+// chat_sending.cpp; the reply's events: chat_events.cpp; the tool relay:
+// chat_tools.cpp; proposed changes and their statuses: chat_changes.cpp);
+// notices, guest limits and the tier: chat_limits.cpp; the conversation
+// list, search and project filter: chat_conversations.cpp; usage, features
+// and projects: chat_loads.cpp; publications, ratings and generated files:
 // chat_publications.cpp.
 
 #include <QtQml/qqmlregistration.h>
@@ -56,6 +57,7 @@
 #include "chat/conversation_list_model.h"
 #include "device_actions/device_controller.h"
 #include "chat/message_list_model.h"
+#include "chat/reply_session_controller.h"
 #include "workspace_views/workspace_controller.h"
 #include "util/async.h"
 #include "util/clock.h"
@@ -64,7 +66,6 @@ namespace tavro {
 
 class ApiClient;
 class DeviceController;
-class MessageStream;
 class Preferences;
 class ServerPreviewController;
 class WorkspaceController;
@@ -91,8 +92,8 @@ class ChatController : public QObject {
   Q_PROPERTY(QString currentId READ currentIdText NOTIFY currentIdChanged)
   /// The composer's text.
   Q_PROPERTY(QString composerText READ composerText WRITE setComposerText NOTIFY composerTextChanged)
-  /// A send, edit or regeneration is under way or its reply is streaming.
-  Q_PROPERTY(bool replyInProgress READ replyInProgress NOTIFY replyInProgressChanged)
+  /// The reply session: sending, editing, regenerating, stopping and the reply in progress.
+  Q_PROPERTY(tavro::ReplySessionController* replies READ replies CONSTANT)
   /// A message of the person is being edited in the composer.
   Q_PROPERTY(bool editing READ isEditing NOTIFY editingChanged)
   /// The notice above the composer (`shown` false for none).
@@ -146,10 +147,10 @@ class ChatController : public QObject {
   /// The key of the conversation written before it exists on the service.
   static const QString draftKey;
   static const QString tierPreference;
-  /// Streamed text notifies at most this often.
-  static constexpr std::chrono::milliseconds kNotifyInterval{40};
+  /// Streamed text changes the reply's row at most this often.
+  static constexpr std::chrono::milliseconds kNotifyInterval = ReplySessionController::kNotifyInterval;
   /// Usage and the list are reloaded this long after a stop.
-  static constexpr std::chrono::milliseconds kStopRefreshDelay{800};
+  static constexpr std::chrono::milliseconds kStopRefreshDelay = ReplySessionController::kStopRefreshDelay;
 
   /// Without a device controller it makes one over `preferences` and owns it.
   ChatController(ApiClient& api, DeviceController* device, bool guest, Preferences& preferences,
@@ -175,6 +176,7 @@ class ChatController : public QObject {
   ComposerAttachments* attachments() const { return attachments_; }
   ServerPreviewController* serverPreview() const { return serverPreview_; }
   MessageListModel* messages() const { return messages_; }
+  ReplySessionController* replies() const { return replies_; }
   ConversationListModel* recentList() const { return recentList_; }
   ConversationListModel* starredList() const { return starredList_; }
   ConversationListModel* filteredList() const { return filteredList_; }
@@ -197,11 +199,11 @@ class ChatController : public QObject {
   bool loadingConversations() const { return loadingConversations_; }
   const std::optional<ApiException>& conversationsError() const { return conversationsError_; }
 
-  // The reply in progress.
-  bool sending() const { return sending_; }
-  bool streaming() const { return stream_ != nullptr; }
-  bool replyInProgress() const { return sending_ || stream_; }
-  const std::optional<ChatMessage>& refusedRetry() const { return refusedRetry_; }
+  // The reply in progress (forwards to the reply session).
+  bool sending() const { return replies_->sending(); }
+  bool streaming() const { return replies_->streaming(); }
+  bool replyInProgress() const { return replies_->replyInProgress(); }
+  const std::optional<ChatMessage>& refusedRetry() const { return replies_->refusedRetry(); }
 
   // Composer and editing.
   QString composerText() const { return composerText_; }
@@ -209,31 +211,22 @@ class ChatController : public QObject {
   bool isEditing() const { return editing_.has_value(); }
   const std::optional<ChatMessage>& editing() const { return editing_; }
 
-  // Sending, editing, retrying, stopping.
-  /// Sends `text`, or the composer's text when none is given. The two local
-  /// messages are in the cache when this returns its pending task; it ends
-  /// when the stream is attached or the attempt has ended, never on a
-  /// service error.
-  QCoro::Task<> send(std::optional<QString> text = std::nullopt);
-  bool canEdit(const ChatMessage& message) const;
+  // Sending, editing, retrying, stopping (forwards to the reply session).
+  QCoro::Task<> send(std::optional<QString> text = std::nullopt) { return replies_->send(std::move(text)); }
+  bool canEdit(const ChatMessage& message) const { return replies_->canEdit(message); }
   void startEditing(const ChatMessage& message);
   Q_INVOKABLE void cancelEditing();
-  bool canRetry(const ChatMessage& message) const;
-  /// Regenerates the last reply of the open conversation.
-  QCoro::Task<> retry(ChatMessage message);
-  /// Repeats what the service refused (the notice's retry action).
-  QCoro::Task<> retryRefused();
-  /// Ends the reply in progress at whatever stage it is.
-  Q_INVOKABLE void stop();
+  bool canRetry(const ChatMessage& message) const { return replies_->canRetry(message); }
+  QCoro::Task<> retry(ChatMessage message) { return replies_->retry(std::move(message)); }
+  QCoro::Task<> retryRefused() { return replies_->retryRefused(); }
+  void stop() { replies_->stop(); }
   /// Research is on for the next message (and allowed).
   bool research() const;
   Q_INVOKABLE void setResearch(bool on);
 
-  // QML entries over the coroutines above; messages go by local key.
-  Q_INVOKABLE void sendComposer();
-  Q_INVOKABLE void sendText(const QString& text);
-  Q_INVOKABLE void retryKey(const QString& localKey);
-  Q_INVOKABLE void repeatRefused();
+  void sendComposer() { replies_->sendComposer(); }
+  void sendText(const QString& text) { replies_->sendText(text); }
+  void retryKey(const QString& localKey) { replies_->retryKey(localKey); }
 
   // Notices, guest limits and the tier.
   const ChatNotice& notice() const { return notice_; }
@@ -340,15 +333,13 @@ class ChatController : public QObject {
   std::optional<WorkspaceFolder> workspaceFolder() const;
   QCoro::Task<std::optional<WorkspaceFolder>> openWorkspaceFolder();
   void closeWorkspaceFolder();
-  void updateConnectorAction(const QString& localKey, const ConnectorActionCard& card);
+  void updateConnectorAction(const QString& localKey, const ConnectorActionCard& card) {
+    replies_->tools().updateConnectorAction(localKey, card);
+  }
   QList<ActiveConnector> activeConnectors() const;
-  /// Server message ids whose folder-tool results the service found too large.
-  const QSet<QString>& readCapped() const { return readCapped_; }
-  /// The waits before the retries of a change status answered 404.
-  static constexpr std::array<std::chrono::milliseconds, 3> kStatusRetryDelays{
-      std::chrono::seconds(1), std::chrono::seconds(2), std::chrono::seconds(3)};
-  /// Tests shorten the waits by this divisor.
-  void setStatusRetryDivisor(int divisor) { statusRetryDivisor_ = divisor; }
+  const QSet<QString>& readCapped() const { return replies_->tools().readCapped(); }
+  static constexpr std::array<std::chrono::milliseconds, 3> kStatusRetryDelays = ToolRelay::kStatusRetryDelays;
+  void setStatusRetryDivisor(int divisor) { replies_->tools().setStatusRetryDivisor(divisor); }
 
   // Publications, ratings and generated files (chat_publications.cpp).
   std::optional<Publication> publication() const;
@@ -377,6 +368,7 @@ class ChatController : public QObject {
   void guestChanged();
   void currentIdChanged();
   void composerTextChanged();
+  /// Relays the reply session's, for C++ listeners of the chat state.
   void replyInProgressChanged();
   void editingChanged();
   void noticeChanged();
@@ -400,12 +392,16 @@ class ChatController : public QObject {
   void creationReady(const tavro::Creation& creation);
 
  private:
+  // The reply session reads and replaces messages in the cache.
+  friend class ReplySessionController;
+  friend class ReplyEvents;
+  friend class ToolRelay;
+
   /// What the screens last saw, to emit only the signals of changed values.
   struct Shown {
     bool guest = false;
     QString currentId;
     QString composerText;
-    bool replyInProgress = false;
     bool editing = false;
     quint64 noticeSerial = 0;
     TavroTier tier = TavroTier::standard;
@@ -438,52 +434,16 @@ class ChatController : public QObject {
   QList<ChatMessage>& cacheList(const QString& conversationKey);
   void setCache(const QString& conversationKey, QList<ChatMessage> messages);
   std::optional<QList<ChatMessage>> takeCache(const QString& conversationKey);
-  std::optional<ChatMessage> find(const std::optional<QString>& localKey) const;
-  /// Replaces the message with this key in the reply's conversation only.
-  template <class Change>
-  void updateByKey(const std::optional<QString>& localKey, Change&& change);
-  template <class Change>
-  void updateStreaming(Change&& change) {
-    updateByKey(streamAssistantKey_, std::forward<Change>(change));
-  }
   /// Replaces the first message with this key in any conversation.
   template <class Change>
   void patchMessage(const QString& localKey, Change&& change);
   void setNotice(ChatNotice notice);
   void clearNotice() { setNotice(ChatNotice()); }
 
-  // Sending (chat_sending.cpp).
-  QString nextKey(const char* prefix);
-  ChatMessage userMessage(const QString& key, const QString& text, const QList<Attachment>& attachments) const;
-  ChatMessage placeholder(const QString& key, bool research) const;
-  QCoro::Task<> sendEdit(ChatMessage edited, QString text);
-  void startStreaming(const QString& conversationKey, const QString& userKey, const QString& assistantKey);
-  void clearStreamKeys();
-  void attach(std::unique_ptr<MessageStream> stream);
-  void onStreamEnded();
-  void finish(std::chrono::milliseconds refreshDelay = std::chrono::milliseconds(0));
-  void onRefused(const ApiException& error, const QString& text, const QString& conversationKey, const QString& userKey,
-                 const QString& assistantKey, const QList<PendingAttachment>& taken);
-  void removeLocal(const QString& conversationKey, const QString& userKey, const QString& assistantKey);
+  // The composer's side of sending (chat_sending.cpp).
   void dropEditing();
   void researchUsed(bool sent);
-  void applyLocalTitle();
-  QCoro::Task<std::optional<Json>> workspaceBody(QString conversationKey);
-  /// Posts a reply's request with the folder's description and follows its
-  /// stream; gives back the refusal, nothing once the controller is gone.
-  using ReplyPoster = std::function<QCoro::Task<std::unique_ptr<MessageStream>>(std::optional<Json> workspace)>;
-  QCoro::Task<std::optional<ApiException>> openReply(QString conversationKey, bool researching, ReplyPoster post);
-
-  // The reply's events (chat_events.cpp).
-  void onEvent(const SseEvent& event);
-  void onStart(const Json& data);
-  void onDelta(const Json& data);
-  void onDone(const Json& data);
-  void onError(const Json& data);
-  void onClientTool(const Json& data);
-  /// Fixes the thinking time at the first event that shows something.
-  static ChatMessage thought(const ChatMessage& message);
-  void maybeAnnounceCreation();
+  void applyLocalTitle(const QString& conversationId);
 
   // Notices and limits (chat_limits.cpp).
   void showRefusal(const ApiException& error);
@@ -503,34 +463,9 @@ class ChatController : public QObject {
   void maybeLoadProjects();
   void cancelSearchTimer();
 
-  // The tool relay (chat_tools.cpp).
-  QCoro::Task<> runClientTool(QString conversationKey, QString assistantKey, QString serverMessageId, QString callId,
-                              QString name, Json input);
-  QCoro::Task<> runDeviceTool(QString assistantKey, QString serverMessageId, QString callId, QString name, Json input);
-  DeviceActivityStatus deviceStartStatus(const QString& name) const;
-  void supersedeConnectorActions(const QSet<QString>& ids);
-  /// Posts the result at once when the message's server id is known, keeps it
-  /// while the reply streams without one, else drops it.
-  void deliverToolResult(const QString& assistantKey, const QString& serverMessageId, ToolResult result,
-                         bool folderTool);
-  QCoro::Task<> postToolResult(QString assistantKey, QString serverMessageId, ToolResult result, bool folderTool);
-  /// Posts the results kept for this reply once it has a server id.
-  void postHeldToolResults(const std::optional<QString>& assistantKey);
-  void finishActivity(const QString& messageKey, const QString& callId, const WorkspaceToolResult& result,
-                      bool failed = false);
-  void patchDeviceActivity(const QString& messageKey, const QString& callId, DeviceActivityStatus status,
-                           const std::optional<QString>& output = std::nullopt,
-                           std::optional<qint64> exitCode = std::nullopt);
-  std::optional<QString> deviceWorkspacePath(const QString& messageKey) const;
-
   // Proposed changes and their statuses (chat_changes.cpp).
   QString workspaceKeyFor(const ChatMessage& message) const;
   std::optional<WorkspaceProposal> proposal(const QString& messageKey, const QString& proposalId) const;
-  void setChangeStatus(const QString& messageKey, const QString& proposalId, const QStringList& changeIds,
-                       const QString& status);
-  void recordChangeStatus(const QString& messageKey, const QString& changeId, const QString& status);
-  void flushChangeStatuses(const std::optional<QString>& assistantKey);
-  QCoro::Task<> postChangeStatus(QString serverMessageId, QString changeId, QString status, int retries);
 
   // Collaborators.
   ApiClient& api_;
@@ -542,6 +477,7 @@ class ChatController : public QObject {
   bool ownsDevice_ = false;
   ServerPreviewController* serverPreview_;
   MessageListModel* messages_;
+  ReplySessionController* replies_;
   ConversationListModel* recentList_;
   ConversationListModel* starredList_;
   ConversationListModel* filteredList_;
@@ -563,19 +499,6 @@ class ChatController : public QObject {
   bool loadingMessages_ = false;
   std::optional<ApiException> loadError_;
   std::optional<QString> draftProjectId_;
-
-  // The reply in progress.
-  bool sending_ = false;
-  MessageStream* stream_ = nullptr;  // owned; closed and deleted later by finish
-  bool stopRequested_ = false;
-  bool streamEnded_ = false;
-  std::optional<QString> streamConversationKey_;
-  std::optional<QString> streamUserKey_;
-  std::optional<QString> streamAssistantKey_;
-  bool streamFence_ = false;  // the streamed reply holds a run of three backticks
-  QSet<QString> announcedCreations_;
-  qint64 localCounter_ = 0;
-  std::optional<ChatMessage> refusedRetry_;
 
   // Composer and editing.
   std::optional<ChatMessage> editing_;
@@ -612,18 +535,6 @@ class ChatController : public QObject {
   quint64 projectsRevision_ = 0;
   std::optional<ApiException> projectsError_;
 
-  // The tool relay and change statuses.
-  QSet<QString> readCapped_;
-  /// Tool results of a reply whose server id is not known yet, by its local key.
-  struct HeldToolResult {
-    ToolResult result;
-    bool folderTool = false;
-  };
-  QHash<QString, QList<HeldToolResult>> heldToolResults_;
-  /// Change statuses decided while their reply was live: message key → change id → status.
-  QHash<QString, std::map<QString, QString>> pendingChangeStatuses_;
-  int statusRetryDivisor_ = 1;
-
   // Publications.
   std::map<QString, Publication> publications_;
   std::optional<HostingPartner> hostingPartner_;
@@ -640,10 +551,10 @@ class ChatController : public QObject {
 };
 
 template <class Change>
-void ChatController::updateByKey(const std::optional<QString>& localKey, Change&& change) {
+void ReplySessionController::updateByKey(const std::optional<QString>& localKey, Change&& change) {
   if (!localKey || !streamConversationKey_) return;
-  const auto it = cache_.find(*streamConversationKey_);
-  if (it == cache_.end()) return;
+  const auto it = chat_.cache_.find(*streamConversationKey_);
+  if (it == chat_.cache_.end()) return;
   QList<ChatMessage>& list = *it;
   // Keys are unique in a list; the streamed message is near the end.
   for (qsizetype i = list.size() - 1; i >= 0; --i) {

@@ -69,14 +69,14 @@ QCoro::Task<> ChatController::openConversation(QString id) {
   loadingMessages_ = !cache_.contains(id);
   notify();
   // The live messages of the reply being streamed are the truth.
-  if (streamConversationKey_ == id) co_return;
+  if (replies_->conversationKey() == id) co_return;
 
   const auto stillOpen = [&] { return currentId_ == id || !currentId_; };
   try {
     QCoro::Task<ConversationDetail> fetching = ConversationApi(api_).conversation(id);
     const ConversationDetail detail = co_await std::move(fetching);
     if (!self || disposed_) co_return;
-    if (streamConversationKey_ != id) {
+    if (replies_->conversationKey() != id) {
       setCache(id, withFailureNotes(detail.messages(), messagesOf(id)));
       replaceConversation(detail.conversation());
       if (detail.publication())
@@ -108,7 +108,7 @@ void ChatController::newConversation(std::optional<QString> projectId) {
     return;
   }
   currentId_.reset();
-  if (streamConversationKey_ != draftKey) takeCache(draftKey);
+  if (replies_->conversationKey() != draftKey) takeCache(draftKey);
   workspace_->close(draftKey);
   clearNotice();
   loadError_.reset();
@@ -277,7 +277,7 @@ QCoro::Task<> ChatController::setStarred(QString id, bool starred) {
 
 QCoro::Task<> ChatController::deleteConversation(QString id) {
   QPointer<ChatController> self(this);
-  if (streamConversationKey_ == id) stop();
+  if (replies_->conversationKey() == id) stop();
   QCoro::Task<> deleting = ConversationApi(api_).deleteConversation(id);
   co_await std::move(deleting);
   if (!self || disposed_) co_return;

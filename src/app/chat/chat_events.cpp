@@ -6,6 +6,7 @@
 #include "device/device_capabilities.h"
 #include "models/build_history.h"
 #include "chat/chat_controller.h"
+#include "chat/reply_events.h"
 #include "util/clock.h"
 
 namespace tavro {
@@ -16,15 +17,15 @@ bool holdsFence(QStringView text) { return text.contains(QLatin1String("```")); 
 
 }  // namespace
 
-ChatMessage ChatController::thought(const ChatMessage& message) {
+ChatMessage ReplyEvents::thought(const ChatMessage& message) {
   if (message.thinkingMs() || !message.contentView().isEmpty()) return message;
   const std::optional<qint64> elapsed = message.elapsedMs(tavroNow());
   if (!elapsed) return message;
   return message.copyWith({.thinkingMs = *elapsed});
 }
 
-void ChatController::onEvent(const SseEvent& event) {
-  if (stopRequested_) return;
+void ReplyEvents::onEvent(const SseEvent& event) {
+  if (session_.stopRequested_) return;
   const QString& name = event.event;
   // Text events come first: they are nearly all of a reply.
   if (name == QLatin1String("delta")) return onDelta(event.json());
@@ -32,9 +33,9 @@ void ChatController::onEvent(const SseEvent& event) {
   if (name == QLatin1String("thinking")) {
     const QString text = asString(field(data, "text"));
     if (text.isEmpty()) return;
-    updateStreaming(
+    session_.updateStreaming(
         [&](const ChatMessage& m) { return m.copyWith({.thinking = m.thinking().value_or(QString()) + text}); });
-    return scheduleNotify();
+    return session_.scheduleRowChange();
   }
   if (name == QLatin1String("start")) return onStart(data);
   if (name == QLatin1String("done")) return onDone(data);
@@ -44,25 +45,25 @@ void ChatController::onEvent(const SseEvent& event) {
   if (name == QLatin1String("search")) {
     const QString query = asString(field(data, "query")).trimmed();
     if (query.isEmpty()) return;
-    updateStreaming([&](const ChatMessage& m) {
+    session_.updateStreaming([&](const ChatMessage& m) {
       const ChatMessage t = thought(m);
       return t.copyWith({.searches = t.searches() + QStringList{query}});
     });
   } else if (name == QLatin1String("sources")) {
     const QList<WebSource> sources = sourcesFrom(field(data, "sources"));
     if (sources.isEmpty()) return;
-    updateStreaming([&](const ChatMessage& m) { return thought(m).copyWith({.sources = sources}); });
+    session_.updateStreaming([&](const ChatMessage& m) { return thought(m).copyWith({.sources = sources}); });
   } else if (name == QLatin1String("memory")) {
     const MemoryUpdate update = MemoryUpdate::fromJson(data);
-    updateStreaming([&](const ChatMessage& m) {
+    session_.updateStreaming([&](const ChatMessage& m) {
       const ChatMessage t = thought(m);
       return t.copyWith({.memoryUpdates = t.memoryUpdates() + QList<MemoryUpdate>{update}});
     });
-    ++memoryRevision_;
+    ++chat_.memoryRevision_;
   } else if (name == QLatin1String("changes")) {
     const WorkspaceProposal proposal = WorkspaceProposal::fromJson(data);
     if (proposal.changes().isEmpty()) return;
-    updateStreaming([&](const ChatMessage& m) {
+    session_.updateStreaming([&](const ChatMessage& m) {
       const ChatMessage t = thought(m);
       QList<WorkspaceProposal> proposals = t.workspaceChanges();
       proposals.removeIf([&](const WorkspaceProposal& p) { return p.id() == proposal.id(); });
@@ -72,44 +73,44 @@ void ChatController::onEvent(const SseEvent& event) {
   } else if (name == QLatin1String("tool")) {
     const ToolActivity activity = ToolActivity::fromJson(data);
     if (activity.name().isEmpty()) return;
-    updateStreaming([&](const ChatMessage& m) {
+    session_.updateStreaming([&](const ChatMessage& m) {
       const ChatMessage t = thought(m);
       return t.withToolEvent(activity);
     });
   } else if (name == QLatin1String("file")) {
     const GeneratedFile file = GeneratedFile::fromJson(data);
     if (file.id().isEmpty()) return;
-    updateStreaming([&](const ChatMessage& m) {
+    session_.updateStreaming([&](const ChatMessage& m) {
       const ChatMessage t = thought(m);
       return t.copyWith({.files = withGeneratedFile(t.files(), file)});
     });
   } else if (name == QLatin1String("code")) {
     const CodeRun run = CodeRun::fromJson(data);
     if (run.id().isEmpty()) return;
-    updateStreaming([&](const ChatMessage& m) {
+    session_.updateStreaming([&](const ChatMessage& m) {
       const ChatMessage t = thought(m);
       return t.copyWith({.codeRuns = withCodeRun(t.codeRuns(), run)});
     });
   } else if (name == QLatin1String("automation")) {
     const AutomationCard card = AutomationCard::fromJson(data);
     if (card.id().isEmpty()) return;
-    updateStreaming([&](const ChatMessage& m) {
+    session_.updateStreaming([&](const ChatMessage& m) {
       const ChatMessage t = thought(m);
       return t.copyWith({.automations = withAutomationCard(t.automations(), card)});
     });
-    ++automationsRevision_;
+    ++chat_.automationsRevision_;
   } else if (name == QLatin1String("agent")) {
     const AgentActivity agent = AgentActivity::fromJson(data);
     if (agent.name().isEmpty()) return;
     const QDateTime now = tavroNow();
-    updateStreaming([&](const ChatMessage& m) {
+    session_.updateStreaming([&](const ChatMessage& m) {
       const ChatMessage t = thought(m);
       return t.withAgentEvent(agent, now);
     });
   } else if (name == QLatin1String("agents")) {
     const QList<AgentActivity> agents = agentsFrom(field(data, "agents"));
     if (agents.isEmpty()) return;
-    updateStreaming([&](const ChatMessage& m) {
+    session_.updateStreaming([&](const ChatMessage& m) {
       const ChatMessage t = thought(m);
       return t.copyWith({.agents = withFinalAgents(t.agents(), agents)});
     });
@@ -118,60 +119,61 @@ void ChatController::onEvent(const SseEvent& event) {
   } else if (name == QLatin1String("connector_action")) {
     const ConnectorActionCard card = ConnectorActionCard::fromJson(data);
     if (card.id().isEmpty()) return;
-    updateStreaming([&](const ChatMessage& m) {
+    session_.updateStreaming([&](const ChatMessage& m) {
       const ChatMessage t = thought(m);
       return t.copyWith({.connectorActions = withConnectorActionCard(t.connectorActions(), card)});
     });
     const QStringList replaced = card.replaces();
-    supersedeConnectorActions(QSet<QString>(replaced.cbegin(), replaced.cend()));
+    session_.tools_.supersedeConnectorActions(QSet<QString>(replaced.cbegin(), replaced.cend()));
   } else if (name == QLatin1String("media_job")) {
     const MediaJob job = MediaJob::fromJson(data);
     if (job.id().isEmpty()) return;
-    updateStreaming([&](const ChatMessage& m) {
+    session_.updateStreaming([&](const ChatMessage& m) {
       const ChatMessage t = thought(m);
       return t.copyWith({.mediaJobs = withMediaJob(t.mediaJobs(), job)});
     });
   } else {
     return;  // an event this client does not know
   }
-  notify();
+  chat_.notify();
 }
 
-void ChatController::onStart(const Json& data) {
+void ReplyEvents::onStart(const Json& data) {
   const QString assistantId = asString(field(data, "assistant_message_id"));
-  if (!assistantId.isEmpty()) updateStreaming([&](const ChatMessage& m) { return m.copyWith({.id = assistantId}); });
+  if (!assistantId.isEmpty())
+    session_.updateStreaming([&](const ChatMessage& m) { return m.copyWith({.id = assistantId}); });
   const Json& user = field(data, "user_message");
   if (user.is_object()) {
-    const ChatMessage server = ChatMessage::fromJson(user, streamUserKey_);
-    updateByKey(streamUserKey_, [&](const ChatMessage& m) { return m.adoptServer(server); });
-    applyLocalTitle();
+    const ChatMessage server = ChatMessage::fromJson(user, session_.streamUserKey_);
+    session_.updateByKey(session_.streamUserKey_, [&](const ChatMessage& m) { return m.adoptServer(server); });
+    if (session_.streamConversationKey_) chat_.applyLocalTitle(*session_.streamConversationKey_);
   }
-  postHeldToolResults(streamAssistantKey_);
-  notify();
+  session_.tools_.postHeldToolResults(session_.streamAssistantKey_);
+  chat_.notify();
 }
 
-void ChatController::onDelta(const Json& data) {
+void ReplyEvents::onDelta(const Json& data) {
   const QString text = asString(field(data, "text"));
   if (text.isEmpty()) return;
-  updateStreaming([&](const ChatMessage& m) {
+  session_.updateStreaming([&](const ChatMessage& m) {
     const ChatMessage t = thought(m);
     // A fence may straddle the previous piece and this one.
-    if (!streamFence_) streamFence_ = holdsFence(t.contentView().right(2).toString() + text);
+    if (!session_.streamFence_) session_.streamFence_ = holdsFence(t.contentView().right(2).toString() + text);
     const ChatMessage grown = t.withContentDelta(text);
     return grown.status() == QLatin1String("streaming") ? grown
                                                         : grown.copyWith({.status = QStringLiteral("streaming")});
   });
   maybeAnnounceCreation();
-  scheduleNotify();
+  session_.scheduleRowChange();
 }
 
-void ChatController::onDone(const Json& data) {
-  streamEnded_ = true;
+void ReplyEvents::onDone(const Json& data) {
+  session_.streamEnded_ = true;
   const std::optional<qint64> thinkingMs = asWholeNumber(field(data, "thinking_ms"));
   const std::optional<qint64> durationMs = asWholeNumber(field(data, "duration_ms"));
   const Json& server = field(data, "message");
   const QDateTime now = tavroNow();
-  updateStreaming([&](const ChatMessage& m) {
+  session_.updateStreaming([&](const ChatMessage& m) {
     ChatMessage::Changes timing;
     if (thinkingMs) timing.thinkingMs = *thinkingMs;
     if (durationMs)
@@ -181,78 +183,82 @@ void ChatController::onDone(const Json& data) {
     else
       timing.durationMs = m.elapsedMs(now);
     const ChatMessage timed = m.copyWith(timing);
-    if (server.is_object()) return timed.adoptServer(ChatMessage::fromJson(server, streamAssistantKey_));
+    if (server.is_object()) return timed.adoptServer(ChatMessage::fromJson(server, session_.streamAssistantKey_));
     return timed.copyWith({.status = QStringLiteral("complete")});
   });
   const Json& usage = field(data, "usage");
   if (usage.is_object() && usage.contains("window")) {
-    usage_ = Usage::fromJson(usage);
-    ensureTierAllowed();
-    maybeGuestFullNotice();
+    chat_.usage_ = Usage::fromJson(usage);
+    chat_.ensureTierAllowed();
+    chat_.maybeGuestFullNotice();
   }
-  if (const std::optional<ChatMessage> reply = find(streamAssistantKey_))
-    streamFence_ = streamFence_ || holdsFence(reply->content());
+  if (const std::optional<ChatMessage> reply = session_.find(session_.streamAssistantKey_))
+    session_.streamFence_ = session_.streamFence_ || holdsFence(reply->content());
   maybeAnnounceCreation();
-  finish();
+  session_.finish();
 }
 
-void ChatController::onError(const Json& data) {
-  streamEnded_ = true;
+void ReplyEvents::onError(const Json& data) {
+  session_.streamEnded_ = true;
   const MessageNote note =
       MessageNote::fromStreamError(asString(field(data, "code")), asStringOrNull(field(data, "message")));
   const Json& partial = field(data, "partial");
-  updateStreaming([&](const ChatMessage& m) {
+  session_.updateStreaming([&](const ChatMessage& m) {
     if (!partial.is_object()) return m.copyWith({.note = note, .status = QStringLiteral("error")});
-    ChatMessage adopted = m.adoptServer(ChatMessage::fromJson(partial, streamAssistantKey_));
+    ChatMessage adopted = m.adoptServer(ChatMessage::fromJson(partial, session_.streamAssistantKey_));
     std::optional<QString> content;
     if (adopted.content().isEmpty() && !m.content().isEmpty()) content = m.content();
     const QString status = adopted.status() == QLatin1String("complete") ? QStringLiteral("error") : adopted.status();
     return adopted.copyWith({.content = content, .note = note, .status = status});
   });
-  finish();
+  session_.finish();
 }
 
-void ChatController::onClientTool(const Json& data) {
+void ReplyEvents::onClientTool(const Json& data) {
   const QString callId = asString(field(data, "id"));
   const QString name = asString(field(data, "name"));
   if (callId.isEmpty() || name.isEmpty()) return;
   const Json& given = field(data, "input");
   const Json input = given.is_object() ? given : Json::object();
   const bool deviceTool = DeviceToolName::isDeviceTool(name);
-  updateStreaming([&](const ChatMessage& m) {
+  session_.updateStreaming([&](const ChatMessage& m) {
     const ChatMessage t = thought(m);
     if (deviceTool) {
-      const DeviceActivity started = DeviceActivity::started(callId, name, input, deviceStartStatus(name));
+      const DeviceActivity started =
+          DeviceActivity::started(callId, name, input, session_.tools_.deviceStartStatus(name));
       return t.copyWith({.deviceActions = t.deviceActions() + QList<DeviceActivity>{started}});
     }
     const WorkspaceActivity started = WorkspaceActivity::started(callId, name, input);
     return t.copyWith({.workspaceTools = t.workspaceTools() + QList<WorkspaceActivity>{started}});
   });
-  notify();
+  chat_.notify();
   // The server id comes with "start"; a call before it goes on with none.
-  const std::optional<ChatMessage> reply = find(streamAssistantKey_);
+  const std::optional<ChatMessage> reply = session_.find(session_.streamAssistantKey_);
   const QString serverId = reply && reply->hasServerId() ? reply->id() : QString();
-  const QString assistantKey = streamAssistantKey_.value_or(QString());
+  const QString assistantKey = session_.streamAssistantKey_.value_or(QString());
   // Not awaited: the fold goes on while the tool runs.
   if (deviceTool)
-    runDeviceTool(assistantKey, serverId, callId, name, input);
+    session_.tools_.runDeviceTool(assistantKey, serverId, callId, name, input);
   else
-    runClientTool(streamConversationKey_.value_or(QString()), assistantKey, serverId, callId, name, input);
+    session_.tools_.runClientTool(session_.streamConversationKey_.value_or(QString()), assistantKey, serverId, callId,
+                                  name, input);
 }
 
-void ChatController::maybeAnnounceCreation() {
-  if (!streamAssistantKey_ || !streamConversationKey_ || announcedCreations_.contains(*streamAssistantKey_)) return;
-  if (!streamFence_ || !cache_.contains(*streamConversationKey_)) return;
-  const std::optional<ChatMessage> reply = find(streamAssistantKey_);
+void ReplyEvents::maybeAnnounceCreation() {
+  if (!session_.streamAssistantKey_ || !session_.streamConversationKey_ ||
+      session_.announcedCreations_.contains(*session_.streamAssistantKey_))
+    return;
+  if (!session_.streamFence_ || !chat_.cache_.contains(*session_.streamConversationKey_)) return;
+  const std::optional<ChatMessage> reply = session_.find(session_.streamAssistantKey_);
   if (!reply) return;
-  const BuildHistory history = buildHistory(messagesOf(*streamConversationKey_));
+  const BuildHistory history = buildHistory(chat_.messagesOf(*session_.streamConversationKey_));
   const Creation* creation = history.creationOf(*reply);
   if (!creation || creation->live()) return;
-  announcedCreations_.insert(*streamAssistantKey_);
+  session_.announcedCreations_.insert(*session_.streamAssistantKey_);
   // Finished while another conversation is open: announced all the same, never shown later.
-  if (openKey() != *streamConversationKey_) return;
-  QTimer::singleShot(0, this, [this, ready = *creation] {
-    if (!disposed_) emit creationReady(ready);
+  if (chat_.openKey() != *session_.streamConversationKey_) return;
+  QTimer::singleShot(0, &chat_, [chat = &chat_, ready = *creation] {
+    if (!chat->disposed_) emit chat->creationReady(ready);
   });
 }
 

@@ -90,7 +90,7 @@ void ChatController::noteLimitRefusal(const ApiException& error) {
 
 void ChatController::dismissNotice() {
   clearNotice();
-  refusedRetry_.reset();
+  replies_->forgetRefusedRetry();
   notify();
 }
 

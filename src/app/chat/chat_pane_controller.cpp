@@ -22,9 +22,26 @@ ChatPaneController::ChatPaneController(QObject* parent) : QObject(parent) {
 
 void ChatPaneController::setChat(ChatController* chat) {
   if (chat_ == chat) return;
-  if (chat_) disconnect(chat_, nullptr, this, nullptr);
+  if (chat_) {
+    disconnect(chat_, nullptr, this, nullptr);
+    disconnect(chat_->messages(), nullptr, this, nullptr);
+    disconnect(chat_->replies(), nullptr, this, nullptr);
+  }
   chat_ = chat;
-  if (chat) connect(chat, &ChatController::changed, this, &ChatPaneController::refresh);
+  if (chat) {
+    // What the column shows follows these only; a streamed delta reaches it as its row's change.
+    for (auto signal :
+         {&ChatController::guestChanged, &ChatController::currentIdChanged, &ChatController::editingChanged,
+          &ChatController::noticeChanged, &ChatController::guestLimitsChanged, &ChatController::conversationsChanged})
+      connect(chat, signal, this, &ChatPaneController::refresh);
+    connect(chat->replies(), &ReplySessionController::replyInProgressChanged, this, &ChatPaneController::refresh);
+    MessageListModel* model = chat->messages();
+    connect(model, &QAbstractItemModel::rowsInserted, this, &ChatPaneController::refresh);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &ChatPaneController::refresh);
+    connect(model, &QAbstractItemModel::rowsMoved, this, &ChatPaneController::refresh);
+    connect(model, &QAbstractItemModel::modelReset, this, &ChatPaneController::refresh);
+    connect(model, &QAbstractItemModel::dataChanged, this, &ChatPaneController::refresh);
+  }
   emit chatChanged();
   refresh();
 }

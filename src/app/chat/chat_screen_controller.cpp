@@ -24,11 +24,20 @@ ChatScreenController::~ChatScreenController() {
 
 void ChatScreenController::setChat(ChatController* chat) {
   if (chat_ == chat) return;
-  if (chat_) disconnect(chat_, nullptr, this, nullptr);
+  if (chat_) {
+    disconnect(chat_, nullptr, this, nullptr);
+    disconnect(chat_->messages(), nullptr, this, nullptr);
+  }
   chat_ = chat;
   lastId_ = chat ? chat->currentId() : std::nullopt;
   if (chat) {
-    connect(chat, &ChatController::changed, this, &ChatScreenController::onChatChanged);
+    // The panel follows the open conversation and its rows.
+    connect(chat, &ChatController::currentIdChanged, this, &ChatScreenController::onChatChanged);
+    MessageListModel* model = chat->messages();
+    connect(model, &QAbstractItemModel::rowsInserted, this, &ChatScreenController::onChatChanged);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &ChatScreenController::onChatChanged);
+    connect(model, &QAbstractItemModel::modelReset, this, &ChatScreenController::onChatChanged);
+    connect(model, &QAbstractItemModel::dataChanged, this, &ChatScreenController::onChatChanged);
     connect(chat, &ChatController::creationReady, this, &ChatScreenController::autoOpen);
   }
   emit chatChanged();

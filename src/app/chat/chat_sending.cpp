@@ -5,7 +5,9 @@
 #include "api/conversation_api.h"
 #include "api/message_api.h"
 #include "api/message_stream.h"
+#include "api/sse.h"
 #include "chat/chat_controller.h"
+#include "chat/reply_session_controller.h"
 #include "device_actions/device_controller.h"
 #include "workspace_views/workspace_controller.h"
 #include "util/clock.h"
@@ -27,10 +29,58 @@ QString titleFrom(const QString& content) {
 
 }  // namespace
 
-QString ChatController::nextKey(const char* prefix) { return QLatin1String(prefix) + QString::number(localCounter_++); }
+ReplySessionController::ReplySessionController(ChatController& chat)
+    : QObject(&chat), chat_(chat), events_(chat, *this), tools_(chat, *this) {
+  rowTimer_.setSingleShot(true);
+  rowTimer_.setInterval(kNotifyInterval);
+  connect(&rowTimer_, &QTimer::timeout, this, &ReplySessionController::changeRow);
+}
 
-ChatMessage ChatController::userMessage(const QString& key, const QString& text,
-                                        const QList<Attachment>& attachments) const {
+ReplySessionController::~ReplySessionController() { dispose(); }
+
+void ReplySessionController::announce() {
+  if (replyInProgress() == shownInProgress_) return;
+  shownInProgress_ = replyInProgress();
+  emit replyInProgressChanged();
+}
+
+void ReplySessionController::dispose() {
+  rowTimer_.stop();
+  if (!stream_) return;
+  disconnect(stream_, nullptr, this, nullptr);
+  stream_->cancel();
+  stream_->deleteLater();
+  stream_ = nullptr;
+}
+
+std::optional<ChatMessage> ReplySessionController::find(const std::optional<QString>& localKey) const {
+  if (!localKey || !streamConversationKey_) return std::nullopt;
+  for (const ChatMessage& message : chat_.messagesOf(*streamConversationKey_))
+    if (message.localKey() == *localKey) return message;
+  return std::nullopt;
+}
+
+void ReplySessionController::scheduleRowChange() {
+  // Not restarted by later text: a steady stream changes the row every 40 ms.
+  if (!rowTimer_.isActive()) rowTimer_.start();
+}
+
+void ReplySessionController::changeRow() {
+  if (chat_.disposed_ || !streamAssistantKey_ || !streamConversationKey_) return;
+  // The row is shown only while its conversation is open and the list holds it.
+  MessageListModel* model = chat_.messages();
+  if (*streamConversationKey_ != chat_.openKey() || model->conversationKey() != chat_.currentIdText()) return;
+  const std::optional<ChatMessage> reply = find(streamAssistantKey_);
+  if (!reply || !model->replace(*reply)) return;
+  emit replyChanged(*streamAssistantKey_);
+}
+
+QString ReplySessionController::nextKey(const char* prefix) {
+  return QLatin1String(prefix) + QString::number(localCounter_++);
+}
+
+ChatMessage ReplySessionController::userMessage(const QString& key, const QString& text,
+                                                const QList<Attachment>& attachments) const {
   return ChatMessage({.id = key,
                       .role = QStringLiteral("user"),
                       .content = text,
@@ -39,67 +89,67 @@ ChatMessage ChatController::userMessage(const QString& key, const QString& text,
                       .localKey = key});
 }
 
-ChatMessage ChatController::placeholder(const QString& key, bool research) const {
+ChatMessage ReplySessionController::placeholder(const QString& key, bool research) const {
   return ChatMessage({.id = key,
                       .role = QStringLiteral("assistant"),
-                      .tier = keyOf(tier_),
+                      .tier = keyOf(chat_.tier()),
                       .status = QStringLiteral("pending"),
                       .startedAt = tavroNow(),
                       .research = research,
                       .localKey = key});
 }
 
-QCoro::Task<> ChatController::send(std::optional<QString> given) {
-  if (sending_ || stream_ || loadingMessages_) co_return;
-  const QString text = (given ? *given : composerText_).trimmed();
+QCoro::Task<> ReplySessionController::send(std::optional<QString> given) {
+  if (sending_ || stream_ || chat_.loadingMessages()) co_return;
+  const QString text = (given ? *given : chat_.composerText()).trimmed();
   if (text.isEmpty()) co_return;
-  if (editing_) {
-    QCoro::Task<> editing = sendEdit(*editing_, text);
+  if (chat_.isEditing()) {
+    QCoro::Task<> editing = sendEdit(*chat_.editing(), text);
     co_await std::move(editing);
     co_return;
   }
-  if (!attachments_->ready()) co_return;
-  const QList<PendingAttachment> taken = attachments_->takeAll();
+  if (!chat_.attachments_->ready()) co_return;
+  const QList<PendingAttachment> taken = chat_.attachments_->takeAll();
   QList<Attachment> sent;
   for (const PendingAttachment& entry : taken) sent.append(*entry.attachment);
-  const TavroTier tier = tier_;
-  const bool researching = research();
-  clearNotice();
+  const TavroTier tier = chat_.tier();
+  const bool researching = chat_.research();
+  chat_.clearNotice();
   refusedRetry_.reset();
-  loadError_.reset();
-  if (!given) composerText_.clear();
+  chat_.loadError_.reset();
+  if (!given) chat_.composerText_.clear();
   const QString userKey = nextKey("local-u");
   const QString assistantKey = nextKey("local-a");
-  QString key = openKey();
-  if (key == draftKey) setCache(draftKey, {});
-  QList<ChatMessage>& list = cacheList(key);
+  QString key = chat_.openKey();
+  if (key == ChatController::draftKey) chat_.setCache(ChatController::draftKey, {});
+  QList<ChatMessage>& list = chat_.cacheList(key);
   list.append(userMessage(userKey, text, sent));
   list.append(placeholder(assistantKey, researching));
   startStreaming(key, userKey, assistantKey);
 
-  QPointer<ChatController> self(this);
+  QPointer<ReplySessionController> self(this);
   std::optional<ApiException> refusal;
   try {
-    if (key == draftKey) {
-      QCoro::Task<Conversation> creating = ConversationApi(api_).createConversation(draftProjectId_);
+    if (key == ChatController::draftKey) {
+      QCoro::Task<Conversation> creating = ConversationApi(chat_.api_).createConversation(chat_.draftProjectId_);
       const Conversation created = co_await std::move(creating);
-      if (!self || disposed_) co_return;
-      conversations_.removeIf([&](const Conversation& c) { return c.id() == created.id(); });
-      conversations_.prepend(created);
-      setCache(created.id(), takeCache(draftKey).value_or(QList<ChatMessage>()));
-      workspace_->move(created.id());
-      if (!currentId_) currentId_ = created.id();
+      if (!self || chat_.disposed_) co_return;
+      chat_.conversations_.removeIf([&](const Conversation& c) { return c.id() == created.id(); });
+      chat_.conversations_.prepend(created);
+      chat_.setCache(created.id(), chat_.takeCache(ChatController::draftKey).value_or(QList<ChatMessage>()));
+      chat_.workspace_->move(created.id());
+      if (!chat_.currentId()) chat_.currentId_ = created.id();
       streamConversationKey_ = created.id();
       key = created.id();
-      notify();
+      chat_.notify();
     }
     QCoro::Task<std::optional<Json>> describing = workspaceBody(key);
     std::optional<Json> folder = co_await std::move(describing);
-    if (!self || disposed_) co_return;
+    if (!self || chat_.disposed_) co_return;
     if (stopRequested_) {
       removeLocal(key, userKey, assistantKey);
-      if (composerText_.trimmed().isEmpty()) composerText_ = text;
-      attachments_->restore(taken);
+      if (chat_.composerText().trimmed().isEmpty()) chat_.composerText_ = text;
+      chat_.attachments_->restore(taken);
       sending_ = false;
       finish();
       co_return;
@@ -108,11 +158,11 @@ QCoro::Task<> ChatController::send(std::optional<QString> given) {
     for (const Attachment& attachment : sent) ids.append(attachment.id());
     SendMessageArgs args{
         .attachments = ids, .content = text, .research = researching, .tier = tier, .workspace = std::move(folder)};
-    QCoro::Task<std::unique_ptr<MessageStream>> posting = MessageApi(api_).sendMessage(key, std::move(args));
+    QCoro::Task<std::unique_ptr<MessageStream>> posting = MessageApi(chat_.api_).sendMessage(key, std::move(args));
     std::unique_ptr<MessageStream> stream = co_await std::move(posting);
     if (!self) co_return;
     attach(std::move(stream));
-    researchUsed(researching);
+    chat_.researchUsed(researching);
   } catch (const ApiException& error) {
     refusal = error;
   }
@@ -121,100 +171,101 @@ QCoro::Task<> ChatController::send(std::optional<QString> given) {
   onRefused(*refusal, text, key, userKey, assistantKey, taken);
 }
 
-QCoro::Task<> ChatController::sendEdit(ChatMessage edited, QString text) {
-  QList<ChatMessage>* list = currentId_ && cache_.contains(*currentId_) ? &cache_[*currentId_] : nullptr;
+QCoro::Task<> ReplySessionController::sendEdit(ChatMessage edited, QString text) {
+  const std::optional<QString>& current = chat_.currentId();
+  QList<ChatMessage>* list = current && chat_.cache_.contains(*current) ? &chat_.cache_[*current] : nullptr;
   qsizetype index = -1;
   if (list)
     for (qsizetype i = 0; i < list->size() && index < 0; ++i)
       if (list->at(i).localKey() == edited.localKey()) index = i;
   if (index < 0) {
-    cancelEditing();
+    chat_.cancelEditing();
     co_return;
   }
-  const QString key = *currentId_;
+  const QString key = *chat_.currentId();
   const QList<ChatMessage> tail = list->mid(index);
   list->remove(index, list->size() - index);
-  const TavroTier tier = tier_;
-  const bool researching = research();
-  clearNotice();
-  loadError_.reset();
-  editing_.reset();
-  composerText_ = draftBeforeEdit_.value_or(QString());
-  draftBeforeEdit_.reset();
+  const TavroTier tier = chat_.tier();
+  const bool researching = chat_.research();
+  chat_.clearNotice();
+  chat_.loadError_.reset();
+  chat_.editing_.reset();
+  chat_.composerText_ = chat_.draftBeforeEdit_.value_or(QString());
+  chat_.draftBeforeEdit_.reset();
   const QString userKey = nextKey("local-u");
   const QString assistantKey = nextKey("local-a");
   list->append(userMessage(userKey, text, edited.attachments()));
   list->append(placeholder(assistantKey, researching));
   startStreaming(key, userKey, assistantKey);
 
-  QPointer<ChatController> self(this);
+  QPointer<ReplySessionController> self(this);
   QCoro::Task<std::optional<ApiException>> opening =
       openReply(key, researching, [this, id = edited.id(), text, researching, tier](std::optional<Json> folder) {
         EditMessageArgs args{.content = text, .research = researching, .tier = tier, .workspace = std::move(folder)};
-        return MessageApi(api_).editMessage(id, std::move(args));
+        return MessageApi(chat_.api_).editMessage(id, std::move(args));
       });
   const std::optional<ApiException> refusal = co_await std::move(opening);
   if (!refusal || !self) co_return;
   sending_ = false;
   removeLocal(key, userKey, assistantKey);
-  cacheList(key).append(tail);
+  chat_.cacheList(key).append(tail);
   clearStreamKeys();
-  if (disposed_) co_return;
+  if (chat_.disposed_) co_return;
   if (!refusal->endsSession()) {
-    draftBeforeEdit_ = composerText_;
-    editing_ = edited;
-    composerText_ = text;
-    showRefusal(*refusal);
+    chat_.draftBeforeEdit_ = chat_.composerText_;
+    chat_.editing_ = edited;
+    chat_.composerText_ = text;
+    chat_.showRefusal(*refusal);
   }
-  notify();
+  chat_.notify();
 }
 
-bool ChatController::canRetry(const ChatMessage& message) const {
-  if (replyInProgress() || loadingMessages_ || message.isUser() || message.isLive() || !message.hasServerId() ||
-      !currentId_)
+bool ReplySessionController::canRetry(const ChatMessage& message) const {
+  if (replyInProgress() || chat_.loadingMessages() || message.isUser() || message.isLive() || !message.hasServerId() ||
+      !chat_.currentId())
     return false;
-  const QList<ChatMessage>& list = openMessages();
+  const QList<ChatMessage>& list = chat_.openMessages();
   return list.size() > 1 && list.last().localKey() == message.localKey() && list.at(list.size() - 2).isUser();
 }
 
-QCoro::Task<> ChatController::retry(ChatMessage message) {
+QCoro::Task<> ReplySessionController::retry(ChatMessage message) {
   if (!canRetry(message)) co_return;
-  const QString key = *currentId_;
-  QList<ChatMessage>& list = cache_[key];
+  const QString key = *chat_.currentId();
+  QList<ChatMessage>& list = chat_.cache_[key];
   const qsizetype index = list.size() - 1;
   const QString userKey = list.at(index - 1).localKey();
-  const TavroTier tier = tier_;
-  const bool researching = research();
+  const TavroTier tier = chat_.tier();
+  const bool researching = chat_.research();
   const QString assistantKey = nextKey("local-a");
-  clearNotice();
+  chat_.clearNotice();
   list[index] = placeholder(assistantKey, researching);
   startStreaming(key, userKey, assistantKey);
 
-  QPointer<ChatController> self(this);
+  QPointer<ReplySessionController> self(this);
   QCoro::Task<std::optional<ApiException>> opening =
       openReply(key, researching, [this, id = message.id(), researching, tier](std::optional<Json> folder) {
         RetryMessageArgs args{.research = researching, .tier = tier, .workspace = std::move(folder)};
-        return MessageApi(api_).retryMessage(id, std::move(args));
+        return MessageApi(chat_.api_).retryMessage(id, std::move(args));
       });
   const std::optional<ApiException> refusal = co_await std::move(opening);
   if (!refusal || !self) co_return;
   sending_ = false;
-  QList<ChatMessage>& now = cacheList(key);
+  QList<ChatMessage>& now = chat_.cacheList(key);
   for (ChatMessage& entry : now)
     if (entry.localKey() == assistantKey) entry = message;
   clearStreamKeys();
-  if (disposed_) co_return;
+  if (chat_.disposed_) co_return;
   if (!refusal->endsSession()) {
-    showRefusal(*refusal);
+    chat_.showRefusal(*refusal);
     refusedRetry_ = message;
   }
-  notify();
+  chat_.notify();
 }
 
-QCoro::Task<> ChatController::retryRefused() {
-  clearNotice();
+QCoro::Task<> ReplySessionController::retryRefused() {
+  chat_.clearNotice();
   const std::optional<ChatMessage> taken = std::exchange(refusedRetry_, std::nullopt);
-  notify();
+  chat_.notify();
   if (taken) {
     QCoro::Task<> retrying = retry(*taken);
     co_await std::move(retrying);
@@ -224,8 +275,8 @@ QCoro::Task<> ChatController::retryRefused() {
   }
 }
 
-void ChatController::startStreaming(const QString& conversationKey, const QString& userKey,
-                                    const QString& assistantKey) {
+void ReplySessionController::startStreaming(const QString& conversationKey, const QString& userKey,
+                                            const QString& assistantKey) {
   sending_ = true;
   stopRequested_ = false;
   streamEnded_ = false;
@@ -233,37 +284,39 @@ void ChatController::startStreaming(const QString& conversationKey, const QStrin
   streamConversationKey_ = conversationKey;
   streamUserKey_ = userKey;
   streamAssistantKey_ = assistantKey;
-  notify();
+  chat_.notify();
 }
 
-void ChatController::clearStreamKeys() {
+void ReplySessionController::clearStreamKeys() {
   streamConversationKey_.reset();
   streamUserKey_.reset();
   streamAssistantKey_.reset();
 }
 
-void ChatController::removeLocal(const QString& conversationKey, const QString& userKey, const QString& assistantKey) {
-  const QString key = cache_.contains(conversationKey) ? conversationKey : draftKey;
-  if (!cache_.contains(key)) return;
-  cache_[key].removeIf([&](const ChatMessage& m) { return m.localKey() == userKey || m.localKey() == assistantKey; });
+void ReplySessionController::removeLocal(const QString& conversationKey, const QString& userKey,
+                                         const QString& assistantKey) {
+  const QString key = chat_.cache_.contains(conversationKey) ? conversationKey : ChatController::draftKey;
+  if (!chat_.cache_.contains(key)) return;
+  chat_.cache_[key].removeIf(
+      [&](const ChatMessage& m) { return m.localKey() == userKey || m.localKey() == assistantKey; });
 }
 
-void ChatController::onRefused(const ApiException& error, const QString& text, const QString& conversationKey,
-                               const QString& userKey, const QString& assistantKey,
-                               const QList<PendingAttachment>& taken) {
+void ReplySessionController::onRefused(const ApiException& error, const QString& text, const QString& conversationKey,
+                                       const QString& userKey, const QString& assistantKey,
+                                       const QList<PendingAttachment>& taken) {
   removeLocal(conversationKey, userKey, assistantKey);
   clearStreamKeys();
-  if (disposed_) return;
-  attachments_->restore(taken);
+  if (chat_.disposed_) return;
+  chat_.attachments_->restore(taken);
   if (!error.endsSession()) {
-    if (composerText_.trimmed().isEmpty()) composerText_ = text;
-    showRefusal(error);
+    if (chat_.composerText().trimmed().isEmpty()) chat_.composerText_ = text;
+    chat_.showRefusal(error);
   }
-  notify();
+  chat_.notify();
 }
 
-void ChatController::attach(std::unique_ptr<MessageStream> stream) {
-  if (disposed_) {
+void ReplySessionController::attach(std::unique_ptr<MessageStream> stream) {
+  if (chat_.disposed_) {
     stream->cancel();
     return;
   }
@@ -275,13 +328,13 @@ void ChatController::attach(std::unique_ptr<MessageStream> stream) {
   }
   stream_ = stream.release();
   sending_ = false;
-  connect(stream_, &MessageStream::received, this, &ChatController::onEvent);
-  connect(stream_, &MessageStream::failed, this, &ChatController::onStreamEnded);
-  connect(stream_, &MessageStream::ended, this, &ChatController::onStreamEnded);
+  connect(stream_, &MessageStream::received, this, [this](const SseEvent& event) { events_.onEvent(event); });
+  connect(stream_, &MessageStream::failed, this, &ReplySessionController::onStreamEnded);
+  connect(stream_, &MessageStream::ended, this, &ReplySessionController::onStreamEnded);
   stream_->listen();
 }
 
-void ChatController::onStreamEnded() {
+void ReplySessionController::onStreamEnded() {
   // The end that follows a "done", an "error" or a stop changes nothing.
   if (stopRequested_ || streamEnded_ || !stream_) return;
   updateStreaming([](const ChatMessage& m) {
@@ -290,7 +343,7 @@ void ChatController::onStreamEnded() {
   finish();
 }
 
-void ChatController::finish(std::chrono::milliseconds refreshDelay) {
+void ReplySessionController::finish(std::chrono::milliseconds refreshDelay) {
   const std::optional<QString> assistantKey = streamAssistantKey_;
   if (stream_) {
     disconnect(stream_, nullptr, this, nullptr);
@@ -302,19 +355,19 @@ void ChatController::finish(std::chrono::milliseconds refreshDelay) {
   sending_ = false;
   clearStreamKeys();
   // A reply that never had a server id has nowhere to post them.
-  postHeldToolResults(assistantKey);
-  if (assistantKey) heldToolResults_.remove(*assistantKey);
-  flushChangeStatuses(assistantKey);
-  if (device_) device_->cancelPending();
-  notify();
+  tools_.postHeldToolResults(assistantKey);
+  if (assistantKey) tools_.dropHeldToolResults(*assistantKey);
+  tools_.flushChangeStatuses(assistantKey);
+  if (chat_.device_) chat_.device_->cancelPending();
+  chat_.notify();
   QTimer::singleShot(refreshDelay, this, [this] {
-    if (disposed_) return;
-    refreshUsage();
-    loadConversations(true);
+    if (chat_.disposed_) return;
+    chat_.refreshUsage();
+    chat_.loadConversations(true);
   });
 }
 
-void ChatController::stop() {
+void ReplySessionController::stop() {
   if (!replyInProgress() || stopRequested_) return;
   stopRequested_ = true;
   updateStreaming([](const ChatMessage& m) {
@@ -323,15 +376,54 @@ void ChatController::stop() {
   // Without a stream yet, the send sees the flag after its folder
   // description, or the stream is cancelled when it arrives.
   if (!stream_) {
-    notify();
+    chat_.notify();
     return;
   }
   finish(kStopRefreshDelay);
 }
 
-bool ChatController::canEdit(const ChatMessage& message) const {
-  return message.isUser() && message.hasServerId() && !replyInProgress() && !loadingMessages_ && currentId_;
+bool ReplySessionController::canEdit(const ChatMessage& message) const {
+  return message.isUser() && message.hasServerId() && !replyInProgress() && !chat_.loadingMessages() &&
+         chat_.currentId();
 }
+
+QCoro::Task<std::optional<ApiException>> ReplySessionController::openReply(QString conversationKey, bool researching,
+                                                                           ReplyPoster post) {
+  QPointer<ReplySessionController> self(this);
+  try {
+    QCoro::Task<std::optional<Json>> describing = workspaceBody(conversationKey);
+    std::optional<Json> folder = co_await std::move(describing);
+    if (!self || chat_.disposed_) co_return std::nullopt;
+    QCoro::Task<std::unique_ptr<MessageStream>> posting = post(std::move(folder));
+    std::unique_ptr<MessageStream> stream = co_await std::move(posting);
+    if (!self) co_return std::nullopt;
+    attach(std::move(stream));
+    chat_.researchUsed(researching);
+  } catch (const ApiException& error) {
+    co_return error;
+  }
+  co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<Json>> ReplySessionController::workspaceBody(QString conversationKey) {
+  if (chat_.isGuest() || !chat_.features() || !chat_.features()->workspace()) co_return std::nullopt;
+  try {
+    QCoro::Task<std::optional<Json>> describing = chat_.workspace_->requestBody(conversationKey);
+    co_return co_await std::move(describing);
+  } catch (...) {
+    co_return std::nullopt;
+  }
+}
+
+void ReplySessionController::sendComposer() { send(); }
+
+void ReplySessionController::sendText(const QString& text) { send(text); }
+
+void ReplySessionController::retryKey(const QString& localKey) {
+  if (const std::optional<ChatMessage> message = chat_.messageByKey(localKey)) retry(*message);
+}
+
+void ReplySessionController::repeatRefused() { retryRefused(); }
 
 void ChatController::startEditing(const ChatMessage& message) {
   if (!canEdit(message)) return;
@@ -370,9 +462,8 @@ void ChatController::researchUsed(bool sent) {
   notify();
 }
 
-void ChatController::applyLocalTitle() {
-  if (!streamConversationKey_ || *streamConversationKey_ == draftKey) return;
-  const QString& id = *streamConversationKey_;
+void ChatController::applyLocalTitle(const QString& id) {
+  if (id == draftKey) return;
   std::optional<QString> firstQuestion;
   for (const ChatMessage& m : messagesOf(id))
     if (m.isUser()) {
@@ -391,43 +482,5 @@ void ChatController::applyLocalTitle() {
     return a.updatedAt().value_or(epoch) > b.updatedAt().value_or(epoch);
   });
 }
-
-QCoro::Task<std::optional<ApiException>> ChatController::openReply(QString conversationKey, bool researching,
-                                                                    ReplyPoster post) {
-  QPointer<ChatController> self(this);
-  try {
-    QCoro::Task<std::optional<Json>> describing = workspaceBody(conversationKey);
-    std::optional<Json> folder = co_await std::move(describing);
-    if (!self || disposed_) co_return std::nullopt;
-    QCoro::Task<std::unique_ptr<MessageStream>> posting = post(std::move(folder));
-    std::unique_ptr<MessageStream> stream = co_await std::move(posting);
-    if (!self) co_return std::nullopt;
-    attach(std::move(stream));
-    researchUsed(researching);
-  } catch (const ApiException& error) {
-    co_return error;
-  }
-  co_return std::nullopt;
-}
-
-QCoro::Task<std::optional<Json>> ChatController::workspaceBody(QString conversationKey) {
-  if (isGuest_ || !features_ || !features_->workspace()) co_return std::nullopt;
-  try {
-    QCoro::Task<std::optional<Json>> describing = workspace_->requestBody(conversationKey);
-    co_return co_await std::move(describing);
-  } catch (...) {
-    co_return std::nullopt;
-  }
-}
-
-void ChatController::sendComposer() { send(); }
-
-void ChatController::sendText(const QString& text) { send(text); }
-
-void ChatController::retryKey(const QString& localKey) {
-  if (const std::optional<ChatMessage> message = messageByKey(localKey)) retry(*message);
-}
-
-void ChatController::repeatRefused() { retryRefused(); }
 
 }  // namespace tavro

@@ -7,6 +7,7 @@
 #include "api/conversation_api.h"
 #include "device/device_capabilities.h"
 #include "chat/chat_controller.h"
+#include "chat/tool_relay.h"
 #include "device_actions/device_controller.h"
 #include "util/logging.h"
 #include "workspace/workspace_fs.h"
@@ -26,27 +27,27 @@ ToolResult resultOf(const QString& callId, const std::optional<QString>& output,
 
 }  // namespace
 
-QCoro::Task<> ChatController::runClientTool(QString conversationKey, QString assistantKey, QString serverMessageId,
-                                            QString callId, QString name, Json input) {
-  QPointer<ChatController> self(this);
+QCoro::Task<> ToolRelay::runClientTool(QString conversationKey, QString assistantKey, QString serverMessageId,
+                                       QString callId, QString name, Json input) {
+  QPointer<ChatController> self(&chat_);
   WorkspaceToolResult result;
   if (!serverMessageId.isEmpty() && readCapped_.contains(serverMessageId)) {
     result.error = kReadLimitText;
-  } else if (isGuest_ || conversationKey.isEmpty()) {
+  } else if (chat_.isGuest() || conversationKey.isEmpty()) {
     result.error = noFolderText();
   } else {
-    QCoro::Task<WorkspaceToolResult> running = workspace_->runTool(conversationKey, name, std::move(input));
+    QCoro::Task<WorkspaceToolResult> running = chat_.workspace_->runTool(conversationKey, name, std::move(input));
     result = co_await std::move(running);
-    if (!self || disposed_) co_return;
+    if (!self || chat_.disposed_) co_return;
   }
   finishActivity(assistantKey, callId, result);
   deliverToolResult(assistantKey, serverMessageId, resultOf(callId, result.output, result.error), true);
 }
 
-QCoro::Task<> ChatController::runDeviceTool(QString assistantKey, QString serverMessageId, QString callId,
-                                            QString name, Json input) {
-  QPointer<ChatController> self(this);
-  const DeviceToolPlan plan = device_ ? device_->planFor(name) : DeviceToolPlan();
+QCoro::Task<> ToolRelay::runDeviceTool(QString assistantKey, QString serverMessageId, QString callId, QString name,
+                                       Json input) {
+  QPointer<ChatController> self(&chat_);
+  const DeviceToolPlan plan = chat_.device_ ? chat_.device_->planFor(name) : DeviceToolPlan();
   ToolResult result{.callId = callId};
   const auto fail = [&](const QString& text) {
     patchDeviceActivity(assistantKey, callId, DeviceActivityStatus::failed, text);
@@ -54,17 +55,17 @@ QCoro::Task<> ChatController::runDeviceTool(QString assistantKey, QString server
   };
   if (DeviceToolName::isProposalOnly(name)) {
     fail(device_text::proposalOnly());
-  } else if (isGuest_ || !plan.announced || !device_) {
+  } else if (chat_.isGuest() || !plan.announced || !chat_.device_) {
     fail(device_text::capabilityUnavailable());
   } else if (!plan.implemented) {
     fail(device_text::notOnThisDevice(name));
   } else {
     DeviceConsent consent{.result = DeviceConsentResult::allowed};
-    if (!(plan.rememberable && device_->isRemembered(name))) {
+    if (!(plan.rememberable && chat_.device_->isRemembered(name))) {
       patchDeviceActivity(assistantKey, callId, DeviceActivityStatus::pendingConsent);
-      QCoro::Task<DeviceConsent> asking = device_->awaitConsent(callId);
+      QCoro::Task<DeviceConsent> asking = chat_.device_->awaitConsent(callId);
       consent = co_await std::move(asking);
-      if (!self || disposed_) co_return;
+      if (!self || chat_.disposed_) co_return;
     }
     if (consent.result == DeviceConsentResult::expired) {
       // The service waits for every call it made: it learns the call expired.
@@ -74,22 +75,22 @@ QCoro::Task<> ChatController::runDeviceTool(QString assistantKey, QString server
       patchDeviceActivity(assistantKey, callId, DeviceActivityStatus::denied, device_text::deniedOutput());
       result.error = device_text::deniedError();
     } else {
-      if (consent.remember && plan.rememberable) device_->remember(name);
+      if (consent.remember && plan.rememberable) chat_.device_->remember(name);
       patchDeviceActivity(assistantKey, callId, DeviceActivityStatus::running);
       DeviceToolResult ran;
-      QPointer<ChatController> progressOwner(this);
-      const DeviceOutputCallback progress = [progressOwner, assistantKey, callId](const QString& text) {
+      QPointer<ChatController> progressOwner(&chat_);
+      const DeviceOutputCallback progress = [progressOwner, relay = this, assistantKey, callId](const QString& text) {
         if (progressOwner && !progressOwner->disposed_)
-          progressOwner->patchDeviceActivity(assistantKey, callId, DeviceActivityStatus::running, text);
+          relay->patchDeviceActivity(assistantKey, callId, DeviceActivityStatus::running, text);
       };
       try {
         QCoro::Task<DeviceToolResult> running =
-            device_->execute(name, std::move(input), progress, deviceWorkspacePath(assistantKey));
+            chat_.device_->execute(name, std::move(input), progress, deviceWorkspacePath(assistantKey));
         ran = co_await std::move(running);
       } catch (const std::exception& error) {
         ran = DeviceToolResult::ofError(device_text::errorPrefix() + QString::fromUtf8(error.what()));
       }
-      if (!self || disposed_) co_return;
+      if (!self || chat_.disposed_) co_return;
       const DeviceActivityStatus status = ran.error ? DeviceActivityStatus::failed : DeviceActivityStatus::done;
       patchDeviceActivity(assistantKey, callId, status, ran.output ? ran.output : ran.error,
                           ran.exitCode ? std::optional<qint64>(*ran.exitCode) : std::nullopt);
@@ -99,60 +100,60 @@ QCoro::Task<> ChatController::runDeviceTool(QString assistantKey, QString server
   deliverToolResult(assistantKey, serverMessageId, std::move(result), false);
 }
 
-DeviceActivityStatus ChatController::deviceStartStatus(const QString& name) const {
+DeviceActivityStatus ToolRelay::deviceStartStatus(const QString& name) const {
   if (DeviceToolName::isProposalOnly(name)) return DeviceActivityStatus::running;
-  if (!device_) return DeviceActivityStatus::running;
-  const DeviceToolPlan plan = device_->planFor(name);
+  if (!chat_.device_) return DeviceActivityStatus::running;
+  const DeviceToolPlan plan = chat_.device_->planFor(name);
   if (!plan.announced || !plan.implemented) return DeviceActivityStatus::running;
-  if (plan.rememberable && device_->isRemembered(name)) return DeviceActivityStatus::running;
+  if (plan.rememberable && chat_.device_->isRemembered(name)) return DeviceActivityStatus::running;
   return DeviceActivityStatus::pendingConsent;
 }
 
-void ChatController::deliverToolResult(const QString& assistantKey, const QString& serverMessageId, ToolResult result,
-                                       bool folderTool) {
+void ToolRelay::deliverToolResult(const QString& assistantKey, const QString& serverMessageId, ToolResult result,
+                                  bool folderTool) {
   QString serverId = serverMessageId;
   // "start" may have come while the tool ran.
   if (serverId.isEmpty())
-    if (const std::optional<ChatMessage> message = messageByKey(assistantKey); message && message->hasServerId())
+    if (const std::optional<ChatMessage> message = chat_.messageByKey(assistantKey); message && message->hasServerId())
       serverId = message->id();
   if (!serverId.isEmpty()) {
     postToolResult(assistantKey, serverId, std::move(result), folderTool);
     return;
   }
-  if (streamAssistantKey_ == assistantKey) {
+  if (session_.streamAssistantKey_ == assistantKey) {
     heldToolResults_[assistantKey].append({std::move(result), folderTool});
     return;
   }
   qCDebug(lcChat) << "résultat d'outil sans message serveur, abandonné";
 }
 
-void ChatController::postHeldToolResults(const std::optional<QString>& assistantKey) {
+void ToolRelay::postHeldToolResults(const std::optional<QString>& assistantKey) {
   if (!assistantKey || !heldToolResults_.contains(*assistantKey)) return;
-  const std::optional<ChatMessage> message = messageByKey(*assistantKey);
+  const std::optional<ChatMessage> message = chat_.messageByKey(*assistantKey);
   if (!message || !message->hasServerId()) return;
   const QList<HeldToolResult> held = heldToolResults_.take(*assistantKey);
   for (const HeldToolResult& entry : held) postToolResult(*assistantKey, message->id(), entry.result, entry.folderTool);
 }
 
-QCoro::Task<> ChatController::postToolResult(QString assistantKey, QString serverMessageId, ToolResult result,
-                                             bool folderTool) {
-  QPointer<ChatController> self(this);
+QCoro::Task<> ToolRelay::postToolResult(QString assistantKey, QString serverMessageId, ToolResult result,
+                                        bool folderTool) {
+  QPointer<ChatController> self(&chat_);
   const QString callId = result.callId;
   try {
-    QCoro::Task<> posting = ConversationApi(api_).sendToolResult(serverMessageId, std::move(result));
+    QCoro::Task<> posting = ConversationApi(chat_.api_).sendToolResult(serverMessageId, std::move(result));
     co_await std::move(posting);
   } catch (const ApiException& error) {
     // A result that cannot be posted is dropped; the card keeps the local outcome.
-    if (!folderTool || error.statusCode() != 413 || !self || disposed_) co_return;
+    if (!folderTool || error.statusCode() != 413 || !self || chat_.disposed_) co_return;
     readCapped_.insert(serverMessageId);
     finishActivity(assistantKey, callId, {.error = kReadLimitText}, true);
   }
 }
 
-void ChatController::finishActivity(const QString& messageKey, const QString& callId,
-                                    const WorkspaceToolResult& result, bool failed) {
+void ToolRelay::finishActivity(const QString& messageKey, const QString& callId, const WorkspaceToolResult& result,
+                               bool failed) {
   if (messageKey.isEmpty()) return;
-  patchMessage(messageKey, [&](const ChatMessage& m) {
+  chat_.patchMessage(messageKey, [&](const ChatMessage& m) {
     QList<WorkspaceActivity> tools = m.workspaceTools();
     for (WorkspaceActivity& a : tools) {
       if (a.id() != callId) continue;
@@ -169,32 +170,33 @@ void ChatController::finishActivity(const QString& messageKey, const QString& ca
     }
     return m.copyWith({.workspaceTools = tools});
   });
-  notify();
+  chat_.notify();
 }
 
-void ChatController::patchDeviceActivity(const QString& messageKey, const QString& callId, DeviceActivityStatus status,
-                                         const std::optional<QString>& output, std::optional<qint64> exitCode) {
+void ToolRelay::patchDeviceActivity(const QString& messageKey, const QString& callId, DeviceActivityStatus status,
+                                    const std::optional<QString>& output, std::optional<qint64> exitCode) {
   if (messageKey.isEmpty()) return;
-  patchMessage(messageKey, [&](const ChatMessage& m) {
+  chat_.patchMessage(messageKey, [&](const ChatMessage& m) {
     QList<DeviceActivity> actions = m.deviceActions();
     for (DeviceActivity& a : actions)
       if (a.id() == callId) a = a.copyWith(status, output, exitCode);
     return m.copyWith({.deviceActions = actions});
   });
-  notify();
+  chat_.notify();
 }
 
-std::optional<QString> ChatController::deviceWorkspacePath(const QString& messageKey) const {
-  const std::optional<ChatMessage> message = messageByKey(messageKey);
+std::optional<QString> ToolRelay::deviceWorkspacePath(const QString& messageKey) const {
+  const std::optional<ChatMessage> message = chat_.messageByKey(messageKey);
   if (!message) return std::nullopt;
-  const std::optional<WorkspaceFolder> folder = workspaceFolderOf(*message);
+  const std::optional<WorkspaceFolder> folder = chat_.workspaceFolderOf(*message);
   if (!folder) return std::nullopt;
   return folder->path;
 }
 
-void ChatController::supersedeConnectorActions(const QSet<QString>& ids) {
-  if (ids.isEmpty() || !streamConversationKey_ || !cache_.contains(*streamConversationKey_)) return;
-  for (ChatMessage& message : cache_[*streamConversationKey_]) {
+void ToolRelay::supersedeConnectorActions(const QSet<QString>& ids) {
+  const std::optional<QString>& key = session_.streamConversationKey_;
+  if (ids.isEmpty() || !key || !chat_.cache_.contains(*key)) return;
+  for (ChatMessage& message : chat_.cache_[*key]) {
     const QList<ConnectorActionCard> cards = withSupersededCards(message.connectorActions(), ids);
     // The very same list comes back when no card changed.
     if (cards.constData() != message.connectorActions().constData())
@@ -202,11 +204,11 @@ void ChatController::supersedeConnectorActions(const QSet<QString>& ids) {
   }
 }
 
-void ChatController::updateConnectorAction(const QString& localKey, const ConnectorActionCard& card) {
-  patchMessage(localKey, [&](const ChatMessage& m) {
+void ToolRelay::updateConnectorAction(const QString& localKey, const ConnectorActionCard& card) {
+  chat_.patchMessage(localKey, [&](const ChatMessage& m) {
     return m.copyWith({.connectorActions = withConnectorActionCard(m.connectorActions(), card)});
   });
-  notify();
+  chat_.notify();
 }
 
 QList<ActiveConnector> ChatController::activeConnectors() const {

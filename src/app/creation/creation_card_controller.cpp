@@ -44,8 +44,14 @@ CreationViewBase::CreationViewBase(QObject* parent) : QObject(parent) {
 void CreationViewBase::setChat(ChatController* chat) {
   if (chat_ == chat) return;
   if (chat_) disconnect(chat_, nullptr, this, nullptr);
+  if (chat_) disconnect(chat_->replies(), nullptr, this, nullptr);
   chat_ = chat;
   if (chat) connect(chat, &ChatController::changed, this, &CreationViewBase::refresh);
+  // A streamed reply changes its row alone: the card of that reply follows it.
+  if (chat)
+    connect(chat->replies(), &ReplySessionController::replyChanged, this, [this](const QString& key) {
+      if (key == key_) refresh();
+    });
   emit chatChanged();
   refresh();
 }

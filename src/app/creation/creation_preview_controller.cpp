@@ -22,8 +22,14 @@ void CreationPreviewController::componentComplete() {
 void CreationPreviewController::setChat(ChatController* chat) {
   if (chat_ == chat) return;
   if (chat_) disconnect(chat_, nullptr, this, nullptr);
+  if (chat_) disconnect(chat_->replies(), nullptr, this, nullptr);
   chat_ = chat;
   if (chat) connect(chat, &ChatController::changed, this, &CreationPreviewController::follow);
+  // A streamed reply changes its row alone: the creation being written follows it.
+  if (chat)
+    connect(chat->replies(), &ReplySessionController::replyChanged, this, [this](const QString& key) {
+      if (key == messageKey_) follow();
+    });
   emit chatChanged();
   follow();
 }
