@@ -186,7 +186,7 @@ void ChatController::onDone(const Json& data) {
   });
   const Json& usage = field(data, "usage");
   if (usage.is_object() && usage.contains("window")) {
-    usage_ = Usage::fromJson(usage);
+    list_->setUsage(Usage::fromJson(usage));
     ensureTierAllowed();
     maybeGuestFullNotice();
   }

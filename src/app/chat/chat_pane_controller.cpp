@@ -23,8 +23,11 @@ ChatPaneController::ChatPaneController(QObject* parent) : QObject(parent) {
 void ChatPaneController::setChat(ChatController* chat) {
   if (chat_ == chat) return;
   if (chat_) disconnect(chat_, nullptr, this, nullptr);
+  if (chat_) disconnect(chat_->guestLimits(), nullptr, this, nullptr);
   chat_ = chat;
   if (chat) connect(chat, &ChatController::changed, this, &ChatPaneController::refresh);
+  if (chat) connect(chat, &ChatController::conversationsChanged, this, &ChatPaneController::refresh);
+  if (chat) connect(chat->guestLimits(), &GuestLimitsController::changed, this, &ChatPaneController::refresh);
   emit chatChanged();
   refresh();
 }

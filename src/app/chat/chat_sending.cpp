@@ -84,8 +84,8 @@ QCoro::Task<> ChatController::send(std::optional<QString> given) {
       QCoro::Task<Conversation> creating = ConversationApi(api_).createConversation(draftProjectId_);
       const Conversation created = co_await std::move(creating);
       if (!self || disposed_) co_return;
-      conversations_.removeIf([&](const Conversation& c) { return c.id() == created.id(); });
-      conversations_.prepend(created);
+      list_->recordsForEdit().removeIf([&](const Conversation& c) { return c.id() == created.id(); });
+      list_->recordsForEdit().prepend(created);
       setCache(created.id(), takeCache(draftKey).value_or(QList<ChatMessage>()));
       workspace_->move(created.id());
       if (!currentId_) currentId_ = created.id();
@@ -355,10 +355,10 @@ void ChatController::dropEditing() {
   draftBeforeEdit_.reset();
 }
 
-bool ChatController::research() const { return researchOn_ && !isGuest_ && features_ && features_->research(); }
+bool ChatController::research() const { return researchOn_ && !isGuest_ && features() && features()->research(); }
 
 void ChatController::setResearch(bool on) {
-  if (on && (isGuest_ || !features_ || !features_->research())) return;
+  if (on && (isGuest_ || !features() || !features()->research())) return;
   if (researchOn_ == on) return;
   researchOn_ = on;
   notify();
@@ -380,13 +380,14 @@ void ChatController::applyLocalTitle() {
       break;
     }
   const QDateTime now = tavroNow();
-  for (Conversation& c : conversations_) {
+  for (Conversation& c : list_->recordsForEdit()) {
     if (c.id() != id) continue;
     Conversation::Changes change{.updatedAt = now};
     if (c.title() == QLatin1String("Nouvelle conversation") && firstQuestion) change.title = titleFrom(*firstQuestion);
     c = c.copyWith(change);
   }
-  std::stable_sort(conversations_.begin(), conversations_.end(), [](const Conversation& a, const Conversation& b) {
+  QList<Conversation>& records = list_->recordsForEdit();
+  std::stable_sort(records.begin(), records.end(), [](const Conversation& a, const Conversation& b) {
     const QDateTime epoch = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
     return a.updatedAt().value_or(epoch) > b.updatedAt().value_or(epoch);
   });
@@ -411,7 +412,7 @@ QCoro::Task<std::optional<ApiException>> ChatController::openReply(QString conve
 }
 
 QCoro::Task<std::optional<Json>> ChatController::workspaceBody(QString conversationKey) {
-  if (isGuest_ || !features_ || !features_->workspace()) co_return std::nullopt;
+  if (isGuest_ || !features() || !features()->workspace()) co_return std::nullopt;
   try {
     QCoro::Task<std::optional<Json>> describing = workspace_->requestBody(conversationKey);
     co_return co_await std::move(describing);

@@ -210,8 +210,8 @@ void ChatController::updateConnectorAction(const QString& localKey, const Connec
 }
 
 QList<ActiveConnector> ChatController::activeConnectors() const {
-  if (isGuest_ || !features_ || !features_->connectors().available()) return {};
-  return features_->connectors().active();
+  if (isGuest_ || !features() || !features()->connectors().available()) return {};
+  return features()->connectors().active();
 }
 
 }  // namespace tavro

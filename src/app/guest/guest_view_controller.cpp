@@ -12,11 +12,11 @@ GuestViewController::GuestViewController(QObject* parent) : QObject(parent) {
 
 void GuestViewController::setChat(ChatController* chat) {
   if (chat_ == chat) return;
-  if (chat_) disconnect(chat_, nullptr, this, nullptr);
+  if (chat_) disconnect(chat_->guestLimits(), nullptr, this, nullptr);
   chat_ = chat;
   ticker_.setChat(chat);
   if (chat) {
-    connect(chat, &ChatController::changed, this, [this] {
+    connect(chat->guestLimits(), &GuestLimitsController::changed, this, [this] {
       follow();
       update();
     });
