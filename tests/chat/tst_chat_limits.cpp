@@ -160,7 +160,7 @@ class TestChatLimits : public QObject {
     QCOMPARE(notice.detailText(), detail);
     QCOMPARE(notice.kind(), kind);
     QCOMPARE(notice.action(), action);
-    QCOMPARE(f.chat->fullGuestConversations().contains(f.chat->currentIdText()),
+    QCOMPARE(f.chat->guestLimits()->fullConversations().contains(f.chat->currentIdText()),
              code == QLatin1String("guest_conversation_full"));
     if (status == 403 && code.isEmpty()) QTRY_VERIFY(f.chat->usage());  // usage is refreshed
   }
@@ -181,8 +181,8 @@ class TestChatLimits : public QObject {
              fake::Response::json({{"code", "rate_limited"}, {"scope", "guest_ip"}}, 429));
     QVERIFY(f.sendAndWait(QStringLiteral("Bonjour")));
     QCOMPARE(f.chat->notice().action(), NoticeAction::signUp);
-    QVERIFY(f.chat->guestIpBlocked());
-    QCOMPARE(f.chat->guestIpResetsAt(), kNow.addSecs(60 * minutes));
+    QVERIFY(f.chat->guestLimits()->ipBlocked());
+    QCOMPARE(f.chat->guestLimits()->ipResetsAt(), kNow.addSecs(60 * minutes));
     const auto block = f.chat->guestBlock();
     QVERIFY(block);
     QCOMPARE(block->kind(), GuestBlockKind::ip);

@@ -68,6 +68,7 @@ ChatController::ChatController(ApiClient& api, DeviceController* device, bool gu
     connect(l10n, &L10n::languageChanged, this, [this] {
       if (notice_.shown()) emit noticeChanged();
     });
+  guestLimits_->sync();
   shown_ = shownNow();
 }
 

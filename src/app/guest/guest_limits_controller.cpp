@@ -5,9 +5,7 @@
 namespace tavro {
 
 GuestLimitsController::GuestLimitsController(Inputs inputs, QObject* parent)
-    : QObject(parent), inputs_(std::move(inputs)) {
-  shown_ = shownNow();
-}
+    : QObject(parent), inputs_(std::move(inputs)) {}
 
 qint64 GuestLimitsController::messageCharacterLimit() const { return tavro::messageCharacterLimit(usage()); }
 

@@ -52,6 +52,7 @@ class GuestLimitsController : public QObject {
     std::function<qsizetype(const QString&)> messageCount;
   };
 
+  /// The inputs are first read at the first `sync`: their owner may still be under construction.
   explicit GuestLimitsController(Inputs inputs, QObject* parent = nullptr);
 
   bool guest() const { return inputs_.guest(); }
