@@ -1,7 +1,8 @@
 // The list side of the chat state against the fake service: opening (a 404
 // removes the conversation), the debounced search and its stale answers, the
 // project filter, stars put back after a refusal, the deletes, the projects
-// loaded once, and a reload that omits a project.
+// loaded once, a reload that omits a project, and which signals a change of
+// the list reaches.
 
 #include <QSignalSpy>
 #include <QTest>
@@ -291,6 +292,55 @@ class TestChatConversations : public QObject {
     f.svc.on("DELETE", "/api/conversations/c_3", fake::Response::error(500, "internal"));
     QVERIFY(finish(f.chat->deleteConversation(QStringLiteral("c_3"))).error);
     QVERIFY(find(f.chat->conversations()->records(), "c_3"));
+  }
+
+  // A rename, a star or a reload reaches the list's own signals and models;
+  // the chat state's catch-all, the composer, the guest's limits and the
+  // open conversation's rows hear nothing of it.
+  void aListChangeNotifiesTheListOnly_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("emitted");
+    QTest::addColumn<bool>("openRecordChanges");
+    QTest::newRow("rename a starred one") << "rename c_1" << QStringList{"list.list", "list.starredRows"} << false;
+    QTest::newRow("rename the open one") << "rename c_3" << QStringList{"list.list", "list.recentRows"} << true;
+    QTest::newRow("star") << "star c_2" << QStringList{"list.list", "list.recentRows", "list.starredRows"} << false;
+    QTest::newRow("reload") << "reload"
+                            << QStringList{"list.list", "list.loading", "list.recentRows", "list.starredRows"}
+                            << true;
+  }
+  void aListChangeNotifiesTheListOnly() {
+    QFETCH(QString, change);
+    QFETCH(QStringList, emitted);
+    QFETCH(bool, openRecordChanges);
+    ChatFixture f;
+    QVERIFY(finish(f.chat->init()).done);
+    QVERIFY(runUntil([&] { return f.chat->conversations()->projectsLoaded(); }));
+    QVERIFY(finish(f.chat->openConversation(QStringLiteral("c_3"))).done);
+    QCOMPARE(f.chat->messages()->rowCount(), 2);
+    tavro::ConversationListController* list = f.chat->conversations();
+    tavro::test::SignalCounts counts;
+    tavro::test::countChatSignals(counts, f.chat.get());
+    tavro::test::countGuestLimitSignals(counts, f.chat->guestLimits());
+    tavro::test::countListSignals(counts, list);
+    QSignalSpy openRecord(f.chat.get(), &ChatController::conversationsChanged);
+
+    if (change.startsWith(QLatin1String("rename"))) {
+      const QString id = change.section(u' ', 1);
+      QVERIFY(finish(list->renameConversation(id, QStringLiteral("Soupes"))).value);
+      QCOMPARE(find(list->records(), id)->title(), QStringLiteral("Soupes"));
+    } else if (change.startsWith(QLatin1String("star"))) {
+      QVERIFY(finish(list->setStarred(change.section(u' ', 1), true)).value);
+    } else {
+      f.svc.on("GET", "/api/conversations", fake::Response::json(listOf("c_9")));
+      QVERIFY(finish(list->loadConversations()).value);
+      QCOMPARE(idsOf(list->records()), QStringList{"c_9"});
+    }
+    QStringList heard = counts.emitted();
+    heard.sort();
+    emitted.sort();
+    QCOMPARE(heard, emitted);
+    QCOMPARE(!openRecord.isEmpty(), openRecordChanges);
+    if (change == QLatin1String("rename c_3")) QCOMPARE(f.chat->currentTitle(), QStringLiteral("Soupes"));
   }
 };
 
