@@ -217,7 +217,8 @@ class TestChatConversations : public QObject {
     QVERIFY(finish(f.chat->loadConversations()).done);
     QVERIFY(finish(f.chat->conversations()->renameConversation(QStringLiteral("c_1"), QStringLiteral("   "))).done);
     QCOMPARE(f.requests("PATCH", "/api/conversations"), size_t(0));
-    QVERIFY(finish(f.chat->conversations()->renameConversation(QStringLiteral("c_1"), QStringLiteral("  Soupes  "))).done);
+    QVERIFY(
+        finish(f.chat->conversations()->renameConversation(QStringLiteral("c_1"), QStringLiteral("  Soupes  "))).done);
     QCOMPARE(find(f.chat->conversations()->records(), "c_1")->title(), QStringLiteral("Soupes"));
   }
 
@@ -305,8 +306,7 @@ class TestChatConversations : public QObject {
     QTest::newRow("rename the open one") << "rename c_3" << QStringList{"list.list", "list.recentRows"} << true;
     QTest::newRow("star") << "star c_2" << QStringList{"list.list", "list.recentRows", "list.starredRows"} << false;
     QTest::newRow("reload") << "reload"
-                            << QStringList{"list.list", "list.loading", "list.recentRows", "list.starredRows"}
-                            << true;
+                            << QStringList{"list.list", "list.loading", "list.recentRows", "list.starredRows"} << true;
   }
   void aListChangeNotifiesTheListOnly() {
     QFETCH(QString, change);

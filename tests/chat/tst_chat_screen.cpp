@@ -461,7 +461,8 @@ class TestChatScreen : public tavro::test::ScreenTest {
     QTRY_VERIFY(visibleOnScreen(star));
     QSignalSpy failed(pane, &tavro::ChatPaneController::starFailed);
     // The list reload after the reply would otherwise answer after the star.
-    QTRY_VERIFY(f.chat.requests("GET", "/api/conversations") >= 1 && !f.chat.chat->conversations()->loadingConversations());
+    QTRY_VERIFY(f.chat.requests("GET", "/api/conversations") >= 1 &&
+                !f.chat.chat->conversations()->loadingConversations());
 
     QMetaObject::invokeMethod(star, "clicked");
     QVERIFY(pane->starred());

@@ -1,5 +1,7 @@
 #include "chat/chat_controller.h"
 
+#include <QScopedValueRollback>
+
 #include "api/message_stream.h"
 #include "l10n/l10n.h"
 #include "models/enum_keys.h"
@@ -7,8 +9,6 @@
 #include "device_actions/device_controller.h"
 #include "main/preferences.h"
 #include "workspace_views/workspace_controller.h"
-
-#include <QScopedValueRollback>
 
 namespace tavro {
 
@@ -40,14 +40,13 @@ ChatController::ChatController(ApiClient& api, DeviceController* device, bool gu
       device_(device),
       serverPreview_(new ServerPreviewController(api, this)),
       messages_(new MessageListModel(this)),
-      list_(new ConversationListController(
-          api, [this] { return isGuest_; }, this)),
-      guestLimits_(new GuestLimitsController(
-          {.guest = [this] { return isGuest_; },
-           .usage = [this]() -> const std::optional<Usage>& { return list_->usage(); },
-           .currentId = [this] { return currentId_; },
-           .messageCount = [this](const QString& key) { return messagesOf(key).size(); }},
-          this)),
+      list_(new ConversationListController(api, [this] { return isGuest_; }, this)),
+      guestLimits_(
+          new GuestLimitsController({.guest = [this] { return isGuest_; },
+                                     .usage = [this]() -> const std::optional<Usage>& { return list_->usage(); },
+                                     .currentId = [this] { return currentId_; },
+                                     .messageCount = [this](const QString& key) { return messagesOf(key).size(); }},
+                                    this)),
       isGuest_(guest),
       tier_(initialTier(guest, preferences)) {
   if (!device_) {

@@ -19,7 +19,9 @@ std::optional<QDateTime> GuestLimitCardController::resetMoment() const {
 
 void GuestLimitCardController::rebuild() {
   GuestLimitView next;
-  if (block_) next = guestLimitView(AppLocalizations::of(), *block_, chat() ? chat()->guestLimits()->usage() : std::nullopt, tavroNow());
+  if (block_)
+    next = guestLimitView(AppLocalizations::of(), *block_, chat() ? chat()->guestLimits()->usage() : std::nullopt,
+                          tavroNow());
   if (next.reason == view_.reason && next.ring == view_.ring && next.progress == view_.progress &&
       next.ringLabel == view_.ringLabel && next.backLine == view_.backLine)
     return;

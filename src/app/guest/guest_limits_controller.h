@@ -21,8 +21,8 @@
 #include <optional>
 
 #include "chat/chat_notice.h"
-#include "models/user.h"
 #include "models/usage.h"
+#include "models/user.h"
 
 namespace tavro {
 

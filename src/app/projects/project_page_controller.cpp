@@ -88,8 +88,9 @@ QCoro::Task<> ProjectPageController::startTask() {
   const AttachmentPolicy base = features ? AttachmentPolicy::fromFeatures(*features) : AttachmentPolicy();
   uploads_->setPolicy(base.copyWith(fileSlots(), false));
   QPointer<ProjectPageController> self(this);
-  uploads_->setUploader([self, api = &chat_->conversations()->api()](PendingAttachment entry, ProgressCallback onProgress,
-                                                     QPointer<AbortTrigger> abortTrigger) -> QCoro::Task<Attachment> {
+  uploads_->setUploader([self, api = &chat_->conversations()->api()](
+                            PendingAttachment entry, ProgressCallback onProgress,
+                            QPointer<AbortTrigger> abortTrigger) -> QCoro::Task<Attachment> {
     const QString id = self ? self->project_.id() : QString();
     QCoro::Task<Attachment> adding = ProjectApi(*api).addProjectFile(
         id, abortTrigger, entry.bytes, entry.mime, entry.name, std::move(onProgress));
@@ -169,7 +170,8 @@ QCoro::Task<> ProjectPageController::loadFiles() {
 QCoro::Task<> ProjectPageController::loadConversations() {
   QPointer<ProjectPageController> self(this);
   try {
-    QCoro::Task<QList<Conversation>> asking = ConversationApi(chat_->conversations()->api()).conversations(project_.id());
+    QCoro::Task<QList<Conversation>> asking =
+        ConversationApi(chat_->conversations()->api()).conversations(project_.id());
     QList<Conversation> list = co_await std::move(asking);
     if (!self) co_return;
     adoptConversations(std::move(list), std::nullopt);

@@ -82,8 +82,8 @@ QCoro::Task<> ProjectPageController::setShared(bool shared) {
   setSharing(true);
   adoptProject(project_.copyWith({.sharedWithOrganization = shared}));
   try {
-    QCoro::Task<Project> updating =
-        ProjectApi(chat_->conversations()->api()).updateProject(project_.id(), ProjectUpdate{.sharedWithOrganization = shared});
+    QCoro::Task<Project> updating = ProjectApi(chat_->conversations()->api())
+                                        .updateProject(project_.id(), ProjectUpdate{.sharedWithOrganization = shared});
     const Project answered = co_await std::move(updating);
     if (!self) co_return;
     if (!answered.id().isEmpty())

@@ -45,8 +45,8 @@ void SidebarController::setChat(ChatController* chat) {
                         &ConversationListController::projectsChanged, &ConversationListController::featuresChanged,
                         &ConversationListController::usageChanged})
       connect(list, signal, this, &SidebarController::refreshView);
-    for (auto signal : {&ChatController::guestChanged, &ChatController::currentIdChanged,
-                        &ChatController::conversationsChanged})
+    for (auto signal :
+         {&ChatController::guestChanged, &ChatController::currentIdChanged, &ChatController::conversationsChanged})
       connect(chat_, signal, this, &SidebarController::refreshView);
   }
   emit chatChanged();
