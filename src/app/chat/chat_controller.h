@@ -8,7 +8,7 @@
 // It keeps the messages of every conversation seen in this session, keyed by
 // conversation id (the draft under `draftKey`) and, inside a conversation, by
 // each message's local key; the reply in progress (at most one); the
-// composer's text; the notice above the composer; the guest's limits; the
+// composer's text; the notice above the composer; the
 // answer tier. Messages are immutable: a change replaces the record in its
 // list. Listeners are notified at once after every change, except streamed
 // text, which notifies at most once per 40 ms. The open conversation's
