@@ -2,6 +2,8 @@
 // A chat state over the fake service's demo content, replies streamed
 // without pauses, usage and features answered by the test.
 
+#include <QAbstractItemModel>
+#include <QSignalSpy>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -108,5 +110,73 @@ struct ChatFixture {
     return count;
   }
 };
+
+/// Counts the signals of a group of objects, by name, so a test can tell
+/// which parts of the chat state were told of a change.
+class SignalCounts {
+ public:
+  template <class Object, class Signal>
+  void add(const char* name, Object* object, Signal signal) {
+    spies_.push_back({name, std::make_unique<QSignalSpy>(object, signal)});
+  }
+  /// Every row signal of a model.
+  void addRows(const char* name, QAbstractItemModel* model) {
+    add(name, model, &QAbstractItemModel::dataChanged);
+    add(name, model, &QAbstractItemModel::rowsInserted);
+    add(name, model, &QAbstractItemModel::rowsRemoved);
+    add(name, model, &QAbstractItemModel::rowsMoved);
+    add(name, model, &QAbstractItemModel::modelReset);
+    add(name, model, &QAbstractItemModel::layoutChanged);
+  }
+  /// The names of the signals that were emitted, once each.
+  QStringList emitted() const {
+    QStringList out;
+    for (const auto& [name, spy] : spies_)
+      if (!spy->isEmpty() && !out.contains(QLatin1String(name))) out << QLatin1String(name);
+    return out;
+  }
+
+ private:
+  std::vector<std::pair<const char*, std::unique_ptr<QSignalSpy>>> spies_;
+};
+
+/// The chat state's own signals and its messages' rows, by name.
+inline void countChatSignals(SignalCounts& counts, ChatController* chat) {
+  counts.add("chat.changed", chat, &ChatController::changed);
+  counts.add("chat.composerText", chat, &ChatController::composerTextChanged);
+  counts.add("chat.editing", chat, &ChatController::editingChanged);
+  counts.add("chat.tier", chat, &ChatController::tierChanged);
+  counts.add("chat.research", chat, &ChatController::researchChanged);
+  counts.add("chat.inputTooLong", chat, &ChatController::inputTooLongChanged);
+  counts.add("chat.replyInProgress", chat, &ChatController::replyInProgressChanged);
+  counts.add("chat.notice", chat, &ChatController::noticeChanged);
+  counts.add("chat.currentId", chat, &ChatController::currentIdChanged);
+  counts.addRows("messages.rows", chat->messages());
+}
+
+/// The guest limits' signals, by name.
+inline void countGuestLimitSignals(SignalCounts& counts, GuestLimitsController* limits) {
+  counts.add("limits.changed", limits, &GuestLimitsController::changed);
+  counts.add("limits.block", limits, &GuestLimitsController::blockChanged);
+  counts.add("limits.questionsLeft", limits, &GuestLimitsController::questionsLeftChanged);
+  counts.add("limits.conversationFull", limits, &GuestLimitsController::conversationFullChanged);
+  counts.add("limits.limits", limits, &GuestLimitsController::limitsChanged);
+  counts.add("limits.tiers", limits, &GuestLimitsController::tiersChanged);
+}
+
+/// The conversation list's signals and its models' rows, by name.
+inline void countListSignals(SignalCounts& counts, ConversationListController* list) {
+  counts.add("list.list", list, &ConversationListController::listChanged);
+  counts.add("list.loading", list, &ConversationListController::loadingChanged);
+  counts.add("list.filter", list, &ConversationListController::filterChanged);
+  counts.add("list.search", list, &ConversationListController::searchChanged);
+  counts.add("list.projects", list, &ConversationListController::projectsChanged);
+  counts.add("list.features", list, &ConversationListController::featuresChanged);
+  counts.add("list.usage", list, &ConversationListController::usageChanged);
+  counts.addRows("list.recentRows", list->recentList());
+  counts.addRows("list.starredRows", list->starredList());
+  counts.addRows("list.filteredRows", list->filteredList());
+  counts.addRows("list.searchRows", list->searchList());
+}
 
 }  // namespace tavro::test

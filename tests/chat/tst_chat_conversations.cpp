@@ -1,7 +1,8 @@
 // The list side of the chat state against the fake service: opening (a 404
 // removes the conversation), the debounced search and its stale answers, the
 // project filter, stars put back after a refusal, the deletes, the projects
-// loaded once, and a reload that omits a project.
+// loaded once, a reload that omits a project, and which signals a change of
+// the list reaches.
 
 #include <QSignalSpy>
 #include <QTest>
@@ -45,11 +46,11 @@ class TestChatConversations : public QObject {
   void startLoadsTheListAndProjectsOnce() {
     ChatFixture f;
     QVERIFY(finish(f.chat->init()).done);
-    QCOMPARE(idsOf(f.chat->conversations()), (QStringList{"c_2", "c_1", "c_3"}));
-    QCOMPARE(idsOf(f.chat->starredConversations()), QStringList{"c_1"});
+    QCOMPARE(idsOf(f.chat->conversations()->records()), (QStringList{"c_2", "c_1", "c_3"}));
+    QCOMPARE(idsOf(f.chat->conversations()->starredConversations()), QStringList{"c_1"});
     // Projects follow the features by themselves.
-    QVERIFY(runUntil([&] { return f.chat->projectsLoaded(); }));
-    QCOMPARE(f.chat->projects().size(), 1);
+    QVERIFY(runUntil([&] { return f.chat->conversations()->projectsLoaded(); }));
+    QCOMPARE(f.chat->conversations()->projects().size(), 1);
     // A usage refresh does not load them again.
     QVERIFY(finish(f.chat->refreshUsage()).done);
     QCOMPARE(f.requests("GET", "/api/projects"), size_t(1));
@@ -60,9 +61,9 @@ class TestChatConversations : public QObject {
     f.svc.on("GET", "/api/ai/features", fake::Response::json({{"projects", false}}));
     QVERIFY(finish(f.chat->init()).done);
     QVERIFY(f.chat->featuresLoaded());
-    QVERIFY(!f.chat->loadingProjects());
+    QVERIFY(!f.chat->conversations()->loadingProjects());
     QCOMPARE(f.requests("GET", "/api/projects"), size_t(0));
-    QVERIFY(!f.chat->projectsLoaded());
+    QVERIFY(!f.chat->conversations()->projectsLoaded());
   }
 
   void aNewPlanReloadsTheFeatures() {
@@ -84,7 +85,7 @@ class TestChatConversations : public QObject {
     QVERIFY(finish(f.chat->openConversation(QStringLiteral("c_3"))).done);
     QCOMPARE(f.chat->currentIdText(), QStringLiteral("c_3"));
     QCOMPARE(f.chat->openMessages().size(), 2);
-    QVERIFY(!find(f.chat->conversations(), "c_3")->unread());
+    QVERIFY(!find(f.chat->conversations()->records(), "c_3")->unread());
     QCOMPARE(f.chat->messages()->rowCount(), 2);
 
     // The conversation with a publication brings it along.
@@ -95,7 +96,7 @@ class TestChatConversations : public QObject {
     f.svc.on("GET", "/api/conversations/c_1", fake::Response::error(404, "not_found"));
     QVERIFY(finish(f.chat->openConversation(QStringLiteral("c_1"))).done);
     QVERIFY(f.chat->currentIdText().isEmpty());
-    QCOMPARE(idsOf(f.chat->conversations()), (QStringList{"c_2", "c_3"}));
+    QCOMPARE(idsOf(f.chat->conversations()->records()), (QStringList{"c_2", "c_3"}));
     QVERIFY(f.chat->loadError());
     QCOMPARE(f.chat->loadError()->statusCode(), 404);
     QVERIFY(!f.chat->loadingMessages());
@@ -122,15 +123,15 @@ class TestChatConversations : public QObject {
 
   void aSearchWaitsForTheLastKeystroke() {
     ChatFixture f;
-    QSignalSpy changed(f.chat.get(), &ChatController::searchChanged);
-    f.chat->search(QStringLiteral("a"));
-    f.chat->search(QStringLiteral(" ab "));
-    QVERIFY(f.chat->searching());
-    QVERIFY(runUntil([&] { return !f.chat->searching(); }));
+    QSignalSpy changed(f.chat->conversations(), &tavro::ConversationListController::searchChanged);
+    f.chat->conversations()->search(QStringLiteral("a"));
+    f.chat->conversations()->search(QStringLiteral(" ab "));
+    QVERIFY(f.chat->conversations()->searching());
+    QVERIFY(runUntil([&] { return !f.chat->conversations()->searching(); }));
     const auto searches = f.svc.requestsTo("/api/conversations");
     QCOMPARE(searches.size(), size_t(1));
     QCOMPARE(searches.front().param("q"), std::string("ab"));
-    QVERIFY(f.chat->searchResults());
+    QVERIFY(f.chat->conversations()->searchResults());
     QVERIFY(!changed.isEmpty());
   }
 
@@ -142,20 +143,20 @@ class TestChatConversations : public QObject {
       return answer;
     });
     // A later text answered first: the earlier answer arrives after it.
-    f.chat->search(QStringLiteral("lent"));
+    f.chat->conversations()->search(QStringLiteral("lent"));
     QVERIFY(runUntil([&] { return f.svc.requestsTo("/api/conversations").size() == 1; }));
-    f.chat->search(QStringLiteral("vif"));
-    QVERIFY(runUntil([&] { return !f.chat->searching(); }));
+    f.chat->conversations()->search(QStringLiteral("vif"));
+    QVERIFY(runUntil([&] { return !f.chat->conversations()->searching(); }));
     QTest::qWait(600);
-    QCOMPARE(idsOf(*f.chat->searchResults()), QStringList{"c_vif"});
+    QCOMPARE(idsOf(*f.chat->conversations()->searchResults()), QStringList{"c_vif"});
 
     // Cleared while the request is out: nothing comes back.
-    f.chat->search(QStringLiteral("lent"));
+    f.chat->conversations()->search(QStringLiteral("lent"));
     QVERIFY(runUntil([&] { return f.svc.requestsTo("/api/conversations").size() == 3; }));
-    f.chat->clearSearch();
+    f.chat->conversations()->clearSearch();
     QTest::qWait(600);
-    QVERIFY(!f.chat->searchResults());
-    QVERIFY(!f.chat->searching());
+    QVERIFY(!f.chat->conversations()->searchResults());
+    QVERIFY(!f.chat->conversations()->searching());
   }
 
   void aFailedStarShowsTheValueFromBefore_data() {
@@ -176,30 +177,30 @@ class TestChatConversations : public QObject {
     f.svc.on("PATCH", "/api/conversations/([^/]+)", fake::Response::error(500, "internal"));
     auto outcome = tavro::test::start(f.chat->setStarred(id, requested));
     // Shown before the service answers.
-    QCOMPARE(find(f.chat->conversations(), id)->starred(), requested);
+    QCOMPARE(find(f.chat->conversations()->records(), id)->starred(), requested);
     QVERIFY(runUntil([&] { return outcome->done; }));
     QVERIFY(outcome->error);
-    QCOMPARE(find(f.chat->conversations(), id)->starred(), shownAfter);
+    QCOMPARE(find(f.chat->conversations()->records(), id)->starred(), shownAfter);
   }
 
   void theSidebarListsFollowRowByRow() {
     ChatFixture f;
     QVERIFY(finish(f.chat->loadConversations()).done);
     const auto ids = [](const tavro::ConversationListModel* model) { return idsOf(model->records()); };
-    QCOMPARE(ids(f.chat->recentList()), (QStringList{"c_2", "c_3"}));
-    QCOMPARE(ids(f.chat->starredList()), QStringList{"c_1"});
-    QSignalSpy reset(f.chat->recentList(), &QAbstractItemModel::modelReset);
-    QSignalSpy removed(f.chat->recentList(), &QAbstractItemModel::rowsRemoved);
+    QCOMPARE(ids(f.chat->conversations()->recentList()), (QStringList{"c_2", "c_3"}));
+    QCOMPARE(ids(f.chat->conversations()->starredList()), QStringList{"c_1"});
+    QSignalSpy reset(f.chat->conversations()->recentList(), &QAbstractItemModel::modelReset);
+    QSignalSpy removed(f.chat->conversations()->recentList(), &QAbstractItemModel::rowsRemoved);
     QVERIFY(!finish(f.chat->setStarred(QStringLiteral("c_3"), true)).error);
-    QCOMPARE(ids(f.chat->recentList()), QStringList{"c_2"});
-    QCOMPARE(ids(f.chat->starredList()), (QStringList{"c_1", "c_3"}));
+    QCOMPARE(ids(f.chat->conversations()->recentList()), QStringList{"c_2"});
+    QCOMPARE(ids(f.chat->conversations()->starredList()), (QStringList{"c_1", "c_3"}));
     QCOMPARE(removed.size(), 1);
     QVERIFY(reset.isEmpty());
-    f.chat->search(QStringLiteral("automne"));
-    QVERIFY(runUntil([&] { return !f.chat->searching(); }));
-    QCOMPARE(ids(f.chat->searchList()), QStringList{"c_1"});
-    f.chat->clearSearch();
-    QVERIFY(f.chat->searchList()->isEmpty());
+    f.chat->conversations()->search(QStringLiteral("automne"));
+    QVERIFY(runUntil([&] { return !f.chat->conversations()->searching(); }));
+    QCOMPARE(ids(f.chat->conversations()->searchList()), QStringList{"c_1"});
+    f.chat->conversations()->clearSearch();
+    QVERIFY(f.chat->conversations()->searchList()->isEmpty());
   }
 
   void aStarAnsweredWithAnotherRecordKeepsTheRequestedValue() {
@@ -208,42 +209,43 @@ class TestChatConversations : public QObject {
     f.svc.on("PATCH", "/api/conversations/c_3",
              fake::Response::json({{"conversation", {{"id", "c_9"}, {"starred", false}}}}));
     QVERIFY(!finish(f.chat->setStarred(QStringLiteral("c_3"), true)).error);
-    QVERIFY(find(f.chat->conversations(), "c_3")->starred());
+    QVERIFY(find(f.chat->conversations()->records(), "c_3")->starred());
   }
 
   void renameTrimsAndABlankTitleSendsNothing() {
     ChatFixture f;
     QVERIFY(finish(f.chat->loadConversations()).done);
-    QVERIFY(finish(f.chat->renameConversation(QStringLiteral("c_1"), QStringLiteral("   "))).done);
+    QVERIFY(finish(f.chat->conversations()->renameConversation(QStringLiteral("c_1"), QStringLiteral("   "))).done);
     QCOMPARE(f.requests("PATCH", "/api/conversations"), size_t(0));
-    QVERIFY(finish(f.chat->renameConversation(QStringLiteral("c_1"), QStringLiteral("  Soupes  "))).done);
-    QCOMPARE(find(f.chat->conversations(), "c_1")->title(), QStringLiteral("Soupes"));
+    QVERIFY(
+        finish(f.chat->conversations()->renameConversation(QStringLiteral("c_1"), QStringLiteral("  Soupes  "))).done);
+    QCOMPARE(find(f.chat->conversations()->records(), "c_1")->title(), QStringLiteral("Soupes"));
   }
 
   void aRefusedRenameKeepsTheTitle() {
     ChatFixture f;
     QVERIFY(finish(f.chat->loadConversations()).done);
     f.svc.on("PATCH", "/api/conversations/c_1", fake::Response::error(500, "internal"));
-    QVERIFY(finish(f.chat->renameConversation(QStringLiteral("c_1"), QStringLiteral("Soupes"))).error);
-    QCOMPARE(find(f.chat->conversations(), "c_1")->title(), QStringLiteral("Idées de recettes d'automne"));
+    QVERIFY(finish(f.chat->conversations()->renameConversation(QStringLiteral("c_1"), QStringLiteral("Soupes"))).error);
+    QCOMPARE(find(f.chat->conversations()->records(), "c_1")->title(), QStringLiteral("Idées de recettes d'automne"));
   }
 
   void theFilterTakesOnlyAnswersForTheFilterStillSet() {
     ChatFixture f;
     QVERIFY(finish(f.chat->loadConversations()).done);
-    QVERIFY(finish(f.chat->setProjectFilter(QStringLiteral("p_1"))).done);
-    QCOMPARE(idsOf(*f.chat->filteredConversations()), QStringList{"c_2"});
+    QVERIFY(finish(f.chat->conversations()->setProjectFilter(QStringLiteral("p_1"))).done);
+    QCOMPARE(idsOf(*f.chat->conversations()->filteredConversations()), QStringList{"c_2"});
 
     f.svc.on("GET", "/api/conversations", [](const fake::Request& r) {
       fake::Response answer = fake::Response::json(listOf("c_" + r.param("project")));
       if (r.param("project") == "p_lent") answer.headDelayMs = 300;
       return answer;
     });
-    auto slow = tavro::test::start(f.chat->setProjectFilter(QStringLiteral("p_lent")));
-    QVERIFY(finish(f.chat->setProjectFilter(QStringLiteral("p_vif"))).done);
+    auto slow = tavro::test::start(f.chat->conversations()->setProjectFilter(QStringLiteral("p_lent")));
+    QVERIFY(finish(f.chat->conversations()->setProjectFilter(QStringLiteral("p_vif"))).done);
     QVERIFY(runUntil([&] { return slow->done; }));
-    QCOMPARE(idsOf(*f.chat->filteredConversations()), QStringList{"c_p_vif"});
-    QVERIFY(!f.chat->loadingFiltered());
+    QCOMPARE(idsOf(*f.chat->conversations()->filteredConversations()), QStringList{"c_p_vif"});
+    QVERIFY(!f.chat->conversations()->loadingFiltered());
   }
 
   void aReloadThatOmitsTheProjectKeepsIt() {
@@ -252,12 +254,12 @@ class TestChatConversations : public QObject {
     f.svc.on("GET", "/api/conversations",
              fake::Response::json({{"data", Json::array({{{"id", "c_2"}, {"title", "Page"}}})}}));
     QVERIFY(finish(f.chat->loadConversations(true)).done);
-    QCOMPARE(find(f.chat->conversations(), "c_2")->projectId(), std::optional<QString>("p_1"));
+    QCOMPARE(find(f.chat->conversations()->records(), "c_2")->projectId(), std::optional<QString>("p_1"));
 
     // Removing the project takes it from every conversation.
     f.chat->newConversation(QStringLiteral("p_1"));
     f.chat->removeProject(QStringLiteral("p_1"));
-    QVERIFY(!find(f.chat->conversations(), "c_2")->projectId());
+    QVERIFY(!find(f.chat->conversations()->records(), "c_2")->projectId());
     QVERIFY(!f.chat->draftProjectId());
   }
 
@@ -265,13 +267,13 @@ class TestChatConversations : public QObject {
     ChatFixture f;
     QVERIFY(finish(f.chat->init()).done);
     QVERIFY(finish(f.chat->openConversation(QStringLiteral("c_2"))).done);
-    QVERIFY(finish(f.chat->setProjectFilter(QStringLiteral("p_1"))).done);
-    f.chat->search(QStringLiteral("café"));
-    QVERIFY(runUntil([&] { return !f.chat->searching(); }));
+    QVERIFY(finish(f.chat->conversations()->setProjectFilter(QStringLiteral("p_1"))).done);
+    f.chat->conversations()->search(QStringLiteral("café"));
+    QVERIFY(runUntil([&] { return !f.chat->conversations()->searching(); }));
     QVERIFY(!finish(f.chat->deleteAllConversations()).error);
-    QVERIFY(f.chat->conversations().isEmpty());
-    QCOMPARE(f.chat->filteredConversations(), std::optional(QList<Conversation>()));
-    QCOMPARE(f.chat->searchResults(), std::optional(QList<Conversation>()));
+    QVERIFY(f.chat->conversations()->records().isEmpty());
+    QCOMPARE(f.chat->conversations()->filteredConversations(), std::optional(QList<Conversation>()));
+    QCOMPARE(f.chat->conversations()->searchResults(), std::optional(QList<Conversation>()));
     QVERIFY(f.chat->currentIdText().isEmpty());
     QVERIFY(f.chat->publications().empty());
     QVERIFY(!f.chat->isCached(QStringLiteral("c_2")));
@@ -281,16 +283,64 @@ class TestChatConversations : public QObject {
     ChatFixture f;
     QVERIFY(finish(f.chat->loadConversations()).done);
     QVERIFY(finish(f.chat->openConversation(QStringLiteral("c_1"))).done);
-    f.chat->search(QStringLiteral("automne"));
-    QVERIFY(runUntil([&] { return !f.chat->searching(); }));
+    f.chat->conversations()->search(QStringLiteral("automne"));
+    QVERIFY(runUntil([&] { return !f.chat->conversations()->searching(); }));
     QVERIFY(!finish(f.chat->deleteConversation(QStringLiteral("c_1"))).error);
-    QVERIFY(!find(f.chat->conversations(), "c_1"));
+    QVERIFY(!find(f.chat->conversations()->records(), "c_1"));
     QVERIFY(f.chat->currentIdText().isEmpty());
-    QVERIFY(find(*f.chat->searchResults(), "c_1"));
+    QVERIFY(find(*f.chat->conversations()->searchResults(), "c_1"));
     // A refused delete changes nothing.
     f.svc.on("DELETE", "/api/conversations/c_3", fake::Response::error(500, "internal"));
     QVERIFY(finish(f.chat->deleteConversation(QStringLiteral("c_3"))).error);
-    QVERIFY(find(f.chat->conversations(), "c_3"));
+    QVERIFY(find(f.chat->conversations()->records(), "c_3"));
+  }
+
+  // A rename, a star or a reload reaches the list's own signals and models;
+  // the chat state's catch-all, the composer, the guest's limits and the
+  // open conversation's rows hear nothing of it.
+  void aListChangeNotifiesTheListOnly_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("emitted");
+    QTest::addColumn<bool>("openRecordChanges");
+    QTest::newRow("rename a starred one") << "rename c_1" << QStringList{"list.list", "list.starredRows"} << false;
+    QTest::newRow("rename the open one") << "rename c_3" << QStringList{"list.list", "list.recentRows"} << true;
+    QTest::newRow("star") << "star c_2" << QStringList{"list.list", "list.recentRows", "list.starredRows"} << false;
+    QTest::newRow("reload") << "reload"
+                            << QStringList{"list.list", "list.loading", "list.recentRows", "list.starredRows"} << true;
+  }
+  void aListChangeNotifiesTheListOnly() {
+    QFETCH(QString, change);
+    QFETCH(QStringList, emitted);
+    QFETCH(bool, openRecordChanges);
+    ChatFixture f;
+    QVERIFY(finish(f.chat->init()).done);
+    QVERIFY(runUntil([&] { return f.chat->conversations()->projectsLoaded(); }));
+    QVERIFY(finish(f.chat->openConversation(QStringLiteral("c_3"))).done);
+    QCOMPARE(f.chat->messages()->rowCount(), 2);
+    tavro::ConversationListController* list = f.chat->conversations();
+    tavro::test::SignalCounts counts;
+    tavro::test::countChatSignals(counts, f.chat.get());
+    tavro::test::countGuestLimitSignals(counts, f.chat->guestLimits());
+    tavro::test::countListSignals(counts, list);
+    QSignalSpy openRecord(f.chat.get(), &ChatController::conversationsChanged);
+
+    if (change.startsWith(QLatin1String("rename"))) {
+      const QString id = change.section(u' ', 1);
+      QVERIFY(finish(list->renameConversation(id, QStringLiteral("Soupes"))).value);
+      QCOMPARE(find(list->records(), id)->title(), QStringLiteral("Soupes"));
+    } else if (change.startsWith(QLatin1String("star"))) {
+      QVERIFY(finish(list->setStarred(change.section(u' ', 1), true)).value);
+    } else {
+      f.svc.on("GET", "/api/conversations", fake::Response::json(listOf("c_9")));
+      QVERIFY(finish(list->loadConversations()).value);
+      QCOMPARE(idsOf(list->records()), QStringList{"c_9"});
+    }
+    QStringList heard = counts.emitted();
+    heard.sort();
+    emitted.sort();
+    QCOMPARE(heard, emitted);
+    QCOMPARE(!openRecord.isEmpty(), openRecordChanges);
+    if (change == QLatin1String("rename c_3")) QCOMPARE(f.chat->currentTitle(), QStringLiteral("Soupes"));
   }
 };
 

@@ -160,7 +160,7 @@ class TestChatLimits : public QObject {
     QCOMPARE(notice.detailText(), detail);
     QCOMPARE(notice.kind(), kind);
     QCOMPARE(notice.action(), action);
-    QCOMPARE(f.chat->fullGuestConversations().contains(f.chat->currentIdText()),
+    QCOMPARE(f.chat->guestLimits()->fullConversations().contains(f.chat->currentIdText()),
              code == QLatin1String("guest_conversation_full"));
     if (status == 403 && code.isEmpty()) QTRY_VERIFY(f.chat->usage());  // usage is refreshed
   }
@@ -181,8 +181,8 @@ class TestChatLimits : public QObject {
              fake::Response::json({{"code", "rate_limited"}, {"scope", "guest_ip"}}, 429));
     QVERIFY(f.sendAndWait(QStringLiteral("Bonjour")));
     QCOMPARE(f.chat->notice().action(), NoticeAction::signUp);
-    QVERIFY(f.chat->guestIpBlocked());
-    QCOMPARE(f.chat->guestIpResetsAt(), kNow.addSecs(60 * minutes));
+    QVERIFY(f.chat->guestLimits()->ipBlocked());
+    QCOMPARE(f.chat->guestLimits()->ipResetsAt(), kNow.addSecs(60 * minutes));
     const auto block = f.chat->guestBlock();
     QVERIFY(block);
     QCOMPARE(block->kind(), GuestBlockKind::ip);
@@ -343,6 +343,34 @@ class TestChatLimits : public QObject {
     QTest::qWait(20);
     QCOMPARE(f.chat->notice().kind(), NoticeKind::info);
     QVERIFY(f.chat->notice().shown());
+  }
+
+  // New usage reaches the guest's limits (and the list's usage value) only:
+  // no list row, no message row, no composer signal, no catch-all.
+  void usageNotifiesTheGuestLimitsOnly() {
+    const auto usage = [](int used) {
+      return Json{{"window", {{"percent", used * 5}, {"messages_used", used}, {"messages_limit", 20}}},
+                  {"week", {{"percent", 5}}}};
+    };
+    ChatFixture f(true);
+    f.setUsage(usage(2));
+    QVERIFY(tavro::test::finish(f.chat->init()).done);
+    QVERIFY(tavro::test::finish(f.chat->openConversation(QStringLiteral("c_3"))).done);
+    QCOMPARE(f.chat->messages()->rowCount(), 2);
+    QCOMPARE(f.chat->guestLimits()->questionsLeftValue(), 18);
+    tavro::test::SignalCounts counts;
+    tavro::test::countChatSignals(counts, f.chat.get());
+    tavro::test::countGuestLimitSignals(counts, f.chat->guestLimits());
+    tavro::test::countListSignals(counts, f.chat->conversations());
+    QSignalSpy openRecord(f.chat.get(), &ChatController::conversationsChanged);
+
+    f.setUsage(usage(5));
+    QVERIFY(tavro::test::finish(f.chat->refreshUsage()).value);
+    QCOMPARE(f.chat->guestLimits()->questionsLeftValue(), 15);
+    QStringList heard = counts.emitted();
+    heard.sort();
+    QCOMPARE(heard, (QStringList{"limits.changed", "limits.questionsLeft", "list.usage"}));
+    QVERIFY(openRecord.isEmpty());
   }
 };
 

@@ -39,7 +39,7 @@ class TestChatReplies : public QObject {
 
     const QString id = f.chat->currentIdText();
     QVERIFY(id.startsWith(QLatin1String("c_")));
-    QCOMPARE(f.chat->conversations().first().id(), id);
+    QCOMPARE(f.chat->conversations()->records().first().id(), id);
     QCOMPARE(f.keys(), (QStringList{"local-u0", "local-a1"}));
     const ChatMessage reply = f.at("local-a1");
     QVERIFY(reply.hasServerId());
@@ -198,7 +198,7 @@ class TestChatReplies : public QObject {
     QString question;
     for (int i = 0; i < 70; ++i) question += QString::fromUcs4(U"\U0001F600");
     QVERIFY(f.sendAndWait(QStringLiteral("  ") + question + QStringLiteral("\n\n fin")));
-    const QString title = f.chat->conversations().first().title();
+    const QString title = f.chat->conversations()->records().first().title();
     QCOMPARE(title.size(), 120);  // 60 code points, none cut in half
     QCOMPARE(title, question.left(120));
   }
@@ -247,7 +247,7 @@ class TestChatReplies : public QObject {
     QVERIFY(f.idle());
     // The conversation exists and is open, without messages.
     QVERIFY(f.chat->currentIdText().startsWith(QLatin1String("c_")));
-    QCOMPARE(f.chat->conversations().first().id(), f.chat->currentIdText());
+    QCOMPARE(f.chat->conversations()->records().first().id(), f.chat->currentIdText());
     QVERIFY(f.chat->openMessages().isEmpty());
     QCOMPARE(f.requests("POST", "/api/conversations/"), size_t(0));
     QCOMPARE(f.chat->composerText(), QStringLiteral("Bonjour"));

@@ -385,10 +385,10 @@ class TestChatScreen : public tavro::test::ScreenTest {
     QVERIFY(row);
     const QString shown = f.item(QStringLiteral("answer-") + replyKey)->property("text").toString();
     QVERIFY2(shown.contains(QStringLiteral("Bien reçu")), qPrintable(shown));
-    QCOMPARE(f.chat.chat->conversations().size(), 1);
-    QCOMPARE(f.chat.chat->currentIdText(), f.chat.chat->conversations().first().id());
+    QCOMPARE(f.chat.chat->conversations()->records().size(), 1);
+    QCOMPARE(f.chat.chat->currentIdText(), f.chat.chat->conversations()->records().first().id());
     QTRY_COMPARE(f.item(QStringLiteral("chatTitle"))->property("text").toString(),
-                 f.chat.chat->conversations().first().title());
+                 f.chat.chat->conversations()->records().first().title());
     QVERIFY(visibleOnScreen(findItem(f.item(QStringLiteral("chatHeader")), QStringLiteral("starConversation"))));
     QVERIFY(f.chat.chat->composerText().isEmpty());
     QVERIFY2(warnings.warnings().isEmpty(), qPrintable(warnings.warnings().join(QLatin1Char('\n'))));
@@ -503,7 +503,8 @@ class TestChatScreen : public tavro::test::ScreenTest {
     QTRY_VERIFY(visibleOnScreen(star));
     QSignalSpy failed(pane, &tavro::ChatPaneController::starFailed);
     // The list reload after the reply would otherwise answer after the star.
-    QTRY_VERIFY(f.chat.requests("GET", "/api/conversations") >= 1 && !f.chat.chat->loadingConversations());
+    QTRY_VERIFY(f.chat.requests("GET", "/api/conversations") >= 1 &&
+                !f.chat.chat->conversations()->loadingConversations());
 
     QMetaObject::invokeMethod(star, "clicked");
     QVERIFY(pane->starred());

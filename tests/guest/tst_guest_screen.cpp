@@ -177,7 +177,8 @@ class TestGuestScreen : public tavro::test::ScreenTest {
     QVERIFY(s.chat.sendAndWait(QStringLiteral("hello")));
     QTRY_VERIFY(s.shown(QStringLiteral("chatBottom")));
     QVERIFY(s.shown(QStringLiteral("compteur-invite")));
-    QVERIFY(s.shown(QStringLiteral("rappel-invite")));
+    // The reply's own usage (3 used) shows until the refreshed usage is back.
+    QTRY_VERIFY(s.shown(QStringLiteral("rappel-invite")));
     s.snap(QStringLiteral("guest-quota-line-") + language);
   }
 

@@ -97,7 +97,7 @@ class TestGuestViews : public QObject {
       f.svc.on("POST", "/api/conversations/([^/]+)/messages",
                fake::Response::json({{"code", "rate_limited"}, {"scope", "guest_ip"}}, 429));
       QVERIFY(f.sendAndWait(QStringLiteral("Bonjour")));
-      QVERIFY(f.chat->guestIpBlocked());
+      QVERIFY(f.chat->guestLimits()->ipBlocked());
     }
     const auto given = tavro::guestNudgeFor(*f.chat, kNow);
     QCOMPARE(given ? int(given->questionsLeft) : 0, nudge);

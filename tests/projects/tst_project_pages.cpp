@@ -83,7 +83,7 @@ struct ProjectPages {
           if (script) script(f);
         }) {
     (void)tavro::test::finish(chat.chat->init());
-    (void)runUntil([&] { return chat.chat->projectsLoaded(); });
+    (void)runUntil([&] { return chat.chat->conversations()->projectsLoaded(); });
     window = tavro::test::makeQmlWindow(engine, kProjectWindow,
                                         {{"chat", QVariant::fromValue(chat.chat.get())},
                                          {"startKey", startKey},
@@ -119,7 +119,7 @@ struct ProjectPages {
   }
   QStringList projectNames() const {
     QStringList names;
-    for (const tavro::Project& p : chat.chat->projects()) names << p.name();
+    for (const tavro::Project& p : chat.chat->conversations()->projects()) names << p.name();
     return names;
   }
   size_t sent(const std::string& method, const std::string& path) const {
@@ -241,13 +241,13 @@ class TestProjectPages : public tavro::test::ScreenTest {
                    });
     QTRY_VERIFY(f.shown(QStringLiteral("projet-p1")));
     // The page's own reload answers with the service's list, which this fake leaves without p9.
-    QTRY_VERIFY(!f.chat.chat->loadingProjects());
+    QTRY_VERIFY(!f.chat.chat->conversations()->loadingProjects());
     QVERIFY(f.click(QStringLiteral("projet-nouveau")));
     QTRY_VERIFY(f.shown(QStringLiteral("projet-nom")));
     f.setText(QStringLiteral("projet-nom"), QStringLiteral("Vitrine"));
     QVERIFY(f.click(QStringLiteral("projet-enregistrer")));
     QTRY_COMPARE(f.top()->objectName(), QStringLiteral("page-project"));
-    QCOMPARE(f.chat.chat->projects().first().id(), QStringLiteral("p9"));
+    QCOMPARE(f.chat.chat->conversations()->projects().first().id(), QStringLiteral("p9"));
     QCOMPARE(tavro::SnackHost::instance()->message(), QStringLiteral("Project saved"));
   }
 
@@ -262,7 +262,7 @@ class TestProjectPages : public tavro::test::ScreenTest {
     QFETCH(bool, create);
     ProjectPages f(QStringLiteral("projects"), 900, Json());
     QTRY_VERIFY(f.shown(QStringLiteral("projet-p_1")));
-    QTRY_VERIFY(!f.chat.chat->loadingProjects());
+    QTRY_VERIFY(!f.chat.chat->conversations()->loadingProjects());
     const size_t asked = f.sent("GET", "/api/projects");
     f.chat.svc.holdAnswers("GET", "/api/projects");
     f.topController<tavro::ProjectListController>()->reload();
@@ -282,7 +282,7 @@ class TestProjectPages : public tavro::test::ScreenTest {
     const QStringList before = f.projectNames();
     QCOMPARE(before.contains(QStringLiteral("Vitrine")), create);
     f.chat.svc.releaseAnswers();
-    QTRY_VERIFY(!f.chat.chat->loadingProjects());
+    QTRY_VERIFY(!f.chat.chat->conversations()->loadingProjects());
     QCOMPARE(f.projectNames(), before);
     // The held answer was dropped and the list asked for again.
     QCOMPARE(f.sent("GET", "/api/projects"), asked + 2);
@@ -337,7 +337,7 @@ class TestProjectPages : public tavro::test::ScreenTest {
     QTRY_COMPARE(tavro::SnackHost::instance()->message(), QStringLiteral("The conversation could not be deleted. Busy"));
     // Accepted the second time: written back into the chat state.
     QVERIFY(f.click(QStringLiteral("connaissance-f0-retirer")));
-    QTRY_COMPARE(f.chat.chat->projects().first().fileTotal(), qint64(29));
+    QTRY_COMPARE(f.chat.chat->conversations()->projects().first().fileTotal(), qint64(29));
     QVERIFY(f.click(QStringLiteral("projet-ajouter-fichiers")));
     QTRY_COMPARE(picks_, 1);
   }
@@ -361,7 +361,7 @@ class TestProjectPages : public tavro::test::ScreenTest {
     page->setSharedValue(true);
     QTRY_VERIFY(!page->sharing());
     QVERIFY(page->shared());
-    QVERIFY(f.chat.chat->projects().first().sharedWithOrganization());
+    QVERIFY(f.chat.chat->conversations()->projects().first().sharedWithOrganization());
     QCOMPARE(tavro::SnackHost::instance()->message(), QStringLiteral("Project shared with your organization."));
     QVERIFY(f.chat.svc.requestsTo("/api/projects/p1").back().json() == Json({{"shared_with_organization", true}}));
   }
@@ -393,14 +393,14 @@ class TestProjectPages : public tavro::test::ScreenTest {
     });
     QTRY_VERIFY(f.shown(QStringLiteral("projet-p1")));
     // The reload of the list's opening is over (the scripted list still holds the project).
-    QTRY_VERIFY(!f.chat.chat->loadingProjects());
+    QTRY_VERIFY(!f.chat.chat->conversations()->loadingProjects());
     QVERIFY(f.click(QStringLiteral("projet-p1")));
     QTRY_COMPARE(f.top()->objectName(), QStringLiteral("page-project"));
     f.topController<tavro::ProjectPageController>()->deleteConfirmed();
     QTRY_COMPARE(tavro::SnackHost::instance()->message(), QStringLiteral("Project deleted"));
     QTRY_COMPARE(f.top()->objectName(), QStringLiteral("page-projects"));
     QCOMPARE(tavro::SnackHost::instance()->message(), QStringLiteral("Project deleted"));
-    QVERIFY(f.chat.chat->projects().isEmpty());
+    QVERIFY(f.chat.chat->conversations()->projects().isEmpty());
     QTRY_VERIFY(f.shown(QStringLiteral("projets-vide")));
   }
 

@@ -85,7 +85,7 @@ struct SidebarScreen : tavro::test::ChatScreenWindow {
     }
     clock = std::make_unique<tavro::test::ManualClock>();
     (void)finish(chat.chat->init());
-    (void)runUntil([&] { return guest || chat.chat->projectsLoaded(); });
+    (void)runUntil([&] { return guest || chat.chat->conversations()->projectsLoaded(); });
     open(chat.chat.get(), session.get());
     window->setWidth(width);
     window->requestActivate();
@@ -188,13 +188,13 @@ class TestSidebar : public tavro::test::ScreenTest {
     QVERIFY(field);
     field->forceActiveFocus();
     f.type(QStringLiteral("cafe"));
-    QCOMPARE(f.chat.chat->searchQuery(), QStringLiteral("cafe"));
+    QCOMPARE(f.chat.chat->conversations()->searchQuery(), QStringLiteral("cafe"));
     // One timer of the delay, nothing asked yet.
     QCOMPARE(f.clock->active(), 1);
-    QVERIFY(f.clock->pending(ChatController::kSearchDelay));
+    QVERIFY(f.clock->pending(tavro::ConversationListController::kSearchDelay));
     QCOMPARE(f.searches(), size_t(0));
-    QCOMPARE(f.clock->advance(ChatController::kSearchDelay), 1);
-    QVERIFY(runUntil([&] { return !f.chat.chat->searching(); }));
+    QCOMPARE(f.clock->advance(tavro::ConversationListController::kSearchDelay), 1);
+    QVERIFY(runUntil([&] { return !f.chat.chat->conversations()->searching(); }));
     QCOMPARE(f.searches(), size_t(1));
     QCOMPARE(f.chat.svc.requestsTo("/api/conversations").back().param("q"), std::string("cafe"));
 
@@ -217,7 +217,7 @@ class TestSidebar : public tavro::test::ScreenTest {
     // First Escape: cleared, the list is back; second: the field lets go.
     f.key(Qt::Key_Escape);
     QCOMPARE(field->property("text").toString(), QString());
-    QVERIFY(f.chat.chat->searchQuery().isEmpty());
+    QVERIFY(f.chat.chat->conversations()->searchQuery().isEmpty());
     QTRY_VERIFY(visibleOnScreen(f.in(QStringLiteral("sidebarDocked"), QStringLiteral("listeConversations"))));
     QVERIFY(field->hasActiveFocus());
     f.key(Qt::Key_Escape);
@@ -232,8 +232,8 @@ class TestSidebar : public tavro::test::ScreenTest {
     QVERIFY(SidebarScreen::click(control));
     QTRY_VERIFY(f.popupShown(QStringLiteral("choixProjet")));
     QTRY_VERIFY(SidebarScreen::click(f.item(QStringLiteral("choix-p1"))));
-    QVERIFY(runUntil([&] { return f.projectLoads("p1") == 1 && !f.chat.chat->loadingFiltered(); }));
-    QCOMPARE(f.chat.chat->projectFilterText(), QStringLiteral("p1"));
+    QVERIFY(runUntil([&] { return f.projectLoads("p1") == 1 && !f.chat.chat->conversations()->loadingFiltered(); }));
+    QCOMPARE(f.chat.chat->conversations()->projectFilterText(), QStringLiteral("p1"));
     QTRY_COMPARE(f.in(QStringLiteral("sidebarDocked"), QStringLiteral("filtre-projet-libelle"))
                      ->property("text")
                      .toString(),
@@ -245,12 +245,12 @@ class TestSidebar : public tavro::test::ScreenTest {
     QVERIFY(SidebarScreen::click(control));
     QTRY_VERIFY(f.popupShown(QStringLiteral("choixProjet")));
     QTRY_VERIFY(SidebarScreen::click(f.item(QStringLiteral("choix-p1"))));
-    QVERIFY(!f.chat.chat->loadingFiltered());
+    QVERIFY(!f.chat.chat->conversations()->loadingFiltered());
     QTest::qWait(0);
     QCOMPARE(f.projectLoads("p1"), size_t(1));
 
     QVERIFY(SidebarScreen::click(f.in(QStringLiteral("sidebarDocked"), QStringLiteral("effacer-filtre"))));
-    QVERIFY(f.chat.chat->projectFilterText().isEmpty());
+    QVERIFY(f.chat.chat->conversations()->projectFilterText().isEmpty());
   }
 
   void tryAgainHidesTheBannerBeforeAsking() {
@@ -340,8 +340,8 @@ class TestSidebar : public tavro::test::ScreenTest {
                    QStringLiteral("recherche"));
           field->forceActiveFocus();
           f.type(QStringLiteral("cafe"));
-          f.clock->advance(ChatController::kSearchDelay);
-          QVERIFY(runUntil([&] { return !f.chat.chat->searching(); }));
+          f.clock->advance(tavro::ConversationListController::kSearchDelay);
+          QVERIFY(runUntil([&] { return !f.chat.chat->conversations()->searching(); }));
           QTest::qWait(300);
           const QImage image = f.window->grabWindow();
           image.save(QDir(folder).filePath(

@@ -97,7 +97,7 @@ class TestSidebarState : public QObject {
     QVERIFY(sidebar.listError());
     QVERIFY(sidebar.retryShown());
     QVERIFY(sidebar.recentShown());
-    QCOMPARE(sidebar.listStatus(), f.chat->conversationsError()->message(l10n()));
+    QCOMPARE(sidebar.listStatus(), f.chat->conversations()->conversationsError()->message(l10n()));
 
     f.svc.on("GET", "/api/conversations", fake::Response::json({{"data", Json::array()}}));
     QVERIFY(finish(f.chat->loadConversations()).done);
@@ -116,7 +116,7 @@ class TestSidebarState : public QObject {
     ChatFixture f;
     f.svc.on("GET", "/api/projects", fake::Response::json({{"projects", {{{"id", "p1"}, {"name", "Alpha"}}}}}));
     QVERIFY(finish(f.chat->init()).done);
-    QVERIFY(runUntil([&] { return f.chat->projectsLoaded(); }));
+    QVERIFY(runUntil([&] { return f.chat->conversations()->projectsLoaded(); }));
     SidebarController sidebar;
     sidebar.setChat(f.chat.get());
     QVERIFY(sidebar.filterShown());
@@ -127,7 +127,7 @@ class TestSidebarState : public QObject {
     sidebar.chooseProject(QStringLiteral("p1"));
     QVERIFY(sidebar.filterMode());
     QCOMPARE(sidebar.listStatus(), QStringLiteral("Loading…"));
-    QVERIFY(runUntil([&] { return !f.chat->loadingFiltered(); }));
+    QVERIFY(runUntil([&] { return !f.chat->conversations()->loadingFiltered(); }));
     QCOMPARE(projectRequests(f, "p1"), size_t(1));
     QVERIFY(sidebar.filterFound());
     QCOMPARE(sidebar.filterLabel(), QStringLiteral("Alpha"));
@@ -135,12 +135,12 @@ class TestSidebarState : public QObject {
 
     // The ticked entry again changes nothing and asks nothing.
     sidebar.chooseProject(QStringLiteral("p1"));
-    QVERIFY(!f.chat->loadingFiltered());
+    QVERIFY(!f.chat->conversations()->loadingFiltered());
     QTest::qWait(0);
     QCOMPARE(projectRequests(f, "p1"), size_t(1));
 
     sidebar.chooseProject(SidebarController::kAllConversations);
-    QVERIFY(!f.chat->projectFilter());
+    QVERIFY(!f.chat->conversations()->projectFilter());
     QVERIFY(!sidebar.filterMode());
   }
 
@@ -150,22 +150,22 @@ class TestSidebarState : public QObject {
     SidebarController sidebar;
     sidebar.setChat(f.chat.get());
     for (const QString& typed : {QStringLiteral("c"), QStringLiteral("ca"), QStringLiteral("caf")})
-      f.chat->search(typed);
+      f.chat->conversations()->search(typed);
     QVERIFY(sidebar.searchActive());
     QCOMPARE(sidebar.searchStatus(), QStringLiteral("Searching…"));
     QCOMPARE(timers.active(), 1);
-    QVERIFY(timers.pending(ChatController::kSearchDelay));
+    QVERIFY(timers.pending(tavro::ConversationListController::kSearchDelay));
     QVERIFY(f.svc.requestsTo("/api/conversations").empty());
 
-    QCOMPARE(timers.advance(ChatController::kSearchDelay), 1);
-    QVERIFY(runUntil([&] { return !f.chat->searching(); }));
+    QCOMPARE(timers.advance(tavro::ConversationListController::kSearchDelay), 1);
+    QVERIFY(runUntil([&] { return !f.chat->conversations()->searching(); }));
     const auto searches = f.svc.requestsTo("/api/conversations");
     QCOMPARE(searches.size(), size_t(1));
     QCOMPARE(searches.front().param("q"), std::string("caf"));
 
     // Cleared before its delay: no request at all.
-    f.chat->search(QStringLiteral("autre"));
-    f.chat->clearSearch();
+    f.chat->conversations()->search(QStringLiteral("autre"));
+    f.chat->conversations()->clearSearch();
     QCOMPARE(timers.active(), 0);
     QVERIFY(!sidebar.searchActive());
   }

@@ -1,5 +1,7 @@
 #include "chat/chat_controller.h"
 
+#include <QScopedValueRollback>
+
 #include "api/message_stream.h"
 #include "l10n/l10n.h"
 #include "models/enum_keys.h"
@@ -39,10 +41,13 @@ ChatController::ChatController(ApiClient& api, DeviceController* device, bool gu
       serverPreview_(new ServerPreviewController(api, this)),
       messages_(new MessageListModel(this)),
       replies_(new ReplySessionController(*this)),
-      recentList_(new ConversationListModel(this)),
-      starredList_(new ConversationListModel(this)),
-      filteredList_(new ConversationListModel(this)),
-      searchList_(new ConversationListModel(this)),
+      list_(new ConversationListController(api, [this] { return isGuest_; }, this)),
+      guestLimits_(
+          new GuestLimitsController({.guest = [this] { return isGuest_; },
+                                     .usage = [this]() -> const std::optional<Usage>& { return list_->usage(); },
+                                     .currentId = [this] { return currentId_; },
+                                     .messageCount = [this](const QString& key) { return messagesOf(key).size(); }},
+                                    this)),
       isGuest_(guest),
       tier_(initialTier(guest, preferences)) {
   if (!device_) {
@@ -56,11 +61,15 @@ ChatController::ChatController(ApiClient& api, DeviceController* device, bool gu
   connect(device_, &DeviceController::changed, this, &ChatController::notify);
   connect(attachments_, &ComposerAttachments::changed, this, &ChatController::notify);
   connect(replies_, &ReplySessionController::replyInProgressChanged, this, &ChatController::replyInProgressChanged);
+  connect(list_, &ConversationListController::listChanged, this, &ChatController::onListChanged);
+  connect(list_, &ConversationListController::usageChanged, this, &ChatController::onUsageChanged);
+  connect(list_, &ConversationListController::featuresLoadEnded, this, &ChatController::onFeaturesLoaded);
   // The notice's texts are rendered when read: a new language shows them anew.
   if (L10n* l10n = L10n::instance())
     connect(l10n, &L10n::languageChanged, this, [this] {
       if (notice_.shown()) emit noticeChanged();
     });
+  guestLimits_->sync();
   shown_ = shownNow();
 }
 
@@ -76,7 +85,7 @@ QCoro::Task<> ChatController::init() {
   co_await std::move(usage);
   co_await std::move(features);
   if (!self || disposed_) co_return;
-  maybeLoadProjects();
+  list_->maybeLoadProjects();
 }
 
 void ChatController::syncAccount(bool guest) {
@@ -87,9 +96,7 @@ void ChatController::syncAccount(bool guest) {
     if (!isGuest_ && notice_.hasAction()) clearNotice();
     if (isGuest_) attachments_->clear();
     guestFullNoticeShown_ = false;
-    guestIpBlocked_ = false;
-    guestIpResetsAt_.reset();
-    fullGuestConversations_.clear();
+    guestLimits_->reset();
     notify();
     // Not awaited: each load reports to the state itself.
     refreshUsage();
@@ -102,7 +109,7 @@ void ChatController::dispose() {
   if (disposed_) return;
   disposed_ = true;
   notifyTimer_.stop();
-  cancelSearchTimer();
+  list_->dispose();
   replies_->dispose();
   attachments_->dispose();
   disconnect(workspace_, nullptr, this, nullptr);
@@ -119,15 +126,14 @@ void ChatController::notify() {
   notifyTimer_.stop();
   if (disposed_) return;
   syncMessageModel();
+  {
+    // The list and the limits publish what this change did to them first.
+    const QScopedValueRollback<bool> inside(notifying_, true);
+    list_->sync();
+    guestLimits_->sync();
+  }
   const Shown now = shownNow();
   const Shown before = std::exchange(shown_, now);
-  // The sidebar's lists follow row by row, only when their source changed.
-  if (now.conversations != before.conversations) {
-    recentList_->assign(recentConversations());
-    starredList_->assign(starredConversations());
-  }
-  if (now.filtered != before.filtered) filteredList_->assign(now.filtered.value_or(QList<Conversation>()));
-  if (now.searchResults != before.searchResults) searchList_->assign(now.searchResults.value_or(QList<Conversation>()));
   if (now.guest != before.guest) emit guestChanged();
   if (now.currentId != before.currentId) emit currentIdChanged();
   if (now.composerText != before.composerText) emit composerTextChanged();
@@ -136,23 +142,35 @@ void ChatController::notify() {
   if (now.noticeSerial != before.noticeSerial) emit noticeChanged();
   if (now.tier != before.tier) emit tierChanged();
   if (now.research != before.research) emit researchChanged();
-  if (now.guestBlock != before.guestBlock || now.questionsLeft != before.questionsLeft ||
-      now.conversationFull != before.conversationFull)
-    emit guestLimitsChanged();
   if (now.inputTooLong != before.inputTooLong) emit inputTooLongChanged();
   if (now.memoryRevision != before.memoryRevision) emit memoryRevisionChanged();
   if (now.automationsRevision != before.automationsRevision) emit automationsRevisionChanged();
   if (now.searchFocus != before.searchFocus) emit searchFocusChanged();
   if (now.composerFocus != before.composerFocus) emit composerFocusChanged();
-  if (now.conversations != before.conversations || now.currentTitle != before.currentTitle ||
-      now.loadingConversations != before.loadingConversations || now.loadingMessages != before.loadingMessages ||
-      now.projectFilter != before.projectFilter || now.filtered != before.filtered ||
-      now.loadingFiltered != before.loadingFiltered)
+  if (now.current != before.current || now.currentTitle != before.currentTitle ||
+      now.loadingMessages != before.loadingMessages || now.draftProject != before.draftProject)
     emit conversationsChanged();
-  if (now.searchQuery != before.searchQuery || now.searching != before.searching ||
-      now.searchResults != before.searchResults)
-    emit searchChanged();
   emit changed();
+}
+
+void ChatController::onListChanged() {
+  if (notifying_ || disposed_) return;
+  // The open conversation's record and title follow the list without a notification of the whole state.
+  const std::optional<Conversation> record = current();
+  const QString title = currentTitle();
+  if (record == shown_.current && title == shown_.currentTitle) return;
+  shown_.current = record;
+  shown_.currentTitle = title;
+  emit conversationsChanged();
+}
+
+void ChatController::onUsageChanged() {
+  if (disposed_) return;
+  ensureTierAllowed();
+  maybeGuestFullNotice();
+  guestLimits_->sync();
+  // Only what the chat state itself shows (the tier, the notice) makes it notify.
+  if (!notifying_ && shownNow() != shown_) notify();
 }
 
 void ChatController::scheduleNotify() {
@@ -168,24 +186,15 @@ ChatController::Shown ChatController::shownNow() const {
           .noticeSerial = noticeSerial_,
           .tier = tier_,
           .research = research(),
-          .guestBlock = currentGuestBlock(),
-          .questionsLeft = guestQuestionsLeftValue(),
-          .conversationFull = guestConversationFull(),
           .inputTooLong = inputTooLong(),
           .memoryRevision = memoryRevision_,
           .automationsRevision = automationsRevision_,
           .searchFocus = searchFocus_,
           .composerFocus = composerFocus_,
-          .conversations = conversations_,
+          .current = current(),
           .currentTitle = currentTitle(),
-          .loadingConversations = loadingConversations_,
           .loadingMessages = loadingMessages_,
-          .projectFilter = projectFilterText(),
-          .filtered = filteredConversations_,
-          .loadingFiltered = loadingFiltered_,
-          .searchQuery = searchQuery_,
-          .searching = searching_,
-          .searchResults = searchResults_};
+          .draftProject = draftProjectId_};
 }
 
 void ChatController::syncMessageModel() {

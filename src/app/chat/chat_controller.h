@@ -9,19 +9,24 @@
 // conversation id (the draft under `draftKey`) and, inside a conversation, by
 // each message's local key; the reply session (`replies`: the reply in
 // progress, at most one, and its tool relay); the composer's text; the
-// notice above the composer; the guest's limits; the answer tier. Messages
-// are immutable: a change replaces the record in its list. Listeners are
-// notified at once after every change, except streamed text and reasoning,
-// which change the reply's row alone (see `ReplySessionController`). The
-// open conversation's messages reach QML as `messages`, brought up to date
-// row by row at each notification.
+// notice above the composer; the answer tier. Messages are immutable: a
+// change replaces the record in its list. Listeners are notified at once
+// after every change, except streamed text and reasoning, which change the
+// reply's row alone (see `ReplySessionController`). The open conversation's
+// messages reach QML as `messages`, brought up to date row by row at each
+// notification.
+//
+// The conversation list with its search, filter, projects, features and
+// usage is its own object (`conversations`, ConversationListController), and
+// so are the guest's limits (`guestLimits`, GuestLimitsController): they
+// signal their own changes, not through `changed`.
 //
 // The reply session (sending, editing, retrying and stopping:
 // chat_sending.cpp; the reply's events: chat_events.cpp; the tool relay:
 // chat_tools.cpp; proposed changes and their statuses: chat_changes.cpp);
-// notices, guest limits and the tier: chat_limits.cpp; the conversation
-// list, search and project filter: chat_conversations.cpp; usage, features
-// and projects: chat_loads.cpp; publications, ratings and generated files:
+// notices, guest limits and the tier: chat_limits.cpp; opening
+// conversations and the deletes: chat_conversations.cpp; the features'
+// effects and projects: chat_loads.cpp; publications, ratings and generated files:
 // chat_publications.cpp.
 
 #include <QtQml/qqmlregistration.h>
@@ -54,7 +59,8 @@
 #include "models/user.h"
 #include "composer/composer_attachments.h"
 #include "chat/chat_notice.h"
-#include "chat/conversation_list_model.h"
+#include "chat/conversation_list_controller.h"
+#include "guest/guest_limits_controller.h"
 #include "device_actions/device_controller.h"
 #include "chat/message_list_model.h"
 #include "chat/reply_session_controller.h"
@@ -102,12 +108,10 @@ class ChatController : public QObject {
   Q_PROPERTY(tavro::ChatController::Tier tier READ tierChoice NOTIFY tierChanged)
   /// Research applies to the next message.
   Q_PROPERTY(bool research READ research NOTIFY researchChanged)
-  /// Why a guest may not write now (`active` false when nothing blocks).
-  Q_PROPERTY(tavro::GuestBlock guestBlock READ currentGuestBlock NOTIFY guestLimitsChanged)
-  /// Questions a guest has left in the usage window; -1 when unknown or not a guest.
-  Q_PROPERTY(int guestQuestionsLeft READ guestQuestionsLeftValue NOTIFY guestLimitsChanged)
-  /// The open conversation is full for a guest.
-  Q_PROPERTY(bool guestConversationFull READ guestConversationFull NOTIFY guestLimitsChanged)
+  /// The guest's limits: block, questions left, full conversations, tiers allowed.
+  Q_PROPERTY(tavro::GuestLimitsController* guestLimits READ guestLimits CONSTANT)
+  /// The conversation list, its search and filter, projects, features and usage.
+  Q_PROPERTY(tavro::ConversationListController* conversations READ conversations CONSTANT)
   /// A guest's composer text is longer than a question may be.
   Q_PROPERTY(bool inputTooLong READ inputTooLong NOTIFY inputTooLongChanged)
   /// Grows on each memory change a reply announced: the memory screen reloads.
@@ -120,24 +124,8 @@ class ChatController : public QObject {
   Q_PROPERTY(int composerFocus READ composerFocus NOTIFY composerFocusChanged)
   /// The open conversation's title; "Nouvelle conversation" for the draft.
   Q_PROPERTY(QString currentTitle READ currentTitle NOTIFY conversationsChanged)
-  /// The conversation list is loading (not for a silent reload).
-  Q_PROPERTY(bool loadingConversations READ loadingConversations NOTIFY conversationsChanged)
   /// The open conversation is being fetched and nothing of it is cached.
   Q_PROPERTY(bool loadingMessages READ loadingMessages NOTIFY conversationsChanged)
-  /// The trimmed search text; empty when no search is active.
-  Q_PROPERTY(QString searchQuery READ searchQuery NOTIFY searchChanged)
-  /// A search waits for its delay or for the service.
-  Q_PROPERTY(bool searching READ searching NOTIFY searchChanged)
-  /// The project the sidebar list is filtered by; empty for none.
-  Q_PROPERTY(QString projectFilter READ projectFilterText NOTIFY conversationsChanged)
-  /// The conversations that are not starred, in the list's order.
-  Q_PROPERTY(tavro::ConversationListModel* recentList READ recentList CONSTANT)
-  /// The starred conversations, in the list's order.
-  Q_PROPERTY(tavro::ConversationListModel* starredList READ starredList CONSTANT)
-  /// The conversations of the project filter (empty while none is set or it loads).
-  Q_PROPERTY(tavro::ConversationListModel* filteredList READ filteredList CONSTANT)
-  /// The search's results (empty while no answer is shown).
-  Q_PROPERTY(tavro::ConversationListModel* searchList READ searchList CONSTANT)
 
  public:
   /// The answer tiers, in the order of `TavroTier`.
@@ -177,13 +165,10 @@ class ChatController : public QObject {
   ServerPreviewController* serverPreview() const { return serverPreview_; }
   MessageListModel* messages() const { return messages_; }
   ReplySessionController* replies() const { return replies_; }
-  ConversationListModel* recentList() const { return recentList_; }
-  ConversationListModel* starredList() const { return starredList_; }
-  ConversationListModel* filteredList() const { return filteredList_; }
-  ConversationListModel* searchList() const { return searchList_; }
+  ConversationListController* conversations() const { return list_; }
+  GuestLimitsController* guestLimits() const { return guestLimits_; }
 
   // Conversations and messages.
-  const QList<Conversation>& conversations() const { return conversations_; }
   const std::optional<QString>& currentId() const { return currentId_; }
   QString currentIdText() const { return currentId_.value_or(QString()); }
   /// The key of the open conversation: its id, or the draft key.
@@ -196,8 +181,6 @@ class ChatController : public QObject {
   /// The first cached message with this local key, in any conversation.
   std::optional<ChatMessage> messageByKey(const QString& localKey) const;
   bool loadingMessages() const { return loadingMessages_; }
-  bool loadingConversations() const { return loadingConversations_; }
-  const std::optional<ApiException>& conversationsError() const { return conversationsError_; }
 
   // The reply in progress (forwards to the reply session).
   bool sending() const { return replies_->sending(); }
@@ -233,89 +216,56 @@ class ChatController : public QObject {
   Q_INVOKABLE void dismissNotice();
   bool isGuest() const { return isGuest_; }
   bool guest() const { return isGuest_; }
-  const std::optional<Usage>& usage() const { return usage_; }
+  const std::optional<Usage>& usage() const { return list_->usage(); }
   /// What blocks a guest at `now` (default: the current time).
-  std::optional<GuestBlock> guestBlock(std::optional<QDateTime> now = std::nullopt) const;
-  GuestBlock currentGuestBlock() const { return guestBlock().value_or(GuestBlock()); }
-  std::optional<qint64> guestQuestionsLeft() const;
-  int guestQuestionsLeftValue() const;
-  bool guestConversationFull() const;
+  std::optional<GuestBlock> guestBlock(std::optional<QDateTime> now = std::nullopt) const {
+    return guestLimits_->guestBlock(std::move(now));
+  }
+  std::optional<qint64> guestQuestionsLeft() const { return guestLimits_->questionsLeft(); }
+  bool guestConversationFull() const { return guestLimits_->conversationFull(); }
   bool inputTooLong() const;
-  bool guestIpBlocked() const { return guestIpBlocked_; }
-  const std::optional<QDateTime>& guestIpResetsAt() const { return guestIpResetsAt_; }
-  const QSet<QString>& fullGuestConversations() const { return fullGuestConversations_; }
   TavroTier tier() const { return tier_; }
   Tier tierChoice() const { return static_cast<Tier>(tier_); }
-  bool isTierAllowed(TavroTier tier) const;
+  bool isTierAllowed(TavroTier tier) const { return guestLimits_->isTierAllowed(tier); }
   /// False, changing nothing, when the tier is not allowed.
   bool setTier(TavroTier tier);
 
   /// The longest question a guest may send (the usage limit, else 4000).
   qint64 messageCharacterLimit() const { return characterLimit(); }
 
-  // Features and the list side (filled further by the conversation list).
-  const std::optional<AiFeatures>& features() const { return features_; }
-  bool featuresLoaded() const { return featuresLoaded_; }
+  // The list side (ConversationListController), for the other parts of the chat state.
+  const std::optional<AiFeatures>& features() const { return list_->features(); }
+  bool featuresLoaded() const { return list_->featuresLoaded(); }
   /// Reloads the conversation list; a silent load shows no loading state and no error.
-  QCoro::Task<> loadConversations(bool silent = false);
-  QCoro::Task<> refreshUsage();
-  QCoro::Task<> loadFeatures();
+  QCoro::Task<> loadConversations(bool silent = false) { return list_->loadConversations(silent); }
+  QCoro::Task<> refreshUsage() { return list_->refreshUsage(); }
+  QCoro::Task<> loadFeatures() { return list_->loadFeatures(); }
   Q_INVOKABLE void requestComposerFocus();
   Q_INVOKABLE void requestSearchFocus();
 
-  // The conversation list, search and project filter (chat_conversations.cpp).
+  // Opening conversations and the deletes (chat_conversations.cpp).
   /// Opens a conversation: what is cached shows at once, then the service's copy.
   QCoro::Task<> openConversation(QString id);
   /// Back to the draft, to be created in `projectId` when given.
   void newConversation(std::optional<QString> projectId = std::nullopt);
   Q_INVOKABLE void leaveDraftProject();
-  /// Completes when the filtered list is loaded.
-  QCoro::Task<> setProjectFilter(std::optional<QString> projectId);
-  /// Starts a search 250 ms after the last change, or clears it for a blank text.
-  void search(const QString& text);
-  Q_INVOKABLE void clearSearch() { search(QString()); }
-  /// A blank title sends nothing. Throws ApiException.
-  QCoro::Task<> renameConversation(QString id, QString title);
   /// Shown at once; put back when the service refuses. Throws ApiException.
-  QCoro::Task<> setStarred(QString id, bool starred);
+  QCoro::Task<> setStarred(QString id, bool starred) { return list_->setStarred(std::move(id), starred); }
   /// Throws ApiException; nothing local changes then.
   QCoro::Task<> deleteConversation(QString id);
   QCoro::Task<> deleteAllConversations();
-  QCoro::Task<> loadProjects();
-  void upsertProject(const Project& project);
-  /// After the project was deleted on the service.
+  /// After the project was deleted on the service (the draft lets it go too).
   void removeProject(const QString& id);
 
   std::optional<Conversation> current() const;
   QString currentTitle() const;
   std::optional<QString> currentProjectId() const;
   std::optional<Project> currentProject() const { return projectById(currentProjectId()); }
-  std::optional<Project> projectById(const std::optional<QString>& id) const;
-  QList<Conversation> recentConversations() const;
-  QList<Conversation> starredConversations() const;
+  std::optional<Project> projectById(const std::optional<QString>& id) const { return list_->projectById(id); }
   const std::optional<ApiException>& loadError() const { return loadError_; }
   const std::optional<QString>& draftProjectId() const { return draftProjectId_; }
-  const std::optional<QString>& projectFilter() const { return projectFilter_; }
-  QString projectFilterText() const { return projectFilter_.value_or(QString()); }
-  const std::optional<QList<Conversation>>& filteredConversations() const { return filteredConversations_; }
-  bool loadingFiltered() const { return loadingFiltered_; }
-  const std::optional<ApiException>& filterError() const { return filterError_; }
-  const QString& searchQuery() const { return searchQuery_; }
-  bool isSearching() const { return !searchQuery_.isEmpty(); }
-  bool searching() const { return searching_; }
-  const std::optional<QList<Conversation>>& searchResults() const { return searchResults_; }
-  const std::optional<ApiException>& searchError() const { return searchError_; }
-  const QList<Project>& projects() const { return projects_; }
-  bool projectsLoaded() const { return projectsLoaded_; }
-  bool loadingProjects() const { return loadingProjects_; }
-  const std::optional<ApiException>& projectsError() const { return projectsError_; }
-  /// The search runs this long after the last change of its text.
-  static constexpr std::chrono::milliseconds kSearchDelay{250};
 
-  // Entries over the list operations.
   Q_INVOKABLE void open(const QString& id);
-  Q_INVOKABLE void setSearchText(const QString& text) { search(text); }
-  Q_INVOKABLE void reloadConversations() { loadConversations(); }
 
   // The tool relay and proposed changes (chat_tools.cpp, chat_changes.cpp).
   /// Applies the pending changes, or the selected ones not yet applied. The
@@ -374,16 +324,13 @@ class ChatController : public QObject {
   void noticeChanged();
   void tierChanged();
   void researchChanged();
-  void guestLimitsChanged();
   void inputTooLongChanged();
   void memoryRevisionChanged();
   void automationsRevisionChanged();
   void searchFocusChanged();
   void composerFocusChanged();
-  /// The list, the open conversation's record or title, a loading state or the filter changed.
+  /// The open conversation's record or title, the draft's project or the messages' loading state changed.
   void conversationsChanged();
-  /// The search text or its state changed.
-  void searchChanged();
   /// Once after every change of the chat state (and of its workspace and
   /// device controllers), for C++ listeners that follow the whole state.
   void changed();
@@ -406,29 +353,26 @@ class ChatController : public QObject {
     quint64 noticeSerial = 0;
     TavroTier tier = TavroTier::standard;
     bool research = false;
-    GuestBlock guestBlock;
-    int questionsLeft = -1;
-    bool conversationFull = false;
     bool inputTooLong = false;
     int memoryRevision = 0;
     int automationsRevision = 0;
     int searchFocus = 0;
     int composerFocus = 0;
-    QList<Conversation> conversations;
+    std::optional<Conversation> current;
     QString currentTitle;
-    bool loadingConversations = false;
     bool loadingMessages = false;
-    QString projectFilter;
-    std::optional<QList<Conversation>> filtered;
-    bool loadingFiltered = false;
-    QString searchQuery;
-    bool searching = false;
-    std::optional<QList<Conversation>> searchResults;
+    std::optional<QString> draftProject;
+    bool operator==(const Shown&) const = default;
   };
 
   // Notification and lookups.
   void notify();
   void scheduleNotify();
+  /// The list's own changes reach the open conversation's record and title.
+  void onListChanged();
+  /// New usage: the tier and the guest's notice follow.
+  void onUsageChanged();
+  void onFeaturesLoaded();
   Shown shownNow() const;
   void syncMessageModel();
   QList<ChatMessage>& cacheList(const QString& conversationKey);
@@ -453,15 +397,9 @@ class ChatController : public QObject {
   qint64 conversationLimit() const;
   qint64 characterLimit() const;
 
-  // The list (chat_conversations.cpp, chat_loads.cpp).
-  void patchConversation(const QString& id, const Conversation::Changes& change);
-  void replaceConversation(const Conversation& record);
+  // The list (chat_conversations.cpp).
   std::optional<QString> conversationWith(const std::optional<QString>& serverMessageId,
                                           const std::optional<QString>& localKey = std::nullopt) const;
-  QCoro::Task<> loadFiltered();
-  QCoro::Task<> runSearch(quint64 generation);
-  void maybeLoadProjects();
-  void cancelSearchTimer();
 
   // Proposed changes and their statuses (chat_changes.cpp).
   QString workspaceKeyFor(const ChatMessage& message) const;
@@ -478,10 +416,8 @@ class ChatController : public QObject {
   ServerPreviewController* serverPreview_;
   MessageListModel* messages_;
   ReplySessionController* replies_;
-  ConversationListModel* recentList_;
-  ConversationListModel* starredList_;
-  ConversationListModel* filteredList_;
-  ConversationListModel* searchList_;
+  ConversationListController* list_;
+  GuestLimitsController* guestLimits_;
 
   // Signals for other screens.
   int memoryRevision_ = 0;
@@ -490,9 +426,6 @@ class ChatController : public QObject {
   int composerFocus_ = 0;
 
   // Conversations and messages.
-  QList<Conversation> conversations_;
-  bool loadingConversations_ = false;
-  std::optional<ApiException> conversationsError_;
   std::optional<QString> currentId_;
   QHash<QString, QList<ChatMessage>> cache_;
   QStringList cacheOrder_;  // conversation keys in the order they were cached
@@ -508,45 +441,20 @@ class ChatController : public QObject {
   ChatNotice notice_;
   quint64 noticeSerial_ = 0;
   bool isGuest_;
-  std::optional<Usage> usage_;
   TavroTier tier_ = TavroTier::standard;
   bool guestFullNoticeShown_ = false;
-  bool guestIpBlocked_ = false;
-  std::optional<QDateTime> guestIpResetsAt_;
-  QSet<QString> fullGuestConversations_;
-
-  // The list side.
-  std::optional<QString> projectFilter_;
-  std::optional<QList<Conversation>> filteredConversations_;
-  bool loadingFiltered_ = false;
-  std::optional<ApiException> filterError_;
-  QString searchQuery_;
-  std::optional<QList<Conversation>> searchResults_;
-  bool searching_ = false;
-  std::optional<ApiException> searchError_;
-  std::unique_ptr<Timer> searchTimer_;  // the search's delay
-  quint64 searchGeneration_ = 0;
-  std::optional<QString> lastPlanKey_;
-  QList<Project> projects_;
-  bool projectsLoaded_ = false;
-  bool loadingProjects_ = false;
-  /// Counts local changes of `projects_`: a list asked for before one of
-  /// them may lack it, so loadProjects asks again.
-  quint64 projectsRevision_ = 0;
-  std::optional<ApiException> projectsError_;
 
   // Publications.
   std::map<QString, Publication> publications_;
   std::optional<HostingPartner> hostingPartner_;
   std::optional<SharedOutcome<std::optional<HostingPartner>>> hostingPartnerRequest_;
 
-  // Features and research.
-  std::optional<AiFeatures> features_;
+  // Research.
   bool researchOn_ = false;
-  bool featuresLoaded_ = false;
 
   QTimer notifyTimer_;
   Shown shown_;
+  bool notifying_ = false;
   bool disposed_ = false;
 };
 

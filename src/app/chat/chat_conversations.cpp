@@ -4,6 +4,7 @@
 // search, another filter, another open conversation) leave no trace.
 #include "api/conversation_api.h"
 #include "chat/chat_controller.h"
+#include "chat/conversation_list_controller.h"
 
 namespace tavro {
 
@@ -29,19 +30,30 @@ QList<ChatMessage> withFailureNotes(QList<ChatMessage> fetched, const QList<Chat
 
 }  // namespace
 
-void ChatController::patchConversation(const QString& id, const Conversation::Changes& change) {
+void ConversationListController::patchConversation(const QString& id, const Conversation::Changes& change) {
   patchIn(conversations_, id, change);
   if (filteredConversations_) patchIn(*filteredConversations_, id, change);
   if (searchResults_) patchIn(*searchResults_, id, change);
 }
 
-void ChatController::replaceConversation(const Conversation& record) {
+void ConversationListController::replaceConversation(const Conversation& record) {
   for (Conversation& c : conversations_)
     if (c.id() == record.id()) {
       c = record;
       return;
     }
   conversations_.prepend(record);
+}
+
+void ConversationListController::forgetConversation(const QString& id) {
+  conversations_.removeIf([&](const Conversation& c) { return c.id() == id; });
+  if (filteredConversations_) filteredConversations_->removeIf([&](const Conversation& c) { return c.id() == id; });
+}
+
+void ConversationListController::forgetAll() {
+  conversations_.clear();
+  filteredConversations_ = projectFilter_ ? std::optional(QList<Conversation>()) : std::nullopt;
+  searchResults_ = isSearching() ? std::optional(QList<Conversation>()) : std::nullopt;
 }
 
 std::optional<QString> ChatController::conversationWith(const std::optional<QString>& serverMessageId,
@@ -61,8 +73,8 @@ QCoro::Task<> ChatController::openConversation(QString id) {
   if (currentId_ != id) dropEditing();
   currentId_ = id;
   draftProjectId_.reset();
-  for (const Conversation& c : conversations_)
-    if (c.id() == id && c.unread()) patchConversation(id, {.unread = false});
+  for (const Conversation& c : list_->records())
+    if (c.id() == id && c.unread()) list_->patchConversation(id, {.unread = false});
   if (!isGuest_) workspace_->restore(id);
   clearNotice();
   loadError_.reset();
@@ -78,7 +90,7 @@ QCoro::Task<> ChatController::openConversation(QString id) {
     if (!self || disposed_) co_return;
     if (replies_->conversationKey() != id) {
       setCache(id, withFailureNotes(detail.messages(), messagesOf(id)));
-      replaceConversation(detail.conversation());
+      list_->replaceConversation(detail.conversation());
       if (detail.publication())
         publications_.insert_or_assign(id, *detail.publication());
       else
@@ -88,7 +100,7 @@ QCoro::Task<> ChatController::openConversation(QString id) {
     if (!self || disposed_) co_return;
     if (!error.endsSession()) {
       if (error.statusCode() == 404) {
-        conversations_.removeIf([&](const Conversation& c) { return c.id() == id; });
+        list_->recordsForEdit().removeIf([&](const Conversation& c) { return c.id() == id; });
         takeCache(id);
         if (currentId_ == id) currentId_.reset();
       }
@@ -122,12 +134,12 @@ void ChatController::leaveDraftProject() {
   notify();
 }
 
-QCoro::Task<> ChatController::loadConversations(bool silent) {
-  QPointer<ChatController> self(this);
+QCoro::Task<> ConversationListController::loadConversations(bool silent) {
+  QPointer<ConversationListController> self(this);
   if (!silent) {
     loadingConversations_ = true;
     conversationsError_.reset();
-    notify();
+    sync();
   }
   try {
     QCoro::Task<QList<Conversation>> loading = ConversationApi(api_).conversations();
@@ -148,24 +160,24 @@ QCoro::Task<> ChatController::loadConversations(bool silent) {
     if (!silent && !error.endsSession()) conversationsError_ = error;
   }
   loadingConversations_ = false;
-  notify();
+  sync();
 }
 
-QCoro::Task<> ChatController::setProjectFilter(std::optional<QString> projectId) {
+QCoro::Task<> ConversationListController::setProjectFilter(std::optional<QString> projectId) {
   if (projectId == projectFilter_) co_return;
   projectFilter_ = std::move(projectId);
   filteredConversations_.reset();
   filterError_.reset();
   loadingFiltered_ = projectFilter_.has_value();
-  notify();
+  sync();
   if (!projectFilter_) co_return;
   QCoro::Task<> loading = loadFiltered();
   co_await std::move(loading);
 }
 
-QCoro::Task<> ChatController::loadFiltered() {
+QCoro::Task<> ConversationListController::loadFiltered() {
   if (!projectFilter_) co_return;
-  QPointer<ChatController> self(this);
+  QPointer<ConversationListController> self(this);
   const QString filter = *projectFilter_;
   std::optional<QList<Conversation>> list;
   std::optional<ApiException> failure;
@@ -183,10 +195,10 @@ QCoro::Task<> ChatController::loadFiltered() {
     filterError_ = failure;
   }
   loadingFiltered_ = false;
-  notify();
+  sync();
 }
 
-void ChatController::search(const QString& text) {
+void ConversationListController::search(const QString& text) {
   const QString query = text.trimmed();
   if (query == searchQuery_) return;
   cancelSearchTimer();
@@ -201,15 +213,11 @@ void ChatController::search(const QString& text) {
     if (!searchTimer_) searchTimer_ = makeTimer();
     searchTimer_->start(kSearchDelay, false, [this] { runSearch(searchGeneration_); });
   }
-  notify();
+  sync();
 }
 
-void ChatController::cancelSearchTimer() {
-  if (searchTimer_) searchTimer_->stop();
-}
-
-QCoro::Task<> ChatController::runSearch(quint64 generation) {
-  QPointer<ChatController> self(this);
+QCoro::Task<> ConversationListController::runSearch(quint64 generation) {
+  QPointer<ConversationListController> self(this);
   const QString query = searchQuery_;
   std::optional<QList<Conversation>> found;
   std::optional<ApiException> failure;
@@ -232,22 +240,22 @@ QCoro::Task<> ChatController::runSearch(quint64 generation) {
       searchError_.reset();
   }
   searching_ = false;
-  notify();
+  sync();
 }
 
-QCoro::Task<> ChatController::renameConversation(QString id, QString title) {
+QCoro::Task<> ConversationListController::renameConversation(QString id, QString title) {
   const QString trimmed = title.trimmed();
   if (trimmed.isEmpty()) co_return;
-  QPointer<ChatController> self(this);
+  QPointer<ConversationListController> self(this);
   QCoro::Task<Conversation> renaming = ConversationApi(api_).renameConversation(id, trimmed);
   const Conversation renamed = co_await std::move(renaming);
   if (!self || disposed_) co_return;
   patchConversation(id, {.title = renamed.title().isEmpty() ? trimmed : renamed.title()});
-  notify();
+  sync();
 }
 
-QCoro::Task<> ChatController::setStarred(QString id, bool starred) {
-  QPointer<ChatController> self(this);
+QCoro::Task<> ConversationListController::setStarred(QString id, bool starred) {
+  QPointer<ConversationListController> self(this);
   // What the lists showed before, so a refusal puts back exactly that.
   std::optional<bool> before;
   for (const Conversation& c : conversations_)
@@ -259,17 +267,17 @@ QCoro::Task<> ChatController::setStarred(QString id, bool starred) {
     for (const Conversation& c : *searchResults_)
       if (c.id() == id) before = c.starred();
   patchConversation(id, {.starred = starred});
-  notify();
+  sync();
   try {
     QCoro::Task<Conversation> storing = ConversationApi(api_).setStarred(id, starred);
     const Conversation stored = co_await std::move(storing);
     if (!self || disposed_) co_return;
     patchConversation(id, {.starred = stored.id() == id ? stored.starred() : starred});
-    notify();
+    sync();
   } catch (const ApiException&) {
     if (self && !disposed_) {
       patchConversation(id, {.starred = before.value_or(!starred)});
-      notify();
+      sync();
     }
     throw;
   }
@@ -281,8 +289,7 @@ QCoro::Task<> ChatController::deleteConversation(QString id) {
   QCoro::Task<> deleting = ConversationApi(api_).deleteConversation(id);
   co_await std::move(deleting);
   if (!self || disposed_) co_return;
-  conversations_.removeIf([&](const Conversation& c) { return c.id() == id; });
-  if (filteredConversations_) filteredConversations_->removeIf([&](const Conversation& c) { return c.id() == id; });
+  list_->forgetConversation(id);
   takeCache(id);
   publications_.erase(id);
   workspace_->close(id);
@@ -301,8 +308,7 @@ QCoro::Task<> ChatController::deleteAllConversations() {
   co_await std::move(deleting);
   if (!self || disposed_) co_return;
   dropEditing();
-  conversations_.clear();
-  filteredConversations_ = projectFilter_ ? std::optional(QList<Conversation>()) : std::nullopt;
+  list_->forgetAll();
   cache_.clear();
   cacheOrder_.clear();
   publications_.clear();
@@ -311,20 +317,17 @@ QCoro::Task<> ChatController::deleteAllConversations() {
   loadError_.reset();
   loadingMessages_ = false;
   clearNotice();
-  searchResults_ = isSearching() ? std::optional(QList<Conversation>()) : std::nullopt;
   notify();
 }
 
 std::optional<Conversation> ChatController::current() const {
   if (!currentId_) return std::nullopt;
-  for (const Conversation& c : conversations_)
-    if (c.id() == *currentId_) return c;
-  return std::nullopt;
+  return list_->byId(*currentId_);
 }
 
 QString ChatController::currentTitle() const {
   if (currentId_)
-    for (const Conversation& c : conversations_)
+    for (const Conversation& c : list_->records())
       if (c.id() == *currentId_) return c.title();
   return Conversation().title();
 }
@@ -333,20 +336,6 @@ std::optional<QString> ChatController::currentProjectId() const {
   if (!currentId_) return draftProjectId_;
   const std::optional<Conversation> record = current();
   return record ? record->projectId() : std::nullopt;
-}
-
-QList<Conversation> ChatController::recentConversations() const {
-  QList<Conversation> out;
-  for (const Conversation& c : conversations_)
-    if (!c.starred()) out.append(c);
-  return out;
-}
-
-QList<Conversation> ChatController::starredConversations() const {
-  QList<Conversation> out;
-  for (const Conversation& c : conversations_)
-    if (c.starred()) out.append(c);
-  return out;
 }
 
 void ChatController::open(const QString& id) {

@@ -188,7 +188,7 @@ void ReplyEvents::onDone(const Json& data) {
   });
   const Json& usage = field(data, "usage");
   if (usage.is_object() && usage.contains("window")) {
-    chat_.usage_ = Usage::fromJson(usage);
+    chat_.list_->setUsage(Usage::fromJson(usage));
     chat_.ensureTierAllowed();
     chat_.maybeGuestFullNotice();
   }

@@ -2,7 +2,9 @@
 #include "l10n/app_localizations.h"
 #include "models/enum_keys.h"
 #include "chat/chat_controller.h"
+#include "chat/conversation_list_controller.h"
 #include "guest/guest_limits.h"
+#include "guest/guest_limits_controller.h"
 #include "main/preferences.h"
 #include "util/clock.h"
 #include "util/format.h"
@@ -24,9 +26,9 @@ Text catalog(QString (AppLocalizations::*text)() const) {
 
 }  // namespace
 
-qint64 ChatController::conversationLimit() const { return tavro::guestConversationLimit(usage_); }
+qint64 ChatController::conversationLimit() const { return guestLimits_->conversationLimit(); }
 
-qint64 ChatController::characterLimit() const { return tavro::messageCharacterLimit(usage_); }
+qint64 ChatController::characterLimit() const { return guestLimits_->messageCharacterLimit(); }
 
 void ChatController::showRefusal(const ApiException& error) {
   const QString code = error.code().value_or(QString());
@@ -47,7 +49,7 @@ void ChatController::showRefusal(const ApiException& error) {
     setNotice({catalog(&A::guestConversationFullTitle),
                [limit](const A& l) { return l.guestConversationFullDetail(limit); }, NoticeKind::limit,
                NoticeAction::newConversation});
-    if (currentId_) fullGuestConversations_.insert(*currentId_);
+    if (currentId_) guestLimits_->markFull(*currentId_);
   } else if (code == QLatin1String("message_too_long")) {
     const qint64 limit = characterLimit();
     Text detail = isGuest_
@@ -77,15 +79,16 @@ void ChatController::noteLimitRefusal(const ApiException& error) {
   if (isGuest_) guestFullNoticeShown_ = true;
   const Json& body = error.body();
   if (asString(field(body, "scope")) == QLatin1String("guest_ip")) {
-    guestIpBlocked_ = true;
-    guestIpResetsAt_ = asDate(field(body, "resets_at"));
-    if (!guestIpResetsAt_) {
-      const std::optional<qint64> minutes = usage_ ? usage_->window().minutes() : std::nullopt;
-      guestIpResetsAt_ = tavroNow().addSecs(60 * minutes.value_or(kGuestIpBlockMinutes));
+    std::optional<QDateTime> resetsAt = asDate(field(body, "resets_at"));
+    if (!resetsAt) {
+      const std::optional<Usage>& known = list_->usage();
+      const std::optional<qint64> minutes = known ? known->window().minutes() : std::nullopt;
+      resetsAt = tavroNow().addSecs(60 * minutes.value_or(kGuestIpBlockMinutes));
     }
+    guestLimits_->blockIp(std::move(resetsAt));
   }
   const Json& usage = field(body, "usage");
-  if (usage.is_object()) usage_ = Usage::fromJson(usage);
+  if (usage.is_object()) list_->setUsage(Usage::fromJson(usage));
 }
 
 void ChatController::dismissNotice() {
@@ -94,16 +97,17 @@ void ChatController::dismissNotice() {
   notify();
 }
 
-std::optional<GuestBlock> ChatController::guestBlock(std::optional<QDateTime> now) const {
-  if (!isGuest_) return std::nullopt;
+std::optional<GuestBlock> GuestLimitsController::guestBlock(std::optional<QDateTime> now) const {
+  if (!guest()) return std::nullopt;
+  const std::optional<Usage>& known = usage();
   const QDateTime at = now.value_or(tavroNow());
   // A block whose moment has passed is no block, even before usage is refreshed.
   const auto inForce = [&](const std::optional<QDateTime>& resetsAt) { return !resetsAt || at < *resetsAt; };
-  if (guestIpBlocked_ && inForce(guestIpResetsAt_)) return GuestBlock(GuestBlockKind::ip, guestIpResetsAt_);
-  if (!usage_) return std::nullopt;
-  const UsagePeriod& week = usage_->week();
+  if (ipBlocked_ && inForce(ipResetsAt_)) return GuestBlock(GuestBlockKind::ip, ipResetsAt_);
+  if (!known) return std::nullopt;
+  const UsagePeriod& week = known->week();
   if (week.percent() >= 100 && inForce(week.resetsAt())) return GuestBlock(GuestBlockKind::week, week.resetsAt());
-  const UsagePeriod& window = usage_->window();
+  const UsagePeriod& window = known->window();
   const bool countedOut =
       window.messagesUsed() && window.messagesLimit() && *window.messagesUsed() >= *window.messagesLimit();
   if ((countedOut || window.percent() >= 100) && inForce(window.resetsAt()))
@@ -111,24 +115,24 @@ std::optional<GuestBlock> ChatController::guestBlock(std::optional<QDateTime> no
   return std::nullopt;
 }
 
-std::optional<qint64> ChatController::guestQuestionsLeft() const {
-  if (!isGuest_ || !usage_ || !usage_->window().messagesUsed()) return std::nullopt;
-  const UsagePeriod& window = usage_->window();
+std::optional<qint64> GuestLimitsController::questionsLeft() const {
+  const std::optional<Usage>& known = usage();
+  if (!guest() || !known || !known->window().messagesUsed()) return std::nullopt;
+  const UsagePeriod& window = known->window();
   return std::max<qint64>(0, window.messagesLimit().value_or(kGuestWindowMessages) - *window.messagesUsed());
 }
 
-int ChatController::guestQuestionsLeftValue() const { return int(guestQuestionsLeft().value_or(-1)); }
-
-bool ChatController::guestConversationFull() const {
-  if (!isGuest_ || !currentId_) return false;
-  if (fullGuestConversations_.contains(*currentId_)) return true;
-  return messagesOf(*currentId_).size() >= conversationLimit();
+bool GuestLimitsController::conversationFull() const {
+  const std::optional<QString> currentId = inputs_.currentId();
+  if (!guest() || !currentId) return false;
+  if (fullConversations_.contains(*currentId)) return true;
+  return inputs_.messageCount(*currentId) >= conversationLimit();
 }
 
 bool ChatController::inputTooLong() const { return isGuest_ && composerText_.trimmed().size() > characterLimit(); }
 
 void ChatController::maybeGuestFullNotice() {
-  if (!isGuest_ || !usage_) return;
+  if (!isGuest_ || !list_->usage()) return;
   const std::optional<GuestBlock> block = guestBlock();
   if (!block || block->kind() == GuestBlockKind::ip) {
     guestFullNoticeShown_ = false;
@@ -140,9 +144,10 @@ void ChatController::maybeGuestFullNotice() {
   setNotice(ChatNotice::guestFull(block->resetsAt()));
 }
 
-bool ChatController::isTierAllowed(TavroTier tier) const {
-  if (isGuest_) return tier == TavroTier::quick;
-  if (usage_ && !usage_->tiersAllowed().isEmpty()) return usage_->allows(keyOf(tier));
+bool GuestLimitsController::isTierAllowed(TavroTier tier) const {
+  const std::optional<Usage>& known = usage();
+  if (guest()) return tier == TavroTier::quick;
+  if (known && !known->tiersAllowed().isEmpty()) return known->allows(keyOf(tier));
   return true;
 }
 

@@ -4,20 +4,19 @@
 #include "api/account_api.h"
 #include "api/project_api.h"
 #include "chat/chat_controller.h"
+#include "chat/conversation_list_controller.h"
 #include "device_actions/device_controller.h"
 
 namespace tavro {
 
-QCoro::Task<> ChatController::refreshUsage() {
-  QPointer<ChatController> self(this);
+QCoro::Task<> ConversationListController::refreshUsage() {
+  QPointer<ConversationListController> self(this);
   try {
     QCoro::Task<Usage> loading = AccountApi(api_).usage();
     Usage usage = co_await std::move(loading);
     if (!self || disposed_) co_return;
     usage_ = std::move(usage);
-    ensureTierAllowed();
-    maybeGuestFullNotice();
-    notify();
+    sync();
     const QString planKey = usage_->plan().key();
     if (lastPlanKey_ && *lastPlanKey_ != planKey) {
       lastPlanKey_ = planKey;
@@ -32,36 +31,42 @@ QCoro::Task<> ChatController::refreshUsage() {
   }
 }
 
-QCoro::Task<> ChatController::loadFeatures() {
-  QPointer<ChatController> self(this);
+QCoro::Task<> ConversationListController::loadFeatures() {
+  QPointer<ConversationListController> self(this);
   try {
     QCoro::Task<AiFeatures> loading = AccountApi(api_).aiFeatures();
     AiFeatures features = co_await std::move(loading);
     if (!self || disposed_) co_return;
     features_ = std::move(features);
-    attachments_->setPolicy(AttachmentPolicy::fromFeatures(*features_));
-    if (device_) device_->setFeatures(features_, isGuest_);
-    notify();
   } catch (const ApiException&) {
     if (!self || disposed_) co_return;
-    if (device_) device_->setFeatures(features_, isGuest_);
   }
   featuresLoaded_ = true;
+  sync();
+  emit featuresLoadEnded();
+  if (!self || disposed_) co_return;
   maybeLoadProjects();
 }
 
-void ChatController::maybeLoadProjects() {
-  if (disposed_ || isGuest_ || projectsLoaded_ || loadingProjects_ || !featuresLoaded_) return;
+void ChatController::onFeaturesLoaded() {
+  const std::optional<AiFeatures>& features = list_->features();
+  if (features) attachments_->setPolicy(AttachmentPolicy::fromFeatures(*features));
+  if (device_) device_->setFeatures(features, isGuest_);
+  notify();
+}
+
+void ConversationListController::maybeLoadProjects() {
+  if (disposed_ || guest_() || projectsLoaded_ || loadingProjects_ || !featuresLoaded_) return;
   if (features_ && !features_->projects()) return;
   loadProjects();
 }
 
-QCoro::Task<> ChatController::loadProjects() {
-  if (isGuest_) co_return;
-  QPointer<ChatController> self(this);
+QCoro::Task<> ConversationListController::loadProjects() {
+  if (guest_()) co_return;
+  QPointer<ConversationListController> self(this);
   loadingProjects_ = true;
   projectsError_.reset();
-  notify();
+  sync();
   try {
     // An answer that set out before a local create, change or delete may
     // lack it and would undo it: the list is asked for again then.
@@ -83,10 +88,10 @@ QCoro::Task<> ChatController::loadProjects() {
     if (!disposed_ && !error.endsSession()) projectsError_ = error;
   }
   loadingProjects_ = false;
-  notify();
+  sync();
 }
 
-void ChatController::upsertProject(const Project& project) {
+void ConversationListController::upsertProject(const Project& project) {
   bool found = false;
   for (Project& p : projects_)
     if (p.id() == project.id()) {
@@ -96,13 +101,20 @@ void ChatController::upsertProject(const Project& project) {
   if (!found) projects_.prepend(project);
   projectsLoaded_ = true;
   ++projectsRevision_;
-  notify();
+  sync();
 }
 
 void ChatController::removeProject(const QString& id) {
+  list_->removeProject(id);
+  if (draftProjectId_ == id) {
+    draftProjectId_.reset();
+    notify();
+  }
+}
+
+void ConversationListController::removeProject(const QString& id) {
   projects_.removeIf([&](const Project& p) { return p.id() == id; });
   ++projectsRevision_;
-  if (draftProjectId_ == id) draftProjectId_.reset();
   if (projectFilter_ == id) {
     projectFilter_.reset();
     filteredConversations_.reset();
@@ -117,14 +129,7 @@ void ChatController::removeProject(const QString& id) {
                         .starred = c.starred(),
                         .snippet = c.snippet(),
                         .unread = c.unread()});
-  notify();
-}
-
-std::optional<Project> ChatController::projectById(const std::optional<QString>& id) const {
-  if (!id) return std::nullopt;
-  for (const Project& p : projects_)
-    if (p.id() == *id) return p;
-  return std::nullopt;
+  sync();
 }
 
 }  // namespace tavro

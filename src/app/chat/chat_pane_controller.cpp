@@ -26,15 +26,17 @@ void ChatPaneController::setChat(ChatController* chat) {
     disconnect(chat_, nullptr, this, nullptr);
     disconnect(chat_->messages(), nullptr, this, nullptr);
     disconnect(chat_->replies(), nullptr, this, nullptr);
+    disconnect(chat_->guestLimits(), nullptr, this, nullptr);
   }
   chat_ = chat;
   if (chat) {
     // What the column shows follows these only; a streamed delta reaches it as its row's change.
     for (auto signal :
          {&ChatController::guestChanged, &ChatController::currentIdChanged, &ChatController::editingChanged,
-          &ChatController::noticeChanged, &ChatController::guestLimitsChanged, &ChatController::conversationsChanged})
+          &ChatController::noticeChanged, &ChatController::conversationsChanged})
       connect(chat, signal, this, &ChatPaneController::refresh);
     connect(chat->replies(), &ReplySessionController::replyInProgressChanged, this, &ChatPaneController::refresh);
+    connect(chat->guestLimits(), &GuestLimitsController::changed, this, &ChatPaneController::refresh);
     MessageListModel* model = chat->messages();
     connect(model, &QAbstractItemModel::rowsInserted, this, &ChatPaneController::refresh);
     connect(model, &QAbstractItemModel::rowsRemoved, this, &ChatPaneController::refresh);

@@ -123,7 +123,7 @@ std::optional<AttachmentRejection> ChatController::attachGenerated(const Generat
   const std::optional<Attachment> attachment = file.toAttachment();
   if (!attachment || (attachment->kind() == AttachmentKind::image) != asImage) return std::nullopt;
   const bool allowed =
-      features_ ? features_->uploads() && (asImage ? features_->images() : features_->documents()) : true;
+      features() ? features()->uploads() && (asImage ? features()->images() : features()->documents()) : true;
   if (isGuest_ || !allowed)
     return AttachmentRejection{
         .name = file.name(),

@@ -134,8 +134,8 @@ QCoro::Task<> ReplySessionController::send(std::optional<QString> given) {
       QCoro::Task<Conversation> creating = ConversationApi(chat_.api_).createConversation(chat_.draftProjectId_);
       const Conversation created = co_await std::move(creating);
       if (!self || chat_.disposed_) co_return;
-      chat_.conversations_.removeIf([&](const Conversation& c) { return c.id() == created.id(); });
-      chat_.conversations_.prepend(created);
+      chat_.list_->recordsForEdit().removeIf([&](const Conversation& c) { return c.id() == created.id(); });
+      chat_.list_->recordsForEdit().prepend(created);
       chat_.setCache(created.id(), chat_.takeCache(ChatController::draftKey).value_or(QList<ChatMessage>()));
       chat_.workspace_->move(created.id());
       if (!chat_.currentId()) chat_.currentId_ = created.id();
@@ -447,10 +447,10 @@ void ChatController::dropEditing() {
   draftBeforeEdit_.reset();
 }
 
-bool ChatController::research() const { return researchOn_ && !isGuest_ && features_ && features_->research(); }
+bool ChatController::research() const { return researchOn_ && !isGuest_ && features() && features()->research(); }
 
 void ChatController::setResearch(bool on) {
-  if (on && (isGuest_ || !features_ || !features_->research())) return;
+  if (on && (isGuest_ || !features() || !features()->research())) return;
   if (researchOn_ == on) return;
   researchOn_ = on;
   notify();
@@ -471,13 +471,14 @@ void ChatController::applyLocalTitle(const QString& id) {
       break;
     }
   const QDateTime now = tavroNow();
-  for (Conversation& c : conversations_) {
+  for (Conversation& c : list_->recordsForEdit()) {
     if (c.id() != id) continue;
     Conversation::Changes change{.updatedAt = now};
     if (c.title() == QLatin1String("Nouvelle conversation") && firstQuestion) change.title = titleFrom(*firstQuestion);
     c = c.copyWith(change);
   }
-  std::stable_sort(conversations_.begin(), conversations_.end(), [](const Conversation& a, const Conversation& b) {
+  QList<Conversation>& records = list_->recordsForEdit();
+  std::stable_sort(records.begin(), records.end(), [](const Conversation& a, const Conversation& b) {
     const QDateTime epoch = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
     return a.updatedAt().value_or(epoch) > b.updatedAt().value_or(epoch);
   });

@@ -212,8 +212,8 @@ void ToolRelay::updateConnectorAction(const QString& localKey, const ConnectorAc
 }
 
 QList<ActiveConnector> ChatController::activeConnectors() const {
-  if (isGuest_ || !features_ || !features_->connectors().available()) return {};
-  return features_->connectors().active();
+  if (isGuest_ || !features() || !features()->connectors().available()) return {};
+  return features()->connectors().active();
 }
 
 }  // namespace tavro

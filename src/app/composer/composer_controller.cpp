@@ -27,9 +27,11 @@ ComposerController::~ComposerController() {
 void ComposerController::setChat(ChatController* chat) {
   if (chat_ == chat) return;
   if (chat_) disconnect(chat_, nullptr, this, nullptr);
+  if (chat_) disconnect(chat_->guestLimits(), nullptr, this, nullptr);
   chat_ = chat;
   editingKey_.reset();
   if (chat) connect(chat, &ChatController::changed, this, &ComposerController::refresh);
+  if (chat) connect(chat->guestLimits(), &GuestLimitsController::changed, this, &ComposerController::refresh);
   emit chatChanged();
   refresh();
 }

@@ -57,8 +57,10 @@ TierSheetController::TierSheetController(QObject* parent)
 void TierSheetController::setChat(ChatController* chat) {
   if (chat_ == chat) return;
   if (chat_) disconnect(chat_, nullptr, this, nullptr);
+  if (chat_) disconnect(chat_->guestLimits(), nullptr, this, nullptr);
   chat_ = chat;
   if (chat) connect(chat, &ChatController::changed, this, &TierSheetController::refresh);
+  if (chat) connect(chat->guestLimits(), &GuestLimitsController::changed, this, &TierSheetController::refresh);
   emit chatChanged();
   refresh();
 }

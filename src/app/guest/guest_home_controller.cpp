@@ -11,9 +11,9 @@ GuestHomeController::GuestHomeController(QObject* parent) : GuestViewController(
 
 void GuestHomeController::rebuild() {
   const ChatController* chat = this->chat();
-  const bool blocked = chat && chat->guestBlock(tavroNow()).has_value();
+  const bool blocked = chat && chat->guestLimits()->guestBlock(tavroNow()).has_value();
   const bool enabled = chat && !blocked && !chat->replyInProgress();
-  QString modeLine = guestModeLine(AppLocalizations::of(), chat ? chat->usage() : std::nullopt);
+  QString modeLine = guestModeLine(AppLocalizations::of(), chat ? chat->guestLimits()->usage() : std::nullopt);
   if (blocked == blocked_ && enabled == questionsEnabled_ && modeLine == modeLine_) return;
   blocked_ = blocked;
   questionsEnabled_ = enabled;

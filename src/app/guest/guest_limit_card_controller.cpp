@@ -10,7 +10,7 @@ GuestLimitCardController::GuestLimitCardController(QObject* parent) : GuestViewC
 
 void GuestLimitCardController::follow() {
   if (!chat()) return;
-  if (std::optional<GuestBlock> block = chat()->guestBlock(tavroNow())) block_ = std::move(block);
+  if (std::optional<GuestBlock> block = chat()->guestLimits()->guestBlock(tavroNow())) block_ = std::move(block);
 }
 
 std::optional<QDateTime> GuestLimitCardController::resetMoment() const {
@@ -19,7 +19,9 @@ std::optional<QDateTime> GuestLimitCardController::resetMoment() const {
 
 void GuestLimitCardController::rebuild() {
   GuestLimitView next;
-  if (block_) next = guestLimitView(AppLocalizations::of(), *block_, chat() ? chat()->usage() : std::nullopt, tavroNow());
+  if (block_)
+    next = guestLimitView(AppLocalizations::of(), *block_, chat() ? chat()->guestLimits()->usage() : std::nullopt,
+                          tavroNow());
   if (next.reason == view_.reason && next.ring == view_.ring && next.progress == view_.progress &&
       next.ringLabel == view_.ringLabel && next.backLine == view_.backLine)
     return;

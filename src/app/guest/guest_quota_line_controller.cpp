@@ -9,14 +9,15 @@ namespace tavro {
 GuestQuotaLineController::GuestQuotaLineController(QObject* parent) : GuestViewController(parent) {}
 
 std::optional<QDateTime> GuestQuotaLineController::resetMoment() const {
-  if (!chat() || !chat()->usage()) return std::nullopt;
-  return chat()->usage()->window().resetsAt();
+  const std::optional<Usage>& usage = chat() ? chat()->guestLimits()->usage() : std::nullopt;
+  if (!usage) return std::nullopt;
+  return usage->window().resetsAt();
 }
 
 void GuestQuotaLineController::rebuild() {
   GuestQuotaLineView next;
   if (chat() && chat()->guest())
-    next = guestQuotaLine(AppLocalizations::of(), chat()->guestQuestionsLeft(), resetMoment(), tavroNow());
+    next = guestQuotaLine(AppLocalizations::of(), chat()->guestLimits()->questionsLeft(), resetMoment(), tavroNow());
   if (next.text == view_.text && next.warm == view_.warm) return;
   view_ = std::move(next);
   emit lineChanged();

@@ -12,14 +12,20 @@ GuestViewController::GuestViewController(QObject* parent) : QObject(parent) {
 
 void GuestViewController::setChat(ChatController* chat) {
   if (chat_ == chat) return;
-  if (chat_) disconnect(chat_, nullptr, this, nullptr);
+  if (chat_) {
+    disconnect(chat_, nullptr, this, nullptr);
+    disconnect(chat_->guestLimits(), nullptr, this, nullptr);
+  }
   chat_ = chat;
   ticker_.setChat(chat);
   if (chat) {
-    connect(chat, &ChatController::changed, this, [this] {
+    const auto followed = [this] {
       follow();
       update();
-    });
+    };
+    connect(chat->guestLimits(), &GuestLimitsController::changed, this, followed);
+    // The home's questions wait for the reply in progress.
+    connect(chat, &ChatController::replyInProgressChanged, this, followed);
   }
   emit chatChanged();
   follow();

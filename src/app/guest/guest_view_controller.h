@@ -1,8 +1,8 @@
 #pragma once
 // The common ground of the guest views' controllers: the chat state they
 // follow, whether their view is shown (which runs their ticker), and a
-// rebuild after every change of the chat state, every tick and every switch
-// of the interface language.
+// rebuild after every change of the guest's limits or of the reply in
+// progress, every tick and every switch of the interface language.
 
 #include <QtQml/qqmlregistration.h>
 

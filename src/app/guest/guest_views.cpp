@@ -16,9 +16,10 @@ constexpr int kGuestRingMostMinutes = 60;
 }  // namespace
 
 std::optional<GuestNudge> guestNudgeFor(const ChatController& chat, const QDateTime& now) {
-  const std::optional<qint64> left = chat.guestQuestionsLeft();
+  const GuestLimitsController& limits = *chat.guestLimits();
+  const std::optional<qint64> left = limits.questionsLeft();
   if (!left || *left < 1 || *left > kGuestNudgeMost) return std::nullopt;
-  if (chat.guestBlock(now)) return std::nullopt;
+  if (limits.guestBlock(now)) return std::nullopt;
   return GuestNudge{*left};
 }
 

@@ -45,7 +45,7 @@ QCoro::Task<> ProjectFormController::saveTask(QString name, QString description,
   setNameError(std::nullopt);
   try {
     Project answered;
-    ProjectApi api(chat_->api());
+    ProjectApi api(chat_->conversations()->api());
     if (project_) {
       QCoro::Task<Project> updating =
           api.updateProject(project_->id(), ProjectUpdate{.description = trimmedDescription,

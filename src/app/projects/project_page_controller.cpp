@@ -31,7 +31,7 @@ void ProjectPageController::setChat(ChatController* chat) {
   if (chat_ == chat || started_) return;
   chat_ = chat;
   if (chat && !uploads_) {
-    uploads_ = new ComposerAttachments(chat->api(), this);
+    uploads_ = new ComposerAttachments(chat->conversations()->api(), this);
     connect(uploads_, &ComposerAttachments::changed, this, &ProjectPageController::onUploads);
   }
   emit chatChanged();
@@ -79,17 +79,18 @@ QCoro::Task<> ProjectPageController::startTask() {
   started_ = true;
   // Opened by id alone: the chat state's record, when it has one.
   if (project_.name().isEmpty())
-    if (std::optional<Project> known = chat_->projectById(project_.id())) {
+    if (std::optional<Project> known = chat_->conversations()->projectById(project_.id())) {
       adoptProject(*known);
       adoptFiles(known->files());
     }
-  const std::optional<AiFeatures>& features = chat_->features();
+  const std::optional<AiFeatures>& features = chat_->conversations()->features();
   maxFiles_ = features ? int(features->limits().projectMaxFiles()) : 30;
   const AttachmentPolicy base = features ? AttachmentPolicy::fromFeatures(*features) : AttachmentPolicy();
   uploads_->setPolicy(base.copyWith(fileSlots(), false));
   QPointer<ProjectPageController> self(this);
-  uploads_->setUploader([self, api = &chat_->api()](PendingAttachment entry, ProgressCallback onProgress,
-                                                     QPointer<AbortTrigger> abortTrigger) -> QCoro::Task<Attachment> {
+  uploads_->setUploader([self, api = &chat_->conversations()->api()](
+                            PendingAttachment entry, ProgressCallback onProgress,
+                            QPointer<AbortTrigger> abortTrigger) -> QCoro::Task<Attachment> {
     const QString id = self ? self->project_.id() : QString();
     QCoro::Task<Attachment> adding = ProjectApi(*api).addProjectFile(
         id, abortTrigger, entry.bytes, entry.mime, entry.name, std::move(onProgress));
@@ -122,7 +123,7 @@ QCoro::Task<> ProjectPageController::load() {
   const QString id = project_.id();
   bool fallBack = false;
   try {
-    QCoro::Task<ProjectDetail> asking = ProjectApi(chat_->api()).project(id);
+    QCoro::Task<ProjectDetail> asking = ProjectApi(chat_->conversations()->api()).project(id);
     const ProjectDetail detail = co_await std::move(asking);
     if (!self) co_return;
     if (!detail.project().id().isEmpty()) adoptProject(detail.project());
@@ -155,7 +156,7 @@ QCoro::Task<> ProjectPageController::load() {
 QCoro::Task<> ProjectPageController::loadFiles() {
   QPointer<ProjectPageController> self(this);
   try {
-    QCoro::Task<QList<Attachment>> asking = ProjectApi(chat_->api()).projectFiles(project_.id());
+    QCoro::Task<QList<Attachment>> asking = ProjectApi(chat_->conversations()->api()).projectFiles(project_.id());
     QList<Attachment> list = co_await std::move(asking);
     if (!self) co_return;
     adoptFiles(std::move(list));
@@ -169,7 +170,8 @@ QCoro::Task<> ProjectPageController::loadFiles() {
 QCoro::Task<> ProjectPageController::loadConversations() {
   QPointer<ProjectPageController> self(this);
   try {
-    QCoro::Task<QList<Conversation>> asking = ConversationApi(chat_->api()).conversations(project_.id());
+    QCoro::Task<QList<Conversation>> asking =
+        ConversationApi(chat_->conversations()->api()).conversations(project_.id());
     QList<Conversation> list = co_await std::move(asking);
     if (!self) co_return;
     adoptConversations(std::move(list), std::nullopt);
@@ -184,7 +186,7 @@ QCoro::Task<> ProjectPageController::loadOrganization() {
   if (!currentPlan(session_, chat_).isOrganization() && !project_.sharedWithOrganization()) co_return;
   QPointer<ProjectPageController> self(this);
   try {
-    QCoro::Task<OrganizationState> asking = OrganizationApi(chat_->api()).organization();
+    QCoro::Task<OrganizationState> asking = OrganizationApi(chat_->conversations()->api()).organization();
     const OrganizationState state = co_await std::move(asking);
     if (!self) co_return;
     organization_ = state.organization;
@@ -224,7 +226,7 @@ void ProjectPageController::syncFileQuota() {
 }
 
 void ProjectPageController::writeBack() {
-  if (chat_) chat_->upsertProject(project_.copyWith({.files = files_}));
+  if (chat_) chat_->conversations()->upsertProject(project_.copyWith({.files = files_}));
 }
 
 void ProjectPageController::snack(const QString& message) const {
@@ -257,7 +259,7 @@ void ProjectPageController::adoptEdited(ProjectFormController* form) {
   adoptProject(edited.files().isEmpty() ? edited.copyWith({.files = files_}) : edited);
   if (!edited.files().isEmpty()) adoptFiles(edited.files());
   syncFileQuota();
-  if (chat_) chat_->upsertProject(project_);
+  if (chat_) chat_->conversations()->upsertProject(project_);
 }
 
 void ProjectPageController::deleteConfirmed() { deleteProject(); }
@@ -267,7 +269,7 @@ QCoro::Task<> ProjectPageController::deleteProject() {
   QPointer<ProjectPageController> self(this);
   const QString id = project_.id();
   try {
-    QCoro::Task<> deleting = ProjectApi(chat_->api()).deleteProject(id);
+    QCoro::Task<> deleting = ProjectApi(chat_->conversations()->api()).deleteProject(id);
     co_await std::move(deleting);
     if (!self) co_return;
     if (chat_) chat_->removeProject(id);

@@ -61,7 +61,7 @@ QCoro::Task<> ProjectPageController::removeFile(QString fileId) {
   adoptFiles(std::move(without));
   syncFileQuota();
   try {
-    QCoro::Task<> removing = ProjectApi(chat_->api()).removeProjectFile(project_.id(), fileId);
+    QCoro::Task<> removing = ProjectApi(chat_->conversations()->api()).removeProjectFile(project_.id(), fileId);
     co_await std::move(removing);
     if (!self) co_return;
     writeBack();
@@ -82,13 +82,13 @@ QCoro::Task<> ProjectPageController::setShared(bool shared) {
   setSharing(true);
   adoptProject(project_.copyWith({.sharedWithOrganization = shared}));
   try {
-    QCoro::Task<Project> updating =
-        ProjectApi(chat_->api()).updateProject(project_.id(), ProjectUpdate{.sharedWithOrganization = shared});
+    QCoro::Task<Project> updating = ProjectApi(chat_->conversations()->api())
+                                        .updateProject(project_.id(), ProjectUpdate{.sharedWithOrganization = shared});
     const Project answered = co_await std::move(updating);
     if (!self) co_return;
     if (!answered.id().isEmpty())
       adoptProject(answered.copyWith({.files = files_, .sharedWithOrganization = shared}));
-    if (chat_) chat_->upsertProject(project_);
+    if (chat_) chat_->conversations()->upsertProject(project_);
     snack(shared ? AppLocalizations::of().projectShareOn() : AppLocalizations::of().projectShareOff());
   } catch (const ApiException& error) {
     if (!self) co_return;

@@ -50,7 +50,7 @@ Flickable {
 
         // One project's conversations.
         Repeater {
-            model: list.chat ? list.chat.filteredList : null
+            model: list.chat ? list.chat.conversations.filteredList : null
             delegate: ConversationTile { sidebarState: list.sidebarState; visible: list.sidebarState.filterMode }
         }
 
@@ -60,7 +60,7 @@ Flickable {
             text: list.l10n.favorites
         }
         Repeater {
-            model: list.chat ? list.chat.starredList : null
+            model: list.chat ? list.chat.conversations.starredList : null
             delegate: ConversationTile { sidebarState: list.sidebarState; visible: !list.sidebarState.filterMode }
         }
 
@@ -71,7 +71,7 @@ Flickable {
             text: list.l10n.recents
         }
         Repeater {
-            model: list.chat ? list.chat.recentList : null
+            model: list.chat ? list.chat.conversations.recentList : null
             delegate: ConversationTile { sidebarState: list.sidebarState; visible: !list.sidebarState.filterMode }
         }
 

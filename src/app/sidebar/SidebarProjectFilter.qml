@@ -119,7 +119,7 @@ RowLayout {
     ToolButton {
         id: clearButton
         objectName: "effacer-filtre"
-        visible: row.chat !== null && row.chat.projectFilter !== ""
+        visible: row.chat !== null && row.chat.conversations.projectFilter !== ""
         implicitWidth: 30
         implicitHeight: 30
         Accessible.name: row.l10n.projectFilterClear

@@ -17,15 +17,16 @@ TextField {
 
     readonly property AppLocalizations l10n: L10n.l10n
     readonly property ChatController chat: sidebarState.chat
+    readonly property ConversationListController conversations: chat ? chat.conversations : null
 
     function clear() {
         text = ""
-        if (chat) chat.clearSearch()
+        if (conversations) conversations.clearSearch()
     }
 
     // The query survives the field (a drawer closed and opened): start from it.
     // Not bound: the stored query is trimmed, the typed text is not.
-    Component.onCompleted: text = chat ? chat.searchQuery : ""
+    Component.onCompleted: text = conversations ? conversations.searchQuery : ""
     placeholderText: l10n.searchHint
     Accessible.name: l10n.searchHint
     inputMethodHints: Qt.ImhNoPredictiveText
@@ -44,7 +45,7 @@ TextField {
         border.color: field.activeFocus ? Theme.accent : Theme.line
     }
 
-    onTextEdited: if (chat) chat.setSearchText(text)
+    onTextEdited: if (conversations) conversations.setSearchText(text)
 
     Keys.onEscapePressed: (event) => {
         if (text !== "") clear()
@@ -53,11 +54,16 @@ TextField {
     }
 
     Connections {
-        target: field.chat
+        target: field.conversations
         // The other sidebar's field changed the query.
         function onSearchChanged() {
-            if (!field.activeFocus && field.text.trim() !== field.chat.searchQuery) field.text = field.chat.searchQuery
+            if (!field.activeFocus && field.text.trim() !== field.conversations.searchQuery)
+                field.text = field.conversations.searchQuery
         }
+    }
+
+    Connections {
+        target: field.chat
         function onSearchFocusChanged() {
             if (!field.active) return
             field.forceActiveFocus()

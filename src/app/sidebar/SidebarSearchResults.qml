@@ -43,7 +43,7 @@ Flickable {
         }
 
         Repeater {
-            model: results.sidebarState.searchStatus === "" && results.chat ? results.chat.searchList : null
+            model: results.sidebarState.searchStatus === "" && results.chat ? results.chat.conversations.searchList : null
             delegate: SidebarSearchResultTile {
                 sidebarState: results.sidebarState
             }

@@ -14,7 +14,7 @@ QList<SidebarEntry> SidebarController::menuEntries() const {
   const bool guest = view_.accountGuest;
   const ChatController* chat = chat_.data();
   const bool chatGuest = chat && chat->isGuest();
-  const std::optional<AiFeatures> features = chat ? chat->features() : std::nullopt;
+  const std::optional<AiFeatures> features = chat ? chat->conversations()->features() : std::nullopt;
   QList<SidebarEntry> rows;
   rows.append({.key = QStringLiteral("settings"), .label = l10n.settingsTitle(), .icon = QStringLiteral("settings")});
   if (!guest) rows.append({.key = QStringLiteral("projects"), .label = l10n.projectsTitle(), .icon = QStringLiteral("folder")});
@@ -50,11 +50,11 @@ QList<SidebarEntry> SidebarController::menuEntries() const {
 
 QList<SidebarEntry> SidebarController::choiceEntries() const {
   const ChatController* chat = chat_.data();
-  const std::optional<QString> filter = chat ? chat->projectFilter() : std::nullopt;
+  const std::optional<QString> filter = chat ? chat->conversations()->projectFilter() : std::nullopt;
   QList<SidebarEntry> rows;
   rows.append({.key = kAllConversations, .label = AppLocalizations::of().projectFilterAll(), .ticked = !filter});
   if (chat)
-    for (const Project& p : chat->projects())
+    for (const Project& p : chat->conversations()->projects())
       rows.append({.key = p.id(), .label = p.name(), .ticked = filter == p.id()});
   return rows;
 }
@@ -70,7 +70,7 @@ void SidebarController::newConversation() {
 }
 
 void SidebarController::retry() {
-  if (chat_) chat_->reloadConversations();
+  if (chat_) chat_->conversations()->reload();
 }
 
 void SidebarController::refresh() {
@@ -92,11 +92,11 @@ QCoro::Task<> SidebarController::refreshTask() {
 void SidebarController::chooseProject(const QString& key) {
   if (!chat_) return;
   // The chat state ignores the filter already set, so the ticked entry sends nothing.
-  chat_->setProjectFilter(key == kAllConversations ? std::nullopt : std::optional(key));
+  chat_->conversations()->setProjectFilter(key == kAllConversations ? std::nullopt : std::optional(key));
 }
 
 void SidebarController::clearProjectFilter() {
-  if (chat_) chat_->setProjectFilter(std::nullopt);
+  if (chat_) chat_->conversations()->setProjectFilter(std::nullopt);
 }
 
 void SidebarController::openProjects() {
@@ -179,7 +179,7 @@ QCoro::Task<bool> sidebarAttempt(QPointer<SidebarController> self, Start start, 
 QCoro::Task<> SidebarController::starTask(QString id, bool starred) {
   QPointer<ChatController> chat = chat_;
   QCoro::Task<bool> starring = sidebarAttempt(
-      this, [chat, id, starred] { return chat->setStarred(id, starred); },
+      this, [chat, id, starred] { return chat->conversations()->setStarred(id, starred); },
       [](const QString& text) { return AppLocalizations::of().saveFailed(text); });
   co_await std::move(starring);
 }
@@ -187,7 +187,7 @@ QCoro::Task<> SidebarController::starTask(QString id, bool starred) {
 QCoro::Task<> SidebarController::renameTask(QString id, QString title) {
   QPointer<ChatController> chat = chat_;
   QCoro::Task<bool> renaming = sidebarAttempt(
-      this, [chat, id, title] { return chat->renameConversation(id, title); },
+      this, [chat, id, title] { return chat->conversations()->renameConversation(id, title); },
       [](const QString& text) { return AppLocalizations::of().saveFailed(text); });
   co_await std::move(renaming);
 }

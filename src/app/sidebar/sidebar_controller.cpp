@@ -32,9 +32,23 @@ SidebarController::SidebarController(QObject* parent)
 
 void SidebarController::setChat(ChatController* chat) {
   if (chat_ == chat) return;
-  if (chat_) disconnect(chat_, nullptr, this, nullptr);
+  if (chat_) {
+    disconnect(chat_, nullptr, this, nullptr);
+    disconnect(chat_->conversations(), nullptr, this, nullptr);
+  }
   chat_ = chat;
-  if (chat_) connect(chat_, &ChatController::changed, this, &SidebarController::refreshView);
+  if (chat_) {
+    // What the sidebar shows: the list side, the account kind and the open conversation.
+    const ConversationListController* list = chat_->conversations();
+    for (auto signal : {&ConversationListController::listChanged, &ConversationListController::loadingChanged,
+                        &ConversationListController::filterChanged, &ConversationListController::searchChanged,
+                        &ConversationListController::projectsChanged, &ConversationListController::featuresChanged,
+                        &ConversationListController::usageChanged})
+      connect(list, signal, this, &SidebarController::refreshView);
+    for (auto signal :
+         {&ChatController::guestChanged, &ChatController::currentIdChanged, &ChatController::conversationsChanged})
+      connect(chat_, signal, this, &SidebarController::refreshView);
+  }
   emit chatChanged();
   refreshView();
 }
@@ -94,29 +108,30 @@ SidebarController::View SidebarController::compute() const {
   const ChatController* chat = chat_.data();
   if (chat && !chat->isDisposed()) {
     v.guest = chat->isGuest();
+    const ConversationListController& list = *chat->conversations();
     // The list.
-    const std::optional<QString>& filter = chat->projectFilter();
-    const std::optional<Project> filtered = chat->projectById(filter);
+    const std::optional<QString>& filter = list.projectFilter();
+    const std::optional<Project> filtered = list.projectById(filter);
     v.filterMode = filter.has_value();
-    v.filterShown = !chat->projects().isEmpty() || filter.has_value();
+    v.filterShown = !list.projects().isEmpty() || filter.has_value();
     v.filterFound = filtered.has_value();
     v.filterLabel = filtered ? filtered->name() : l10n.projectFilterAll();
     if (v.filterMode) {
-      const bool empty = !chat->filteredConversations() || chat->filteredConversations()->isEmpty();
-      if (empty && chat->loadingFiltered()) {
+      const bool empty = !list.filteredConversations() || list.filteredConversations()->isEmpty();
+      if (empty && list.loadingFiltered()) {
         v.listStatus = l10n.loading();
-      } else if (empty && chat->filterError()) {
-        v.listStatus = chat->filterError()->message(l10n);
+      } else if (empty && list.filterError()) {
+        v.listStatus = list.filterError()->message(l10n);
         v.listError = true;
       } else if (empty) {
         v.listStatus = l10n.projectNoConversations();
       }
-    } else if (chat->conversations().isEmpty()) {
+    } else if (list.records().isEmpty()) {
       v.recentShown = true;
-      if (chat->loadingConversations()) {
+      if (list.loadingConversations()) {
         v.listStatus = l10n.loading();
-      } else if (chat->conversationsError()) {
-        v.listStatus = chat->conversationsError()->message(l10n);
+      } else if (list.conversationsError()) {
+        v.listStatus = list.conversationsError()->message(l10n);
         v.listError = true;
         v.retryShown = true;
       } else {
@@ -124,22 +139,22 @@ SidebarController::View SidebarController::compute() const {
       }
     } else {
       bool starred = false, recent = false;
-      for (const Conversation& c : chat->conversations()) (c.starred() ? starred : recent) = true;
+      for (const Conversation& c : list.records()) (c.starred() ? starred : recent) = true;
       v.starredShown = starred;
       v.recentShown = recent;
       v.recentGap = starred ? 16 : 0;
     }
     // The search.
-    v.searchActive = chat->isSearching();
-    v.searchQuery = chat->searchQuery();
-    const auto& results = chat->searchResults();
-    if (!results || (chat->searching() && results->isEmpty())) {
+    v.searchActive = list.isSearching();
+    v.searchQuery = list.searchQuery();
+    const auto& results = list.searchResults();
+    if (!results || (list.searching() && results->isEmpty())) {
       v.searchStatus = l10n.searching();
-    } else if (chat->searchError()) {
-      v.searchStatus = chat->searchError()->message(l10n);
+    } else if (list.searchError()) {
+      v.searchStatus = list.searchError()->message(l10n);
       v.searchError = true;
     } else if (results->isEmpty()) {
-      v.searchStatus = l10n.searchNoResults(chat->searchQuery());
+      v.searchStatus = l10n.searchNoResults(list.searchQuery());
     }
     // The header's crumb and the draft's chip.
     // The crumb names the open conversation's project or the draft's.
