@@ -10,10 +10,6 @@
 
 namespace tavro {
 
-static_assert(int(ChatController::Tier::quick) == int(TavroTier::quick) &&
-              int(ChatController::Tier::standard) == int(TavroTier::standard) &&
-              int(ChatController::Tier::complex) == int(TavroTier::complex));
-
 const QString ChatController::draftKey = QStringLiteral("__brouillon__");
 const QString ChatController::tierPreference = QStringLiteral("tavro.tier");
 
@@ -34,6 +30,7 @@ ChatController::ChatController(ApiClient& api, DeviceController* device, bool gu
       api_(api),
       preferences_(preferences),
       attachments_(new ComposerAttachments(api, this)),
+      composer_(new ComposerState(attachments_, initialTier(guest, preferences), this)),
       workspace_(new WorkspaceController(preferences, this)),
       device_(device),
       serverPreview_(new ServerPreviewController(api, this)),
@@ -42,8 +39,7 @@ ChatController::ChatController(ApiClient& api, DeviceController* device, bool gu
       starredList_(new ConversationListModel(this)),
       filteredList_(new ConversationListModel(this)),
       searchList_(new ConversationListModel(this)),
-      isGuest_(guest),
-      tier_(initialTier(guest, preferences)) {
+      isGuest_(guest) {
   if (!device_) {
     device_ = new DeviceController(preferences, PlatformKind::desktop, this);
     ownsDevice_ = true;
@@ -54,6 +50,14 @@ ChatController::ChatController(ApiClient& api, DeviceController* device, bool gu
   connect(workspace_, &WorkspaceController::changed, this, &ChatController::notify);
   connect(device_, &DeviceController::changed, this, &ChatController::notify);
   connect(attachments_, &ComposerAttachments::changed, this, &ChatController::notify);
+  // The composer's rules read the account, usage and features; `notify` rechecks them.
+  composer_->setRules({.tierAllowed = [this](TavroTier tier) { return isTierAllowed(tier); },
+                       .researchAllowed = [this] { return !isGuest_ && features_ && features_->research(); },
+                       .textLimit = [this]() -> std::optional<qint64> {
+                         if (!isGuest_) return std::nullopt;
+                         return characterLimit();
+                       }});
+  connect(composer_, &ComposerState::editingChanged, this, &ChatController::editingChanged);
   // The notice's texts are rendered when read: a new language shows them anew.
   if (L10n* l10n = L10n::instance())
     connect(l10n, &L10n::languageChanged, this, [this] {
@@ -122,6 +126,7 @@ void ChatController::notify() {
   notifyTimer_.stop();
   if (disposed_) return;
   syncMessageModel();
+  composer_->recheck();
   const Shown now = shownNow();
   const Shown before = std::exchange(shown_, now);
   // The sidebar's lists follow row by row, only when their source changed.
@@ -133,16 +138,12 @@ void ChatController::notify() {
   if (now.searchResults != before.searchResults) searchList_->assign(now.searchResults.value_or(QList<Conversation>()));
   if (now.guest != before.guest) emit guestChanged();
   if (now.currentId != before.currentId) emit currentIdChanged();
-  if (now.composerText != before.composerText) emit composerTextChanged();
   if (now.replyInProgress != before.replyInProgress) emit replyInProgressChanged();
-  if (now.editing != before.editing) emit editingChanged();
   if (now.noticeSerial != before.noticeSerial) emit noticeChanged();
-  if (now.tier != before.tier) emit tierChanged();
-  if (now.research != before.research) emit researchChanged();
   if (now.guestBlock != before.guestBlock || now.questionsLeft != before.questionsLeft ||
       now.conversationFull != before.conversationFull)
     emit guestLimitsChanged();
-  if (now.inputTooLong != before.inputTooLong) emit inputTooLongChanged();
+  if (now.features != before.features) emit featuresChanged();
   if (now.memoryRevision != before.memoryRevision) emit memoryRevisionChanged();
   if (now.automationsRevision != before.automationsRevision) emit automationsRevisionChanged();
   if (now.searchFocus != before.searchFocus) emit searchFocusChanged();
@@ -166,16 +167,12 @@ void ChatController::scheduleNotify() {
 ChatController::Shown ChatController::shownNow() const {
   return {.guest = isGuest_,
           .currentId = currentIdText(),
-          .composerText = composerText_,
           .replyInProgress = replyInProgress(),
-          .editing = isEditing(),
           .noticeSerial = noticeSerial_,
-          .tier = tier_,
-          .research = research(),
           .guestBlock = currentGuestBlock(),
           .questionsLeft = guestQuestionsLeftValue(),
           .conversationFull = guestConversationFull(),
-          .inputTooLong = inputTooLong(),
+          .features = features_,
           .memoryRevision = memoryRevision_,
           .automationsRevision = automationsRevision_,
           .searchFocus = searchFocus_,
@@ -247,12 +244,6 @@ void ChatController::setNotice(ChatNotice notice) {
   if (!notice.shown() && !notice_.shown()) return;
   notice_ = std::move(notice);
   ++noticeSerial_;
-}
-
-void ChatController::setComposerText(const QString& text) {
-  if (text == composerText_) return;
-  composerText_ = text;
-  notify();
 }
 
 void ChatController::requestComposerFocus() {

@@ -8,8 +8,8 @@
 // It keeps the messages of every conversation seen in this session, keyed by
 // conversation id (the draft under `draftKey`) and, inside a conversation, by
 // each message's local key; the reply in progress (at most one); the
-// composer's text; the notice above the composer; the guest's limits; the
-// answer tier. Messages are immutable: a change replaces the record in its
+// composer (`ComposerState`: text, editing, tier, research, attachments); the
+// notice above the composer; the guest's limits. Messages are immutable: a change replaces the record in its
 // list. Listeners are notified at once after every change, except streamed
 // text, which notifies at most once per 40 ms. The open conversation's
 // messages reach QML as `messages`, brought up to date row by row at each
@@ -53,6 +53,7 @@
 #include "models/user.h"
 #include "composer/composer_attachments.h"
 #include "chat/chat_notice.h"
+#include "chat/composer_state.h"
 #include "chat/conversation_list_model.h"
 #include "device_actions/device_controller.h"
 #include "chat/message_list_model.h"
@@ -84,31 +85,23 @@ class ChatController : public QObject {
   Q_PROPERTY(tavro::ServerPreviewController* serverPreview READ serverPreview CONSTANT)
   /// The composer's pending attachments (the tray, the pickers and the drop zone feed and show it).
   Q_PROPERTY(tavro::ComposerAttachments* attachments READ attachments CONSTANT)
+  /// What the person is writing: text, editing, tier, research, attachments.
+  Q_PROPERTY(tavro::ComposerState* composer READ composer CONSTANT)
   Q_MOC_INCLUDE("server_preview/server_preview_controller.h")
   /// The messages of the open conversation.
   Q_PROPERTY(tavro::MessageListModel* messages READ messages CONSTANT)
   /// The open conversation's id; empty while the draft is open.
   Q_PROPERTY(QString currentId READ currentIdText NOTIFY currentIdChanged)
-  /// The composer's text.
-  Q_PROPERTY(QString composerText READ composerText WRITE setComposerText NOTIFY composerTextChanged)
   /// A send, edit or regeneration is under way or its reply is streaming.
   Q_PROPERTY(bool replyInProgress READ replyInProgress NOTIFY replyInProgressChanged)
-  /// A message of the person is being edited in the composer.
-  Q_PROPERTY(bool editing READ isEditing NOTIFY editingChanged)
   /// The notice above the composer (`shown` false for none).
   Q_PROPERTY(tavro::ChatNotice notice READ notice NOTIFY noticeChanged)
-  /// The answer tier sent with each message.
-  Q_PROPERTY(tavro::ChatController::Tier tier READ tierChoice NOTIFY tierChanged)
-  /// Research applies to the next message.
-  Q_PROPERTY(bool research READ research NOTIFY researchChanged)
   /// Why a guest may not write now (`active` false when nothing blocks).
   Q_PROPERTY(tavro::GuestBlock guestBlock READ currentGuestBlock NOTIFY guestLimitsChanged)
   /// Questions a guest has left in the usage window; -1 when unknown or not a guest.
   Q_PROPERTY(int guestQuestionsLeft READ guestQuestionsLeftValue NOTIFY guestLimitsChanged)
   /// The open conversation is full for a guest.
   Q_PROPERTY(bool guestConversationFull READ guestConversationFull NOTIFY guestLimitsChanged)
-  /// A guest's composer text is longer than a question may be.
-  Q_PROPERTY(bool inputTooLong READ inputTooLong NOTIFY inputTooLongChanged)
   /// Grows on each memory change a reply announced: the memory screen reloads.
   Q_PROPERTY(int memoryRevision READ memoryRevision NOTIFY memoryRevisionChanged)
   /// Grows on each automation a reply created or changed.
@@ -139,10 +132,6 @@ class ChatController : public QObject {
   Q_PROPERTY(tavro::ConversationListModel* searchList READ searchList CONSTANT)
 
  public:
-  /// The answer tiers, in the order of `TavroTier`.
-  enum class Tier { quick, standard, complex };
-  Q_ENUM(Tier)
-
   /// The key of the conversation written before it exists on the service.
   static const QString draftKey;
   static const QString tierPreference;
@@ -173,6 +162,7 @@ class ChatController : public QObject {
   DeviceController* device() const { return device_; }
   WorkspaceController* workspace() const { return workspace_; }
   ComposerAttachments* attachments() const { return attachments_; }
+  ComposerState* composer() const { return composer_; }
   ServerPreviewController* serverPreview() const { return serverPreview_; }
   MessageListModel* messages() const { return messages_; }
   ConversationListModel* recentList() const { return recentList_; }
@@ -203,11 +193,11 @@ class ChatController : public QObject {
   bool replyInProgress() const { return sending_ || stream_; }
   const std::optional<ChatMessage>& refusedRetry() const { return refusedRetry_; }
 
-  // Composer and editing.
-  QString composerText() const { return composerText_; }
-  void setComposerText(const QString& text);
-  bool isEditing() const { return editing_.has_value(); }
-  const std::optional<ChatMessage>& editing() const { return editing_; }
+  // Composer and editing (forwards to the composer).
+  QString composerText() const { return composer_->text(); }
+  void setComposerText(const QString& text) { composer_->setText(text); }
+  bool isEditing() const { return composer_->isEditing(); }
+  const std::optional<ChatMessage>& editing() const { return composer_->editing(); }
 
   // Sending, editing, retrying, stopping.
   /// Sends `text`, or the composer's text when none is given. The two local
@@ -226,8 +216,8 @@ class ChatController : public QObject {
   /// Ends the reply in progress at whatever stage it is.
   Q_INVOKABLE void stop();
   /// Research is on for the next message (and allowed).
-  bool research() const;
-  Q_INVOKABLE void setResearch(bool on);
+  bool research() const { return composer_->research(); }
+  void setResearch(bool on) { composer_->setResearch(on); }
 
   // QML entries over the coroutines above; messages go by local key.
   Q_INVOKABLE void sendComposer();
@@ -247,12 +237,12 @@ class ChatController : public QObject {
   std::optional<qint64> guestQuestionsLeft() const;
   int guestQuestionsLeftValue() const;
   bool guestConversationFull() const;
-  bool inputTooLong() const;
+  bool inputTooLong() const { return composer_->inputTooLong(); }
   bool guestIpBlocked() const { return guestIpBlocked_; }
   const std::optional<QDateTime>& guestIpResetsAt() const { return guestIpResetsAt_; }
   const QSet<QString>& fullGuestConversations() const { return fullGuestConversations_; }
-  TavroTier tier() const { return tier_; }
-  Tier tierChoice() const { return static_cast<Tier>(tier_); }
+  TavroTier tier() const { return composer_->tier(); }
+  ComposerState::Tier tierChoice() const { return composer_->tierChoice(); }
   bool isTierAllowed(TavroTier tier) const;
   /// False, changing nothing, when the tier is not allowed.
   bool setTier(TavroTier tier);
@@ -376,14 +366,13 @@ class ChatController : public QObject {
  signals:
   void guestChanged();
   void currentIdChanged();
-  void composerTextChanged();
   void replyInProgressChanged();
+  /// The composer's `editingChanged`, passed on.
   void editingChanged();
   void noticeChanged();
-  void tierChanged();
-  void researchChanged();
   void guestLimitsChanged();
-  void inputTooLongChanged();
+  /// The service's feature switches were loaded or changed.
+  void featuresChanged();
   void memoryRevisionChanged();
   void automationsRevisionChanged();
   void searchFocusChanged();
@@ -404,16 +393,12 @@ class ChatController : public QObject {
   struct Shown {
     bool guest = false;
     QString currentId;
-    QString composerText;
     bool replyInProgress = false;
-    bool editing = false;
     quint64 noticeSerial = 0;
-    TavroTier tier = TavroTier::standard;
-    bool research = false;
     GuestBlock guestBlock;
     int questionsLeft = -1;
     bool conversationFull = false;
-    bool inputTooLong = false;
+    std::optional<AiFeatures> features;
     int memoryRevision = 0;
     int automationsRevision = 0;
     int searchFocus = 0;
@@ -535,8 +520,8 @@ class ChatController : public QObject {
   // Collaborators.
   ApiClient& api_;
   Preferences& preferences_;
-  QString composerText_;
   ComposerAttachments* attachments_;
+  ComposerState* composer_;
   WorkspaceController* workspace_;
   QPointer<DeviceController> device_;
   bool ownsDevice_ = false;
@@ -577,16 +562,11 @@ class ChatController : public QObject {
   qint64 localCounter_ = 0;
   std::optional<ChatMessage> refusedRetry_;
 
-  // Composer and editing.
-  std::optional<ChatMessage> editing_;
-  std::optional<QString> draftBeforeEdit_;
-
   // Notice, guest limits, usage and tier.
   ChatNotice notice_;
   quint64 noticeSerial_ = 0;
   bool isGuest_;
   std::optional<Usage> usage_;
-  TavroTier tier_ = TavroTier::standard;
   bool guestFullNoticeShown_ = false;
   bool guestIpBlocked_ = false;
   std::optional<QDateTime> guestIpResetsAt_;
@@ -631,7 +611,6 @@ class ChatController : public QObject {
 
   // Features and research.
   std::optional<AiFeatures> features_;
-  bool researchOn_ = false;
   bool featuresLoaded_ = false;
 
   QTimer notifyTimer_;

@@ -125,8 +125,6 @@ bool ChatController::guestConversationFull() const {
   return messagesOf(*currentId_).size() >= conversationLimit();
 }
 
-bool ChatController::inputTooLong() const { return isGuest_ && composerText_.trimmed().size() > characterLimit(); }
-
 void ChatController::maybeGuestFullNotice() {
   if (!isGuest_ || !usage_) return;
   const std::optional<GuestBlock> block = guestBlock();
@@ -146,24 +144,11 @@ bool ChatController::isTierAllowed(TavroTier tier) const {
   return true;
 }
 
-void ChatController::ensureTierAllowed() {
-  if (isTierAllowed(tier_)) return;
-  if (isTierAllowed(TavroTier::standard)) {
-    tier_ = TavroTier::standard;
-    return;
-  }
-  for (TavroTier tier : {TavroTier::quick, TavroTier::standard, TavroTier::complex})
-    if (isTierAllowed(tier)) {
-      tier_ = tier;
-      return;
-    }
-}
+void ChatController::ensureTierAllowed() { composer_->ensureTierAllowed(); }
 
 bool ChatController::setTier(TavroTier tier) {
-  if (!isTierAllowed(tier)) return false;
-  tier_ = tier;
+  if (!composer_->setTier(tier)) return false;
   if (!isGuest_) preferences_.setString(tierPreference, keyOf(tier));
-  notify();
   return true;
 }
 

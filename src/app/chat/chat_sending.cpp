@@ -42,7 +42,7 @@ ChatMessage ChatController::userMessage(const QString& key, const QString& text,
 ChatMessage ChatController::placeholder(const QString& key, bool research) const {
   return ChatMessage({.id = key,
                       .role = QStringLiteral("assistant"),
-                      .tier = keyOf(tier_),
+                      .tier = keyOf(tier()),
                       .status = QStringLiteral("pending"),
                       .startedAt = tavroNow(),
                       .research = research,
@@ -51,10 +51,10 @@ ChatMessage ChatController::placeholder(const QString& key, bool research) const
 
 QCoro::Task<> ChatController::send(std::optional<QString> given) {
   if (sending_ || stream_ || loadingMessages_) co_return;
-  const QString text = (given ? *given : composerText_).trimmed();
+  const QString text = (given ? *given : composerText()).trimmed();
   if (text.isEmpty()) co_return;
-  if (editing_) {
-    QCoro::Task<> editing = sendEdit(*editing_, text);
+  if (isEditing()) {
+    QCoro::Task<> editing = sendEdit(*composer_->editing(), text);
     co_await std::move(editing);
     co_return;
   }
@@ -62,12 +62,12 @@ QCoro::Task<> ChatController::send(std::optional<QString> given) {
   const QList<PendingAttachment> taken = attachments_->takeAll();
   QList<Attachment> sent;
   for (const PendingAttachment& entry : taken) sent.append(*entry.attachment);
-  const TavroTier tier = tier_;
+  const TavroTier tier = this->tier();
   const bool researching = research();
   clearNotice();
   refusedRetry_.reset();
   loadError_.reset();
-  if (!given) composerText_.clear();
+  if (!given) composer_->setText(QString());
   const QString userKey = nextKey("local-u");
   const QString assistantKey = nextKey("local-a");
   QString key = openKey();
@@ -98,7 +98,7 @@ QCoro::Task<> ChatController::send(std::optional<QString> given) {
     if (!self || disposed_) co_return;
     if (stopRequested_) {
       removeLocal(key, userKey, assistantKey);
-      if (composerText_.trimmed().isEmpty()) composerText_ = text;
+      if (composerText().trimmed().isEmpty()) composer_->setText(text);
       attachments_->restore(taken);
       sending_ = false;
       finish();
@@ -134,13 +134,11 @@ QCoro::Task<> ChatController::sendEdit(ChatMessage edited, QString text) {
   const QString key = *currentId_;
   const QList<ChatMessage> tail = list->mid(index);
   list->remove(index, list->size() - index);
-  const TavroTier tier = tier_;
+  const TavroTier tier = this->tier();
   const bool researching = research();
   clearNotice();
   loadError_.reset();
-  editing_.reset();
-  composerText_ = draftBeforeEdit_.value_or(QString());
-  draftBeforeEdit_.reset();
+  composer_->endEditing();
   const QString userKey = nextKey("local-u");
   const QString assistantKey = nextKey("local-a");
   list->append(userMessage(userKey, text, edited.attachments()));
@@ -161,9 +159,7 @@ QCoro::Task<> ChatController::sendEdit(ChatMessage edited, QString text) {
   clearStreamKeys();
   if (disposed_) co_return;
   if (!refusal->endsSession()) {
-    draftBeforeEdit_ = composerText_;
-    editing_ = edited;
-    composerText_ = text;
+    composer_->startEditing(edited, text);
     showRefusal(*refusal);
   }
   notify();
@@ -183,7 +179,7 @@ QCoro::Task<> ChatController::retry(ChatMessage message) {
   QList<ChatMessage>& list = cache_[key];
   const qsizetype index = list.size() - 1;
   const QString userKey = list.at(index - 1).localKey();
-  const TavroTier tier = tier_;
+  const TavroTier tier = this->tier();
   const bool researching = research();
   const QString assistantKey = nextKey("local-a");
   clearNotice();
@@ -256,7 +252,7 @@ void ChatController::onRefused(const ApiException& error, const QString& text, c
   if (disposed_) return;
   attachments_->restore(taken);
   if (!error.endsSession()) {
-    if (composerText_.trimmed().isEmpty()) composerText_ = text;
+    if (composerText().trimmed().isEmpty()) composer_->setText(text);
     showRefusal(error);
   }
   notify();
@@ -335,39 +331,22 @@ bool ChatController::canEdit(const ChatMessage& message) const {
 
 void ChatController::startEditing(const ChatMessage& message) {
   if (!canEdit(message)) return;
-  if (!draftBeforeEdit_) draftBeforeEdit_ = composerText_;
-  editing_ = message;
-  composerText_ = message.content();
+  composer_->startEditing(message, message.content());
   clearNotice();
   notify();
 }
 
 void ChatController::cancelEditing() {
-  if (!editing_) return;
+  if (!isEditing()) return;
   dropEditing();
   notify();
 }
 
-void ChatController::dropEditing() {
-  if (!editing_) return;
-  editing_.reset();
-  composerText_ = draftBeforeEdit_.value_or(QString());
-  draftBeforeEdit_.reset();
-}
-
-bool ChatController::research() const { return researchOn_ && !isGuest_ && features_ && features_->research(); }
-
-void ChatController::setResearch(bool on) {
-  if (on && (isGuest_ || !features_ || !features_->research())) return;
-  if (researchOn_ == on) return;
-  researchOn_ = on;
-  notify();
-}
+void ChatController::dropEditing() { composer_->endEditing(); }
 
 void ChatController::researchUsed(bool sent) {
-  if (!sent || !researchOn_) return;
-  researchOn_ = false;
-  notify();
+  // Research goes with one message.
+  if (sent) composer_->setResearch(false);
 }
 
 void ChatController::applyLocalTitle() {

@@ -29,7 +29,19 @@ void ComposerController::setChat(ChatController* chat) {
   if (chat_) disconnect(chat_, nullptr, this, nullptr);
   chat_ = chat;
   editingKey_.reset();
-  if (chat) connect(chat, &ChatController::changed, this, &ComposerController::refresh);
+  if (chat) {
+    // What the row shows follows the composer, the attachments and these few
+    // values of the chat state, never its every change.
+    ComposerState* composer = chat->composer();
+    for (auto signal : {&ComposerState::textChanged, &ComposerState::editingChanged, &ComposerState::tierChanged,
+                        &ComposerState::researchChanged, &ComposerState::inputTooLongChanged,
+                        &ComposerState::rulesChanged})
+      connect(composer, signal, this, &ComposerController::refresh);
+    connect(chat->attachments(), &ComposerAttachments::changed, this, &ComposerController::refresh);
+    for (auto signal : {&ChatController::guestChanged, &ChatController::replyInProgressChanged,
+                        &ChatController::featuresChanged})
+      connect(chat, signal, this, &ComposerController::refresh);
+  }
   emit chatChanged();
   refresh();
 }
@@ -259,7 +271,7 @@ void ComposerController::addDropped(const QList<QUrl>& files) {
 }
 
 void ComposerController::toggleResearch() {
-  if (chat_) chat_->setResearch(!chat_->research());
+  if (chat_) chat_->composer()->setResearch(!chat_->composer()->research());
 }
 
 void ComposerController::toggleWebSearch() {

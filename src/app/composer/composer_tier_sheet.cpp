@@ -37,7 +37,7 @@ QHash<int, QByteArray> TierOptionListModel::roleNames() const {
 
 QVariant TierOptionListModel::roleData(const TierOption& option, int role) const {
   switch (role) {
-    case TierRole: return QVariant::fromValue(static_cast<ChatController::Tier>(option.tier));
+    case TierRole: return QVariant::fromValue(static_cast<ComposerState::Tier>(option.tier));
     case KeyRole: return tavro::keyOf(option.tier);
     case LabelRole: return option.label;
     case DescriptionRole: return option.description;
@@ -58,12 +58,16 @@ void TierSheetController::setChat(ChatController* chat) {
   if (chat_ == chat) return;
   if (chat_) disconnect(chat_, nullptr, this, nullptr);
   chat_ = chat;
-  if (chat) connect(chat, &ChatController::changed, this, &TierSheetController::refresh);
+  if (chat) {
+    connect(chat->composer(), &ComposerState::tierChanged, this, &TierSheetController::refresh);
+    connect(chat->composer(), &ComposerState::rulesChanged, this, &TierSheetController::refresh);
+    connect(chat, &ChatController::guestChanged, this, &TierSheetController::refresh);
+  }
   emit chatChanged();
   refresh();
 }
 
-bool TierSheetController::choose(ChatController::Tier tier) {
+bool TierSheetController::choose(ComposerState::Tier tier) {
   return chat_ && chat_->setTier(static_cast<TavroTier>(tier));
 }
 
