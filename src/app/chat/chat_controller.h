@@ -9,9 +9,10 @@
 // conversation id (the draft under `draftKey`) and, inside a conversation, by
 // each message's local key; the reply in progress (at most one); the
 // composer (`ComposerState`: text, editing, tier, research, attachments); the
-// notice above the composer; the guest's limits. Messages are immutable: a change replaces the record in its
-// list. Listeners are notified at once after every change, except streamed
-// text, which notifies at most once per 40 ms. The open conversation's
+// notice above the composer; the guest's limits. Messages are immutable: a
+// change replaces the record in its list. Listeners are notified at once
+// after every change, except streamed text, which notifies at most once per
+// 40 ms, and the composer's own changes, which it signals itself. The open conversation's
 // messages reach QML as `messages`, brought up to date row by row at each
 // notification.
 //

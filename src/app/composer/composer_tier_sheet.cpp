@@ -56,7 +56,10 @@ TierSheetController::TierSheetController(QObject* parent)
 
 void TierSheetController::setChat(ChatController* chat) {
   if (chat_ == chat) return;
-  if (chat_) disconnect(chat_, nullptr, this, nullptr);
+  if (chat_) {
+    disconnect(chat_, nullptr, this, nullptr);
+    disconnect(chat_->composer(), nullptr, this, nullptr);
+  }
   chat_ = chat;
   if (chat) {
     connect(chat->composer(), &ComposerState::tierChanged, this, &TierSheetController::refresh);
@@ -83,7 +86,7 @@ void TierSheetController::refresh() {
       TierOption row{.tier = tier,
                      .label = composerTierName(l10n, tier),
                      .description = composerTierDescription(l10n, tier),
-                     .selected = chat_->tier() == tier,
+                     .selected = chat_->composer()->tier() == tier,
                      .locked = !chat_->isTierAllowed(tier),
                      .lockLabel = lockLabel};
       row.accessibleName = row.locked ? l10n.tierLockedSemantics(row.label, lockLabel) : row.label;
