@@ -15,6 +15,7 @@
 #include "composer/composer_attachments.h"
 #include "platform/browser_readiness.h"
 #include "support/chat_screen_window.h"
+#include "support/manual_clock.h"
 #include "support/qml_window.h"
 #include "support/screen_test.h"
 #include "support/test_support.h"
@@ -115,11 +116,24 @@ class TestComposerState : public tavro::test::ScreenTest {
     makeApp();
   }
 
+  void typingSignalsNothingOutsideTheComposer_data() {
+    QTest::addColumn<bool>("guest");
+    QTest::addColumn<bool>("tooLong");
+    QTest::newRow("account") << false << false;
+    // The guest's text goes over the limit on the way: the composer alone says so.
+    QTest::newRow("guest over the limit") << true << true;
+  }
+
   // A hundred keystrokes in the composer of a screen showing two creations
   // and proposed changes: the chat state, its message rows, its lists and
-  // every card, message view and sidebar controller stay silent.
+  // every card, message view, guest view and sidebar controller stay silent.
   void typingSignalsNothingOutsideTheComposer() {
-    ChatFixture chat(false, [](ChatFixture& f) {
+    QFETCH(bool, guest);
+    QFETCH(bool, tooLong);
+    // The guest views' ticker and the other view timers wait for the test.
+    tavro::test::ManualClock clock;
+    ChatFixture chat(guest, [](ChatFixture& f) {
+      f.setUsage({{"window", {{"percent", 10}}}, {"week", {{"percent", 5}}}, {"limits", {{"message_max_chars", 60}}}});
       f.svc.on("GET", "/api/ai/features", tavro::fake::Response::json({{"workspace", true}}));
     });
     QVERIFY(tavro::test::finish(chat.chat->init()).done);
@@ -133,16 +147,19 @@ class TestComposerState : public tavro::test::ScreenTest {
 
     tavro::test::ChatScreenWindow screen;
     screen.open(chat.chat.get());
+    // Coming to the foreground reloads usage: that happens before listening.
+    int foregrounds = 0;
+    QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, screen.window.get(),
+                     [&](Qt::ApplicationState state) { foregrounds += state == Qt::ApplicationActive; });
     // Tall enough for every row to have its view.
     screen.window->resize(1280, 4000);
-    // Coming to the foreground reloads usage: that happens before listening.
     screen.window->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(screen.window.get()));
     QTRY_COMPARE(QGuiApplication::applicationState(), Qt::ApplicationActive);
-    // Each finished reply and the foreground reload usage and the list
+    // Each finished reply (and the foreground) reloads usage and the list
     // without waiting: those answers are in before listening, and two more
     // loads are awaited after them.
-    QVERIFY(tavro::test::runUntil([&] { return chat.requests("GET", "/api/usage") >= 5; }));
+    QVERIFY(tavro::test::runUntil([&] { return chat.requests("GET", "/api/usage") >= size_t(4 + foregrounds); }));
     QVERIFY(tavro::test::finish(chat.chat->refreshUsage()).done);
     QVERIFY(tavro::test::finish(chat.chat->loadConversations(true)).done);
     for (const QString& key : replies.first(2))
@@ -162,13 +179,18 @@ class TestComposerState : public tavro::test::ScreenTest {
     for (QObject* child : chat.chat->findChildren<QObject*>())
       if (child != chat.chat->composer()) outside.follow(child);
     const QList<QObject*> views = viewStates(screen.window.get());
-    for (QObject* view : views)
+    QObject* composerView = nullptr;
+    for (QObject* view : views) {
       if (!insideComposer(view)) outside.follow(view);
+      else if (view->inherits("tavro::ComposerController")) composerView = view;
+    }
     // The screen holds what the typing must leave alone.
     QVERIFY(countOf(views, "tavro::CreationCardController") >= 2);
     QVERIFY(countOf(views, "tavro::WorkspaceChangesController") >= 1);
     QVERIFY(countOf(views, "tavro::MessageViewController") >= 6);
     QVERIFY(countOf(views, "tavro::SidebarController") >= 1);
+    if (guest) QVERIFY(countOf(views, "tavro::GuestViewController") >= 1);
+    QVERIFY(composerView);
     QSignalSpy notified(chat.chat.get(), &tavro::ChatController::changed);
     QSignalSpy rows(chat.chat->messages(), &QAbstractItemModel::dataChanged);
     QSignalSpy typed(chat.chat->composer(), &ComposerState::textChanged);
@@ -180,6 +202,9 @@ class TestComposerState : public tavro::test::ScreenTest {
 
     QCOMPARE(chat.chat->composer()->text(), text);
     QCOMPARE(typed.size(), 100);
+    QCOMPARE(chat.chat->composer()->inputTooLong(), tooLong);
+    // The composer's own view followed the text.
+    QCOMPARE(composerView->property("sendEnabled").toBool(), !tooLong);
     QVERIFY2(outside.hits.isEmpty(), qPrintable(outside.hits.join(QStringLiteral(", "))));
     QCOMPARE(notified.size(), 0);
     QCOMPARE(rows.size(), 0);
