@@ -7,6 +7,7 @@
 #include <QMetaMethod>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -33,7 +34,6 @@ class EverySignal : public QObject {
 
  public:
   QStringList hits;
-  int followed = 0;
 
   void follow(QObject* object) {
     const QMetaObject* meta = object->metaObject();
@@ -45,7 +45,6 @@ class EverySignal : public QObject {
         continue;
       connect(object, signal, this, slot);
     }
-    ++followed;
   }
 
  public slots:
@@ -70,11 +69,12 @@ QList<QObject*> viewStates(QQuickWindow* window) {
   QList<QQuickItem*> items{window->contentItem()};
   for (qsizetype i = 0; i < items.size(); ++i) items << items.at(i)->childItems();
   QList<QObject*> out;
+  QSet<QObject*> seen;
   for (QQuickItem* item : items)
     for (QObject* child : item->findChildren<QObject*>()) {
-      if (qobject_cast<QQuickItem*>(child) || out.contains(child)) continue;
-      if (!QByteArray(child->metaObject()->className()).startsWith("tavro::")) continue;
-      out << child;
+      if (qobject_cast<QQuickItem*>(child) || seen.contains(child)) continue;
+      seen.insert(child);
+      if (QByteArray(child->metaObject()->className()).startsWith("tavro::")) out << child;
     }
   return out;
 }
@@ -95,6 +95,19 @@ struct RuledComposer {
                        .researchAllowed = [this] { return research; },
                        .textLimit = [this] { return limit; }});
   }
+};
+
+enum class ComposerChange {
+  text,
+  longText,
+  sameText,
+  tier,
+  lockedTier,
+  research,
+  researchNotOffered,
+  edit,
+  anotherEdit,
+  endEdits
 };
 
 ChatMessage personMessage(const QString& key, const QString& text) {
@@ -181,8 +194,10 @@ class TestComposerState : public tavro::test::ScreenTest {
     const QList<QObject*> views = viewStates(screen.window.get());
     QObject* composerView = nullptr;
     for (QObject* view : views) {
-      if (!insideComposer(view)) outside.follow(view);
-      else if (view->inherits("tavro::ComposerController")) composerView = view;
+      if (!insideComposer(view))
+        outside.follow(view);
+      else if (view->inherits("tavro::ComposerController"))
+        composerView = view;
     }
     // The screen holds what the typing must leave alone.
     QVERIFY(countOf(views, "tavro::CreationCardController") >= 2);
@@ -212,54 +227,74 @@ class TestComposerState : public tavro::test::ScreenTest {
 
   // Each change signals the composer's own properties, and only those that changed.
   void eachChangeSignalsItsOwnProperties_data() {
-    QTest::addColumn<QString>("change");
-    QTest::addColumn<bool>("applied");
+    QTest::addColumn<int>("change");
     QTest::addColumn<QStringList>("signalled");
-    QTest::newRow("text") << "text" << true << QStringList{"textChanged"};
-    QTest::newRow("text over the limit") << "long text" << true << QStringList{"textChanged", "inputTooLongChanged"};
-    QTest::newRow("same text") << "same text" << true << QStringList{};
-    QTest::newRow("tier") << "tier" << true << QStringList{"tierChanged"};
-    QTest::newRow("locked tier") << "locked tier" << false << QStringList{};
-    QTest::newRow("research") << "research" << true << QStringList{"researchChanged"};
-    QTest::newRow("research not offered") << "research off offer" << false << QStringList{};
-    QTest::newRow("edit") << "edit" << true << QStringList{"textChanged", "editingChanged"};
-    QTest::newRow("another edit") << "another edit" << true << QStringList{"textChanged", "editingChanged"};
-    QTest::newRow("end of edit") << "end edit" << true << QStringList{"textChanged", "editingChanged"};
+    const QStringList text{"textChanged"};
+    const QStringList edit{"textChanged", "editingChanged"};
+    QTest::newRow("text") << int(ComposerChange::text) << text;
+    QTest::newRow("text over the limit") << int(ComposerChange::longText)
+                                         << QStringList{"textChanged", "inputTooLongChanged"};
+    QTest::newRow("same text") << int(ComposerChange::sameText) << QStringList{};
+    QTest::newRow("tier") << int(ComposerChange::tier) << QStringList{"tierChanged"};
+    QTest::newRow("locked tier") << int(ComposerChange::lockedTier) << QStringList{};
+    QTest::newRow("research") << int(ComposerChange::research) << QStringList{"researchChanged"};
+    QTest::newRow("research not offered") << int(ComposerChange::researchNotOffered) << QStringList{};
+    QTest::newRow("edit") << int(ComposerChange::edit) << edit;
+    QTest::newRow("another edit") << int(ComposerChange::anotherEdit) << edit;
+    QTest::newRow("end of two edits") << int(ComposerChange::endEdits) << edit;
   }
 
   void eachChangeSignalsItsOwnProperties() {
-    QFETCH(QString, change);
-    QFETCH(bool, applied);
+    QFETCH(int, change);
     QFETCH(QStringList, signalled);
     RuledComposer r;
     r.limit = 10;
     r.allowed = {TavroTier::quick, TavroTier::standard};
+    r.research = ComposerChange(change) != ComposerChange::researchNotOffered;
+    r.composer.recheck();
     r.composer.setText(QStringLiteral("draft"));
-    if (change == QLatin1String("another edit") || change == QLatin1String("end edit"))
-      r.composer.startEditing(personMessage(QStringLiteral("u1"), QStringLiteral("first")), QStringLiteral("first"));
-    if (change == QLatin1String("research off offer")) {
-      r.research = false;
-      r.composer.recheck();
-    }
+    const ChatMessage first = personMessage(QStringLiteral("u1"), QStringLiteral("first"));
+    const ChatMessage second = personMessage(QStringLiteral("u2"), QStringLiteral("second"));
+    if (ComposerChange(change) == ComposerChange::anotherEdit || ComposerChange(change) == ComposerChange::endEdits)
+      r.composer.startEditing(first, first.content());
+    if (ComposerChange(change) == ComposerChange::endEdits) r.composer.startEditing(second, second.content());
     EverySignal spy;
     spy.follow(&r.composer);
 
-    if (change == QLatin1String("text")) r.composer.setText(QStringLiteral("typed"));
-    else if (change == QLatin1String("long text")) r.composer.setText(QStringLiteral(" 0123456789a "));
-    else if (change == QLatin1String("same text")) r.composer.setText(QStringLiteral("draft"));
-    else if (change == QLatin1String("tier")) QCOMPARE(r.composer.setTier(TavroTier::quick), applied);
-    else if (change == QLatin1String("locked tier")) QCOMPARE(r.composer.setTier(TavroTier::complex), applied);
-    else if (change.startsWith(QLatin1String("research"))) {
-      r.composer.setResearch(true);
-      QCOMPARE(r.composer.research(), applied);
-    } else if (change == QLatin1String("edit") || change == QLatin1String("another edit")) {
-      r.composer.startEditing(personMessage(QStringLiteral("u2"), QStringLiteral("second")), QStringLiteral("second"));
-      QCOMPARE(r.composer.text(), QStringLiteral("second"));
-    } else if (change == QLatin1String("end edit")) {
-      r.composer.endEditing();
-      // The text written before the first edit comes back.
-      QCOMPARE(r.composer.text(), QStringLiteral("draft"));
-      QVERIFY(!r.composer.isEditing());
+    switch (ComposerChange(change)) {
+      case ComposerChange::text:
+        r.composer.setText(QStringLiteral("typed"));
+        break;
+      case ComposerChange::longText:
+        r.composer.setText(QStringLiteral(" 0123456789a "));
+        break;
+      case ComposerChange::sameText:
+        r.composer.setText(QStringLiteral("draft"));
+        break;
+      case ComposerChange::tier:
+        QVERIFY(r.composer.setTier(TavroTier::quick));
+        break;
+      case ComposerChange::lockedTier:
+        QVERIFY(!r.composer.setTier(TavroTier::complex));
+        QCOMPARE(r.composer.tier(), TavroTier::standard);
+        break;
+      case ComposerChange::research:
+      case ComposerChange::researchNotOffered:
+        r.composer.setResearch(true);
+        QCOMPARE(r.composer.research(), r.research);
+        break;
+      case ComposerChange::edit:
+      case ComposerChange::anotherEdit:
+        r.composer.startEditing(second, second.content());
+        QCOMPARE(r.composer.text(), QStringLiteral("second"));
+        QVERIFY(r.composer.isEditing());
+        break;
+      case ComposerChange::endEdits:
+        r.composer.endEditing();
+        // The text written before the first edit comes back.
+        QCOMPARE(r.composer.text(), QStringLiteral("draft"));
+        QVERIFY(!r.composer.isEditing());
+        break;
     }
 
     QStringList names;

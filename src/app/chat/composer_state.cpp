@@ -108,9 +108,7 @@ void ComposerState::setResearch(bool on) {
   signalDerived();
 }
 
-std::optional<qint64> ComposerState::textLimit() const {
-  return rules_.textLimit ? rules_.textLimit() : std::nullopt;
-}
+std::optional<qint64> ComposerState::textLimit() const { return rules_.textLimit ? rules_.textLimit() : std::nullopt; }
 
 bool ComposerState::inputTooLong() const {
   const std::optional<qint64> limit = textLimit();
