@@ -143,11 +143,12 @@ class SignalCounts {
 /// The chat state's own signals and its messages' rows, by name.
 inline void countChatSignals(SignalCounts& counts, ChatController* chat) {
   counts.add("chat.changed", chat, &ChatController::changed);
-  counts.add("chat.composerText", chat, &ChatController::composerTextChanged);
   counts.add("chat.editing", chat, &ChatController::editingChanged);
-  counts.add("chat.tier", chat, &ChatController::tierChanged);
-  counts.add("chat.research", chat, &ChatController::researchChanged);
-  counts.add("chat.inputTooLong", chat, &ChatController::inputTooLongChanged);
+  counts.add("composer.text", chat->composer(), &ComposerState::textChanged);
+  counts.add("composer.editing", chat->composer(), &ComposerState::editingChanged);
+  counts.add("composer.tier", chat->composer(), &ComposerState::tierChanged);
+  counts.add("composer.research", chat->composer(), &ComposerState::researchChanged);
+  counts.add("composer.inputTooLong", chat->composer(), &ComposerState::inputTooLongChanged);
   counts.add("chat.replyInProgress", chat, &ChatController::replyInProgressChanged);
   counts.add("chat.notice", chat, &ChatController::noticeChanged);
   counts.add("chat.currentId", chat, &ChatController::currentIdChanged);

@@ -262,16 +262,17 @@ class TestChatLimits : public QObject {
                 {"limits", {{"message_max_chars", 10}}}});
     QVERIFY(tavro::test::finish(f.chat->refreshUsage()).value);
     QCOMPARE(f.chat->guestQuestionsLeft(), 0);
-    QSignalSpy tooLong(f.chat.get(), &ChatController::inputTooLongChanged);
-    f.chat->setComposerText(QStringLiteral("  0123456789  "));
-    QVERIFY(!f.chat->inputTooLong());
-    f.chat->setComposerText(QStringLiteral("0123456789a"));
-    QVERIFY(f.chat->inputTooLong());
+    tavro::ComposerState* composer = f.chat->composer();
+    QSignalSpy tooLong(composer, &tavro::ComposerState::inputTooLongChanged);
+    composer->setText(QStringLiteral("  0123456789  "));
+    QVERIFY(!composer->inputTooLong());
+    composer->setText(QStringLiteral("0123456789a"));
+    QVERIFY(composer->inputTooLong());
     QCOMPARE(tooLong.size(), 1);
 
     ChatFixture account(false);
-    account.chat->setComposerText(QString(5000, QLatin1Char('a')));
-    QVERIFY(!account.chat->inputTooLong());
+    account.chat->composer()->setText(QString(5000, QLatin1Char('a')));
+    QVERIFY(!account.chat->composer()->inputTooLong());
     QCOMPARE(account.chat->guestQuestionsLeft(), std::nullopt);
   }
 

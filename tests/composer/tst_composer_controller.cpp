@@ -406,9 +406,9 @@ class TestComposerController : public QObject {
     sheet.setChat(f.chat.get());
     ComposerController c;
     c.setChat(f.chat.get());
-    QVERIFY(!sheet.choose(ChatController::Tier::complex));
+    QVERIFY(!sheet.choose(tavro::ComposerState::Tier::complex));
     QVERIFY(!f.prefs.getString(ChatController::tierPreference));
-    QVERIFY(sheet.choose(ChatController::Tier::quick));
+    QVERIFY(sheet.choose(tavro::ComposerState::Tier::quick));
     QCOMPARE(f.prefs.getString(ChatController::tierPreference), QStringLiteral("quick"));
     QVERIFY(sheet.options()->at(0).selected);
     QCOMPARE(c.tierLabel(), l().tierQuick());
@@ -417,7 +417,7 @@ class TestComposerController : public QObject {
     ChatFixture guest(true);
     TierSheetController guestSheet;
     guestSheet.setChat(guest.chat.get());
-    QVERIFY(guestSheet.choose(ChatController::Tier::quick));
+    QVERIFY(guestSheet.choose(tavro::ComposerState::Tier::quick));
     QVERIFY(!guest.prefs.getString(ChatController::tierPreference));
   }
 };

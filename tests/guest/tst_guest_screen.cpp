@@ -176,8 +176,9 @@ class TestGuestScreen : public tavro::test::ScreenTest {
     // After a first message the quota line and the nudge sit at the foot.
     QVERIFY(s.chat.sendAndWait(QStringLiteral("hello")));
     QTRY_VERIFY(s.shown(QStringLiteral("chatBottom")));
-    QVERIFY(s.shown(QStringLiteral("compteur-invite")));
-    // The reply's own usage (3 used) shows until the refreshed usage is back.
+    // The foot's own layout may take another frame; the reply's own usage (3
+    // used) shows until the refreshed usage is back.
+    QTRY_VERIFY(s.shown(QStringLiteral("compteur-invite")));
     QTRY_VERIFY(s.shown(QStringLiteral("rappel-invite")));
     s.snap(QStringLiteral("guest-quota-line-") + language);
   }

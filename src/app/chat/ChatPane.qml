@@ -154,7 +154,7 @@ Item {
     DropZone {
         anchors.fill: parent
         z: 5
-        active: column.chat !== null && !column.chat.replies.replyInProgress && !column.chat.editing
+        active: column.chat !== null && !column.chat.replies.replyInProgress && !column.chat.composer.editing
         controller: AttachmentPickController {
             chat: column.chat
             onUpsellRequested: upsell.open()

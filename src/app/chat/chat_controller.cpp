@@ -12,10 +12,6 @@
 
 namespace tavro {
 
-static_assert(int(ChatController::Tier::quick) == int(TavroTier::quick) &&
-              int(ChatController::Tier::standard) == int(TavroTier::standard) &&
-              int(ChatController::Tier::complex) == int(TavroTier::complex));
-
 const QString ChatController::draftKey = QStringLiteral("__brouillon__");
 const QString ChatController::tierPreference = QStringLiteral("tavro.tier");
 
@@ -36,6 +32,7 @@ ChatController::ChatController(ApiClient& api, DeviceController* device, bool gu
       api_(api),
       preferences_(preferences),
       attachments_(new ComposerAttachments(api, this)),
+      composer_(new ComposerState(attachments_, initialTier(guest, preferences), this)),
       workspace_(new WorkspaceController(preferences, this)),
       device_(device),
       serverPreview_(new ServerPreviewController(api, this)),
@@ -48,8 +45,7 @@ ChatController::ChatController(ApiClient& api, DeviceController* device, bool gu
                                      .currentId = [this] { return currentId_; },
                                      .messageCount = [this](const QString& key) { return messagesOf(key).size(); }},
                                     this)),
-      isGuest_(guest),
-      tier_(initialTier(guest, preferences)) {
+      isGuest_(guest) {
   if (!device_) {
     device_ = new DeviceController(preferences, PlatformKind::desktop, this);
     ownsDevice_ = true;
@@ -64,6 +60,14 @@ ChatController::ChatController(ApiClient& api, DeviceController* device, bool gu
   connect(list_, &ConversationListController::listChanged, this, &ChatController::onListChanged);
   connect(list_, &ConversationListController::usageChanged, this, &ChatController::onUsageChanged);
   connect(list_, &ConversationListController::featuresLoadEnded, this, &ChatController::onFeaturesLoaded);
+  // The composer's rules read the account, usage and features; `notify` rechecks them.
+  composer_->setRules({.tierAllowed = [this](TavroTier tier) { return isTierAllowed(tier); },
+                       .researchAllowed = [this] { return !isGuest_ && features() && features()->research(); },
+                       .textLimit = [this]() -> std::optional<qint64> {
+                         if (!isGuest_) return std::nullopt;
+                         return characterLimit();
+                       }});
+  connect(composer_, &ComposerState::editingChanged, this, &ChatController::editingChanged);
   // The notice's texts are rendered when read: a new language shows them anew.
   if (L10n* l10n = L10n::instance())
     connect(l10n, &L10n::languageChanged, this, [this] {
@@ -132,17 +136,13 @@ void ChatController::notify() {
     list_->sync();
     guestLimits_->sync();
   }
+  composer_->recheck();
   const Shown now = shownNow();
   const Shown before = std::exchange(shown_, now);
   if (now.guest != before.guest) emit guestChanged();
   if (now.currentId != before.currentId) emit currentIdChanged();
-  if (now.composerText != before.composerText) emit composerTextChanged();
   replies_->announce();
-  if (now.editing != before.editing) emit editingChanged();
   if (now.noticeSerial != before.noticeSerial) emit noticeChanged();
-  if (now.tier != before.tier) emit tierChanged();
-  if (now.research != before.research) emit researchChanged();
-  if (now.inputTooLong != before.inputTooLong) emit inputTooLongChanged();
   if (now.memoryRevision != before.memoryRevision) emit memoryRevisionChanged();
   if (now.automationsRevision != before.automationsRevision) emit automationsRevisionChanged();
   if (now.searchFocus != before.searchFocus) emit searchFocusChanged();
@@ -181,12 +181,7 @@ void ChatController::scheduleNotify() {
 ChatController::Shown ChatController::shownNow() const {
   return {.guest = isGuest_,
           .currentId = currentIdText(),
-          .composerText = composerText_,
-          .editing = isEditing(),
           .noticeSerial = noticeSerial_,
-          .tier = tier_,
-          .research = research(),
-          .inputTooLong = inputTooLong(),
           .memoryRevision = memoryRevision_,
           .automationsRevision = automationsRevision_,
           .searchFocus = searchFocus_,
@@ -245,12 +240,6 @@ void ChatController::setNotice(ChatNotice notice) {
   if (!notice.shown() && !notice_.shown()) return;
   notice_ = std::move(notice);
   ++noticeSerial_;
-}
-
-void ChatController::setComposerText(const QString& text) {
-  if (text == composerText_) return;
-  composerText_ = text;
-  notify();
 }
 
 void ChatController::requestComposerFocus() {

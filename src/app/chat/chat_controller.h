@@ -8,11 +8,13 @@
 // It keeps the messages of every conversation seen in this session, keyed by
 // conversation id (the draft under `draftKey`) and, inside a conversation, by
 // each message's local key; the reply session (`replies`: the reply in
-// progress, at most one, and its tool relay); the composer's text; the
-// notice above the composer; the answer tier. Messages are immutable: a
-// change replaces the record in its list. Listeners are notified at once
-// after every change, except streamed text and reasoning, which change the
-// reply's row alone (see `ReplySessionController`). The open conversation's
+// progress, at most one, and its tool relay); the composer (`composer`,
+// `ComposerState`: text, editing, tier, research, attachments); the notice
+// above the composer. Messages are immutable: a change replaces the record
+// in its list. Listeners are notified at once after every change, except
+// streamed text and reasoning, which change the reply's row alone (see
+// `ReplySessionController`), and the composer's own changes, which it
+// signals itself. The open conversation's
 // messages reach QML as `messages`, brought up to date row by row at each
 // notification.
 //
@@ -59,6 +61,7 @@
 #include "models/user.h"
 #include "composer/composer_attachments.h"
 #include "chat/chat_notice.h"
+#include "chat/composer_state.h"
 #include "chat/conversation_list_controller.h"
 #include "guest/guest_limits_controller.h"
 #include "device_actions/device_controller.h"
@@ -91,29 +94,21 @@ class ChatController : public QObject {
   Q_PROPERTY(tavro::ServerPreviewController* serverPreview READ serverPreview CONSTANT)
   /// The composer's pending attachments (the tray, the pickers and the drop zone feed and show it).
   Q_PROPERTY(tavro::ComposerAttachments* attachments READ attachments CONSTANT)
+  /// What the person is writing: text, editing, tier, research, attachments.
+  Q_PROPERTY(tavro::ComposerState* composer READ composer CONSTANT)
   Q_MOC_INCLUDE("server_preview/server_preview_controller.h")
   /// The messages of the open conversation.
   Q_PROPERTY(tavro::MessageListModel* messages READ messages CONSTANT)
   /// The open conversation's id; empty while the draft is open.
   Q_PROPERTY(QString currentId READ currentIdText NOTIFY currentIdChanged)
-  /// The composer's text.
-  Q_PROPERTY(QString composerText READ composerText WRITE setComposerText NOTIFY composerTextChanged)
   /// The reply session: sending, editing, regenerating, stopping and the reply in progress.
   Q_PROPERTY(tavro::ReplySessionController* replies READ replies CONSTANT)
-  /// A message of the person is being edited in the composer.
-  Q_PROPERTY(bool editing READ isEditing NOTIFY editingChanged)
   /// The notice above the composer (`shown` false for none).
   Q_PROPERTY(tavro::ChatNotice notice READ notice NOTIFY noticeChanged)
-  /// The answer tier sent with each message.
-  Q_PROPERTY(tavro::ChatController::Tier tier READ tierChoice NOTIFY tierChanged)
-  /// Research applies to the next message.
-  Q_PROPERTY(bool research READ research NOTIFY researchChanged)
   /// The guest's limits: block, questions left, full conversations, tiers allowed.
   Q_PROPERTY(tavro::GuestLimitsController* guestLimits READ guestLimits CONSTANT)
   /// The conversation list, its search and filter, projects, features and usage.
   Q_PROPERTY(tavro::ConversationListController* conversations READ conversations CONSTANT)
-  /// A guest's composer text is longer than a question may be.
-  Q_PROPERTY(bool inputTooLong READ inputTooLong NOTIFY inputTooLongChanged)
   /// Grows on each memory change a reply announced: the memory screen reloads.
   Q_PROPERTY(int memoryRevision READ memoryRevision NOTIFY memoryRevisionChanged)
   /// Grows on each automation a reply created or changed.
@@ -128,10 +123,6 @@ class ChatController : public QObject {
   Q_PROPERTY(bool loadingMessages READ loadingMessages NOTIFY conversationsChanged)
 
  public:
-  /// The answer tiers, in the order of `TavroTier`.
-  enum class Tier { quick, standard, complex };
-  Q_ENUM(Tier)
-
   /// The key of the conversation written before it exists on the service.
   static const QString draftKey;
   static const QString tierPreference;
@@ -162,6 +153,7 @@ class ChatController : public QObject {
   DeviceController* device() const { return device_; }
   WorkspaceController* workspace() const { return workspace_; }
   ComposerAttachments* attachments() const { return attachments_; }
+  ComposerState* composer() const { return composer_; }
   ServerPreviewController* serverPreview() const { return serverPreview_; }
   MessageListModel* messages() const { return messages_; }
   ReplySessionController* replies() const { return replies_; }
@@ -188,11 +180,11 @@ class ChatController : public QObject {
   bool replyInProgress() const { return replies_->replyInProgress(); }
   const std::optional<ChatMessage>& refusedRetry() const { return replies_->refusedRetry(); }
 
-  // Composer and editing.
-  QString composerText() const { return composerText_; }
-  void setComposerText(const QString& text);
-  bool isEditing() const { return editing_.has_value(); }
-  const std::optional<ChatMessage>& editing() const { return editing_; }
+  // Composer and editing (forwards to the composer).
+  QString composerText() const { return composer_->text(); }
+  void setComposerText(const QString& text) { composer_->setText(text); }
+  bool isEditing() const { return composer_->isEditing(); }
+  const std::optional<ChatMessage>& editing() const { return composer_->editing(); }
 
   // Sending, editing, retrying, stopping (forwards to the reply session).
   QCoro::Task<> send(std::optional<QString> text = std::nullopt) { return replies_->send(std::move(text)); }
@@ -204,8 +196,8 @@ class ChatController : public QObject {
   QCoro::Task<> retryRefused() { return replies_->retryRefused(); }
   void stop() { replies_->stop(); }
   /// Research is on for the next message (and allowed).
-  bool research() const;
-  Q_INVOKABLE void setResearch(bool on);
+  bool research() const { return composer_->research(); }
+  void setResearch(bool on) { composer_->setResearch(on); }
 
   void sendComposer() { replies_->sendComposer(); }
   void sendText(const QString& text) { replies_->sendText(text); }
@@ -223,9 +215,9 @@ class ChatController : public QObject {
   }
   std::optional<qint64> guestQuestionsLeft() const { return guestLimits_->questionsLeft(); }
   bool guestConversationFull() const { return guestLimits_->conversationFull(); }
-  bool inputTooLong() const;
-  TavroTier tier() const { return tier_; }
-  Tier tierChoice() const { return static_cast<Tier>(tier_); }
+  bool inputTooLong() const { return composer_->inputTooLong(); }
+  TavroTier tier() const { return composer_->tier(); }
+  ComposerState::Tier tierChoice() const { return composer_->tierChoice(); }
   bool isTierAllowed(TavroTier tier) const { return guestLimits_->isTierAllowed(tier); }
   /// False, changing nothing, when the tier is not allowed.
   bool setTier(TavroTier tier);
@@ -317,14 +309,11 @@ class ChatController : public QObject {
  signals:
   void guestChanged();
   void currentIdChanged();
-  void composerTextChanged();
   /// Relays the reply session's, for C++ listeners of the chat state.
   void replyInProgressChanged();
+  /// The composer's `editingChanged`, passed on.
   void editingChanged();
   void noticeChanged();
-  void tierChanged();
-  void researchChanged();
-  void inputTooLongChanged();
   void memoryRevisionChanged();
   void automationsRevisionChanged();
   void searchFocusChanged();
@@ -348,12 +337,7 @@ class ChatController : public QObject {
   struct Shown {
     bool guest = false;
     QString currentId;
-    QString composerText;
-    bool editing = false;
     quint64 noticeSerial = 0;
-    TavroTier tier = TavroTier::standard;
-    bool research = false;
-    bool inputTooLong = false;
     int memoryRevision = 0;
     int automationsRevision = 0;
     int searchFocus = 0;
@@ -408,8 +392,8 @@ class ChatController : public QObject {
   // Collaborators.
   ApiClient& api_;
   Preferences& preferences_;
-  QString composerText_;
   ComposerAttachments* attachments_;
+  ComposerState* composer_;
   WorkspaceController* workspace_;
   QPointer<DeviceController> device_;
   bool ownsDevice_ = false;
@@ -433,15 +417,11 @@ class ChatController : public QObject {
   std::optional<ApiException> loadError_;
   std::optional<QString> draftProjectId_;
 
-  // Composer and editing.
-  std::optional<ChatMessage> editing_;
-  std::optional<QString> draftBeforeEdit_;
 
   // Notice, guest limits, usage and tier.
   ChatNotice notice_;
   quint64 noticeSerial_ = 0;
   bool isGuest_;
-  TavroTier tier_ = TavroTier::standard;
   bool guestFullNoticeShown_ = false;
 
   // Publications.
@@ -449,8 +429,6 @@ class ChatController : public QObject {
   std::optional<HostingPartner> hostingPartner_;
   std::optional<SharedOutcome<std::optional<HostingPartner>>> hostingPartnerRequest_;
 
-  // Research.
-  bool researchOn_ = false;
 
   QTimer notifyTimer_;
   Shown shown_;

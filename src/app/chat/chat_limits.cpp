@@ -129,8 +129,6 @@ bool GuestLimitsController::conversationFull() const {
   return inputs_.messageCount(*currentId) >= conversationLimit();
 }
 
-bool ChatController::inputTooLong() const { return isGuest_ && composerText_.trimmed().size() > characterLimit(); }
-
 void ChatController::maybeGuestFullNotice() {
   if (!isGuest_ || !list_->usage()) return;
   const std::optional<GuestBlock> block = guestBlock();
@@ -151,24 +149,11 @@ bool GuestLimitsController::isTierAllowed(TavroTier tier) const {
   return true;
 }
 
-void ChatController::ensureTierAllowed() {
-  if (isTierAllowed(tier_)) return;
-  if (isTierAllowed(TavroTier::standard)) {
-    tier_ = TavroTier::standard;
-    return;
-  }
-  for (TavroTier tier : {TavroTier::quick, TavroTier::standard, TavroTier::complex})
-    if (isTierAllowed(tier)) {
-      tier_ = tier;
-      return;
-    }
-}
+void ChatController::ensureTierAllowed() { composer_->ensureTierAllowed(); }
 
 bool ChatController::setTier(TavroTier tier) {
-  if (!isTierAllowed(tier)) return false;
-  tier_ = tier;
+  if (!composer_->setTier(tier)) return false;
   if (!isGuest_) preferences_.setString(tierPreference, keyOf(tier));
-  notify();
   return true;
 }
 

@@ -129,7 +129,7 @@ std::optional<AttachmentRejection> ChatController::attachGenerated(const Generat
         .name = file.name(),
         .problem = asImage ? AttachmentProblem::imagesUnsupported : AttachmentProblem::unsupported,
         .kind = attachment->kind()};
-  if (editing_) {
+  if (isEditing()) {
     dropEditing();
     notify();
   }

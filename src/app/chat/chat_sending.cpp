@@ -117,7 +117,7 @@ QCoro::Task<> ReplySessionController::send(std::optional<QString> given) {
   chat_.clearNotice();
   refusedRetry_.reset();
   chat_.loadError_.reset();
-  if (!given) chat_.composerText_.clear();
+  if (!given) chat_.composer()->setText(QString());
   const QString userKey = nextKey("local-u");
   const QString assistantKey = nextKey("local-a");
   QString key = chat_.openKey();
@@ -148,7 +148,7 @@ QCoro::Task<> ReplySessionController::send(std::optional<QString> given) {
     if (!self || chat_.disposed_) co_return;
     if (stopRequested_) {
       removeLocal(key, userKey, assistantKey);
-      if (chat_.composerText().trimmed().isEmpty()) chat_.composerText_ = text;
+      if (chat_.composerText().trimmed().isEmpty()) chat_.composer()->setText(text);
       chat_.attachments_->restore(taken);
       sending_ = false;
       finish();
@@ -189,9 +189,7 @@ QCoro::Task<> ReplySessionController::sendEdit(ChatMessage edited, QString text)
   const bool researching = chat_.research();
   chat_.clearNotice();
   chat_.loadError_.reset();
-  chat_.editing_.reset();
-  chat_.composerText_ = chat_.draftBeforeEdit_.value_or(QString());
-  chat_.draftBeforeEdit_.reset();
+  chat_.composer()->endEditing();
   const QString userKey = nextKey("local-u");
   const QString assistantKey = nextKey("local-a");
   list->append(userMessage(userKey, text, edited.attachments()));
@@ -212,9 +210,7 @@ QCoro::Task<> ReplySessionController::sendEdit(ChatMessage edited, QString text)
   clearStreamKeys();
   if (chat_.disposed_) co_return;
   if (!refusal->endsSession()) {
-    chat_.draftBeforeEdit_ = chat_.composerText_;
-    chat_.editing_ = edited;
-    chat_.composerText_ = text;
+    chat_.composer()->startEditing(edited, text);
     chat_.showRefusal(*refusal);
   }
   chat_.notify();
@@ -309,7 +305,7 @@ void ReplySessionController::onRefused(const ApiException& error, const QString&
   if (chat_.disposed_) return;
   chat_.attachments_->restore(taken);
   if (!error.endsSession()) {
-    if (chat_.composerText().trimmed().isEmpty()) chat_.composerText_ = text;
+    if (chat_.composerText().trimmed().isEmpty()) chat_.composer()->setText(text);
     chat_.showRefusal(error);
   }
   chat_.notify();
@@ -427,39 +423,22 @@ void ReplySessionController::repeatRefused() { retryRefused(); }
 
 void ChatController::startEditing(const ChatMessage& message) {
   if (!canEdit(message)) return;
-  if (!draftBeforeEdit_) draftBeforeEdit_ = composerText_;
-  editing_ = message;
-  composerText_ = message.content();
+  composer_->startEditing(message, message.content());
   clearNotice();
   notify();
 }
 
 void ChatController::cancelEditing() {
-  if (!editing_) return;
+  if (!isEditing()) return;
   dropEditing();
   notify();
 }
 
-void ChatController::dropEditing() {
-  if (!editing_) return;
-  editing_.reset();
-  composerText_ = draftBeforeEdit_.value_or(QString());
-  draftBeforeEdit_.reset();
-}
-
-bool ChatController::research() const { return researchOn_ && !isGuest_ && features() && features()->research(); }
-
-void ChatController::setResearch(bool on) {
-  if (on && (isGuest_ || !features() || !features()->research())) return;
-  if (researchOn_ == on) return;
-  researchOn_ = on;
-  notify();
-}
+void ChatController::dropEditing() { composer_->endEditing(); }
 
 void ChatController::researchUsed(bool sent) {
-  if (!sent || !researchOn_) return;
-  researchOn_ = false;
-  notify();
+  // Research goes with one message.
+  if (sent) composer_->setResearch(false);
 }
 
 void ChatController::applyLocalTitle(const QString& id) {

@@ -6,7 +6,7 @@ import Tavro
 // The card at the foot of the chat pane in which the person writes: the
 // editing banner, the attachment tray, the text field and the action row.
 // What shows and what a key or a tap does is ComposerController's; the text,
-// attachments and flags live in the chat state.
+// attachments and flags live in the chat state's composer.
 Rectangle {
     id: composer
     objectName: "composer"
@@ -91,7 +91,7 @@ Rectangle {
 
         AttachmentTray {
             Layout.fillWidth: true
-            attachments: composer.chat ? composer.chat.attachments : null
+            attachments: composer.chat ? composer.chat.composer.attachments : null
         }
 
         WorkspaceFolderChip {
@@ -122,8 +122,8 @@ Rectangle {
                 rightPadding: 6
                 background: null
                 horizontalAlignment: TextEdit.AlignLeft
-                text: composer.chat ? composer.chat.composerText : ""
-                onTextChanged: if (composer.chat && composer.chat.composerText !== text) composer.chat.composerText = text
+                text: composer.chat ? composer.chat.composer.text : ""
+                onTextChanged: if (composer.chat && composer.chat.composer.text !== text) composer.chat.composer.text = text
                 Keys.onPressed: (event) => {
                     event.accepted = composerState.handleKey(event.key, event.modifiers, event.isAutoRepeat)
                 }

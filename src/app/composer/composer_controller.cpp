@@ -26,12 +26,29 @@ ComposerController::~ComposerController() {
 
 void ComposerController::setChat(ChatController* chat) {
   if (chat_ == chat) return;
-  if (chat_) disconnect(chat_, nullptr, this, nullptr);
-  if (chat_) disconnect(chat_->guestLimits(), nullptr, this, nullptr);
+  if (chat_) {
+    disconnect(chat_, nullptr, this, nullptr);
+    disconnect(chat_->composer(), nullptr, this, nullptr);
+    disconnect(chat_->attachments(), nullptr, this, nullptr);
+    disconnect(chat_->guestLimits(), nullptr, this, nullptr);
+    disconnect(chat_->conversations(), nullptr, this, nullptr);
+  }
   chat_ = chat;
   editingKey_.reset();
-  if (chat) connect(chat, &ChatController::changed, this, &ComposerController::refresh);
-  if (chat) connect(chat->guestLimits(), &GuestLimitsController::changed, this, &ComposerController::refresh);
+  if (chat) {
+    // What the row shows follows the composer, the attachments and these few
+    // values of the chat state, never its every change.
+    ComposerState* composer = chat->composer();
+    for (auto signal : {&ComposerState::textChanged, &ComposerState::editingChanged, &ComposerState::tierChanged,
+                        &ComposerState::researchChanged, &ComposerState::inputTooLongChanged,
+                        &ComposerState::rulesChanged})
+      connect(composer, signal, this, &ComposerController::refresh);
+    connect(chat->attachments(), &ComposerAttachments::changed, this, &ComposerController::refresh);
+    for (auto signal : {&ChatController::guestChanged, &ChatController::replyInProgressChanged})
+      connect(chat, signal, this, &ComposerController::refresh);
+    connect(chat->guestLimits(), &GuestLimitsController::changed, this, &ComposerController::refresh);
+    connect(chat->conversations(), &ConversationListController::featuresChanged, this, &ComposerController::refresh);
+  }
   emit chatChanged();
   refresh();
 }
@@ -121,10 +138,11 @@ ComposerController::View ComposerController::compute() const {
     return view;
   }
   const ChatController& chat = *chat_;
+  const ComposerState& composer = *chat.composer();
   view.guest = chat.guest();
-  view.editing = chat.isEditing();
+  view.editing = composer.isEditing();
   view.streaming = chat.replyInProgress();
-  view.researchOn = chat.research();
+  view.researchOn = composer.research();
 
   if (view.listening) view.placeholder = l10n.dictationListening();
   else if (view.guest) view.placeholder = l10n.guestComposerHint();
@@ -132,10 +150,10 @@ ComposerController::View ComposerController::compute() const {
   else if (creations_) view.placeholder = l10n.composerHintCreate();
   else view.placeholder = l10n.composerHintText();
 
-  const qint64 length = chat.composerText().trimmed().size();
+  const qint64 length = composer.text().trimmed().size();
   const qint64 limit = characterLimit();
-  const bool tooLong = chat.inputTooLong();
-  const ComposerAttachments& attachments = *chat.attachments();
+  const bool tooLong = composer.inputTooLong();
+  const ComposerAttachments& attachments = *composer.attachments();
   const bool notReady = !view.streaming && !attachments.ready();
 
   view.attachMenu = menuNow();
@@ -167,7 +185,7 @@ ComposerController::View ComposerController::compute() const {
   const std::optional<qint64> perDay = chat.features() ? chat.features()->limits().researchPerDay() : std::nullopt;
   if (perDay && *perDay > 0) view.researchTooltip += QLatin1Char('\n') + l10n.researchPerDay(*perDay);
 
-  view.tierLabel = composerTierName(l10n, chat.tier());
+  view.tierLabel = composerTierName(l10n, composer.tier());
   view.tierButtonLabel = l10n.tierButtonSemantics(view.tierLabel);
 
   QStringList names;
@@ -199,7 +217,7 @@ void ComposerController::refresh() {
 
   // Starting to edit another message brings the focus to the field.
   std::optional<QString> editing;
-  if (chat_ && chat_->editing()) editing = chat_->editing()->localKey();
+  if (chat_ && chat_->composer()->editing()) editing = chat_->composer()->editing()->localKey();
   if (editing != editingKey_) {
     editingKey_ = editing;
     if (editing) emit focusRequested();
@@ -209,7 +227,7 @@ void ComposerController::refresh() {
 bool ComposerController::handleKey(int key, int modifiers, bool autoRepeat) {
   if (!chat_) return false;
   if (key == Qt::Key_Escape) {
-    if (autoRepeat || !chat_->isEditing()) return false;
+    if (autoRepeat || !chat_->composer()->isEditing()) return false;
     chat_->cancelEditing();
     return true;
   }
@@ -217,13 +235,13 @@ bool ComposerController::handleKey(int key, int modifiers, bool autoRepeat) {
   if (modifiers & Qt::ShiftModifier) return false;
   // Held Enter repeats: never a line break, never a second send.
   if (autoRepeat) return true;
-  if (chat_->replyInProgress() || chat_->inputTooLong()) return true;
+  if (chat_->replyInProgress() || chat_->composer()->inputTooLong()) return true;
   if (chat_->attachments()->ready()) send();
   return true;
 }
 
 void ComposerController::send() {
-  if (!chat_ || chat_->composerText().trimmed().isEmpty() || !chat_->attachments()->ready()) return;
+  if (!chat_ || chat_->composer()->text().trimmed().isEmpty() || !chat_->attachments()->ready()) return;
   if (dictation_ && startedDictation_) dictation_->cancel();
   chat_->sendComposer();
 }
@@ -257,11 +275,11 @@ QCoro::Task<> ComposerController::openFolder() {
 void ComposerController::addDropped(const QList<QUrl>& files) {
   if (!chat_ || files.isEmpty()) return;
   if (chat_->guest()) emit upsellRequested();
-  else if (!chat_->isEditing() && uploadsAllowed()) emit filesDropped(files);
+  else if (!chat_->composer()->isEditing() && uploadsAllowed()) emit filesDropped(files);
 }
 
 void ComposerController::toggleResearch() {
-  if (chat_) chat_->setResearch(!chat_->research());
+  if (chat_) chat_->composer()->setResearch(!chat_->composer()->research());
 }
 
 void ComposerController::toggleWebSearch() {
@@ -290,7 +308,7 @@ QCoro::Task<> ComposerController::startDictation(int selectionStart, int selecti
     co_await std::move(stopping);
     co_return;
   }
-  const QString text = chat_->composerText();
+  const QString text = chat_->composer()->text();
   const int size = int(text.size());
   // An invalid selection counts as the caret at the end.
   if (selectionStart < 0 || selectionEnd < 0 || selectionStart > size || selectionEnd > size)
@@ -303,7 +321,7 @@ QCoro::Task<> ComposerController::startDictation(int selectionStart, int selecti
   auto words = [self, prefix, suffix](const QString& said) {
     if (!self || !self->chat_) return;
     const DictationSplice splice = spliceDictation(prefix, said, suffix);
-    self->chat_->setComposerText(splice.text);
+    self->chat_->composer()->setText(splice.text);
     emit self->caretRequested(splice.caret);
   };
   QCoro::Task<DictationOutcome> starting = service->start(l10n.localeName(), std::move(words));

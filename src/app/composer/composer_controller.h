@@ -1,12 +1,13 @@
 #pragma once
-// The composer's rules, read from the chat state at each of its
-// notifications: which controls the action row shows, whether and how the
-// send button sends, the guest's character counter, the placeholder, the tier
-// pill, the research toggle, the attach menu and the account's web-search
-// setting; and its actions: the key handler, send and stop, the attach menu's
-// choices, dropped files, dictation into the text. The composer keeps no
-// message state of its own: the text, attachments and flags live in the chat
-// state. Composer.qml binds to it.
+// The composer's rules, read from the chat state's composer (`ComposerState`)
+// and the few values of the chat state they need, when those change: which
+// controls the action row shows, whether and how the send button sends, the
+// guest's character counter, the placeholder, the tier pill, the research
+// toggle, the attach menu and the account's web-search setting; and its
+// actions: the key handler, send and stop, the attach menu's choices, dropped
+// files, dictation into the text. It keeps no message state of its own: the
+// text, attachments and flags live in the `ComposerState`. Composer.qml binds
+// to it.
 
 #include <QtQml/qqmlregistration.h>
 

@@ -37,7 +37,7 @@ QHash<int, QByteArray> TierOptionListModel::roleNames() const {
 
 QVariant TierOptionListModel::roleData(const TierOption& option, int role) const {
   switch (role) {
-    case TierRole: return QVariant::fromValue(static_cast<ChatController::Tier>(option.tier));
+    case TierRole: return QVariant::fromValue(static_cast<ComposerState::Tier>(option.tier));
     case KeyRole: return tavro::keyOf(option.tier);
     case LabelRole: return option.label;
     case DescriptionRole: return option.description;
@@ -56,16 +56,23 @@ TierSheetController::TierSheetController(QObject* parent)
 
 void TierSheetController::setChat(ChatController* chat) {
   if (chat_ == chat) return;
-  if (chat_) disconnect(chat_, nullptr, this, nullptr);
-  if (chat_) disconnect(chat_->guestLimits(), nullptr, this, nullptr);
+  if (chat_) {
+    disconnect(chat_, nullptr, this, nullptr);
+    disconnect(chat_->composer(), nullptr, this, nullptr);
+    disconnect(chat_->guestLimits(), nullptr, this, nullptr);
+  }
   chat_ = chat;
-  if (chat) connect(chat, &ChatController::changed, this, &TierSheetController::refresh);
-  if (chat) connect(chat->guestLimits(), &GuestLimitsController::changed, this, &TierSheetController::refresh);
+  if (chat) {
+    connect(chat->composer(), &ComposerState::tierChanged, this, &TierSheetController::refresh);
+    connect(chat->composer(), &ComposerState::rulesChanged, this, &TierSheetController::refresh);
+    connect(chat, &ChatController::guestChanged, this, &TierSheetController::refresh);
+    connect(chat->guestLimits(), &GuestLimitsController::changed, this, &TierSheetController::refresh);
+  }
   emit chatChanged();
   refresh();
 }
 
-bool TierSheetController::choose(ChatController::Tier tier) {
+bool TierSheetController::choose(ComposerState::Tier tier) {
   return chat_ && chat_->setTier(static_cast<TavroTier>(tier));
 }
 
@@ -81,7 +88,7 @@ void TierSheetController::refresh() {
       TierOption row{.tier = tier,
                      .label = composerTierName(l10n, tier),
                      .description = composerTierDescription(l10n, tier),
-                     .selected = chat_->tier() == tier,
+                     .selected = chat_->composer()->tier() == tier,
                      .locked = !chat_->isTierAllowed(tier),
                      .lockLabel = lockLabel};
       row.accessibleName = row.locked ? l10n.tierLockedSemantics(row.label, lockLabel) : row.label;

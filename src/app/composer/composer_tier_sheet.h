@@ -1,8 +1,8 @@
 #pragma once
 // The answer-tier sheet opened by the composer's tier pill: one row per tier
 // (quick, standard, complex), each selected, locked or free, and the note
-// under them when a tier is locked. Rebuilt at every notification of the
-// chat state while the sheet is open. TierSheet.qml binds to it.
+// under them when a tier is locked. Rebuilt when the tier, the locks or the
+// account's kind change. TierSheet.qml binds to it.
 
 #include <QtQml/qqmlregistration.h>
 
@@ -42,7 +42,7 @@ class TierOptionListModel : public RecordListModel<TierOption, int> {
 
  public:
   enum Role {
-    TierRole = Qt::UserRole + 1,  ///< "tier": the tier (ChatController.Tier)
+    TierRole = Qt::UserRole + 1,  ///< "tier": the tier (ComposerState.Tier)
     KeyRole,                      ///< "key": "quick", "standard" or "complex"
     LabelRole,                    ///< "label": the tier's name
     DescriptionRole,              ///< "description": its one-line description
@@ -80,7 +80,7 @@ class TierSheetController : public QObject {
   QString note() const { return note_; }
 
   /// Picks a row's tier; true when it was set (the sheet then closes).
-  Q_INVOKABLE bool choose(tavro::ChatController::Tier tier);
+  Q_INVOKABLE bool choose(tavro::ComposerState::Tier tier);
 
  signals:
   void chatChanged();
