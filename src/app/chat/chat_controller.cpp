@@ -44,6 +44,7 @@ ChatController::ChatController(ApiClient& api, DeviceController* device, bool gu
       searchList_(new ConversationListModel(this)),
       isGuest_(guest),
       tier_(initialTier(guest, preferences)) {
+  publications_ = makePublications(api);
   if (!device_) {
     device_ = new DeviceController(preferences, PlatformKind::desktop, this);
     ownsDevice_ = true;
@@ -108,6 +109,7 @@ void ChatController::dispose() {
     stream_ = nullptr;
   }
   attachments_->dispose();
+  publications_->dispose();
   disconnect(workspace_, nullptr, this, nullptr);
   workspace_->dispose();
   if (device_) {

@@ -79,10 +79,7 @@ QCoro::Task<> ChatController::openConversation(QString id) {
     if (streamConversationKey_ != id) {
       setCache(id, withFailureNotes(detail.messages(), messagesOf(id)));
       replaceConversation(detail.conversation());
-      if (detail.publication())
-        publications_.insert_or_assign(id, *detail.publication());
-      else
-        publications_.erase(id);
+      publications_->adopt(id, detail.publication());
     }
   } catch (const ApiException& error) {
     if (!self || disposed_) co_return;
@@ -284,7 +281,7 @@ QCoro::Task<> ChatController::deleteConversation(QString id) {
   conversations_.removeIf([&](const Conversation& c) { return c.id() == id; });
   if (filteredConversations_) filteredConversations_->removeIf([&](const Conversation& c) { return c.id() == id; });
   takeCache(id);
-  publications_.erase(id);
+  publications_->forget(id);
   workspace_->close(id);
   if (currentId_ == id) {
     currentId_.reset();
@@ -305,7 +302,7 @@ QCoro::Task<> ChatController::deleteAllConversations() {
   filteredConversations_ = projectFilter_ ? std::optional(QList<Conversation>()) : std::nullopt;
   cache_.clear();
   cacheOrder_.clear();
-  publications_.clear();
+  publications_->forgetAll();
   workspace_->forgetAll();
   currentId_.reset();
   loadError_.reset();

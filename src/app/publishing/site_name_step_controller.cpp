@@ -7,6 +7,7 @@
 #include "publishing/publishing_state.h"
 #include "publishing/site_name_controller.h"
 #include "chat/chat_controller.h"
+#include "publishing/publications_controller.h"
 
 namespace tavro {
 
@@ -48,10 +49,10 @@ void SiteNameStepController::makeNames() {
   if (!creation) return;
   std::optional<QString> conversationTitle;
   if (const std::optional<Conversation> current = chat_->current()) conversationTitle = current->title();
-  QPointer<ChatController> chat = chat_;
-  auto check = [chat](QString name) -> QCoro::Task<SiteNameCheck> {
-    if (!chat) throw ApiException(0);
-    return chat->checkSiteName(std::move(name));
+  QPointer<PublicationsController> sites = chat_->publicationsController();
+  auto check = [sites](QString name) -> QCoro::Task<SiteNameCheck> {
+    if (!sites) throw ApiException(0);
+    return sites->checkSiteName(std::move(name));
   };
   names_ = new SiteNameController(check, siteNameStart(creation->title(), conversationTitle), true, std::nullopt,
                                   this);
@@ -85,7 +86,7 @@ QCoro::Task<> SiteNameStepController::publish(QString messageId, QString name) {
   QPointer<SiteNameStepController> self(this);
   std::optional<ApiException> failure;
   try {
-    QCoro::Task<Publication> publishing = chat_->publish(std::move(messageId), std::move(name));
+    QCoro::Task<Publication> publishing = chat_->publicationsController()->publish(std::move(messageId), std::move(name));
     co_await std::move(publishing);
   } catch (const ApiException& error) {
     failure = error;
