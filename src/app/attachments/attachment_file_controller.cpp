@@ -227,7 +227,7 @@ QCoro::Task<> AttachmentFileController::runSave(bool generatedFile, std::optiona
   NoticeController* notices = NoticeController::instance();
   QCoro::Task<> saving =
       saveAttachment(&chat_->attachments()->api(), uploadId_, name, mime, fileControllerKind(kind_), generatedFile, origin);
-  QCoro::Task<bool> reporting = notices->reportFailure(std::move(saving), notices, &downloadFailedText);
+  QCoro::Task<bool> reporting = notices->reportFailure(std::move(saving), this, &downloadFailedText);
   co_await std::move(reporting);
   if (self && generatedFile) self->setBusy(false);
 }
@@ -237,7 +237,7 @@ QCoro::Task<> AttachmentFileController::runLink() {
   setBusy(true);
   NoticeController* notices = NoticeController::instance();
   QCoro::Task<> opening = openAttachmentLink(&chat_->attachments()->api(), uploadId_);
-  QCoro::Task<bool> reporting = notices->reportFailure(std::move(opening), notices, &downloadFailedText);
+  QCoro::Task<bool> reporting = notices->reportFailure(std::move(opening), this, &downloadFailedText);
   co_await std::move(reporting);
   if (self) self->setBusy(false);
 }

@@ -44,8 +44,11 @@ CreationViewBase::CreationViewBase(QObject* parent) : QObject(parent) {
 void CreationViewBase::setChat(ChatController* chat) {
   if (chat_ == chat) return;
   if (chat_) disconnect(chat_, nullptr, this, nullptr);
+  if (chat_) disconnect(chat_->publicationsController(), nullptr, this, nullptr);
   chat_ = chat;
   if (chat) connect(chat, &ChatController::changed, this, &CreationViewBase::refresh);
+  // A card shows whether its creation is online.
+  if (chat) connect(chat->publicationsController(), &PublicationsController::publicationChanged, this, [this] { emit changed(); });
   emit chatChanged();
   refresh();
 }

@@ -67,10 +67,11 @@ QCoro::Task<> fetchArchive(ApiClient* api, QString messageId, QString name, std:
 
 }  // namespace
 
-QCoro::Task<> saveCreationArchive(ApiClient* api, QString messageId, QString title, std::optional<QRectF> origin) {
+QCoro::Task<> saveCreationArchive(ApiClient* api, QString messageId, QString title, std::optional<QRectF> origin,
+                                  QPointer<QObject> owner) {
   NoticeController* notices = NoticeController::instance();
   QCoro::Task<> fetching = fetchArchive(api, std::move(messageId), fileSlug(title) + QStringLiteral(".zip"), origin);
-  QCoro::Task<bool> reporting = notices->reportFailure(std::move(fetching), notices, [](const ApiException& error) {
+  QCoro::Task<bool> reporting = notices->reportFailure(std::move(fetching), std::move(owner), [](const ApiException& error) {
     return AppLocalizations::of().downloadFailed(error.message());
   });
   co_await std::move(reporting);
@@ -78,7 +79,7 @@ QCoro::Task<> saveCreationArchive(ApiClient* api, QString messageId, QString tit
 
 QCoro::Task<> CreationPreviewController::runDownload(QString messageId, std::optional<QRectF> origin) {
   QPointer<CreationPreviewController> self(this);
-  QCoro::Task<> saving = saveCreationArchive(client(), std::move(messageId), title(), origin);
+  QCoro::Task<> saving = saveCreationArchive(client(), std::move(messageId), title(), origin, this);
   co_await std::move(saving);
   if (!self) co_return;
   downloading_ = false;

@@ -230,7 +230,9 @@ class CreationPreviewController : public QObject, public QQmlParserStatus {
 };
 
 /// Fetches a creation's archive and saves it as "<title>.zip"; the outcome
-/// goes to the snack bar through `Notices` (nothing when the person cancelled).
-QCoro::Task<> saveCreationArchive(ApiClient* api, QString messageId, QString title, std::optional<QRectF> origin);
+/// goes to the snack bar through `Notices` (nothing when the person cancelled;
+/// a refusal only while `owner` lives).
+QCoro::Task<> saveCreationArchive(ApiClient* api, QString messageId, QString title, std::optional<QRectF> origin,
+                                  QPointer<QObject> owner);
 
 }  // namespace tavro

@@ -247,7 +247,7 @@ QCoro::Task<> PublicationSheetController::runDownload(QString messageId, QString
                                                       std::optional<QRectF> origin) {
   QPointer<PublicationSheetController> self(this);
   QCoro::Task<> saving =
-      saveCreationArchive(&chat_->publicationsController()->api(), std::move(messageId), std::move(title), origin);
+      saveCreationArchive(&chat_->publicationsController()->api(), std::move(messageId), std::move(title), origin, this);
   co_await std::move(saving);
   if (!self) co_return;
   self->setBusy(self->downloading_, false);
