@@ -12,18 +12,6 @@ namespace tavro {
 
 namespace {
 
-// Throws ApiException, except the refusal that asks for an account, which
-// `accountRequired` tells.
-QCoro::Task<> publishOnly(QPointer<PublicationsController> sites, QString messageId, bool* accountRequired) {
-  try {
-    QCoro::Task<Publication> publishing = sites->publish(std::move(messageId));
-    co_await std::move(publishing);
-  } catch (const ApiException& error) {
-    if (!error.hasCode("account_required")) throw;
-    *accountRequired = true;
-  }
-}
-
 QString publishRefusalText(const ApiException& error) { return publishErrorText(AppLocalizations::of(), error); }
 
 }  // namespace
@@ -67,7 +55,7 @@ QCoro::Task<> PublishFlowController::republish(QString messageId, QString messag
   QPointer<PublishingState> state = PublishingState::of(chat);
   state->setPublishing(messageId, true);
   bool accountRequired = false;
-  QCoro::Task<> publishing = publishOnly(chat->publicationsController(), messageId, &accountRequired);
+  QCoro::Task<> publishing = publishOrAskAccount(chat->publicationsController(), messageId, std::nullopt, &accountRequired);
   QCoro::Task<bool> reporting =
       NoticeController::instance()->reportFailure(std::move(publishing), this, &publishRefusalText);
   const bool published = co_await std::move(reporting);
