@@ -28,8 +28,9 @@ fake::Json pageReply(const std::string& id) {
           {"role", "assistant"},
           {"status", "complete"},
           {"created_at", "2026-12-14T10:00:00Z"},
-          {"content", "Voici :\n\n```html\n<!doctype html><html><head><title>Pain</title></head>"
-                      "<body><h1>Pain</h1></body></html>\n```\n"}};
+          {"content",
+           "Voici :\n\n```html\n<!doctype html><html><head><title>Pain</title></head>"
+           "<body><h1>Pain</h1></body></html>\n```\n"}};
 }
 
 // A conversation "c_b" whose last reply made a page, opened.
@@ -37,9 +38,16 @@ void openPageConversation(ChatFixture& f) {
   {
     std::lock_guard lock(f.svc.state().lock());
     fake::AccountContent& a = f.svc.state().slot<fake::ContentStore>().accounts.begin()->second;
-    a.conversations.push_back({{"id", "c_b"}, {"title", "Boulangerie"}, {"updated_at", "2026-12-14T10:00:00Z"},
-                               {"starred", false}, {"project_id", nullptr}, {"unread", false}});
-    a.messages["c_b"] = {{{"id", "m_b1"}, {"role", "user"}, {"content", "Une page"}, {"status", "complete"},
+    a.conversations.push_back({{"id", "c_b"},
+                               {"title", "Boulangerie"},
+                               {"updated_at", "2026-12-14T10:00:00Z"},
+                               {"starred", false},
+                               {"project_id", nullptr},
+                               {"unread", false}});
+    a.messages["c_b"] = {{{"id", "m_b1"},
+                          {"role", "user"},
+                          {"content", "Une page"},
+                          {"status", "complete"},
                           {"created_at", "2026-12-14T09:00:00Z"}},
                          pageReply("m_b2")};
   }
@@ -51,9 +59,12 @@ void startOperation(const QString& source, ChatFixture& f, std::vector<std::uniq
   if (source.startsWith(u"sidebar")) {
     auto sidebar = std::make_unique<tavro::SidebarController>();
     sidebar->setChat(f.chat.get());
-    if (source == u"sidebar rename") sidebar->rename(QStringLiteral("c_b"), QStringLiteral("Pains"));
-    else if (source == u"sidebar star") sidebar->toggleStar(QStringLiteral("c_b"), true);
-    else sidebar->remove(QStringLiteral("c_b"));
+    if (source == u"sidebar rename")
+      sidebar->rename(QStringLiteral("c_b"), QStringLiteral("Pains"));
+    else if (source == u"sidebar star")
+      sidebar->toggleStar(QStringLiteral("c_b"), true);
+    else
+      sidebar->remove(QStringLiteral("c_b"));
     keep.push_back(std::move(sidebar));
   } else if (source == u"republish") {
     auto sheet = std::make_unique<tavro::PublicationSheetController>();
@@ -112,8 +123,8 @@ class TestNotices : public QObject {
     };
     for (const auto& [source, method, path] : sources)
       for (const int status : {409, 401, 419})
-        QTest::addRow("%s, %d", source, status) << QString::fromLatin1(source) << QString::fromLatin1(method)
-                                                << QString::fromLatin1(path) << status;
+        QTest::addRow("%s, %d", source, status)
+            << QString::fromLatin1(source) << QString::fromLatin1(method) << QString::fromLatin1(path) << status;
   }
   void refusalsReachTheOneNotice() {
     QFETCH(QString, source);

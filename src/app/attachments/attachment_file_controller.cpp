@@ -225,8 +225,8 @@ QCoro::Task<> AttachmentFileController::runSave(bool generatedFile, std::optiona
                                        : mime_;
   if (generatedFile) setBusy(true);
   NoticeController* notices = NoticeController::instance();
-  QCoro::Task<> saving =
-      saveAttachment(&chat_->attachments()->api(), uploadId_, name, mime, fileControllerKind(kind_), generatedFile, origin);
+  QCoro::Task<> saving = saveAttachment(&chat_->attachments()->api(), uploadId_, name, mime,
+                                        fileControllerKind(kind_), generatedFile, origin);
   QCoro::Task<bool> reporting = notices->reportFailure(std::move(saving), this, &downloadFailedText);
   co_await std::move(reporting);
   if (self && generatedFile) self->setBusy(false);

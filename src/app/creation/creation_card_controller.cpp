@@ -48,7 +48,9 @@ void CreationViewBase::setChat(ChatController* chat) {
   chat_ = chat;
   if (chat) connect(chat, &ChatController::changed, this, &CreationViewBase::refresh);
   // A card shows whether its creation is online.
-  if (chat) connect(chat->publicationsController(), &PublicationsController::publicationChanged, this, [this] { emit changed(); });
+  if (chat)
+    connect(chat->publicationsController(), &PublicationsController::publicationChanged, this,
+            [this] { emit changed(); });
   emit chatChanged();
   refresh();
 }

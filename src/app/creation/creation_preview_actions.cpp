@@ -71,9 +71,10 @@ QCoro::Task<> saveCreationArchive(ApiClient* api, QString messageId, QString tit
                                   QPointer<QObject> owner) {
   NoticeController* notices = NoticeController::instance();
   QCoro::Task<> fetching = fetchArchive(api, std::move(messageId), fileSlug(title) + QStringLiteral(".zip"), origin);
-  QCoro::Task<bool> reporting = notices->reportFailure(std::move(fetching), std::move(owner), [](const ApiException& error) {
-    return AppLocalizations::of().downloadFailed(error.message());
-  });
+  QCoro::Task<bool> reporting =
+      notices->reportFailure(std::move(fetching), std::move(owner), [](const ApiException& error) {
+        return AppLocalizations::of().downloadFailed(error.message());
+      });
   co_await std::move(reporting);
 }
 

@@ -201,7 +201,8 @@ QCoro::Task<> PublicationSheetController::runRepublish(QString messageId) {
   QCoro::Task<Publication> publishing = chat_->publicationsController()->publish(std::move(messageId));
   QCoro::Task<> published = discardResult(std::move(publishing));
   QCoro::Task<bool> reporting = NoticeController::instance()->reportFailure(
-      std::move(published), this, [](const ApiException& error) { return publishErrorText(AppLocalizations::of(), error); });
+      std::move(published), this,
+      [](const ApiException& error) { return publishErrorText(AppLocalizations::of(), error); });
   const bool done = co_await std::move(reporting);
   if (!self) co_return;
   self->setBusy(self->republishing_, false);
@@ -247,7 +248,8 @@ QCoro::Task<> PublicationSheetController::runDownload(QString messageId, QString
                                                       std::optional<QRectF> origin) {
   QPointer<PublicationSheetController> self(this);
   QCoro::Task<> saving =
-      saveCreationArchive(&chat_->publicationsController()->api(), std::move(messageId), std::move(title), origin, this);
+      saveCreationArchive(&chat_->publicationsController()->api(), std::move(messageId), std::move(title), origin,
+                          this);
   co_await std::move(saving);
   if (!self) co_return;
   self->setBusy(self->downloading_, false);

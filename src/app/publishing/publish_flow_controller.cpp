@@ -55,7 +55,8 @@ QCoro::Task<> PublishFlowController::republish(QString messageId, QString messag
   QPointer<PublishingState> state = PublishingState::of(chat);
   state->setPublishing(messageId, true);
   bool accountRequired = false;
-  QCoro::Task<> publishing = publishOrAskAccount(chat->publicationsController(), messageId, std::nullopt, &accountRequired);
+  QCoro::Task<> publishing =
+      publishOrAskAccount(chat->publicationsController(), messageId, std::nullopt, &accountRequired);
   QCoro::Task<bool> reporting =
       NoticeController::instance()->reportFailure(std::move(publishing), this, &publishRefusalText);
   const bool published = co_await std::move(reporting);

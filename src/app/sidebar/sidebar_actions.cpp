@@ -136,7 +136,8 @@ QCoro::Task<> SidebarController::helpTask() {
   const QString page = QStringLiteral("help");
   QCoro::Task<bool> opening = openSitePage(page);
   const bool opened = co_await std::move(opening);
-  if (!opened && self) NoticeController::instance()->inform(AppLocalizations::of().linkOpenFailed(sitePageAddress(page).toString()));
+  if (!opened && self)
+    NoticeController::instance()->inform(AppLocalizations::of().linkOpenFailed(sitePageAddress(page).toString()));
 }
 
 void SidebarController::toggleStar(const QString& id, bool starred) {
