@@ -2,6 +2,7 @@
 // optimistic rating put back after a refusal, and generated files handed to
 // the composer.
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include "chat_testing.h"
@@ -59,6 +60,48 @@ class TestChatPublications : public QObject {
     f.svc.on("DELETE", "/api/publications/s_1", fake::Response::noContent());
     QVERIFY(!finish(f.chat->unpublish(*f.chat->publication())).error);
     QVERIFY(f.chat->publications().empty());
+  }
+
+  // Publishing and taking a site down tell the publications' listeners
+  // only: no list, composer, row or catch-all notification.
+  void publishingNotifiesThePublicationsOnly() {
+    ChatFixture f;
+    QVERIFY(finish(f.chat->loadConversations()).done);
+    QVERIFY(finish(f.chat->openConversation(QStringLiteral("c_1"))).done);
+    QVERIFY(runUntil([&] { return !f.chat->loadingMessages(); }));
+    f.svc.on("POST", "/api/messages/m_2/publish", publicationAnswer("s_1", "soupes"));
+    f.svc.on("DELETE", "/api/publications/s_1", fake::Response::noContent());
+    tavro::PublicationsController* sites = f.chat->publicationsController();
+    QCOMPARE(f.chat->property("publications").value<tavro::PublicationsController*>(), sites);
+
+    QSignalSpy published(sites, &tavro::PublicationsController::publicationChanged);
+    QSignalSpy changed(f.chat.get(), &ChatController::changed);
+    QSignalSpy list(f.chat->conversations(), &tavro::ConversationListController::listChanged);
+    QSignalSpy composer(f.chat->composer(), &tavro::ComposerState::textChanged);
+    QSignalSpy rows(f.chat->messages(), &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(f.chat->messages(), &QAbstractItemModel::modelReset);
+    QSignalSpy recent(f.chat->conversations()->recentList(), &QAbstractItemModel::dataChanged);
+
+    QVERIFY(!finish(sites->publish(QStringLiteral("m_2"))).error);
+    QCOMPARE(published.size(), 1);
+    QCOMPARE(published.first().first().toString(), QStringLiteral("c_1"));
+    QVERIFY(f.chat->publication());
+    QVERIFY(!finish(sites->unpublish(*f.chat->publication())).error);
+    QCOMPARE(published.size(), 2);
+    QCOMPARE(published.last().first().toString(), QStringLiteral("c_1"));
+    QVERIFY(!f.chat->publication());
+
+    QCoreApplication::processEvents();
+    QCOMPARE(changed.size(), 0);
+    QCOMPARE(list.size(), 0);
+    QCOMPARE(composer.size(), 0);
+    QCOMPARE(rows.size(), 0);
+    QCOMPARE(reset.size(), 0);
+    QCOMPARE(recent.size(), 0);
+
+    // The same site learnt again from the service is no change.
+    sites->adopt(QStringLiteral("c_1"), std::nullopt);
+    QCOMPARE(published.size(), 2);
   }
 
   void theHostingPartnerIsFetchedOnceAndAskedAgainAfterAFailure() {

@@ -22,6 +22,7 @@
 #include "chat/chat_testing.h"
 #include "main/locale_controller.h"
 #include "support/chat_screen_window.h"
+#include "support/notice_spy.h"
 #include "support/qml_window.h"
 #include "support/screen_test.h"
 #include "support/test_support.h"
@@ -501,7 +502,7 @@ class TestChatScreen : public tavro::test::ScreenTest {
     auto* pane = f.screen->property("pane").value<tavro::ChatPaneController*>();
     QQuickItem* star = findItem(f.item(QStringLiteral("chatHeader")), QStringLiteral("starConversation"));
     QTRY_VERIFY(visibleOnScreen(star));
-    QSignalSpy failed(pane, &tavro::ChatPaneController::starFailed);
+    tavro::test::NoticeSpy failed;
     // The list reload after the reply would otherwise answer after the star.
     QTRY_VERIFY(f.chat.requests("GET", "/api/conversations") >= 1 &&
                 !f.chat.chat->conversations()->loadingConversations());
@@ -517,7 +518,7 @@ class TestChatScreen : public tavro::test::ScreenTest {
     QVERIFY(!pane->starred());
     QTRY_COMPARE(failed.size(), 1);
     QVERIFY(pane->starred());
-    QVERIFY(!failed.first().first().value<tavro::ApiError>().message().isEmpty());
+    QVERIFY(failed.texts.first().startsWith(l10n().saveFailed(QString()).left(10)));
 
     // The draft has no star.
     f.chat.chat->newConversation();

@@ -9,6 +9,7 @@
 
 #include "chat/chat_testing.h"
 #include "creation/creation_preview_controller.h"
+#include "support/notice_spy.h"
 #include "util/file_export.h"
 
 using namespace tavro;
@@ -138,11 +139,11 @@ class TestCreationPreview : public QObject {
     ws.setChat(f.chat.get());
     ws.setMessageKey(key);
     QVERIFY(ws.hasCreation());
-    QSignalSpy snacks(&ws, &CreationPreviewController::snack);
+    test::NoticeSpy snacks;
     ws.download();
     ws.download();
     QTRY_COMPARE(snacks.size(), 1);
-    QCOMPARE(snacks.first().first().toString(), "Saved to /home/me/Downloads/salon-lumiere.zip");
+    QCOMPARE(snacks.texts.first(), "Saved to /home/me/Downloads/salon-lumiere.zip");
     QCOMPARE(f.requests("GET", "/api/messages/"), size_t(1));
     QCOMPARE(saved.size(), 1);
     QVERIFY(saved.first().startsWith("PK\x03\x04"));
@@ -152,7 +153,7 @@ class TestCreationPreview : public QObject {
     f.svc.on("GET", "/api/messages/[^/]+/creation.zip", fake::Response::error(500, "server_error", "boom"));
     ws.download();
     QTRY_COMPARE(snacks.size(), 2);
-    const QString failure = snacks.last().first().toString();
+    const QString failure = snacks.texts.last();
     QVERIFY2(failure.startsWith("The download failed. ") && failure.size() > 21, qPrintable(failure));
     QVERIFY(!ws.downloading());
     fileSaver() = previous;
@@ -161,10 +162,10 @@ class TestCreationPreview : public QObject {
   void downloadWaitsForTheWriting() {
     CreationPreviewController ws;
     ws.setCreation(creationOf(projectOf(kSite), true, "app.js"));
-    QSignalSpy snacks(&ws, &CreationPreviewController::snack);
+    test::NoticeSpy snacks;
     ws.download();
     QCOMPARE(snacks.size(), 1);
-    QCOMPARE(snacks.first().first().toString(), "The download will be available once the response is complete.");
+    QCOMPARE(snacks.texts.first(), "The download will be available once the response is complete.");
     QVERIFY(!ws.downloading());
   }
 };

@@ -12,6 +12,7 @@
 #include "sidebar/sidebar_controller.h"
 #include "sidebar/sidebar_labels.h"
 #include "support/manual_clock.h"
+#include "support/notice_spy.h"
 
 using tavro::ChatController;
 using tavro::Json;
@@ -225,7 +226,7 @@ class TestSidebarState : public QObject {
     f.svc.on("DELETE", "/api/conversations/c_a", answer);
     SidebarController sidebar;
     sidebar.setChat(f.chat.get());
-    QSignalSpy snacks(&sidebar, &SidebarController::snack);
+    tavro::test::NoticeSpy snacks;
 
     QString id = QString::fromLatin1("c_a");
     const QString held = id;
@@ -238,7 +239,7 @@ class TestSidebarState : public QObject {
       sidebar.remove(id);
     QVERIFY(runUntil([&] { return snacks.size() == 1; }));
     // A refusal's sentence, or the deletion's.
-    QCOMPARE(snacks.front().front().toString() == l10n().conversationDeleted(), !refused);
+    QCOMPARE(snacks.texts.front() == l10n().conversationDeleted(), !refused);
     QCOMPARE(sharers(id), 2);
     QCOMPARE(held, QStringLiteral("c_a"));
   }

@@ -40,14 +40,23 @@ ApiError ApiError::from(const ApiException& error) {
   return out;
 }
 
-QCoro::Task<> reportFailure(QCoro::Task<> call, QPointer<QObject> owner, std::function<void(const ApiError&)> report) {
-  std::optional<ApiError> failure;
+QCoro::Task<bool> reportFailure(QCoro::Task<> call, QPointer<QObject> owner,
+                                std::function<void(const ApiError&, const ApiException&)> report) {
+  std::optional<ApiException> refused;
   try {
     co_await std::move(call);
   } catch (const ApiException& error) {
-    if (!error.endsSession()) failure = ApiError::from(error);
+    refused = error;
   }
-  if (failure && owner) report(*failure);
+  if (!refused) co_return true;
+  if (!refused->endsSession() && owner) report(ApiError::from(*refused), *refused);
+  co_return false;
+}
+
+QCoro::Task<bool> reportFailure(QCoro::Task<> call, QPointer<QObject> owner,
+                                std::function<void(const ApiError&)> report) {
+  return reportFailure(std::move(call), std::move(owner),
+                       [report = std::move(report)](const ApiError& error, const ApiException&) { report(error); });
 }
 
 }  // namespace tavro

@@ -1,9 +1,11 @@
 #pragma once
 // What a screen learns of a failed call that it started: the catalog text in
-// the interface language and the kind of failure. Every QML entry point that
-// starts a coroutine reports its ApiException through a signal
-// `<operation>Failed(tavro::ApiError error)`; `reportFailure` runs that
-// convention, silent on 401 and 419 (the session has already signed out).
+// the interface language and the kind of failure. The one route from a
+// coroutine started in QML to the screen is `NoticeController::reportFailure`
+// (main/notice_controller.h, QML singleton `Notices`); `reportFailure` below
+// is its core, used directly only where a failure belongs to one control
+// (an inline message by a field): silent on 401 and 419 (the session has
+// already signed out).
 
 #include <QtQml/qqmlregistration.h>
 
@@ -47,6 +49,12 @@ class ApiError {
   ApiError() = default;
   /// The failure with its text in the interface language (the catalog scope must exist).
   static ApiError from(const ApiException& error);
+  /// The same failure told by the catalog text of the operation that met it.
+  ApiError withMessage(QString message) const {
+    ApiError out = *this;
+    out.message_ = std::move(message);
+    return out;
+  }
 
   QString message() const { return message_; }
   Kind kind() const { return kind_; }
@@ -62,9 +70,12 @@ class ApiError {
   int status_ = 0;
 };
 
-/// Runs a call that a screen started: an ApiException ends as `report`
-/// while `owner` lives, except 401 and 419, which stay silent. Other
-/// exceptions are programming errors and propagate.
-QCoro::Task<> reportFailure(QCoro::Task<> call, QPointer<QObject> owner, std::function<void(const ApiError&)> report);
+/// Runs a call that a screen started; true when it succeeded. An
+/// ApiException ends as `report` while `owner` lives, except 401 and 419,
+/// which stay silent. Other exceptions are programming errors and propagate.
+QCoro::Task<bool> reportFailure(QCoro::Task<> call, QPointer<QObject> owner,
+                                std::function<void(const ApiError&, const ApiException&)> report);
+QCoro::Task<bool> reportFailure(QCoro::Task<> call, QPointer<QObject> owner,
+                                std::function<void(const ApiError&)> report);
 
 }  // namespace tavro

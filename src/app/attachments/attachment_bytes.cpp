@@ -64,7 +64,7 @@ QCoro::Task<> AttachmentBytesController::load(QString uploadId) {
   const Attachment attachment(
       Attachment::Data{.id = uploadId, .kind = image_ ? AttachmentKind::image : AttachmentKind::document});
   try {
-    QCoro::Task<QByteArray> loading = loadAttachmentBytes(chat_->api(), attachment);
+    QCoro::Task<QByteArray> loading = loadAttachmentBytes(chat_->attachments()->api(), attachment);
     QByteArray bytes = co_await std::move(loading);
     if (!self || generation != self->generation_) co_return;
     self->bytes_ = std::move(bytes);

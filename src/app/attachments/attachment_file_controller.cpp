@@ -13,7 +13,7 @@
 #include "util/links.h"
 #include "theme/tavro_icons.h"
 #include "util/shown_names.h"
-#include "widgets/snack_host.h"
+#include "main/notice_controller.h"
 
 namespace tavro {
 
@@ -25,8 +25,6 @@ AttachmentKind fileControllerKind(const QString& key) {
 }
 
 const AppLocalizations* fileControllerCatalog() { return L10n::instance() ? L10n::instance()->l10n() : nullptr; }
-
-void showFileSnack(const QString& text) { SnackHost::instance()->show(text); }
 
 }  // namespace
 
@@ -160,23 +158,21 @@ void AttachmentFileController::download(QQuickItem* anchor) {
   runSave(false, originOf(anchor));
 }
 
-QCoro::Task<> AttachmentFileController::runSave(bool generatedFile, std::optional<QRectF> origin) {
-  QPointer<AttachmentFileController> self(this);
-  const QString name = name_;
-  const QString mime = mime_.isEmpty() ? (generatedFile ? QStringLiteral("application/octet-stream")
-                                                        : AttachmentRules::mimeFor(name, fileControllerKind(kind_)))
-                                       : mime_;
-  ApiClient& api = chat_->api();
-  if (generatedFile) setBusy(true);
+namespace {
+
+// Throws ApiException; tells the other outcomes itself.
+QCoro::Task<> saveAttachment(ApiClient* api, QString uploadId, QString name, QString mime, AttachmentKind kind,
+                             bool generatedFile, std::optional<QRectF> origin) {
+  NoticeController* notices = NoticeController::instance();
   try {
     QByteArray bytes;
     if (generatedFile) {
-      UploadApi uploads(api);
-      QCoro::Task<QByteArray> downloading = uploads.uploadContent(uploadId_);
+      UploadApi uploads(*api);
+      QCoro::Task<QByteArray> downloading = uploads.uploadContent(uploadId);
       bytes = co_await std::move(downloading);
     } else {
-      const Attachment attachment(Attachment::Data{.id = uploadId_, .name = name, .kind = fileControllerKind(kind_)});
-      QCoro::Task<QByteArray> loading = loadAttachmentBytes(api, attachment);
+      const Attachment attachment(Attachment::Data{.id = uploadId, .name = name, .kind = kind});
+      QCoro::Task<QByteArray> loading = loadAttachmentBytes(*api, attachment);
       bytes = co_await std::move(loading);
     }
     QCoro::Task<SaveResult> saving = fileSaver()(bytes, name, mime, origin);
@@ -186,41 +182,63 @@ QCoro::Task<> AttachmentFileController::runSave(bool generatedFile, std::optiona
       const QString shown = tavro::shownName(result.path.value_or(name));
       if (generatedFile && result.path && openableSavedDocument(*result.path)) {
         const QUrl saved = QUrl::fromLocalFile(*result.path);
-        SnackHost::instance()->showWithAction(l10n->fileSaved(shown), l10n->generatedFileOpen(),
-                                              [saved] { (void)urlOpener(saved); });
+        notices->inform(l10n->fileSaved(shown), l10n->generatedFileOpen(), [saved] { (void)urlOpener(saved); });
       } else {
-        showFileSnack(l10n->fileSaved(shown));
+        notices->inform(l10n->fileSaved(shown));
       }
     } else if (l10n && result.outcome == SaveOutcome::downloaded) {
-      showFileSnack(l10n->downloadStarted());
+      notices->inform(l10n->downloadStarted());
     }
-  } catch (const ApiException& error) {
-    if (!error.endsSession() && fileControllerCatalog())
-      showFileSnack(fileControllerCatalog()->downloadFailed(error.message()));
+  } catch (const ApiException&) {
+    throw;
   } catch (const std::exception&) {
-    if (fileControllerCatalog()) showFileSnack(fileControllerCatalog()->downloadFailed(QString()));
+    if (fileControllerCatalog()) notices->inform(fileControllerCatalog()->downloadFailed(QString()));
   }
+}
+
+// Throws ApiException.
+QCoro::Task<> openAttachmentLink(ApiClient* api, QString uploadId) {
+  UploadApi uploads(*api);
+  QCoro::Task<UploadLink> asking = uploads.uploadLink(uploadId);
+  const UploadLink link = co_await std::move(asking);
+  bool opened = false;
+  if (const std::optional<QUrl> address = link.uri()) {
+    QCoro::Task<bool> opening = openServiceLink(*address);
+    opened = co_await std::move(opening);
+  }
+  if (!opened && fileControllerCatalog())
+    NoticeController::instance()->inform(fileControllerCatalog()->linkOpenFailed(link.url()));
+}
+
+QString downloadFailedText(const ApiException& error) {
+  const AppLocalizations* l10n = fileControllerCatalog();
+  return l10n ? l10n->downloadFailed(error.message()) : error.message();
+}
+
+}  // namespace
+
+QCoro::Task<> AttachmentFileController::runSave(bool generatedFile, std::optional<QRectF> origin) {
+  QPointer<AttachmentFileController> self(this);
+  const QString name = name_;
+  const QString mime = mime_.isEmpty() ? (generatedFile ? QStringLiteral("application/octet-stream")
+                                                        : AttachmentRules::mimeFor(name, fileControllerKind(kind_)))
+                                       : mime_;
+  if (generatedFile) setBusy(true);
+  NoticeController* notices = NoticeController::instance();
+  QCoro::Task<> saving = saveAttachment(&chat_->attachments()->api(), uploadId_, name, mime,
+                                        fileControllerKind(kind_), generatedFile, origin);
+  QCoro::Task<bool> reporting = notices->reportFailure(std::move(saving), this, &downloadFailedText);
+  co_await std::move(reporting);
   if (self && generatedFile) self->setBusy(false);
 }
 
 QCoro::Task<> AttachmentFileController::runLink() {
   QPointer<AttachmentFileController> self(this);
-  ApiClient& api = chat_->api();
   setBusy(true);
-  try {
-    UploadApi uploads(api);
-    QCoro::Task<UploadLink> asking = uploads.uploadLink(uploadId_);
-    const UploadLink link = co_await std::move(asking);
-    bool opened = false;
-    if (const std::optional<QUrl> address = link.uri()) {
-      QCoro::Task<bool> opening = openServiceLink(*address);
-      opened = co_await std::move(opening);
-    }
-    if (!opened && fileControllerCatalog()) showFileSnack(fileControllerCatalog()->linkOpenFailed(link.url()));
-  } catch (const ApiException& error) {
-    if (!error.endsSession() && fileControllerCatalog())
-      showFileSnack(fileControllerCatalog()->downloadFailed(error.message()));
-  }
+  NoticeController* notices = NoticeController::instance();
+  QCoro::Task<> opening = openAttachmentLink(&chat_->attachments()->api(), uploadId_);
+  QCoro::Task<bool> reporting = notices->reportFailure(std::move(opening), this, &downloadFailedText);
+  co_await std::move(reporting);
   if (self) self->setBusy(false);
 }
 

@@ -4,7 +4,7 @@
 #include "chat/chat_controller.h"
 #include "attachments/attachment_pickers.h"
 #include "util/logging.h"
-#include "widgets/snack_host.h"
+#include "main/notice_controller.h"
 
 namespace tavro {
 
@@ -45,7 +45,7 @@ QCoro::Task<> AttachmentPickController::pickInto(bool media, int source) {
   const int free = attachments_->remaining();
   if (free < 1) {
     if (L10n::instance())
-      SnackHost::instance()->show(L10n::instance()->l10n()->attachTooMany(attachments_->policy().maxFiles()));
+      NoticeController::instance()->inform(L10n::instance()->l10n()->attachTooMany(attachments_->policy().maxFiles()));
     co_return;
   }
   const AttachmentPolicy policy = attachments_->policy();
@@ -58,7 +58,7 @@ QCoro::Task<> AttachmentPickController::pickInto(bool media, int source) {
   } catch (const std::exception& error) {
     qCDebug(lcChat) << (media ? "Sélection de vidéo ou d'audio impossible :" : "Sélection de fichiers impossible :")
                     << error.what();
-    if (self && L10n::instance()) SnackHost::instance()->show(L10n::instance()->l10n()->attachPickFailed());
+    if (self && L10n::instance()) NoticeController::instance()->inform(L10n::instance()->l10n()->attachPickFailed());
     co_return;
   }
   if (!self || !self->attachments_) co_return;

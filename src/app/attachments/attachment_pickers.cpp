@@ -8,7 +8,7 @@
 #include "composer/composer_attachments.h"
 #include "util/file_size.h"
 #include "util/shown_names.h"
-#include "widgets/snack_host.h"
+#include "main/notice_controller.h"
 
 namespace tavro {
 
@@ -115,7 +115,7 @@ void addAttachments(ComposerAttachments& attachments, const QList<PickedFile>& f
   if (files.isEmpty()) return;
   const QList<AttachmentRejection> rejections = attachments.add(files);
   if (rejections.isEmpty() || !L10n::instance()) return;
-  SnackHost::instance()->show(rejectionsText(*L10n::instance()->l10n(), rejections));
+  NoticeController::instance()->inform(rejectionsText(*L10n::instance()->l10n(), rejections));
 }
 
 }  // namespace tavro

@@ -54,7 +54,6 @@ Item {
         id: paneState
         chat: screen.chat
         session: screen.session
-        onStarFailed: (failure) => SnackHost.show(screen.l10n.saveFailed(failure.message))
     }
 
     SidebarController {
@@ -74,7 +73,6 @@ Item {
         }
         onLanguageSheetRequested: languageSheet.open()
         onAccountScreenRequested: screen.accountRequested()
-        onSnack: (message) => SnackHost.show(message)
         onRenameAsked: (id, title) => renameDialog.ask(id, title)
         onDeleteAsked: (id, title) => deleteDialog.ask(id, title)
     }

@@ -46,6 +46,7 @@ ChatController::ChatController(ApiClient& api, DeviceController* device, bool gu
                                      .messageCount = [this](const QString& key) { return messagesOf(key).size(); }},
                                     this)),
       isGuest_(guest) {
+  publications_ = makePublications(api);
   if (!device_) {
     device_ = new DeviceController(preferences, PlatformKind::desktop, this);
     ownsDevice_ = true;
@@ -116,6 +117,7 @@ void ChatController::dispose() {
   list_->dispose();
   replies_->dispose();
   attachments_->dispose();
+  publications_->dispose();
   disconnect(workspace_, nullptr, this, nullptr);
   workspace_->dispose();
   if (device_) {

@@ -67,6 +67,7 @@
 #include "device_actions/device_controller.h"
 #include "chat/message_list_model.h"
 #include "chat/reply_session_controller.h"
+#include "publishing/publications_controller.h"
 #include "workspace_views/workspace_controller.h"
 #include "util/async.h"
 #include "util/clock.h"
@@ -121,6 +122,8 @@ class ChatController : public QObject {
   Q_PROPERTY(QString currentTitle READ currentTitle NOTIFY conversationsChanged)
   /// The open conversation is being fetched and nothing of it is cached.
   Q_PROPERTY(bool loadingMessages READ loadingMessages NOTIFY conversationsChanged)
+  /// The sites of the conversations, the hosting partner, ratings and generated files.
+  Q_PROPERTY(tavro::PublicationsController* publications READ publicationsController CONSTANT)
 
  public:
   /// The key of the conversation written before it exists on the service.
@@ -283,23 +286,28 @@ class ChatController : public QObject {
   static constexpr std::array<std::chrono::milliseconds, 3> kStatusRetryDelays = ToolRelay::kStatusRetryDelays;
   void setStatusRetryDivisor(int divisor) { replies_->tools().setStatusRetryDivisor(divisor); }
 
-  // Publications, ratings and generated files (chat_publications.cpp).
-  std::optional<Publication> publication() const;
-  std::optional<Publication> publicationFor(const Creation& creation) const;
-  const std::map<QString, Publication>& publications() const { return publications_; }
-  /// Throws ApiException.
-  QCoro::Task<Publication> publish(QString messageId, std::optional<QString> name = std::nullopt);
-  QCoro::Task<> unpublish(Publication publication);
-  QCoro::Task<Publication> renamePublication(Publication publication, QString name);
-  QCoro::Task<SiteNameCheck> checkSiteName(QString name, std::optional<QString> slug = std::nullopt);
-  /// One fetch shared by every caller; never fails (nothing on failure, asked again next time).
-  QCoro::Task<std::optional<HostingPartner>> loadHostingPartner();
-  const std::optional<HostingPartner>& hostingPartner() const { return hostingPartner_; }
-  /// Shown at once, put back when the service refuses. Throws ApiException.
-  QCoro::Task<> rate(ChatMessage message, std::optional<QString> value, std::optional<QString> comment = std::nullopt);
-  /// Puts a generated picture (asImage) or document into the composer; nothing
-  /// for a video, a plain file or a file of the other entry.
-  std::optional<AttachmentRejection> attachGenerated(const GeneratedFile& file, bool asImage);
+  // Publications, ratings and generated files (publishing/publications_controller.h).
+  PublicationsController* publicationsController() const { return publications_; }
+  std::optional<Publication> publication() const { return publications_->publication(); }
+  std::optional<Publication> publicationFor(const Creation& creation) const {
+    return publications_->publicationFor(creation);
+  }
+  const std::map<QString, Publication>& publications() const { return publications_->all(); }
+  QCoro::Task<Publication> publish(QString messageId, std::optional<QString> name = std::nullopt) {
+    return publications_->publish(std::move(messageId), std::move(name));
+  }
+  QCoro::Task<> unpublish(Publication publication) { return publications_->unpublish(std::move(publication)); }
+  QCoro::Task<Publication> renamePublication(Publication publication, QString name) {
+    return publications_->rename(std::move(publication), std::move(name));
+  }
+  QCoro::Task<std::optional<HostingPartner>> loadHostingPartner() { return publications_->loadHostingPartner(); }
+  const std::optional<HostingPartner>& hostingPartner() const { return publications_->hostingPartner(); }
+  QCoro::Task<> rate(ChatMessage message, std::optional<QString> value, std::optional<QString> comment = std::nullopt) {
+    return publications_->rate(std::move(message), std::move(value), std::move(comment));
+  }
+  std::optional<AttachmentRejection> attachGenerated(const GeneratedFile& file, bool asImage) {
+    return publications_->attachGenerated(file, asImage);
+  }
 
   int memoryRevision() const { return memoryRevision_; }
   int automationsRevision() const { return automationsRevision_; }
@@ -425,9 +433,8 @@ class ChatController : public QObject {
   bool guestFullNoticeShown_ = false;
 
   // Publications.
-  std::map<QString, Publication> publications_;
-  std::optional<HostingPartner> hostingPartner_;
-  std::optional<SharedOutcome<std::optional<HostingPartner>>> hostingPartnerRequest_;
+  PublicationsController* makePublications(ApiClient& api);
+  PublicationsController* publications_ = nullptr;
 
 
   QTimer notifyTimer_;

@@ -91,10 +91,7 @@ QCoro::Task<> ChatController::openConversation(QString id) {
     if (replies_->conversationKey() != id) {
       setCache(id, withFailureNotes(detail.messages(), messagesOf(id)));
       list_->replaceConversation(detail.conversation());
-      if (detail.publication())
-        publications_.insert_or_assign(id, *detail.publication());
-      else
-        publications_.erase(id);
+      publications_->adopt(id, detail.publication());
     }
   } catch (const ApiException& error) {
     if (!self || disposed_) co_return;
@@ -291,7 +288,7 @@ QCoro::Task<> ChatController::deleteConversation(QString id) {
   if (!self || disposed_) co_return;
   list_->forgetConversation(id);
   takeCache(id);
-  publications_.erase(id);
+  publications_->forget(id);
   workspace_->close(id);
   if (currentId_ == id) {
     currentId_.reset();
@@ -311,7 +308,7 @@ QCoro::Task<> ChatController::deleteAllConversations() {
   list_->forgetAll();
   cache_.clear();
   cacheOrder_.clear();
-  publications_.clear();
+  publications_->forgetAll();
   workspace_->forgetAll();
   currentId_.reset();
   loadError_.reset();

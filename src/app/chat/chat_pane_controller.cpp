@@ -6,6 +6,7 @@
 #include "util/clock.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
+#include "main/notice_controller.h"
 #include "sidebar/sidebar_labels.h"
 
 namespace tavro {
@@ -166,8 +167,9 @@ void ChatPaneController::toggleStar() {
   if (!chat_) return;
   const std::optional<Conversation> current = chat_->current();
   if (!current) return;
-  (void)reportFailure(chat_->setStarred(current->id(), !current->starred()), this,
-                      [this](const ApiError& error) { emit starFailed(error); });
+  (void)NoticeController::instance()->reportFailure(
+      chat_->setStarred(current->id(), !current->starred()), this,
+      [](const ApiException& error) { return AppLocalizations::of().saveFailed(error.message()); });
 }
 
 }  // namespace tavro

@@ -129,7 +129,6 @@ class ChatPaneController : public QObject {
   void footChanged();
   void headerChanged();
   void suggestionsChanged();
-  void starFailed(const tavro::ApiError& error);
 
  private:
   struct View {

@@ -4,73 +4,93 @@
 #include "api/conversation_api.h"
 #include "api/publication_api.h"
 #include "chat/chat_controller.h"
+#include "publishing/publications_controller.h"
 #include "util/logging.h"
 
 namespace tavro {
 
-std::optional<Publication> ChatController::publication() const {
-  if (!currentId_) return std::nullopt;
-  const auto it = publications_.find(*currentId_);
+PublicationsController::PublicationsController(ApiClient& api, Inputs inputs, QObject* parent)
+    : QObject(parent), api_(api), in_(std::move(inputs)) {}
+
+std::optional<Publication> PublicationsController::publicationOf(const QString& conversationId) const {
+  if (conversationId.isEmpty()) return std::nullopt;
+  const auto it = publications_.find(conversationId);
   if (it == publications_.end()) return std::nullopt;
   return it->second;
 }
 
-std::optional<Publication> ChatController::publicationFor(const Creation& creation) const {
-  const std::optional<QString> key =
-      conversationWith(creation.messageId(), creation.messageKey()).value_or(currentIdText());
-  if (!key || key->isEmpty()) return std::nullopt;
-  const auto it = publications_.find(*key);
-  if (it == publications_.end()) return std::nullopt;
-  return it->second;
+std::optional<Publication> PublicationsController::publication() const { return publicationOf(in_.openId()); }
+
+std::optional<Publication> PublicationsController::publicationFor(const Creation& creation) const {
+  const std::optional<QString> key = in_.conversationWith(creation.messageId(), creation.messageKey());
+  return publicationOf(key.value_or(in_.openId()));
 }
 
-QCoro::Task<Publication> ChatController::publish(QString messageId, std::optional<QString> name) {
-  QPointer<ChatController> self(this);
+void PublicationsController::adopt(const QString& conversationId, const std::optional<Publication>& publication) {
+  if (conversationId.isEmpty()) return;
+  const auto it = publications_.find(conversationId);
+  if (!publication) {
+    if (it == publications_.end()) return;
+    publications_.erase(it);
+  } else {
+    if (it != publications_.end() && it->second == *publication) return;
+    publications_.insert_or_assign(conversationId, *publication);
+  }
+  emit publicationChanged(conversationId);
+}
+
+void PublicationsController::forgetAll() {
+  const std::map<QString, Publication> gone = std::exchange(publications_, {});
+  for (const auto& entry : gone) emit publicationChanged(entry.first);
+}
+
+QCoro::Task<Publication> PublicationsController::publish(QString messageId, std::optional<QString> name) {
+  QPointer<PublicationsController> self(this);
   // The conversation that holds the message, found before the wait.
-  const std::optional<QString> holder = conversationWith(messageId).value_or(currentIdText());
+  const std::optional<QString> holder = in_.conversationWith(messageId, std::nullopt).value_or(in_.openId());
   QCoro::Task<Publication> publishing = PublicationApi(api_).publish(messageId, std::move(name));
   const Publication published = co_await std::move(publishing);
   if (!self || disposed_) co_return published;
   QString key = published.conversationId().value_or(QString());
   if (key.isEmpty()) key = holder.value_or(QString());
-  if (!key.isEmpty()) {
-    publications_.insert_or_assign(key, published);
-    notify();
-  }
+  adopt(key, published);
   co_return published;
 }
 
-QCoro::Task<> ChatController::unpublish(Publication publication) {
-  QPointer<ChatController> self(this);
+QCoro::Task<> PublicationsController::unpublish(Publication publication) {
+  QPointer<PublicationsController> self(this);
   QCoro::Task<> removing = PublicationApi(api_).unpublish(publication.slug());
   co_await std::move(removing);
   if (!self || disposed_) co_return;
-  std::erase_if(publications_, [&](const auto& entry) { return entry.second.slug() == publication.slug(); });
-  notify();
+  QStringList gone;
+  for (const auto& entry : publications_)
+    if (entry.second.slug() == publication.slug()) gone.append(entry.first);
+  for (const QString& key : gone) forget(key);
 }
 
-QCoro::Task<Publication> ChatController::renamePublication(Publication publication, QString name) {
-  QPointer<ChatController> self(this);
+QCoro::Task<Publication> PublicationsController::rename(Publication publication, QString name) {
+  QPointer<PublicationsController> self(this);
   QCoro::Task<Publication> renaming = PublicationApi(api_).renamePublication(publication.slug(), std::move(name));
   const Publication renamed = co_await std::move(renaming);
   if (!self || disposed_) co_return renamed;
-  for (auto& entry : publications_)
-    if (entry.second.slug() == publication.slug()) entry.second = renamed;
-  notify();
+  QStringList keys;
+  for (const auto& entry : publications_)
+    if (entry.second.slug() == publication.slug()) keys.append(entry.first);
+  for (const QString& key : keys) adopt(key, renamed);
   co_return renamed;
 }
 
-QCoro::Task<SiteNameCheck> ChatController::checkSiteName(QString name, std::optional<QString> slug) {
+QCoro::Task<SiteNameCheck> PublicationsController::checkSiteName(QString name, std::optional<QString> slug) {
   QCoro::Task<SiteNameCheck> checking = PublicationApi(api_).checkSiteName(std::move(name), std::move(slug));
   co_return co_await std::move(checking);
 }
 
-QCoro::Task<std::optional<HostingPartner>> ChatController::loadHostingPartner() {
+QCoro::Task<std::optional<HostingPartner>> PublicationsController::loadHostingPartner() {
   if (hostingPartnerRequest_) {
     const SharedOutcome<std::optional<HostingPartner>> shared = *hostingPartnerRequest_;
     co_return co_await shared;
   }
-  QPointer<ChatController> self(this);
+  QPointer<PublicationsController> self(this);
   const SharedOutcome<std::optional<HostingPartner>> outcome;
   hostingPartnerRequest_ = outcome;
   std::optional<HostingPartner> partner;
@@ -84,10 +104,12 @@ QCoro::Task<std::optional<HostingPartner>> ChatController::loadHostingPartner() 
     qCDebug(lcChat) << "hébergeur : lecture échouée";
   }
   if (self) {
-    if (fetched)
+    if (fetched) {
       hostingPartner_ = partner;
-    else
+      if (partner) emit hostingPartnerChanged();
+    } else {
       hostingPartnerRequest_.reset();  // the next call asks again
+    }
   }
   // Waiters of a failed fetch read it as no partner.
   SharedOutcome<std::optional<HostingPartner>> done = outcome;
@@ -95,47 +117,68 @@ QCoro::Task<std::optional<HostingPartner>> ChatController::loadHostingPartner() 
   co_return partner;
 }
 
-QCoro::Task<> ChatController::rate(ChatMessage message, std::optional<QString> value, std::optional<QString> comment) {
+QCoro::Task<> PublicationsController::rate(ChatMessage message, std::optional<QString> value,
+                                           std::optional<QString> comment) {
   if (message.isUser() || !message.hasServerId()) co_return;
-  QPointer<ChatController> self(this);
+  QPointer<PublicationsController> self(this);
   const QString key = message.localKey();
-  const std::optional<ChatMessage> shown = messageByKey(key);
+  const std::optional<ChatMessage> shown = in_.messageByKey(key);
   const std::optional<QString> before = shown ? shown->feedback() : message.feedback();
-  const auto showFeedback = [&](const std::optional<QString>& feedback) {
-    patchMessage(key, [&](const ChatMessage& m) {
-      return feedback ? m.copyWith({.feedback = *feedback}) : m.copyWith({.clearFeedback = true});
-    });
-    notify();
-  };
-  showFeedback(value);
+  in_.showFeedback(key, value);
   std::optional<QString> note;
   if (comment && !comment->trimmed().isEmpty()) note = comment->trimmed();
   try {
     QCoro::Task<> sending = ConversationApi(api_).sendFeedback(message.id(), value.value_or(QString()), note);
     co_await std::move(sending);
   } catch (const ApiException&) {
-    if (self && !disposed_) showFeedback(before);
+    if (self && !disposed_) in_.showFeedback(key, before);
     throw;
   }
 }
 
-std::optional<AttachmentRejection> ChatController::attachGenerated(const GeneratedFile& file, bool asImage) {
+std::optional<AttachmentRejection> PublicationsController::attachGenerated(const GeneratedFile& file, bool asImage) {
   const std::optional<Attachment> attachment = file.toAttachment();
   if (!attachment || (attachment->kind() == AttachmentKind::image) != asImage) return std::nullopt;
-  const bool allowed =
-      features() ? features()->uploads() && (asImage ? features()->images() : features()->documents()) : true;
-  if (isGuest_ || !allowed)
+  const std::optional<AiFeatures> features = in_.features();
+  const bool allowed = features ? features->uploads() && (asImage ? features->images() : features->documents()) : true;
+  if (in_.guest() || !allowed)
     return AttachmentRejection{
         .name = file.name(),
         .problem = asImage ? AttachmentProblem::imagesUnsupported : AttachmentProblem::unsupported,
         .kind = attachment->kind()};
-  if (isEditing()) {
-    dropEditing();
-    notify();
-  }
-  std::optional<AttachmentRejection> rejection = attachments_->attachUploaded(*attachment);
-  if (!rejection) requestComposerFocus();
-  return rejection;
+  return in_.attach(*attachment);
+}
+
+// What the chat state lends its publications.
+PublicationsController* ChatController::makePublications(ApiClient& api) {
+  PublicationsController::Inputs inputs{
+      .openId = [this] { return currentIdText(); },
+      .conversationWith =
+          [this](const std::optional<QString>& serverMessageId, const std::optional<QString>& localKey) {
+            return conversationWith(serverMessageId, localKey);
+          },
+      .messageByKey = [this](const QString& localKey) { return messageByKey(localKey); },
+      .showFeedback =
+          [this](const QString& localKey, const std::optional<QString>& feedback) {
+            patchMessage(localKey, [&](const ChatMessage& m) {
+              return feedback ? m.copyWith({.feedback = *feedback}) : m.copyWith({.clearFeedback = true});
+            });
+            notify();
+          },
+      .guest = [this] { return isGuest_; },
+      .features = [this] { return features(); },
+      .attach =
+          [this](const Attachment& attachment) {
+            if (isEditing()) {
+              dropEditing();
+              notify();
+            }
+            std::optional<AttachmentRejection> rejection = attachments_->attachUploaded(attachment);
+            if (!rejection) requestComposerFocus();
+            return rejection;
+          },
+  };
+  return new PublicationsController(api, std::move(inputs), this);
 }
 
 }  // namespace tavro

@@ -47,9 +47,8 @@ Rectangle {
         creations: composer.creations
         onFocusRequested: Qt.callLater(() => field.forceActiveFocus())
         onCaretRequested: (position) => Qt.callLater(() => { field.cursorPosition = position })
-        onMessageRequested: (message) => SnackHost.show(message)
+        onMessageRequested: (message) => Notices.inform(message)
         onFolderUnsupported: unsupportedFolder.createObject(composer).open()
-        onWebSearchFailed: (failure) => SnackHost.show(composer.l10n.saveFailed(failure.message))
         onAttachMenuRequested: attachPopover.openAt(actions.attachButton)
         onUpsellRequested: pickers.showUpsell()
         onPickerRequested: (choice) => pickers.pick(choice)

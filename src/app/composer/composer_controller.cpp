@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
+#include "main/notice_controller.h"
 #include "standins/app_stand_ins.h"
 #include "composer/composer_dictation.h"
 #include "composer/composer_tier_sheet.h"
@@ -286,7 +287,9 @@ void ComposerController::toggleWebSearch() {
   if (!session_) return;
   // An absent setting counts as on.
   const bool next = !webSearchSetting().value_or(true);
-  reportFailure(saveWebSearch(next), this, [this](const ApiError& error) { emit webSearchFailed(error); });
+  (void)NoticeController::instance()->reportFailure(saveWebSearch(next), this, [](const ApiException& error) {
+    return AppLocalizations::of().saveFailed(error.message());
+  });
 }
 
 QCoro::Task<> ComposerController::saveWebSearch(bool on) {

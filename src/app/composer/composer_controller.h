@@ -180,8 +180,6 @@ class ComposerController : public QObject {
   void messageRequested(const QString& message);
   /// This platform cannot give folder access: explain it.
   void folderUnsupported();
-  /// Saving the web-search setting failed.
-  void webSearchFailed(const tavro::ApiError& error);
 
  private:
   struct View {

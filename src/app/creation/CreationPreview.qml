@@ -34,7 +34,6 @@ Rectangle {
         messageKey: root.messageKey
         fileToOpen: root.fileToOpen
         fileRequest: root.fileRequest
-        onSnack: (message) => SnackHost.show(message)
     }
 
     ColumnLayout {

@@ -45,6 +45,7 @@ void CreationViewBase::setChat(ChatController* chat) {
   if (chat_ == chat) return;
   if (chat_) disconnect(chat_, nullptr, this, nullptr);
   if (chat_) disconnect(chat_->replies(), nullptr, this, nullptr);
+  if (chat_) disconnect(chat_->publicationsController(), nullptr, this, nullptr);
   chat_ = chat;
   if (chat) connect(chat, &ChatController::changed, this, &CreationViewBase::refresh);
   // A streamed reply changes its row alone: the card of that reply follows it.
@@ -52,6 +53,10 @@ void CreationViewBase::setChat(ChatController* chat) {
     connect(chat->replies(), &ReplySessionController::replyChanged, this, [this](const QString& key) {
       if (key == key_) refresh();
     });
+  // A card shows whether its creation is online.
+  if (chat)
+    connect(chat->publicationsController(), &PublicationsController::publicationChanged, this,
+            [this] { emit changed(); });
   emit chatChanged();
   refresh();
 }

@@ -12,6 +12,7 @@
 #include "platform/preview_document.h"
 #include "chat/chat_controller.h"
 #include "creation/creation_preview_controller.h"
+#include "main/notice_controller.h"
 #include "util/file_export.h"
 #include "util/logging.h"
 
@@ -28,7 +29,7 @@ void putOnClipboard(const QString& text) {
 void CreationPreviewController::download(QQuickItem* anchor, const QString& messageId) {
   const QString id = messageId.isEmpty() ? this->messageId() : messageId;
   if (id.isEmpty() || writing()) {
-    emit snack(AppLocalizations::of().downloadUnavailable());
+    NoticeController::instance()->inform(AppLocalizations::of().downloadUnavailable());
     return;
   }
   // One archive at a time: a second press while it comes does nothing.
@@ -38,9 +39,11 @@ void CreationPreviewController::download(QQuickItem* anchor, const QString& mess
   runDownload(id, originOf(anchor));
 }
 
-QCoro::Task<std::optional<QString>> saveCreationArchive(ApiClient* api, QString messageId, QString title,
-                                                        std::optional<QRectF> origin) {
-  const QString name = fileSlug(title) + QStringLiteral(".zip");
+namespace {
+
+// Throws ApiException; tells the other outcomes itself.
+QCoro::Task<> fetchArchive(ApiClient* api, QString messageId, QString name, std::optional<QRectF> origin) {
+  const AppLocalizations& l10n = AppLocalizations::of();
   std::optional<QString> message;
   try {
     if (!api) throw std::runtime_error("no client");
@@ -50,54 +53,69 @@ QCoro::Task<std::optional<QString>> saveCreationArchive(ApiClient* api, QString 
     QCoro::Task<SaveResult> saving = fileSaver()(std::move(bytes), name, QStringLiteral("application/zip"), origin);
     const SaveResult saved = co_await std::move(saving);
     if (saved.outcome == SaveOutcome::saved && saved.path)
-      message = AppLocalizations::of().fileSaved(*saved.path);
+      message = l10n.fileSaved(*saved.path);
     else if (saved.outcome == SaveOutcome::downloaded)
-      message = AppLocalizations::of().downloadStarted();
-  } catch (const ApiException& error) {
-    // 401 and 419 already signed the person out.
-    if (error.statusCode() != 401 && error.statusCode() != 419)
-      message = AppLocalizations::of().downloadFailed(error.message());
+      message = l10n.downloadStarted();
+  } catch (const ApiException&) {
+    throw;
   } catch (const std::exception& error) {
     qCWarning(lcChat) << "archive non enregistrée:" << error.what();
-    message = AppLocalizations::of().downloadFailed(AppLocalizations::of().noteError());
+    message = l10n.downloadFailed(l10n.noteError());
   }
-  co_return message;
+  if (message) NoticeController::instance()->inform(*message);
+}
+
+}  // namespace
+
+QCoro::Task<> saveCreationArchive(ApiClient* api, QString messageId, QString title, std::optional<QRectF> origin,
+                                  QPointer<QObject> owner) {
+  NoticeController* notices = NoticeController::instance();
+  QCoro::Task<> fetching = fetchArchive(api, std::move(messageId), fileSlug(title) + QStringLiteral(".zip"), origin);
+  QCoro::Task<bool> reporting =
+      notices->reportFailure(std::move(fetching), std::move(owner), [](const ApiException& error) {
+        return AppLocalizations::of().downloadFailed(error.message());
+      });
+  co_await std::move(reporting);
 }
 
 QCoro::Task<> CreationPreviewController::runDownload(QString messageId, std::optional<QRectF> origin) {
   QPointer<CreationPreviewController> self(this);
-  ApiClient* api = chat_ ? &chat_->api() : api_;
-  QCoro::Task<std::optional<QString>> saving = saveCreationArchive(api, std::move(messageId), title(), origin);
-  const std::optional<QString> message = co_await std::move(saving);
+  QCoro::Task<> saving = saveCreationArchive(client(), std::move(messageId), title(), origin, this);
+  co_await std::move(saving);
   if (!self) co_return;
   downloading_ = false;
   emit downloadingChanged();
-  if (message) emit snack(*message);
+}
+
+ApiClient* CreationPreviewController::client() const {
+  return chat_ ? &chat_->publicationsController()->api() : api_;
 }
 
 void CreationPreviewController::copyPage() {
   if (!creation_) return;
-  putOnClipboard(creationDocument(*creation_, previewApiBase(chat_ ? &chat_->api() : api_),
+  putOnClipboard(creationDocument(*creation_, previewApiBase(client()),
                                   AppLocalizations::of().localeName(), false));
-  emit snack(AppLocalizations::of().codeCopied());
+  NoticeController::instance()->inform(AppLocalizations::of().codeCopied());
 }
 
 void CreationPreviewController::copyFile() {
   putOnClipboard(shownContent());
-  emit snack(AppLocalizations::of().workspaceFileCopied());
+  NoticeController::instance()->inform(AppLocalizations::of().workspaceFileCopied());
 }
 
 void CreationPreviewController::openInBrowser() {
   if (!creation_) return;
-  const QString document = creationDocument(*creation_, previewApiBase(chat_ ? &chat_->api() : api_),
+  const QString document = creationDocument(*creation_, previewApiBase(client()),
                                             AppLocalizations::of().localeName());
   [](QPointer<CreationPreviewController> self, QString page, QString name) -> QCoro::Task<> {
     QCoro::Task<bool> opening = openCreationInBrowser(std::move(page), std::move(name));
     const bool opened = co_await std::move(opening);
-    if (!opened && self) emit self->snack(AppLocalizations::of().previewOpenInBrowserFailed());
+    if (!opened && self) NoticeController::instance()->inform(AppLocalizations::of().previewOpenInBrowserFailed());
   }(this, document, fileSlug(title()));
 }
 
-void CreationPreviewController::linkRefused() { emit snack(AppLocalizations::of().previewLinksDisabled()); }
+void CreationPreviewController::linkRefused() {
+  NoticeController::instance()->inform(AppLocalizations::of().previewLinksDisabled());
+}
 
 }  // namespace tavro

@@ -21,15 +21,27 @@ void CreationPreviewController::componentComplete() {
 
 void CreationPreviewController::setChat(ChatController* chat) {
   if (chat_ == chat) return;
-  if (chat_) disconnect(chat_, nullptr, this, nullptr);
-  if (chat_) disconnect(chat_->replies(), nullptr, this, nullptr);
+  if (chat_) {
+    disconnect(chat_, nullptr, this, nullptr);
+    disconnect(chat_->messages(), nullptr, this, nullptr);
+    disconnect(chat_->conversations(), nullptr, this, nullptr);
+  }
   chat_ = chat;
-  if (chat) connect(chat, &ChatController::changed, this, &CreationPreviewController::follow);
-  // A streamed reply changes its row alone: the creation being written follows it.
-  if (chat)
-    connect(chat->replies(), &ReplySessionController::replyChanged, this, [this](const QString& key) {
-      if (key == messageKey_) follow();
-    });
+  if (chat) {
+    // The creation comes from the open conversation's rows (a streamed reply
+    // changes its row alone); what the view offers from the open
+    // conversation, the account, its features and the reply's end.
+    MessageListModel* rows = chat->messages();
+    connect(rows, &QAbstractItemModel::dataChanged, this, &CreationPreviewController::follow);
+    connect(rows, &QAbstractItemModel::rowsInserted, this, &CreationPreviewController::follow);
+    connect(rows, &QAbstractItemModel::rowsRemoved, this, &CreationPreviewController::follow);
+    connect(rows, &QAbstractItemModel::modelReset, this, &CreationPreviewController::follow);
+    connect(chat, &ChatController::currentIdChanged, this, &CreationPreviewController::follow);
+    connect(chat, &ChatController::guestChanged, this, &CreationPreviewController::follow);
+    connect(chat, &ChatController::replyInProgressChanged, this, &CreationPreviewController::follow);
+    connect(chat->conversations(), &ConversationListController::featuresChanged, this,
+            &CreationPreviewController::follow);
+  }
   emit chatChanged();
   follow();
 }
@@ -112,7 +124,7 @@ void CreationPreviewController::load(bool switchToPreview) {
   }
   // The embedded browser is this desktop's preview engine.
   if (readiness_ != Readiness::Unavailable) {
-    document_ = creationDocument(*creation_, previewApiBase(chat_ ? &chat_->api() : api_),
+    document_ = creationDocument(*creation_, previewApiBase(client()),
                                  AppLocalizations::of().localeName());
     ++reloadToken_;
     emit documentChanged();

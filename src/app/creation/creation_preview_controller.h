@@ -195,8 +195,6 @@ class CreationPreviewController : public QObject, public QQmlParserStatus {
   void selectionChanged();
   void documentChanged();
   void downloadingChanged();
-  /// A message for the window's message bar.
-  void snack(const QString& message);
 
  private:
   void follow();
@@ -207,6 +205,8 @@ class CreationPreviewController : public QObject, public QQmlParserStatus {
   void requestReadiness();
   std::optional<QString> selectedFile() const;
   QCoro::Task<> runDownload(QString messageId, std::optional<QRectF> origin);
+  /// The publications' client, else the one set for tests.
+  ApiClient* client() const;
 
   QPointer<ChatController> chat_;
   ApiClient* api_ = nullptr;
@@ -229,9 +229,10 @@ class CreationPreviewController : public QObject, public QQmlParserStatus {
   QString document_;
 };
 
-/// Fetches a creation's archive and saves it as "<title>.zip"; gives the
-/// snack message of the outcome (nothing when the person cancelled).
-QCoro::Task<std::optional<QString>> saveCreationArchive(ApiClient* api, QString messageId, QString title,
-                                                        std::optional<QRectF> origin);
+/// Fetches a creation's archive and saves it as "<title>.zip"; the outcome
+/// goes to the snack bar through `Notices` (nothing when the person cancelled;
+/// a refusal only while `owner` lives).
+QCoro::Task<> saveCreationArchive(ApiClient* api, QString messageId, QString title, std::optional<QRectF> origin,
+                                  QPointer<QObject> owner);
 
 }  // namespace tavro

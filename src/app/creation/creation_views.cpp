@@ -7,7 +7,7 @@
 #include "creation/creation_texts.h"
 #include "l10n/app_localizations.h"
 #include "models/project_paths.h"
-#include "widgets/snack_host.h"
+#include "main/notice_controller.h"
 
 namespace tavro {
 
@@ -62,10 +62,7 @@ QString CreationViews::glyphFor(const QString& path) { return fileIconGlyph(file
 
 void CreationViews::copyCommand(const QString& command) {
   if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) app->clipboard()->setText(command);
-  if (SnackHost* host = SnackHost::instance()) {
-    host->hide();
-    host->show(AppLocalizations::of().stackCommandCopied());
-  }
+  NoticeController::instance()->inform(AppLocalizations::of().stackCommandCopied());
 }
 
 }  // namespace tavro

@@ -3,7 +3,7 @@
 #include "l10n/l10n.h"
 #include "workspace_views/workspace_view_texts.h"
 #include "util/clipboard.h"
-#include "widgets/snack_host.h"
+#include "main/notice_controller.h"
 
 namespace tavro {
 
@@ -75,9 +75,7 @@ void CodeRunsController::copy(const QString& runId) {
   const std::optional<CodeRunRow> row = runs_->find(runId);
   if (!row) return;
   const AppLocalizations& l10n = AppLocalizations::of();
-  SnackHost* host = SnackHost::instance();
-  const QString text = copyToClipboard(row->code) ? l10n.codeCopied() : l10n.copyFailed();
-  if (host) host->show(text);
+  NoticeController::instance()->inform(copyToClipboard(row->code) ? l10n.codeCopied() : l10n.copyFailed());
 }
 
 }  // namespace tavro

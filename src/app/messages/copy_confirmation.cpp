@@ -4,7 +4,7 @@
 
 #include "l10n/app_localizations.h"
 #include "util/clipboard.h"
-#include "widgets/snack_host.h"
+#include "main/notice_controller.h"
 
 namespace tavro {
 
@@ -14,10 +14,7 @@ CopyConfirmation::~CopyConfirmation() = default;
 
 void CopyConfirmation::copy(const QString& text) {
   if (!copyToClipboard(text)) {
-    if (SnackHost* snacks = SnackHost::instance()) {
-      snacks->hide();
-      snacks->show(AppLocalizations::of().copyFailed());
-    }
+    NoticeController::instance()->inform(AppLocalizations::of().copyFailed());
     return;
   }
   setCopied(true);

@@ -12,18 +12,13 @@
 #include "util/clipboard.h"
 #include "util/clock.h"
 #include "util/links.h"
-#include "widgets/snack_host.h"
+#include "main/notice_controller.h"
 
 namespace tavro {
 
 namespace {
 
-void replaceSnack(const QString& text) {
-  SnackHost* snacks = SnackHost::instance();
-  if (!snacks) return;
-  snacks->hide();
-  snacks->show(text);
-}
+void replaceSnack(const QString& text) { NoticeController::instance()->inform(text); }
 
 QString domainMark(const QString& domain) {
   if (domain.isEmpty()) return QStringLiteral("?");
@@ -34,14 +29,12 @@ QString domainMark(const QString& domain) {
 QCoro::Task<> rateAndConfirm(QPointer<MessageViewController> view, QPointer<ChatController> chat,
                              ChatMessage message, std::optional<QString> value, std::optional<QString> comment) {
   const bool down = value == MessageFeedback::down;
-  try {
-    QCoro::Task<> rating = chat->rate(std::move(message), std::move(value), std::move(comment));
-    co_await std::move(rating);
-  } catch (const ApiException& error) {
-    if (view && !error.endsSession()) replaceSnack(AppLocalizations::of().feedbackFailed(error.message()));
-    co_return;
-  }
-  if (view && down) replaceSnack(AppLocalizations::of().feedbackThanks());
+  QCoro::Task<> rating = chat->rate(std::move(message), std::move(value), std::move(comment));
+  QCoro::Task<bool> reporting = NoticeController::instance()->reportFailure(
+      std::move(rating), view.data(),
+      [](const ApiException& error) { return AppLocalizations::of().feedbackFailed(error.message()); });
+  const bool rated = co_await std::move(reporting);
+  if (view && rated && down) replaceSnack(AppLocalizations::of().feedbackThanks());
 }
 
 QCoro::Task<> openSourceOrSay(QPointer<MessageViewController> view, WebSource source) {

@@ -4,7 +4,7 @@
 #include "l10n/app_localizations.h"
 #include "projects/project_texts.h"
 #include "util/logging.h"
-#include "widgets/snack_host.h"
+#include "main/notice_controller.h"
 
 namespace tavro {
 
@@ -62,17 +62,17 @@ QCoro::Task<> ProjectFormController::saveTask(QString name, QString description,
       answered = project_->copyWith(
           {.description = trimmedDescription, .instructions = trimmedInstructions, .name = trimmedName});
     result_ = answered;
-    SnackHost::instance()->show(AppLocalizations::of().projectSaved());
+    NoticeController::instance()->inform(AppLocalizations::of().projectSaved());
     emit saved();
   } catch (const ApiException& error) {
     if (!self) co_return;
     qCDebug(lcChat) << "Enregistrement du projet refusé :" << error.statusCode();
     setSaving(false);
     setNameError(error.fieldError(QStringLiteral("name")));
-    if (!nameError_ && !error.endsSession()) {
-      SnackHost::instance()->hide();
-      SnackHost::instance()->show(AppLocalizations::of().saveFailed(error.message()));
-    }
+    // A refusal of the name shows under its field only.
+    if (!nameError_)
+      NoticeController::instance()->reportRefusal(
+          error, [](const ApiException& refused) { return AppLocalizations::of().saveFailed(refused.message()); });
   }
 }
 

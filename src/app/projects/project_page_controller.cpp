@@ -9,7 +9,7 @@
 #include "projects/project_texts.h"
 #include "sidebar/sidebar_labels.h"
 #include "util/logging.h"
-#include "widgets/snack_host.h"
+#include "main/notice_controller.h"
 
 namespace tavro {
 
@@ -229,10 +229,7 @@ void ProjectPageController::writeBack() {
   if (chat_) chat_->conversations()->upsertProject(project_.copyWith({.files = files_}));
 }
 
-void ProjectPageController::snack(const QString& message) const {
-  SnackHost::instance()->hide();
-  SnackHost::instance()->show(message);
-}
+void ProjectPageController::inform(const QString& message) const { NoticeController::instance()->inform(message); }
 
 void ProjectPageController::startConversation() {
   if (!chat_) return;
@@ -273,11 +270,12 @@ QCoro::Task<> ProjectPageController::deleteProject() {
     co_await std::move(deleting);
     if (!self) co_return;
     if (chat_) chat_->removeProject(id);
-    snack(AppLocalizations::of().projectDeleted());
+    inform(AppLocalizations::of().projectDeleted());
     emit projectDeleted();
   } catch (const ApiException& error) {
-    if (!self || error.endsSession()) co_return;
-    snack(AppLocalizations::of().deleteFailed(error.message()));
+    if (!self) co_return;
+    NoticeController::instance()->reportRefusal(
+        error, [](const ApiException& refused) { return AppLocalizations::of().deleteFailed(refused.message()); });
   }
 }
 

@@ -144,7 +144,7 @@ class ProjectPageController : public QObject {
   void refreshingChanged();
   /// Every page above the chat screen closes.
   void backToChatRequested();
-  /// The project was deleted: the page closes (the snack is shown).
+  /// The project was deleted: the page closes (the outcome is told).
   void projectDeleted();
 
  private:
@@ -159,7 +159,7 @@ class ProjectPageController : public QObject {
   void adoptConversations(std::optional<QList<Conversation>> list, std::optional<ApiException> error);
   void writeBack();
   void setSharing(bool sharing);
-  void snack(const QString& message) const;
+  void inform(const QString& message) const;
 
   QPointer<ChatController> chat_;
   QPointer<SessionController> session_;

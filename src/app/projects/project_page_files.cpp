@@ -7,7 +7,7 @@
 #include "attachments/attachment_pickers.h"
 #include "projects/project_page_controller.h"
 #include "util/logging.h"
-#include "widgets/snack_host.h"
+#include "main/notice_controller.h"
 
 namespace tavro {
 
@@ -69,7 +69,8 @@ QCoro::Task<> ProjectPageController::removeFile(QString fileId) {
     if (!self) co_return;
     adoptFiles(filesAfterRefusedRemoval(remembered, files_, fileId));
     syncFileQuota();
-    if (!error.endsSession()) snack(AppLocalizations::of().deleteFailed(error.message()));
+    NoticeController::instance()->reportRefusal(
+        error, [](const ApiException& refused) { return AppLocalizations::of().deleteFailed(refused.message()); });
   }
 }
 
@@ -89,11 +90,12 @@ QCoro::Task<> ProjectPageController::setShared(bool shared) {
     if (!answered.id().isEmpty())
       adoptProject(answered.copyWith({.files = files_, .sharedWithOrganization = shared}));
     if (chat_) chat_->conversations()->upsertProject(project_);
-    snack(shared ? AppLocalizations::of().projectShareOn() : AppLocalizations::of().projectShareOff());
+    inform(shared ? AppLocalizations::of().projectShareOn() : AppLocalizations::of().projectShareOff());
   } catch (const ApiException& error) {
     if (!self) co_return;
     adoptProject(remembered);
-    if (!error.endsSession()) snack(AppLocalizations::of().saveFailed(error.message()));
+    NoticeController::instance()->reportRefusal(
+        error, [](const ApiException& refused) { return AppLocalizations::of().saveFailed(refused.message()); });
   }
   setSharing(false);
 }
@@ -112,7 +114,7 @@ QCoro::Task<> ProjectPageController::pickFiles() {
   const int free = uploads_->remaining();
   // A full project says so in its own words, not as a per-message limit of 0.
   if (free < 1) {
-    snack(AppLocalizations::of().projectFilesFull(maxFiles_));
+    inform(AppLocalizations::of().projectFilesFull(maxFiles_));
     co_return;
   }
   QList<PickedFile> picked;
@@ -121,7 +123,7 @@ QCoro::Task<> ProjectPageController::pickFiles() {
     picked = co_await std::move(picking);
   } catch (const std::exception& error) {
     qCDebug(lcChat) << "Sélection de fichiers impossible :" << error.what();
-    if (self) snack(AppLocalizations::of().attachPickFailed());
+    if (self) inform(AppLocalizations::of().attachPickFailed());
     co_return;
   }
   if (!self || !self->uploads_) co_return;

@@ -36,7 +36,6 @@ AdaptiveSheet {
         messageKey: sheet.messageKey
         celebrate: sheet.celebrate
         updated: sheet.updated
-        onSnack: (message) => SnackHost.show(message)
         onCloseRequested: sheet.close()
     }
 

@@ -21,7 +21,6 @@ Item {
         onAccountSheetRequested: account.open()
         onNameStepRequested: (messageKey) => step.start(messageKey)
         onSheetRequested: (messageKey, celebrate, updated) => sheet.show(messageKey, celebrate, updated)
-        onSnack: (message) => SnackHost.show(message)
     }
 
     SiteNameStep {

@@ -7,6 +7,8 @@
 #include "models/site_names.h"
 #include "publishing/publish_status.h"
 #include "publishing/publishing_state.h"
+#include "publishing/publications_controller.h"
+#include "main/notice_controller.h"
 #include "publishing/site_name_controller.h"
 #include "chat/chat_controller.h"
 #include "creation/creation_preview_controller.h"
@@ -14,6 +16,12 @@
 #include "util/file_export.h"
 
 namespace tavro {
+
+namespace {
+
+QCoro::Task<> discardResult(QCoro::Task<Publication> call) { co_await std::move(call); }
+
+}  // namespace
 
 PublicationSheetController::PublicationSheetController(QObject* parent) : QObject(parent) {
   if (L10n* l10n = L10n::instance())
@@ -30,18 +38,31 @@ PublicationSheetController::~PublicationSheetController() {
 
 void PublicationSheetController::setChat(ChatController* chat) {
   if (chat == chat_) return;
-  if (chat_) disconnect(chat_, nullptr, this, nullptr);
+  if (chat_) {
+    disconnect(chat_, nullptr, this, nullptr);
+    disconnect(chat_->messages(), nullptr, this, nullptr);
+    disconnect(chat_->publicationsController(), nullptr, this, nullptr);
+  }
   chat_ = chat;
   if (chat_) {
-    connect(chat_, &ChatController::changed, this, &PublicationSheetController::follow);
+    // The sheet shows one creation of the open conversation and its site.
+    PublicationsController* sites = chat_->publicationsController();
+    connect(sites, &PublicationsController::publicationChanged, this, &PublicationSheetController::follow);
+    connect(sites, &PublicationsController::hostingPartnerChanged, this, &PublicationSheetController::partnerChanged);
+    connect(chat_, &ChatController::currentIdChanged, this, &PublicationSheetController::follow);
+    MessageListModel* rows = chat_->messages();
+    connect(rows, &QAbstractItemModel::dataChanged, this, &PublicationSheetController::follow);
+    connect(rows, &QAbstractItemModel::rowsInserted, this, &PublicationSheetController::follow);
+    connect(rows, &QAbstractItemModel::rowsRemoved, this, &PublicationSheetController::follow);
+    connect(rows, &QAbstractItemModel::modelReset, this, &PublicationSheetController::follow);
     // Opening asks for the hosting partner once more when it is not known yet.
-    if (!chat_->hostingPartner()) {
+    if (!sites->hostingPartner()) {
       QPointer<PublicationSheetController> self(this);
       [](QPointer<PublicationSheetController> self, QCoro::Task<std::optional<HostingPartner>> loading)
           -> QCoro::Task<> {
         co_await std::move(loading);
         if (self) emit self->partnerChanged();
-      }(self, chat_->loadHostingPartner());
+      }(self, sites->loadHostingPartner());
     }
   }
   emit sourceChanged();
@@ -75,7 +96,7 @@ std::optional<Creation> PublicationSheetController::creation() const {
 // unpublish runs, until the sheet closes).
 void PublicationSheetController::follow() {
   const std::optional<Creation> viewed = creation();
-  std::optional<Publication> now = viewed ? chat_->publicationFor(*viewed) : std::nullopt;
+  std::optional<Publication> now = viewed ? chat_->publicationsController()->publicationFor(*viewed) : std::nullopt;
   if (now && now != shown_) shown_ = std::move(now);
   emit publicationChanged();
   emit headerChanged();
@@ -122,13 +143,14 @@ QString PublicationSheetController::oldAddressNote() const {
 }
 
 QString PublicationSheetController::partnerName() const {
-  return chat_ && chat_->hostingPartner() ? chat_->hostingPartner()->name() : QString();
+  const PublicationsController* sites = chat_ ? chat_->publicationsController() : nullptr;
+  return sites && sites->hostingPartner() ? sites->hostingPartner()->name() : QString();
 }
 
 void PublicationSheetController::copy() {
   if (!shown_) return;
   if (!copyToClipboard(shown_->url())) {
-    emit snack(AppLocalizations::of().copyFailed());
+    NoticeController::instance()->inform(AppLocalizations::of().copyFailed());
     return;
   }
   setCopied(true);
@@ -150,14 +172,15 @@ void PublicationSheetController::open() {
 }
 
 void PublicationSheetController::openPartner() {
-  if (chat_ && chat_->hostingPartner()) (void)openAddress(chat_->hostingPartner()->url());
+  const PublicationsController* sites = chat_ ? chat_->publicationsController() : nullptr;
+  if (sites && sites->hostingPartner()) (void)openAddress(sites->hostingPartner()->url());
 }
 
 QCoro::Task<> PublicationSheetController::openAddress(QString address) {
   QPointer<PublicationSheetController> self(this);
   QCoro::Task<bool> opening = openSiteAddress(std::move(address));
   const bool opened = co_await std::move(opening);
-  if (!opened && self) emit self->snack(AppLocalizations::of().publishOpenFailed());
+  if (!opened && self) NoticeController::instance()->inform(AppLocalizations::of().publishOpenFailed());
 }
 
 void PublicationSheetController::setBusy(bool& flag, bool value) {
@@ -175,22 +198,19 @@ void PublicationSheetController::republish() {
 
 QCoro::Task<> PublicationSheetController::runRepublish(QString messageId) {
   QPointer<PublicationSheetController> self(this);
-  std::optional<ApiException> failure;
-  try {
-    QCoro::Task<Publication> publishing = chat_->publish(std::move(messageId));
-    co_await std::move(publishing);
-  } catch (const ApiException& error) {
-    failure = error;
-  }
+  QCoro::Task<Publication> publishing = chat_->publicationsController()->publish(std::move(messageId));
+  QCoro::Task<> published = discardResult(std::move(publishing));
+  QCoro::Task<bool> reporting = NoticeController::instance()->reportFailure(
+      std::move(published), this,
+      [](const ApiException& error) { return publishErrorText(AppLocalizations::of(), error); });
+  const bool done = co_await std::move(reporting);
   if (!self) co_return;
   self->setBusy(self->republishing_, false);
-  if (!failure) {
+  if (done) {
     self->updated_ = true;
     self->celebrate_ = true;
     ++self->sealGeneration_;
     emit self->headerChanged();
-  } else if (!failure->endsSession()) {
-    emit self->snack(publishErrorText(AppLocalizations::of(), *failure));
   }
 }
 
@@ -202,22 +222,19 @@ void PublicationSheetController::unpublish() {
 
 QCoro::Task<> PublicationSheetController::runUnpublish(Publication publication) {
   QPointer<PublicationSheetController> self(this);
-  std::optional<ApiException> failure;
-  try {
-    QCoro::Task<> removing = chat_->unpublish(std::move(publication));
-    co_await std::move(removing);
-  } catch (const ApiException& error) {
-    failure = error;
-  }
+  NoticeController* notices = NoticeController::instance();
+  QCoro::Task<> removing = chat_->publicationsController()->unpublish(std::move(publication));
+  QCoro::Task<bool> reporting = notices->reportFailure(std::move(removing), this, [](const ApiException& error) {
+    return AppLocalizations::of().publishUnpublishFailed(error.message());
+  });
+  const bool removed = co_await std::move(reporting);
   if (!self) co_return;
-  if (!failure) {
-    emit self->snack(AppLocalizations::of().publishUnpublished());
+  if (removed) {
+    notices->inform(AppLocalizations::of().publishUnpublished());
     emit self->closeRequested();
     co_return;
   }
   self->setBusy(self->unpublishing_, false);
-  if (!failure->endsSession())
-    emit self->snack(AppLocalizations::of().publishUnpublishFailed(failure->message()));
 }
 
 void PublicationSheetController::download(QQuickItem* anchor) {
@@ -230,22 +247,22 @@ void PublicationSheetController::download(QQuickItem* anchor) {
 QCoro::Task<> PublicationSheetController::runDownload(QString messageId, QString title,
                                                       std::optional<QRectF> origin) {
   QPointer<PublicationSheetController> self(this);
-  QCoro::Task<std::optional<QString>> saving =
-      saveCreationArchive(&chat_->api(), std::move(messageId), std::move(title), origin);
-  const std::optional<QString> message = co_await std::move(saving);
+  QCoro::Task<> saving =
+      saveCreationArchive(&chat_->publicationsController()->api(), std::move(messageId), std::move(title), origin,
+                          this);
+  co_await std::move(saving);
   if (!self) co_return;
   self->setBusy(self->downloading_, false);
-  if (message) emit self->snack(*message);
 }
 
 void PublicationSheetController::startRename() {
   if (!chat_ || !shown_ || names_) return;
   renameError_.clear();
   const QString slug = shown_->slug();
-  QPointer<ChatController> chat = chat_;
-  auto check = [chat, slug](QString name) -> QCoro::Task<SiteNameCheck> {
-    if (!chat) throw ApiException(0);
-    return chat->checkSiteName(std::move(name), slug);
+  QPointer<PublicationsController> sites = chat_->publicationsController();
+  auto check = [sites, slug](QString name) -> QCoro::Task<SiteNameCheck> {
+    if (!sites) throw ApiException(0);
+    return sites->checkSiteName(std::move(name), slug);
   };
   names_ = new SiteNameController(check, shown_->subdomain(), false, shown_->subdomain(), this);
   emit renameChanged();
@@ -262,13 +279,20 @@ void PublicationSheetController::saveName() {
 QCoro::Task<> PublicationSheetController::runRename(Publication publication, QString name) {
   QPointer<PublicationSheetController> self(this);
   std::optional<Publication> renamed;
-  std::optional<ApiException> failure;
-  try {
-    QCoro::Task<Publication> renaming = chat_->renamePublication(publication, std::move(name));
-    renamed = co_await std::move(renaming);
-  } catch (const ApiException& error) {
-    failure = error;
-  }
+  QCoro::Task<> renaming = [](QPointer<PublicationsController> sites, Publication publication, QString name,
+                              std::optional<Publication>* out) -> QCoro::Task<> {
+    QCoro::Task<Publication> call = sites->rename(std::move(publication), std::move(name));
+    *out = co_await std::move(call);
+  }(chat_->publicationsController(), publication, std::move(name), &renamed);
+  // A refusal belongs to the rename form: under the field, else on its error line.
+  QCoro::Task<bool> reporting =
+      reportFailure(std::move(renaming), this, [self](const ApiError& error, const ApiException& refused) {
+        if (self->names_ && self->names_->showRefusal(refused)) return;
+        const AppLocalizations& l10n = AppLocalizations::of();
+        self->renameError_ = error.status() == 429 ? l10n.publishTooMany() : l10n.publishRenameFailed(error.message());
+        emit self->renameChanged();
+      });
+  co_await std::move(reporting);
   if (!self) co_return;
   self->setBusy(self->saving_, false);
   if (renamed) {
@@ -278,14 +302,7 @@ QCoro::Task<> PublicationSheetController::runRename(Publication publication, QSt
     }
     self->setCopied(false);
     self->endRename();
-    co_return;
   }
-  if (self->names_ && self->names_->showRefusal(*failure)) co_return;
-  if (failure->endsSession()) co_return;
-  const AppLocalizations& l10n = AppLocalizations::of();
-  self->renameError_ =
-      failure->statusCode() == 429 ? l10n.publishTooMany() : l10n.publishRenameFailed(failure->message());
-  emit self->renameChanged();
 }
 
 void PublicationSheetController::endRename() {

@@ -124,8 +124,6 @@ class PublicationSheetController : public QObject {
   void renameChanged();
   void oldAddressChanged();
   void partnerChanged();
-  /// A short message for the snack bar.
-  void snack(const QString& message);
   /// The site went offline: the sheet closes.
   void closeRequested();
 

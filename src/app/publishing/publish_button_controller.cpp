@@ -4,6 +4,7 @@
 #include "l10n/l10n.h"
 #include "publishing/publish_status.h"
 #include "publishing/publishing_state.h"
+#include "publishing/publications_controller.h"
 #include "chat/chat_controller.h"
 #include "creation/creation_preview_controller.h"
 
@@ -29,10 +30,18 @@ void PublishButtonController::setWorkspace(CreationPreviewController* workspace)
 void PublishButtonController::followChat() {
   ChatController* now = chat();
   if (now != followed_) {
-    if (followed_) disconnect(followed_, nullptr, this, nullptr);
+    if (followed_) {
+      disconnect(followed_, nullptr, this, nullptr);
+      disconnect(followed_->publicationsController(), nullptr, this, nullptr);
+      disconnect(PublishingState::of(followed_), nullptr, this, nullptr);
+    }
     followed_ = now;
     if (now) {
-      connect(now, &ChatController::changed, this, &PublishButtonController::stateChanged);
+      // The creation comes from the workspace; the status from the site and the account.
+      connect(now->publicationsController(), &PublicationsController::publicationChanged, this,
+              &PublishButtonController::stateChanged);
+      connect(now, &ChatController::guestChanged, this, &PublishButtonController::stateChanged);
+      connect(now, &ChatController::currentIdChanged, this, &PublishButtonController::stateChanged);
       connect(PublishingState::of(now), &PublishingState::changed, this, &PublishButtonController::stateChanged);
     }
   }

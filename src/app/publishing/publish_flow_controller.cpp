@@ -5,8 +5,16 @@
 #include "publishing/publish_status.h"
 #include "publishing/publishing_state.h"
 #include "chat/chat_controller.h"
+#include "main/notice_controller.h"
+#include "publishing/publications_controller.h"
 
 namespace tavro {
+
+namespace {
+
+QString publishRefusalText(const ApiException& error) { return publishErrorText(AppLocalizations::of(), error); }
+
+}  // namespace
 
 PublishFlowController::PublishFlowController(QObject* parent) : QObject(parent) {}
 
@@ -26,8 +34,9 @@ void PublishFlowController::start(const QString& messageId) {
     emit accountSheetRequested();
     return;
   }
-  const std::optional<Publication> publication = chat_->publicationFor(*creation);
-  (void)chat_->loadHostingPartner();  // for the sheet; not awaited
+  PublicationsController* sites = chat_->publicationsController();
+  const std::optional<Publication> publication = sites->publicationFor(*creation);
+  (void)sites->loadHostingPartner();  // for the sheet; not awaited
   switch (publishStatus(publication, *creation)) {
     case PublishStatus::live: emit sheetRequested(creation->messageKey(), false, false); return;
     case PublishStatus::outdated: (void)republish(messageId, creation->messageKey()); return;
@@ -45,22 +54,16 @@ QCoro::Task<> PublishFlowController::republish(QString messageId, QString messag
   QPointer<ChatController> chat = chat_;
   QPointer<PublishingState> state = PublishingState::of(chat);
   state->setPublishing(messageId, true);
-  std::optional<ApiException> failure;
-  try {
-    QCoro::Task<Publication> publishing = chat->publish(messageId);
-    co_await std::move(publishing);
-  } catch (const ApiException& error) {
-    failure = error;
-  }
+  bool accountRequired = false;
+  QCoro::Task<> publishing =
+      publishOrAskAccount(chat->publicationsController(), messageId, std::nullopt, &accountRequired);
+  QCoro::Task<bool> reporting =
+      NoticeController::instance()->reportFailure(std::move(publishing), this, &publishRefusalText);
+  const bool published = co_await std::move(reporting);
   if (state) state->setPublishing(messageId, false);
   if (!self) co_return;
-  if (!failure) {
-    emit self->sheetRequested(messageKey, true, true);
-  } else if (failure->hasCode("account_required")) {
-    emit self->accountSheetRequested();
-  } else if (!failure->endsSession()) {
-    emit self->snack(publishErrorText(AppLocalizations::of(), *failure));
-  }
+  if (published) emit self->sheetRequested(messageKey, true, true);
+  else if (accountRequired) emit self->accountSheetRequested();
 }
 
 }  // namespace tavro

@@ -37,7 +37,6 @@ class PublishFlowController : public QObject {
   void accountSheetRequested();
   void nameStepRequested(const QString& messageKey);
   void sheetRequested(const QString& messageKey, bool celebrate, bool updated);
-  void snack(const QString& message);
 
  private:
   QCoro::Task<> republish(QString messageId, QString messageKey);

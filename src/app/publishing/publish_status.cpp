@@ -3,6 +3,7 @@
 #include "api/api_exception.h"
 #include "l10n/app_localizations.h"
 #include "models/wire_addresses.h"
+#include "publishing/publications_controller.h"
 #include "util/links.h"
 
 namespace tavro {
@@ -22,6 +23,17 @@ QString publishErrorText(const AppLocalizations& l10n, const ApiException& error
   }
   if (error.statusCode() == 429) return l10n.publishTooMany();
   return l10n.publishFailed(error.message(l10n));
+}
+
+QCoro::Task<> publishOrAskAccount(QPointer<PublicationsController> sites, QString messageId,
+                                  std::optional<QString> name, bool* accountRequired) {
+  try {
+    QCoro::Task<Publication> publishing = sites->publish(std::move(messageId), std::move(name));
+    co_await std::move(publishing);
+  } catch (const ApiException& error) {
+    if (!error.hasCode("account_required")) throw;
+    *accountRequired = true;
+  }
 }
 
 QCoro::Task<bool> openSiteAddress(QString address) {

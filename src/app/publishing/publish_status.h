@@ -3,6 +3,7 @@
 // the one guarded way to open an address that the service names for a site.
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <optional>
 
@@ -15,6 +16,7 @@ namespace tavro {
 
 class ApiException;
 class AppLocalizations;
+class PublicationsController;
 
 enum class PublishStatus { unpublished, live, outdated };
 
@@ -25,6 +27,11 @@ PublishStatus publishStatus(const std::optional<Publication>& publication, const
 /// The published-sites limit (the service's text when it has one), too many
 /// publications (429), else "Couldn't publish: " and the error's text.
 QString publishErrorText(const AppLocalizations& l10n, const ApiException& error);
+
+/// Publishes; a refusal that asks for an account sets `accountRequired`
+/// (which must outlive the call) instead of throwing. Throws ApiException.
+QCoro::Task<> publishOrAskAccount(QPointer<PublicationsController> sites, QString messageId,
+                                  std::optional<QString> name, bool* accountRequired);
 
 /// The site's or the hosting partner's address, opened only when it is http
 /// or https with a host (both come from the service, the partner's from an

@@ -1,5 +1,6 @@
 #include "publishing/site_name_step_controller.h"
 
+#include "api/api_error.h"
 #include "api/api_exception.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
@@ -7,6 +8,7 @@
 #include "publishing/publishing_state.h"
 #include "publishing/site_name_controller.h"
 #include "chat/chat_controller.h"
+#include "publishing/publications_controller.h"
 
 namespace tavro {
 
@@ -48,10 +50,10 @@ void SiteNameStepController::makeNames() {
   if (!creation) return;
   std::optional<QString> conversationTitle;
   if (const std::optional<Conversation> current = chat_->current()) conversationTitle = current->title();
-  QPointer<ChatController> chat = chat_;
-  auto check = [chat](QString name) -> QCoro::Task<SiteNameCheck> {
-    if (!chat) throw ApiException(0);
-    return chat->checkSiteName(std::move(name));
+  QPointer<PublicationsController> sites = chat_->publicationsController();
+  auto check = [sites](QString name) -> QCoro::Task<SiteNameCheck> {
+    if (!sites) throw ApiException(0);
+    return sites->checkSiteName(std::move(name));
   };
   names_ = new SiteNameController(check, siteNameStart(creation->title(), conversationTitle), true, std::nullopt,
                                   this);
@@ -83,25 +85,22 @@ void SiteNameStepController::submit() {
 
 QCoro::Task<> SiteNameStepController::publish(QString messageId, QString name) {
   QPointer<SiteNameStepController> self(this);
-  std::optional<ApiException> failure;
-  try {
-    QCoro::Task<Publication> publishing = chat_->publish(std::move(messageId), std::move(name));
-    co_await std::move(publishing);
-  } catch (const ApiException& error) {
-    failure = error;
-  }
+  bool accountRequired = false;
+  QCoro::Task<> publishing =
+      publishOrAskAccount(chat_->publicationsController(), std::move(messageId), std::move(name), &accountRequired);
+  // A refusal belongs to the step: under the name field, else on its error line.
+  QCoro::Task<bool> reporting =
+      reportFailure(std::move(publishing), this, [self](const ApiError&, const ApiException& refused) {
+        if (self->names_ && self->names_->showRefusal(refused)) return;
+        self->setError(publishErrorText(AppLocalizations::of(), refused));
+      });
+  const bool published = co_await std::move(reporting);
   if (!self) co_return;
-  if (!failure) {
-    emit self->finished(false);  // closes while still busy
+  if (published) {
+    emit self->finished(accountRequired);  // closes while still busy
     co_return;
   }
-  if (failure->hasCode("account_required")) {
-    emit self->finished(true);
-    co_return;
-  }
-  const bool onField = self->names_ && self->names_->showRefusal(*failure);
   self->setBusy(false);
-  if (!onField && !failure->endsSession()) self->setError(publishErrorText(AppLocalizations::of(), *failure));
 }
 
 void SiteNameStepController::setBusy(bool busy) {

@@ -14,9 +14,9 @@ Item {
     /// Grows each time the person asks for a reload.
     property int reloadCounter: 0
 
-    /// A navigation or a link was refused; the message is for a snack.
+    /// A navigation or a link was refused; the message is for `Notices`.
     signal navigationRefused(string message)
-    /// The system browser could not open the preview; the message is for a snack.
+    /// The system browser could not open the preview; the message is for `Notices`.
     signal openFailed(string message)
 
     readonly property AppLocalizations l10n: L10n.l10n

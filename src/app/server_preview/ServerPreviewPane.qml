@@ -27,7 +27,6 @@ Item {
         // The window shown and not minimised; keyboard focus does not count.
         foreground: root.Window.window !== null && root.Window.window.visibility !== Window.Minimized
                     && root.Window.window.visibility !== Window.Hidden
-        onSnack: message => SnackHost.show(message)
     }
 
     Loader {
@@ -324,8 +323,8 @@ Item {
                 sourceComponent: ServerPreviewBrowser {
                     address: pane.url
                     reloadCounter: pane.reloadCount
-                    onNavigationRefused: message => SnackHost.show(message)
-                    onOpenFailed: message => SnackHost.show(message)
+                    onNavigationRefused: message => Notices.inform(message)
+                    onOpenFailed: message => Notices.inform(message)
                 }
             }
         }

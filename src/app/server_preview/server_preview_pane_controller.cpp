@@ -5,6 +5,7 @@
 
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
+#include "main/notice_controller.h"
 #include "server_preview/server_preview_messages.h"
 #include "util/links.h"
 
@@ -268,7 +269,7 @@ void ServerPreviewPaneController::copyLog() {
   if (!preview) return;
   if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
     app->clipboard()->setText(preview->log().join(QLatin1Char('\n')));
-  emit snack(l10n().serverPreviewLogCopied());
+  NoticeController::instance()->inform(l10n().serverPreviewLogCopied());
 }
 
 void ServerPreviewPaneController::openInBrowser() {
@@ -276,7 +277,7 @@ void ServerPreviewPaneController::openInBrowser() {
   if (address.isEmpty()) return;
   [](QPointer<ServerPreviewPaneController> self, QUrl target) -> QCoro::Task<> {
     const bool opened = co_await openServiceLink(target);
-    if (!opened && self) emit self->snack(l10n().serverPreviewOpenFailed());
+    if (!opened && self) NoticeController::instance()->inform(l10n().serverPreviewOpenFailed());
   }(this, address);
 }
 

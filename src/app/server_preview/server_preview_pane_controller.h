@@ -128,9 +128,9 @@ class ServerPreviewPaneController : public QObject, public QQmlParserStatus {
   /// The action-error banner's retry: restart or the last sync.
   Q_INVOKABLE void retryAction();
   Q_INVOKABLE void dismissError();
-  /// Puts the log on the clipboard; `snack` says so.
+  /// Puts the log on the clipboard; `Notices` says so.
   Q_INVOKABLE void copyLog();
-  /// Opens the address in the system browser; `snack` when that failed.
+  /// Opens the address in the system browser; `Notices` says so when that failed.
   Q_INVOKABLE void openInBrowser();
 
   void classBegin() override {}
@@ -144,8 +144,6 @@ class ServerPreviewPaneController : public QObject, public QQmlParserStatus {
   void shownChanged();
   void foregroundChanged();
   void viewChanged();
-  /// A short message for the snack bar.
-  void snack(const QString& message);
 
  private:
   std::optional<QString> conversation() const;

@@ -3,6 +3,7 @@
 // messages they leave.
 #include "l10n/app_localizations.h"
 #include "main/locale_controller.h"
+#include "main/notice_controller.h"
 #include "sidebar/sidebar_controller.h"
 #include "util/logging.h"
 #include "util/site_pages.h"
@@ -135,7 +136,8 @@ QCoro::Task<> SidebarController::helpTask() {
   const QString page = QStringLiteral("help");
   QCoro::Task<bool> opening = openSitePage(page);
   const bool opened = co_await std::move(opening);
-  if (!opened && self) emit self->snack(AppLocalizations::of().linkOpenFailed(sitePageAddress(page).toString()));
+  if (!opened && self)
+    NoticeController::instance()->inform(AppLocalizations::of().linkOpenFailed(sitePageAddress(page).toString()));
 }
 
 void SidebarController::toggleStar(const QString& id, bool starred) {
@@ -152,26 +154,17 @@ void SidebarController::remove(const QString& id) {
 
 namespace {
 
-// A tile action's coroutine: a refusal other than an ended session becomes
-// the catalog's sentence with the error's text. Callers build it in a named
+// A tile action's coroutine: a refusal goes through `Notices` as the
+// catalog's sentence with the error's text. Callers build it in a named
 // task and await that: GCC 12 destroys a closure built inside a co_await
 // expression twice (scripts/check_coawait).
 template <class Start, class Failure>
 QCoro::Task<bool> sidebarAttempt(QPointer<SidebarController> self, Start start, Failure failure) {
-  std::optional<ApiException> refused;
-  try {
-    QCoro::Task<> running = start();
-    co_await std::move(running);
-  } catch (const ApiException& error) {
-    refused = error;
-  }
-  if (!self) co_return false;
-  if (!refused) co_return true;
-  if (!refused->endsSession()) {
-    qCDebug(lcChat) << "sidebar action refused" << refused->statusCode();
-    emit self->snack(failure(refused->message(AppLocalizations::of())));
-  }
-  co_return false;
+  QCoro::Task<> running = start();
+  QCoro::Task<bool> reporting = NoticeController::instance()->reportFailure(
+      std::move(running), self.data(), [failure](const ApiException& error) { return failure(error.message()); });
+  const bool done = co_await std::move(reporting);
+  co_return done && self;
 }
 
 }  // namespace
@@ -199,7 +192,7 @@ QCoro::Task<> SidebarController::removeTask(QString id) {
       this, [chat, id] { return chat->deleteConversation(id); },
       [](const QString& text) { return AppLocalizations::of().deleteFailed(text); });
   const bool removed = co_await std::move(removing);
-  if (removed && self) emit self->snack(AppLocalizations::of().conversationDeleted());
+  if (removed && self) NoticeController::instance()->inform(AppLocalizations::of().conversationDeleted());
 }
 
 }  // namespace tavro

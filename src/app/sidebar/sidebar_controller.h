@@ -153,7 +153,7 @@ class SidebarController : public QObject {
   /// "memory", "automations", "build", "language", "help", "signOut",
   /// "signIn" or "register".
   Q_INVOKABLE void act(const QString& key);
-  /// The tile menu's actions; failures and the deletion's outcome come as `snack`.
+  /// The tile menu's actions; failures and the deletion's outcome go through `Notices`.
   Q_INVOKABLE void toggleStar(const QString& id, bool starred);
   /// A tile asks to rename or delete its conversation: the screen's one dialog asks the person.
   Q_INVOKABLE void askRename(const QString& id, const QString& shownTitle) { emit renameAsked(id, shownTitle); }
@@ -177,8 +177,6 @@ class SidebarController : public QObject {
   void accountScreenRequested();
   void renameAsked(const QString& id, const QString& shownTitle);
   void deleteAsked(const QString& id, const QString& shownTitle);
-  /// A short message for the snack bar.
-  void snack(const QString& message);
 
  private:
   struct View {

@@ -4,16 +4,14 @@
 #include "chat/chat_controller.h"
 #include "workspace_views/workspace_view_texts.h"
 #include "util/logging.h"
-#include "widgets/snack_host.h"
+#include "main/notice_controller.h"
 #include "workspace/workspace_picker.h"
 
 namespace tavro {
 
 namespace {
 
-void showWorkspaceSnack(const QString& text) {
-  if (SnackHost* host = SnackHost::instance()) host->show(text);
-}
+void showWorkspaceSnack(const QString& text) { NoticeController::instance()->inform(text); }
 
 bool folderPickerMissing() {
   const std::function<bool()>& supported = workspacePickerSupported();
