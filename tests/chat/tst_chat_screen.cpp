@@ -72,6 +72,133 @@ class TestChatScreen : public tavro::test::ScreenTest {
     makeApp();
   }
 
+  // From the composer, Tab goes through the composer's buttons, the sidebar
+  // (search, buttons, each tile and its delete button, the account), the
+  // header, each message (the person's bubble, the reply's actions) and back
+  // to the composer, in reading order; each stop shows the focus ring and is
+  // scrolled into its list's view. Shift+Tab goes back the same way.
+  void tabGoesRoundTheScreenInReadingOrder() {
+    ScreenFixture f(1280);
+    f.window->setHeight(520);
+    const QStringList sent{QStringLiteral("hello"), QStringLiteral("again"), QStringLiteral("once more"),
+                           QStringLiteral("and again"), QStringLiteral("last one")};
+    for (const QString& text : sent) QVERIFY(f.chat.sendAndWait(text));
+    QQuickItem* field = f.item(QStringLiteral("composerField"));
+    QVERIFY(field);
+    field->forceActiveFocus();
+    QTRY_VERIFY(field->hasActiveFocus());
+
+    // The part of the screen a stop belongs to, in reading order.
+    const QStringList regions{QStringLiteral("sidebarDocked"), QStringLiteral("chatHeader"),
+                              QStringLiteral("fil-"), QStringLiteral("composer")};
+    const auto regionOf = [&](QQuickItem* item) {
+      for (QQuickItem* p = item; p; p = p->parentItem())
+        for (int i = 0; i < regions.size(); ++i)
+          if (p->objectName() == regions[i] || (i == 2 && p->objectName().startsWith(regions[i]))) return i;
+      return -1;
+    };
+    // Where a stop stands with every list scrolled to its top.
+    const auto placeOf = [](QQuickItem* item) {
+      QRectF place = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+      for (QQuickItem* p = item->parentItem(); p; p = p->parentItem())
+        if (p->inherits("QQuickFlickable")) place.translate(0, p->property("contentY").toReal());
+      return place;
+    };
+    const auto ringShown = [](QQuickItem* item) {
+      if (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit")) return true;  // the caret shows
+      for (QQuickItem* child : item->childItems())
+        if (child->objectName() == QLatin1String("focusRing") && child->isVisible()) return true;
+      return false;
+    };
+    const auto inItsView = [](QQuickItem* item) {
+      for (QQuickItem* p = item->parentItem(); p; p = p->parentItem()) {
+        if (!p->inherits("QQuickFlickable")) continue;
+        const QRectF shown = item->mapRectToItem(p, QRectF(0, 0, item->width(), item->height()));
+        return shown.top() >= 0 && shown.bottom() <= p->height();
+      }
+      return true;
+    };
+
+    QList<QQuickItem*> stops;
+    for (int i = 0; i < 100 && (stops.isEmpty() || stops.last() != field); ++i) {
+      f.key(Qt::Key_Tab);
+      QQuickItem* now = f.window->activeFocusItem();
+      QVERIFY(now);
+      QVERIFY2(ringShown(now), qPrintable(now->objectName()));
+      QVERIFY2(inItsView(now), qPrintable(now->objectName()));
+      stops << now;
+    }
+    QCOMPARE(stops.last(), field);
+    // Read from the sidebar's first stop: the composer's buttons come last.
+    while (regionOf(stops.first()) != 0) stops.append(stops.takeFirst());
+    QStringList names;
+    for (QQuickItem* stop : stops) names << stop->objectName();
+    const QString seen = names.join(QLatin1Char(' '));
+
+    for (int i = 1; i < stops.size(); ++i) {
+      const int before = regionOf(stops[i - 1]), after = regionOf(stops[i]);
+      QVERIFY2(before >= 0 && after >= before, qPrintable(names[i] + QStringLiteral(" in ") + seen));
+      if (after != before) continue;
+      const QRectF a = placeOf(stops[i - 1]), b = placeOf(stops[i]);
+      const bool sameRow = b.top() < a.bottom() && a.top() < b.bottom();
+      QVERIFY2(sameRow ? b.left() > a.left() : b.top() > a.top(), qPrintable(names[i] + QStringLiteral(" in ") + seen));
+    }
+    QVERIFY2(names.contains(QStringLiteral("recherche")) && names.contains(QStringLiteral("nouvelle-conversation")) &&
+                 names.contains(QStringLiteral("starConversation")) && names.contains(QStringLiteral("joindre")),
+             qPrintable(seen));
+    for (const tavro::Conversation& c : f.chat.chat->conversations())
+      QVERIFY2(names.contains(QStringLiteral("conversation-") + c.id()), qPrintable(seen));
+    for (const tavro::ChatMessage& m : f.chat.chat->openMessages())
+      if (m.isUser()) QVERIFY2(names.contains(QStringLiteral("bulle-") + m.localKey()), qPrintable(seen));
+    QCOMPARE(names.count(QStringLiteral("copier-reponse")), sent.size());
+    QCOMPARE(names.count(QStringLiteral("jaime")), sent.size());
+    QCOMPARE(names.count(QStringLiteral("jaime-pas")), sent.size());
+
+    // Shift+Tab: the same stops backwards, from the composer.
+    QCOMPARE(f.window->activeFocusItem(), field);
+    QList<QQuickItem*> back;
+    for (int i = 0; i < stops.size(); ++i) {
+      f.key(Qt::Key_Backtab, Qt::ShiftModifier);
+      back.prepend(f.window->activeFocusItem());
+      QVERIFY2(ringShown(back.first()) && inItsView(back.first()), qPrintable(back.first()->objectName()));
+    }
+    QCOMPARE(back.first(), field);
+    back.append(back.takeFirst());
+    while (regionOf(back.first()) != 0) back.append(back.takeFirst());
+    QCOMPARE(back, stops);
+  }
+
+  // The person's bubble opens its menu from the keyboard; a tile opens its conversation.
+  void bubbleAndTileAnswerTheKeyboard_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::newRow("menu key") << int(Qt::Key_Menu);
+  }
+
+  void bubbleAndTileAnswerTheKeyboard() {
+    QFETCH(int, key);
+    ScreenFixture f(1280);
+    QVERIFY(f.chat.sendAndWait(QStringLiteral("hello")));
+    QQuickItem* bubble = f.item(QStringLiteral("bulle-") + f.chat.keys().first());
+    QVERIFY(bubble);
+    bubble->forceActiveFocus(Qt::TabFocusReason);
+    QVERIFY(bubble->hasActiveFocus());
+    f.key(key);
+    QTRY_VERIFY(f.shown(QStringLiteral("menu-copier")));
+    f.key(Qt::Key_Escape);
+    QTRY_VERIFY(!f.shown(QStringLiteral("menu-copier")));
+
+    if (key != Qt::Key_Return) return;
+    const QString other = f.chat.chat->conversations().last().id();
+    QVERIFY(other != f.chat.chat->currentIdText());
+    QQuickItem* tile = f.item(QStringLiteral("conversation-") + other);
+    QVERIFY(tile);
+    tile->forceActiveFocus(Qt::TabFocusReason);
+    f.key(Qt::Key_Return);
+    QTRY_COMPARE(f.chat.chat->currentIdText(), other);
+  }
+
   void layoutFollowsTheWidth_data() {
     QTest::addColumn<int>("width");
     QTest::addColumn<bool>("panel");

@@ -56,4 +56,5 @@ AbstractButton {
             }
         }
     }
+    FocusRing { }
 }
