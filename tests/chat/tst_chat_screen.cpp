@@ -9,6 +9,8 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
+#include <optional>
 
 #include "l10n/l10n.h"
 #include "main/tavro_app.h"
@@ -41,7 +43,8 @@ using tavro::test::visibleOnScreen;
 struct ScreenFixture : tavro::test::ChatScreenWindow {
   ChatFixture chat;
 
-  explicit ScreenFixture(int width = 1280, bool guest = false) : chat(guest) {
+  explicit ScreenFixture(int width = 1280, bool guest = false, const std::function<void(ChatFixture&)>& before = {})
+      : chat(guest, before) {
     open(chat.chat.get());
     setWidth(width);
   }
@@ -197,6 +200,50 @@ class TestChatScreen : public tavro::test::ScreenTest {
     tile->forceActiveFocus(Qt::TabFocusReason);
     f.key(Qt::Key_Return);
     QTRY_COMPARE(f.chat.chat->currentIdText(), other);
+  }
+
+  // The research toggle shows its label only with room for it and the whole
+  // tier pill; the pill never covers it, also after a narrow window and back.
+  void researchToggleKeepsItsLabelOnlyWithRoom_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << QStringLiteral("en");
+    QTest::newRow("pt") << QStringLiteral("pt");
+    QTest::newRow("ar") << QStringLiteral("ar");
+  }
+
+  void researchToggleKeepsItsLabelOnlyWithRoom() {
+    QFETCH(QString, language);
+    app_->locale.select(language);
+    ScreenFixture f(1280, false, [](ChatFixture& c) {
+      c.svc.on("GET", "/api/ai/features", tavro::fake::Response::json(tavro::Json{{"research", true}}));
+    });
+    (void)tavro::test::finish(f.chat.chat->loadFeatures());
+    const QString toggleName = QStringLiteral("recherche-approfondie-bouton");
+    QTRY_VERIFY(f.shown(toggleName) && f.shown(QStringLiteral("tierPill")));
+    const auto sceneRect = [&](const QString& name) {
+      QQuickItem* found = f.item(name);
+      return found->mapRectToScene(QRectF(0, 0, found->width(), found->height()));
+    };
+    const auto laidOut = [&](std::optional<bool> labelled) {
+      const QRectF toggle = sceneRect(toggleName), pill = sceneRect(QStringLiteral("tierPill"));
+      if (toggle.intersects(pill) || !pill.isValid()) return false;
+      const bool shown = f.shown(QStringLiteral("recherche-approfondie-libelle"));
+      if (labelled && shown != *labelled) return false;
+      return !shown || toggle.contains(sceneRect(QStringLiteral("recherche-approfondie-libelle")));
+    };
+    for (int width : {1280, 800, 1280, 800, 1280}) {
+      f.setWidth(width);
+      QTRY_VERIFY2(laidOut(width > 900), qPrintable(QString::number(width)));
+    }
+    // The creation panel at its widest leaves the column its narrowest.
+    QVERIFY(f.chat.sendAndWait(QStringLiteral("#script creation site")));
+    QTRY_VERIFY(f.state()->panelShown());
+    const qreal before = f.state()->panelWidth();
+    f.state()->resizePanel(2000);
+    if (f.state()->panelWidth() < before) f.state()->resizePanel(-4000);
+    QVERIFY(f.state()->panelWidth() > before);
+    QTRY_VERIFY2(laidOut(std::nullopt), "beside the panel");
+    app_->locale.select(QStringLiteral("en"));
   }
 
   void layoutFollowsTheWidth_data() {
