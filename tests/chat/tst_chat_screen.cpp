@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QMetaMethod>
 #include <QTest>
+#include <functional>
+#include <optional>
 
 #include "l10n/l10n.h"
 #include "main/tavro_app.h"
@@ -43,7 +45,8 @@ using tavro::test::visibleOnScreen;
 struct ScreenFixture : tavro::test::ChatScreenWindow {
   ChatFixture chat;
 
-  explicit ScreenFixture(int width = 1280, bool guest = false) : chat(guest) {
+  explicit ScreenFixture(int width = 1280, bool guest = false, const std::function<void(ChatFixture&)>& before = {})
+      : chat(guest, before) {
     open(chat.chat.get());
     setWidth(width);
   }
@@ -72,6 +75,177 @@ class TestChatScreen : public tavro::test::ScreenTest {
     // The panel's page needs no browser engine here: the workspace shows its fallback.
     tavro::markBrowserUnavailable();
     makeApp();
+  }
+
+  // From the composer, Tab goes through the composer's buttons, the sidebar
+  // (search, buttons, each tile and its delete button, the account), the
+  // header, each message (the person's bubble, the reply's actions) and back
+  // to the composer, in reading order; each stop shows the focus ring and is
+  // scrolled into its list's view. Shift+Tab goes back the same way.
+  void tabGoesRoundTheScreenInReadingOrder() {
+    ScreenFixture f(1280);
+    f.window->setHeight(520);
+    const QStringList sent{QStringLiteral("hello"), QStringLiteral("again"), QStringLiteral("once more"),
+                           QStringLiteral("and again"), QStringLiteral("last one")};
+    for (const QString& text : sent) QVERIFY(f.chat.sendAndWait(text));
+    QQuickItem* field = f.item(QStringLiteral("composerField"));
+    QVERIFY(field);
+    field->forceActiveFocus();
+    QTRY_VERIFY(field->hasActiveFocus());
+
+    // The part of the screen a stop belongs to, in reading order.
+    const QStringList regions{QStringLiteral("sidebarDocked"), QStringLiteral("chatHeader"),
+                              QStringLiteral("fil-"), QStringLiteral("composer")};
+    const auto regionOf = [&](QQuickItem* item) {
+      for (QQuickItem* p = item; p; p = p->parentItem())
+        for (int i = 0; i < regions.size(); ++i)
+          if (p->objectName() == regions[i] || (i == 2 && p->objectName().startsWith(regions[i]))) return i;
+      return -1;
+    };
+    // Where a stop stands with every list scrolled to its top.
+    const auto placeOf = [](QQuickItem* item) {
+      QRectF place = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+      for (QQuickItem* p = item->parentItem(); p; p = p->parentItem())
+        if (p->inherits("QQuickFlickable")) place.translate(0, p->property("contentY").toReal());
+      return place;
+    };
+    const auto ringShown = [](QQuickItem* item) {
+      if (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit")) return true;  // the caret shows
+      for (QQuickItem* child : item->childItems())
+        if (child->objectName() == QLatin1String("focusRing") && child->isVisible()) return true;
+      return false;
+    };
+    const auto inItsView = [](QQuickItem* item) {
+      for (QQuickItem* p = item->parentItem(); p; p = p->parentItem()) {
+        if (!p->inherits("QQuickFlickable")) continue;
+        const QRectF shown = item->mapRectToItem(p, QRectF(0, 0, item->width(), item->height()));
+        return shown.top() >= 0 && shown.bottom() <= p->height();
+      }
+      return true;
+    };
+
+    QList<QQuickItem*> stops;
+    for (int i = 0; i < 100 && (stops.isEmpty() || stops.last() != field); ++i) {
+      f.key(Qt::Key_Tab);
+      QQuickItem* now = f.window->activeFocusItem();
+      QVERIFY(now);
+      QVERIFY2(ringShown(now), qPrintable(now->objectName()));
+      QVERIFY2(inItsView(now), qPrintable(now->objectName()));
+      stops << now;
+    }
+    QCOMPARE(stops.last(), field);
+    // Read from the sidebar's first stop: the composer's buttons come last.
+    while (regionOf(stops.first()) != 0) stops.append(stops.takeFirst());
+    QStringList names;
+    for (QQuickItem* stop : stops) names << stop->objectName();
+    const QString seen = names.join(QLatin1Char(' '));
+
+    for (int i = 1; i < stops.size(); ++i) {
+      const int before = regionOf(stops[i - 1]), after = regionOf(stops[i]);
+      QVERIFY2(before >= 0 && after >= before, qPrintable(names[i] + QStringLiteral(" in ") + seen));
+      if (after != before) continue;
+      const QRectF a = placeOf(stops[i - 1]), b = placeOf(stops[i]);
+      const bool sameRow = b.top() < a.bottom() && a.top() < b.bottom();
+      QVERIFY2(sameRow ? b.left() > a.left() : b.top() > a.top(), qPrintable(names[i] + QStringLiteral(" in ") + seen));
+    }
+    QVERIFY2(names.contains(QStringLiteral("recherche")) && names.contains(QStringLiteral("nouvelle-conversation")) &&
+                 names.contains(QStringLiteral("starConversation")) && names.contains(QStringLiteral("joindre")),
+             qPrintable(seen));
+    for (const tavro::Conversation& c : f.chat.chat->conversations())
+      QVERIFY2(names.contains(QStringLiteral("conversation-") + c.id()), qPrintable(seen));
+    for (const tavro::ChatMessage& m : f.chat.chat->openMessages())
+      if (m.isUser()) QVERIFY2(names.contains(QStringLiteral("bulle-") + m.localKey()), qPrintable(seen));
+    QCOMPARE(names.count(QStringLiteral("copier-reponse")), sent.size());
+    QCOMPARE(names.count(QStringLiteral("jaime")), sent.size());
+    QCOMPARE(names.count(QStringLiteral("jaime-pas")), sent.size());
+
+    // Shift+Tab: the same stops backwards, from the composer.
+    QCOMPARE(f.window->activeFocusItem(), field);
+    QList<QQuickItem*> back;
+    for (int i = 0; i < stops.size(); ++i) {
+      f.key(Qt::Key_Backtab, Qt::ShiftModifier);
+      back.prepend(f.window->activeFocusItem());
+      QVERIFY2(ringShown(back.first()) && inItsView(back.first()), qPrintable(back.first()->objectName()));
+    }
+    QCOMPARE(back.first(), field);
+    back.append(back.takeFirst());
+    while (regionOf(back.first()) != 0) back.append(back.takeFirst());
+    QCOMPARE(back, stops);
+  }
+
+  // The person's bubble opens its menu from the keyboard; a tile opens its conversation.
+  void bubbleAndTileAnswerTheKeyboard_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::newRow("menu key") << int(Qt::Key_Menu);
+  }
+
+  void bubbleAndTileAnswerTheKeyboard() {
+    QFETCH(int, key);
+    ScreenFixture f(1280);
+    QVERIFY(f.chat.sendAndWait(QStringLiteral("hello")));
+    QQuickItem* bubble = f.item(QStringLiteral("bulle-") + f.chat.keys().first());
+    QVERIFY(bubble);
+    bubble->forceActiveFocus(Qt::TabFocusReason);
+    QVERIFY(bubble->hasActiveFocus());
+    f.key(key);
+    QTRY_VERIFY(f.shown(QStringLiteral("menu-copier")));
+    f.key(Qt::Key_Escape);
+    QTRY_VERIFY(!f.shown(QStringLiteral("menu-copier")));
+
+    if (key != Qt::Key_Return) return;
+    const QString other = f.chat.chat->conversations().last().id();
+    QVERIFY(other != f.chat.chat->currentIdText());
+    QQuickItem* tile = f.item(QStringLiteral("conversation-") + other);
+    QVERIFY(tile);
+    tile->forceActiveFocus(Qt::TabFocusReason);
+    f.key(Qt::Key_Return);
+    QTRY_COMPARE(f.chat.chat->currentIdText(), other);
+  }
+
+  // The research toggle shows its label only with room for it and the whole
+  // tier pill; the pill never covers it, also after a narrow window and back.
+  void researchToggleKeepsItsLabelOnlyWithRoom_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << QStringLiteral("en");
+    QTest::newRow("pt") << QStringLiteral("pt");
+    QTest::newRow("ar") << QStringLiteral("ar");
+  }
+
+  void researchToggleKeepsItsLabelOnlyWithRoom() {
+    QFETCH(QString, language);
+    app_->locale.select(language);
+    ScreenFixture f(1280, false, [](ChatFixture& c) {
+      c.svc.on("GET", "/api/ai/features", tavro::fake::Response::json(tavro::Json{{"research", true}}));
+    });
+    (void)tavro::test::finish(f.chat.chat->loadFeatures());
+    const QString toggleName = QStringLiteral("recherche-approfondie-bouton");
+    QTRY_VERIFY(f.shown(toggleName) && f.shown(QStringLiteral("tierPill")));
+    const auto sceneRect = [&](const QString& name) {
+      QQuickItem* found = f.item(name);
+      return found->mapRectToScene(QRectF(0, 0, found->width(), found->height()));
+    };
+    const auto laidOut = [&](std::optional<bool> labelled) {
+      const QRectF toggle = sceneRect(toggleName), pill = sceneRect(QStringLiteral("tierPill"));
+      if (toggle.intersects(pill) || !pill.isValid()) return false;
+      const bool shown = f.shown(QStringLiteral("recherche-approfondie-libelle"));
+      if (labelled && shown != *labelled) return false;
+      return !shown || toggle.contains(sceneRect(QStringLiteral("recherche-approfondie-libelle")));
+    };
+    for (int width : {1280, 800, 1280, 800, 1280}) {
+      f.setWidth(width);
+      QTRY_VERIFY2(laidOut(width > 900), qPrintable(QString::number(width)));
+    }
+    // The creation panel at its widest leaves the column its narrowest.
+    QVERIFY(f.chat.sendAndWait(QStringLiteral("#script creation site")));
+    QTRY_VERIFY(f.state()->panelShown());
+    const qreal before = f.state()->panelWidth();
+    f.state()->resizePanel(2000);
+    if (f.state()->panelWidth() < before) f.state()->resizePanel(-4000);
+    QVERIFY(f.state()->panelWidth() > before);
+    QTRY_VERIFY2(laidOut(std::nullopt), "beside the panel");
+    app_->locale.select(QStringLiteral("en"));
   }
 
   void layoutFollowsTheWidth_data() {

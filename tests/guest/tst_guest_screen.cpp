@@ -148,6 +148,35 @@ class TestGuestScreen : public tavro::test::ScreenTest {
   }
   void cleanup() { tavro::setTavroNow({}); }
 
+  // The nudge and the editing banner over the composer lay out once per
+  // width: no polish loop as the window narrows to a phone's and widens again.
+  void theFootLaysOutWithoutAPolishLoop_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << "en";
+    QTest::newRow("ar") << "ar";
+  }
+  void theFootLaysOutWithoutAPolishLoop() {
+    QFETCH(QString, language);
+    useLanguage(language);
+    tavro::test::WarningCollector warnings;
+    GuestScreen s(windowUsage(17, kNow.addSecs(45 * 60)), kChatScreen, 1280, 800, language == QLatin1String("ar"));
+    QVERIFY(s.chat.sendAndWait(QStringLiteral("hello")));
+    QTRY_VERIFY(s.shown(QStringLiteral("rappel-invite")));
+    s.chat.chat->startEditing(*s.chat.chat->messageByKey(s.chat.keys().first()));
+    QTRY_VERIFY(s.shown(QStringLiteral("composerEditing")));
+    int frames = 0;
+    QObject::connect(s.window.get(), &QQuickWindow::frameSwapped, s.window.get(), [&] { ++frames; });
+    for (int width : {1100, 950, 900, 899, 800, 640, 520, 420, 360, 320, 700, 1000, 1280}) {
+      s.window->setWidth(width);
+      const int before = frames;
+      s.window->update();
+      QTRY_VERIFY(frames >= before + 2);
+      QVERIFY(s.shown(QStringLiteral("rappel-invite")) && s.shown(QStringLiteral("composerEditing")));
+    }
+    for (const QString& warning : warnings.warnings())
+      QVERIFY2(!warning.contains(QStringLiteral("olish"), Qt::CaseInsensitive), qPrintable(warning));
+  }
+
   void theHomeTellsTheQuotaAndNudges_data() {
     QTest::addColumn<QString>("language");
     QTest::newRow("en") << "en";

@@ -285,6 +285,42 @@ class TestMessageViews : public QObject {
     QTRY_VERIFY(tavro::SnackHost::instance()->message().startsWith(QStringLiteral("Your feedback couldn't be sent. ")));
   }
 
+  // The actions under a reply stand on one line: when the rating comes
+  // with the service's id after the rest, when "Copy" becomes "Copied", and
+  // after a switch to the language of the row and back.
+  void theActionsStayOnOneLine_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << QStringLiteral("en");
+    QTest::newRow("pt") << QStringLiteral("pt");
+    QTest::newRow("ar") << QStringLiteral("ar");
+  }
+
+  void theActionsStayOnOneLine() {
+    QFETCH(QString, language);
+    tavro::test::CopiedTexts copied;
+    ViewFixture f;
+    const auto top = [&](const char* name) {
+      QQuickItem* found = f.item(QString::fromLatin1(name));
+      return found->mapToScene(QPointF(0, 0)).y();
+    };
+    const auto oneLine = [&] {
+      return f.shown("jaime") && f.shown("jaime-pas") && top("jaime") == top("copier-reponse") &&
+             top("jaime-pas") == top("copier-reponse");
+    };
+    f.show(ChatMessage({.content = "Voici la réponse.", .localKey = "m_x"}));
+    QTRY_VERIFY(f.shown("copier-reponse"));
+    QVERIFY(!f.shown("jaime"));
+    f.show(ChatMessage({.id = "m_x", .content = "Voici la réponse.", .localKey = "m_x"}));
+    QTRY_VERIFY2(oneLine(), "rated");
+    QVERIFY(f.click("copier-reponse"));
+    QTRY_VERIFY(f.item("copier-reponse")->property("confirmation").value<QObject*>()->property("copied").toBool());
+    QTRY_VERIFY2(oneLine(), "copied");
+    app_->locale.select(language);
+    QTRY_VERIFY2(oneLine(), qPrintable(language));
+    app_->locale.select(QStringLiteral("en"));
+    QTRY_VERIFY2(oneLine(), "back");
+  }
+
   void likingALikedReplyWithdrawsIt() {
     ViewFixture f;
     QVERIFY(!tavro::test::finish(f.chat.chat->rate(f.chat.at("m_2"), QStringLiteral("up"))).error);

@@ -45,6 +45,20 @@ class TestOnboarding : public test::ScreenTest {
 
  private slots:
 
+  // "Skip" is reached with Tab and shows the focus ring.
+  void skipTakesTheKeyboardFocusVisibly() {
+    Onboarding o("Ada Lovelace");
+    QVERIFY(o.click("accueil-continuer"));
+    QTRY_VERIFY(o.shown("accueil-appel"));
+    QVERIFY(o.click("accueil-continuer"));
+    QTRY_VERIFY(o.shown("accueil-passer"));
+    QQuickItem* skip = o.item("accueil-passer");
+    for (int i = 0; i < 40 && o.window->activeFocusItem() != skip; ++i) QTest::keyClick(o.window.get(), Qt::Key_Tab);
+    QCOMPARE(o.window->activeFocusItem(), skip);
+    QQuickItem* ring = test::findItem(skip, QStringLiteral("focusRing"));
+    QVERIFY(ring && ring->isVisible());
+  }
+
   // The name is the e-mail's local part: the field starts empty and blanks
   // do not let the person on; typing fills the display name's first word
   // until the person types there.

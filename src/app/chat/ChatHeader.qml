@@ -44,6 +44,7 @@ Rectangle {
             }
             onClicked: header.screen.state.openDrawerRequested()
             TavroIcon { anchors.centerIn: parent; name: "menu"; size: 22; color: Theme.ink }
+            FocusRing { }
         }
 
         Item { visible: header.showMenu; width: 4; height: 1 }
@@ -86,6 +87,7 @@ Rectangle {
             text: header.l10n.signIn
             Accessible.name: text
             onClicked: header.screen.openAccountScreen()
+            FocusRing { }
         }
 
         Button {
@@ -95,6 +97,7 @@ Rectangle {
             text: header.l10n.guestSignUpShort
             Accessible.name: text
             onClicked: header.screen.openAccountScreen()
+            FocusRing { }
         }
     }
 }

@@ -35,6 +35,7 @@ Rectangle {
             }
             onClicked: bar.menuClicked()
             TavroIcon { anchors.centerIn: parent; name: "menu"; size: 22; color: Theme.ink }
+            FocusRing { }
         }
 
         ColumnLayout {
@@ -67,6 +68,7 @@ Rectangle {
             Accessible.name: text
             highlighted: true
             onClicked: bar.screen.openAccountScreen()
+            FocusRing { }
         }
 
         StarConversationButton {
@@ -83,6 +85,7 @@ Rectangle {
             }
             onClicked: bar.pane.newConversation()
             TavroIcon { anchors.centerIn: parent; name: "newChat"; size: 22; color: Theme.ink }
+            FocusRing { }
         }
     }
 }

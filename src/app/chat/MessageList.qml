@@ -58,6 +58,11 @@ ListView {
         view: list
     }
 
+    FocusInView {
+        flickable: list
+        onMoved: { list.atEnd = list.atYEnd; list.remember() }
+    }
+
     // Under the messages (their views stand at z 1), so buttons, links and
     // cards take their own presses; a mouse press anywhere else starts a
     // selection and keeps the list from scrolling with the mouse.

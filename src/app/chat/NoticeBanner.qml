@@ -89,6 +89,7 @@ Rectangle {
                     text: banner.l10n.retry
                     Accessible.name: text
                     onClicked: banner.chat.replies.repeatRefused()
+                    FocusRing { }
                 }
                 Button {
                     id: useTier
@@ -98,6 +99,7 @@ Rectangle {
                     text: banner.l10n.useTierButton(banner.pane.standardTierLabel)
                     Accessible.name: text
                     onClicked: banner.pane.useStandardTier()
+                    FocusRing { }
                 }
                 Button {
                     id: newConversation
@@ -107,6 +109,7 @@ Rectangle {
                     text: banner.l10n.newConversation
                     Accessible.name: text
                     onClicked: banner.pane.newConversation()
+                    FocusRing { }
                 }
                 Button {
                     id: signUpButton
@@ -118,6 +121,7 @@ Rectangle {
                     text: banner.l10n.guestCreateFreeAccount
                     Accessible.name: text
                     onClicked: banner.signUp()
+                    FocusRing { }
                 }
                 Button {
                     objectName: "noticeSignIn"
@@ -126,6 +130,7 @@ Rectangle {
                     text: banner.l10n.signIn
                     Accessible.name: text
                     onClicked: banner.signIn()
+                    FocusRing { }
                 }
             }
         }
@@ -141,6 +146,7 @@ Rectangle {
             }
             onClicked: banner.chat.dismissNotice()
             TavroIcon { anchors.centerIn: parent; name: "close"; size: 18; color: Theme.inkMuted }
+            FocusRing { }
         }
     }
 }

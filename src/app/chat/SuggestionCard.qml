@@ -61,4 +61,5 @@ AbstractButton {
             }
         }
     }
+    FocusRing { }
 }

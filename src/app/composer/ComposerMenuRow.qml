@@ -59,4 +59,5 @@ ItemDelegate {
             implicitHeight: childrenRect.height
         }
     }
+    FocusRing { }
 }

@@ -52,4 +52,5 @@ AbstractButton {
         parent: Overlay.overlay
         chat: pill.chat
     }
+    FocusRing { }
 }

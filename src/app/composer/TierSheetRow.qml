@@ -109,4 +109,5 @@ AbstractButton {
             }
         }
     }
+    FocusRing { }
 }

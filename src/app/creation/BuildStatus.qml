@@ -102,6 +102,7 @@ ColumnLayout {
                 Behavior on rotation { NumberAnimation { duration: 150 } }
             }
         }
+        FocusRing { }
     }
 
     Rectangle {

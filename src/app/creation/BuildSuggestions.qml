@@ -68,6 +68,7 @@ ColumnLayout {
                     }
                     TavroIcon { Layout.alignment: Qt.AlignTop; name: "arrowUpRight"; size: 14; color: Theme.accent }
                 }
+                FocusRing { }
             }
         }
     }

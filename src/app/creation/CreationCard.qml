@@ -125,4 +125,5 @@ AbstractButton {
             }
         }
     }
+    FocusRing { }
 }

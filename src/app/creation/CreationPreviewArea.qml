@@ -97,6 +97,7 @@ Item {
             text: L10n.l10n.previewOpenInBrowser
             Accessible.name: text
             onClicked: area.workspace.openInBrowser()
+            FocusRing { }
         }
     }
 }

@@ -76,4 +76,5 @@ AbstractButton {
             }
         }
     }
+    FocusRing { }
 }

@@ -86,5 +86,6 @@ Item {
                 color: Theme.onAccent
             }
         }
+        FocusRing { }
     }
 }

@@ -93,6 +93,7 @@ Rectangle {
                     color: Theme.onAccent
                 }
             }
+            FocusRing { }
         }
 
         Repeater {

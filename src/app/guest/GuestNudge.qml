@@ -69,6 +69,7 @@ Rectangle {
             text: nudge.l10n.guestSignUpShort
             Accessible.name: text
             onClicked: nudge.accountRequested()
+            FocusRing { }
         }
     }
 }

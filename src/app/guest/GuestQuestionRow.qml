@@ -45,4 +45,5 @@ ItemDelegate {
 
         TavroIcon { name: "arrowUpRight"; size: 16; color: Theme.inkMuted }
     }
+    FocusRing { }
 }

@@ -53,6 +53,7 @@ Column {
             }
             contentItem: TavroIcon { name: "copy"; size: 15; color: Theme.inkMuted }
             onClicked: run.copy(run.runId)
+            FocusRing { }
         }
     }
     CodeRunBlock {

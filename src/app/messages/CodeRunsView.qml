@@ -68,6 +68,7 @@ Column {
                 Behavior on rotation { NumberAnimation { duration: 150 } }
             }
         }
+        FocusRing { }
     }
 
     Item {

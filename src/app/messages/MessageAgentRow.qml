@@ -83,6 +83,7 @@ ColumnLayout {
                 Behavior on rotation { NumberAnimation { duration: 150 } }
             }
         }
+        FocusRing { }
     }
 
     ColumnLayout {

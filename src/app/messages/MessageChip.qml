@@ -81,4 +81,5 @@ AbstractButton {
             Behavior on rotation { NumberAnimation { duration: 180 } }
         }
     }
+    FocusRing { }
 }

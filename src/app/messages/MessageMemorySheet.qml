@@ -58,6 +58,7 @@ Drawer {
             flat: true
             Accessible.name: text
             onClicked: { sheet.close(); sheet.manage() }
+            FocusRing { }
         }
     }
 }

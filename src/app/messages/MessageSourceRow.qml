@@ -76,4 +76,5 @@ ItemDelegate {
             rightToLeft: row.mirrored
         }
     }
+    FocusRing { }
 }

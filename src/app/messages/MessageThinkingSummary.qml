@@ -57,6 +57,7 @@ Column {
                 Behavior on rotation { NumberAnimation { duration: 150 } }
             }
         }
+        FocusRing { }
     }
 
     Item {

@@ -42,6 +42,17 @@ Item {
             Accessible.role: Accessible.StaticText
             Accessible.name: root.controller.content
             Accessible.description: L10n.l10n.messageOptions
+            // A Tab stop whose menu opens from the keyboard too.
+            activeFocusOnTab: true
+            Keys.onPressed: (event) => {
+                if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space
+                        || event.key === Qt.Key_Menu) {
+                    menu.open()
+                    event.accepted = true
+                }
+            }
+
+            FocusRing { radius: bubble.radius + 3 }
 
             // The bottom corner on the end side is nearly square.
             Rectangle {

@@ -28,6 +28,8 @@ ItemDelegate {
     leftPadding: 10
     rightPadding: 4
     hoverEnabled: true
+    // A Tab stop, but a click leaves the focus where it was (the composer).
+    focusPolicy: Qt.TabFocus
     Accessible.name: shownTitle
     Accessible.description: l10n.conversationOptions
     Accessible.selected: selected
@@ -40,6 +42,14 @@ ItemDelegate {
 
     onClicked: sidebarState.open(conversationId)
     onPressAndHold: menu.popup()
+    Keys.onReturnPressed: sidebarState.open(conversationId)
+    Keys.onEnterPressed: sidebarState.open(conversationId)
+    Keys.onPressed: (event) => {
+        if (event.key === Qt.Key_Menu) {
+            menu.popup(tile, 0, tile.height)
+            event.accepted = true
+        }
+    }
 
     TapHandler {
         acceptedButtons: Qt.RightButton
@@ -116,6 +126,7 @@ ItemDelegate {
                 color: Theme.inkMuted
                 opacity: tile.selected ? 1 : 0.7
             }
+            FocusRing { radius: 8 }
         }
     }
 

@@ -25,6 +25,8 @@ Flickable {
 
     onDragEnded: if (contentY < -56) sidebarState.refresh()
 
+    FocusInView { flickable: list }
+
     BusyIndicator {
         objectName: "rafraichissement"
         anchors.horizontalCenter: parent.horizontalCenter

@@ -114,6 +114,7 @@ RowLayout {
                 onObjectRemoved: (index, object) => chooser.removeItem(object)
             }
         }
+        FocusRing { }
     }
 
     ToolButton {
@@ -129,5 +130,6 @@ RowLayout {
         }
         onClicked: row.sidebarState.clearProjectFilter()
         TavroIcon { anchors.centerIn: parent; name: "close"; size: 14; color: Theme.inkMuted }
+        FocusRing { }
     }
 }

@@ -95,6 +95,7 @@ TextField {
         }
         onClicked: field.clear()
         TavroIcon { anchors.centerIn: parent; name: "close"; size: 14; color: Theme.inkMuted }
+        FocusRing { }
     }
 
     SidebarKeyHint {

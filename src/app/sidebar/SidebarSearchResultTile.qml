@@ -25,6 +25,7 @@ ItemDelegate {
     topPadding: 8
     bottomPadding: 10
     hoverEnabled: true
+    focusPolicy: Qt.TabFocus
     Accessible.name: shownTitle
     Accessible.description: shownSnippet
     Accessible.selected: selected
@@ -37,6 +38,10 @@ ItemDelegate {
     }
 
     onClicked: sidebarState.open(conversationId)
+    Keys.onReturnPressed: sidebarState.open(conversationId)
+    Keys.onEnterPressed: sidebarState.open(conversationId)
+
+    FocusRing { }
 
     contentItem: ColumnLayout {
         spacing: 2

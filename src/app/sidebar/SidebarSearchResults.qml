@@ -19,6 +19,8 @@ Flickable {
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
+    FocusInView { flickable: results }
+
     Column {
         id: column
         width: results.width

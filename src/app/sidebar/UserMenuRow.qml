@@ -65,4 +65,5 @@ AbstractButton {
             color: Theme.inkMuted
         }
     }
+    FocusRing { }
 }
