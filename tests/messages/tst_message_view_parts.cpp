@@ -10,6 +10,7 @@
 #include "l10n/l10n.h"
 #include "messages/assistant_message_parts.h"
 #include "messages/copy_confirmation.h"
+#include "messages/message_part_list_model.h"
 #include "messages/message_view_controller.h"
 #include "messages/message_view_texts.h"
 #include "support/manual_clock.h"
@@ -275,6 +276,61 @@ class TestMessageViewParts : public QObject {
     failing.copy(QStringLiteral("x"));
     QVERIFY(!failing.copied());
     tavro::clipboardWriter = previous;
+  }
+
+  // The reply's parts as rows: a part that appears is inserted in its place,
+  // a text delta touches no row, a state change is one row's dataChanged;
+  // never a reset, so the delegates of the parts already drawn stay.
+  void thePartModelFollowsTheReplyRowByRow() {
+    using Kind = tavro::MessagePartListModel::Kind;
+    tavro::MessageViewController view;
+    tavro::MessagePartListModel* parts = view.partList();
+    const auto kinds = [parts] {
+      QList<int> out;
+      for (const tavro::MessagePartRow& row : parts->records()) out << row.kind;
+      return out;
+    };
+    QSignalSpy resets(parts, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(parts, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(parts, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(parts, &QAbstractItemModel::dataChanged);
+
+    ChatMessage message = reply({.status = "streaming", .searches = {QStringLiteral("bread")}});
+    view.setRecord(message);
+    QCOMPARE(kinds(), (QList<int>{Kind::Search, Kind::ThinkingDots}));
+    QVERIFY(parts->at(0).active);
+
+    // The text arrives: the dots go, the prose comes; the search has finished.
+    message = message.withContentDelta(u"Flour");
+    view.setRecord(message);
+    QCOMPARE(kinds(), (QList<int>{Kind::Search, Kind::Prose}));
+    QCOMPARE(removed.size(), 1);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.constLast().at(0).value<QModelIndex>().row(), 0);
+    QVERIFY(!parts->at(0).active);
+
+    // Text deltas touch no row.
+    inserted.clear();
+    removed.clear();
+    changed.clear();
+    for (int i = 0; i < 20; ++i) {
+      message = message.withContentDelta(u" and water");
+      view.setRecord(message);
+    }
+    QCOMPARE(inserted.size() + removed.size() + changed.size(), 0);
+
+    // Sources come after the prose, a note at the end: each one insertion at its place.
+    message = message.withSources({WebSource(QStringLiteral("https://a.example"))});
+    view.setRecord(message);
+    QCOMPARE(kinds(), (QList<int>{Kind::Search, Kind::Prose, Kind::Sources}));
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(inserted.constLast().at(1).toInt(), 2);
+    message = message.copyWith({.note = MessageNote::stopped(), .status = QStringLiteral("cancelled")});
+    view.setRecord(message);
+    QCOMPARE(kinds().constLast(), int(Kind::Note));
+    QCOMPARE(inserted.size(), 2);
+    QCOMPARE(inserted.constLast().at(1).toInt(), int(parts->size() - 1));
+    QCOMPARE(resets.size(), 0);
   }
 };
 

@@ -7,7 +7,7 @@ Item {
     id: root
     property ChatController chat
     /// The message record whose attachments are shown.
-    property var message
+    property MessageRow row
     readonly property MessageAttachmentsController controller: sorted
     readonly property bool empty: !sorted.hasImages && !sorted.hasFiles
 
@@ -17,7 +17,7 @@ Item {
 
     MessageAttachmentsController {
         id: sorted
-        message: root.message
+        row: root.row
     }
 
     function openViewer(uploadId, name, mime) {

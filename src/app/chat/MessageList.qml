@@ -159,7 +159,7 @@ ListView {
 
         required property int index
         required property string key
-        required property var message
+        required property MessageRow row
 
         width: ListView.view.width
         height: view.implicitHeight + gap
@@ -176,11 +176,10 @@ ListView {
             width: Math.min(720, row.width - (list.wide ? 56 : 24))
             x: (row.width - width) / 2
             chat: list.screen.chat
-            message: row.message
+            row: row.row
             wide: list.wide
             viewport: list
-            hasCreation: list.pane.creationTitles[row.key] !== undefined
-            creationTitle: list.pane.creationTitles[row.key] || ""
+            hasCreation: list.pane.creationKeys.indexOf(row.key) >= 0
             projectHasFiles: list.pane.projectHasFiles
             panelShows: list.screen.state.panelShown && list.screen.state.panelKey === row.key
             suggestions: list.pane.suggestionsKey === row.key ? list.pane.suggestions : []

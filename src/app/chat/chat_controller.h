@@ -392,6 +392,10 @@ class ChatController : public QObject {
   void conversationsChanged();
   /// The search text or its state changed.
   void searchChanged();
+  /// The account's features were loaded.
+  void featuresChanged();
+  /// The publication of this conversation was made, changed, loaded or removed.
+  void publicationChanged(const QString& conversationId);
   /// Once after every change of the chat state (and of its workspace and
   /// device controllers), for C++ listeners that follow the whole state.
   void changed();

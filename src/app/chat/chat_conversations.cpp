@@ -83,6 +83,7 @@ QCoro::Task<> ChatController::openConversation(QString id) {
         publications_.insert_or_assign(id, *detail.publication());
       else
         publications_.erase(id);
+      emit publicationChanged(id);
     }
   } catch (const ApiException& error) {
     if (!self || disposed_) co_return;

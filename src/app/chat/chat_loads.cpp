@@ -41,6 +41,7 @@ QCoro::Task<> ChatController::loadFeatures() {
     features_ = std::move(features);
     attachments_->setPolicy(AttachmentPolicy::fromFeatures(*features_));
     if (device_) device_->setFeatures(features_, isGuest_);
+    emit featuresChanged();
     notify();
   } catch (const ApiException&) {
     if (!self || disposed_) co_return;

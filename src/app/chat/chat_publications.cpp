@@ -35,6 +35,7 @@ QCoro::Task<Publication> ChatController::publish(QString messageId, std::optiona
   if (key.isEmpty()) key = holder.value_or(QString());
   if (!key.isEmpty()) {
     publications_.insert_or_assign(key, published);
+    emit publicationChanged(key);
     notify();
   }
   co_return published;
@@ -45,7 +46,11 @@ QCoro::Task<> ChatController::unpublish(Publication publication) {
   QCoro::Task<> removing = PublicationApi(api_).unpublish(publication.slug());
   co_await std::move(removing);
   if (!self || disposed_) co_return;
+  QStringList gone;
+  for (const auto& entry : publications_)
+    if (entry.second.slug() == publication.slug()) gone << entry.first;
   std::erase_if(publications_, [&](const auto& entry) { return entry.second.slug() == publication.slug(); });
+  for (const QString& key : gone) emit publicationChanged(key);
   notify();
 }
 
@@ -55,7 +60,10 @@ QCoro::Task<Publication> ChatController::renamePublication(Publication publicati
   const Publication renamed = co_await std::move(renaming);
   if (!self || disposed_) co_return renamed;
   for (auto& entry : publications_)
-    if (entry.second.slug() == publication.slug()) entry.second = renamed;
+    if (entry.second.slug() == publication.slug()) {
+      entry.second = renamed;
+      emit publicationChanged(entry.first);
+    }
   notify();
   co_return renamed;
 }

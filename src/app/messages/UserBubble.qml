@@ -103,7 +103,7 @@ Item {
             anchors.right: parent.right
             width: root.maxWidth
             chat: root.controller.chat
-            message: root.controller.message
+            row: root.controller.row
         }
     }
 

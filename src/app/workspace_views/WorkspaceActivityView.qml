@@ -8,13 +8,13 @@ Column {
     id: root
 
     /// The message record.
-    property var message
+    property MessageRow row
 
     spacing: 6
 
     WorkspaceActivityController {
         id: activity
-        message: root.message
+        row: root.row
     }
 
     ItemDelegate {
