@@ -136,7 +136,7 @@ class TestMessageRows : public QObject {
 
     // The last reply writes a file of its own as it streams.
     ChatMessage streaming = messages.constLast();
-    streaming = streaming.withContentDelta(u"```html file=about.html\n");
+    streaming = streaming.withContentDelta(u"\n```html file=about.html\n");
     QVERIFY(model.replace(streaming));
     for (int i = 0; i < 1000; ++i) {
       streaming = streaming.withContentDelta(u"<p>line</p>\n");

@@ -295,23 +295,32 @@ class TestMessageViewParts : public QObject {
     QSignalSpy removed(parts, &QAbstractItemModel::rowsRemoved);
     QSignalSpy changed(parts, &QAbstractItemModel::dataChanged);
 
-    ChatMessage message = reply({.status = "streaming", .searches = {QStringLiteral("bread")}});
+    ChatMessage message = reply({.status = "pending"});
     view.setRecord(message);
-    QCOMPARE(kinds(), (QList<int>{Kind::Search, Kind::ThinkingDots}));
-    QVERIFY(parts->at(0).active);
+    QCOMPARE(kinds(), (QList<int>{Kind::ThinkingDotsPart}));
 
-    // The text arrives: the dots go, the prose comes; the search has finished.
+    // A search starts: the dots give way to the running search.
+    message = message.copyWith({.searches = QStringList{QStringLiteral("bread")}, .status = QStringLiteral("streaming")});
+    view.setRecord(message);
+    QCOMPARE(kinds(), (QList<int>{Kind::SearchPart}));
+    QVERIFY(parts->at(0).active);
+    QCOMPARE(removed.size(), 1);
+
+    // The text arrives: the prose comes after the search, which has finished.
+    inserted.clear();
+    removed.clear();
+    changed.clear();
     message = message.withContentDelta(u"Flour");
     view.setRecord(message);
-    QCOMPARE(kinds(), (QList<int>{Kind::Search, Kind::Prose}));
-    QCOMPARE(removed.size(), 1);
+    QCOMPARE(kinds(), (QList<int>{Kind::SearchPart, Kind::ProsePart}));
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(inserted.constLast().at(1).toInt(), 1);
     QCOMPARE(changed.size(), 1);
     QCOMPARE(changed.constLast().at(0).value<QModelIndex>().row(), 0);
     QVERIFY(!parts->at(0).active);
 
     // Text deltas touch no row.
     inserted.clear();
-    removed.clear();
     changed.clear();
     for (int i = 0; i < 20; ++i) {
       message = message.withContentDelta(u" and water");
@@ -319,17 +328,19 @@ class TestMessageViewParts : public QObject {
     }
     QCOMPARE(inserted.size() + removed.size() + changed.size(), 0);
 
-    // Sources come after the prose, a note at the end: each one insertion at its place.
+    // Sources come after the prose: one insertion at their place.
     message = message.withSources({WebSource(QStringLiteral("https://a.example"))});
     view.setRecord(message);
-    QCOMPARE(kinds(), (QList<int>{Kind::Search, Kind::Prose, Kind::Sources}));
+    QCOMPARE(kinds(), (QList<int>{Kind::SearchPart, Kind::ProsePart, Kind::SourcesPart}));
     QCOMPARE(inserted.size(), 1);
     QCOMPARE(inserted.constLast().at(1).toInt(), 2);
+
+    // Stopped: the search line goes, the note comes last; the rows between stay.
     message = message.copyWith({.note = MessageNote::stopped(), .status = QStringLiteral("cancelled")});
     view.setRecord(message);
-    QCOMPARE(kinds().constLast(), int(Kind::Note));
+    QCOMPARE(kinds(), (QList<int>{Kind::ProsePart, Kind::SourcesPart, Kind::NotePart}));
+    QCOMPARE(removed.size(), 1);
     QCOMPARE(inserted.size(), 2);
-    QCOMPARE(inserted.constLast().at(1).toInt(), int(parts->size() - 1));
     QCOMPARE(resets.size(), 0);
   }
 };

@@ -90,7 +90,7 @@ ChatPaneController::View ChatPaneController::compute() const {
   view.untitled = !view.hasConversation || view.title == kUntitled;
 
   const BuildHistory history = buildHistory(messages);
-  for (const Creation& creation : history.creations()) view.creationKeys.append(creation.messageKey());
+  for (const Creation& creation : history.creations()) view.creationKeys.insert(creation.messageKey());
   view.projectHasFiles = history.project().length() > 0;
   if (messages.isEmpty()) return view;
   const ChatMessage& last = messages.last();

@@ -10,7 +10,7 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QStringList>
+#include <QSet>
 #include <QStringList>
 
 #include "api/api_error.h"
@@ -63,7 +63,7 @@ class ChatPaneController : public QObject {
   Q_PROPERTY(QString suggestionsKey READ suggestionsKey NOTIFY suggestionsChanged)
   /// The follow-up suggestions (at most three).
   Q_PROPERTY(QStringList suggestions READ suggestions NOTIFY suggestionsChanged)
-  /// The local keys of the messages that made a creation, in conversation order.
+  /// The local keys of the messages that made a creation.
   Q_PROPERTY(QStringList creationKeys READ creationKeys NOTIFY suggestionsChanged)
   /// The conversation's latest project version holds at least one file.
   Q_PROPERTY(bool projectHasFiles READ projectHasFiles NOTIFY suggestionsChanged)
@@ -104,7 +104,7 @@ class ChatPaneController : public QObject {
   bool starred() const { return view_.starred; }
   QString suggestionsKey() const { return view_.suggestionsKey; }
   QStringList suggestions() const { return view_.suggestions; }
-  QStringList creationKeys() const { return view_.creationKeys; }
+  QStringList creationKeys() const { return QStringList(view_.creationKeys.cbegin(), view_.creationKeys.cend()); }
   bool projectHasFiles() const { return view_.projectHasFiles; }
 
   /// Returns to the draft.
@@ -149,7 +149,7 @@ class ChatPaneController : public QObject {
     bool starred = false;
     QString suggestionsKey;
     QStringList suggestions;
-    QStringList creationKeys;
+    QSet<QString> creationKeys;
     bool projectHasFiles = false;
   };
 

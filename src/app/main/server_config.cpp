@@ -7,12 +7,12 @@
 namespace tavro {
 
 namespace {
-ServerConfig* installed = nullptr;
+ServerConfig* installedConfig = nullptr;
 }
 
 ServerConfig::ServerConfig(Preferences& preferences, BuildSettings build, QObject* parent)
     : QObject(parent), preferences_(preferences), build_(std::move(build)) {
-  if (!installed) installed = this;
+  if (!installedConfig) installedConfig = this;
   if (!failoverEnabled()) return;
   const auto stored = preferences_.getString(QLatin1String(kMirrorKey));
   const auto remembered = stored ? normalize(*stored) : std::nullopt;
@@ -20,10 +20,10 @@ ServerConfig::ServerConfig(Preferences& preferences, BuildSettings build, QObjec
 }
 
 ServerConfig::~ServerConfig() {
-  if (installed == this) installed = nullptr;
+  if (installedConfig == this) installedConfig = nullptr;
 }
 
-ServerConfig* ServerConfig::instance() { return installed; }
+ServerConfig* ServerConfig::instance() { return installedConfig; }
 
 std::optional<QString> ServerConfig::normalize(const QString& text) {
   QString t = text.trimmed();

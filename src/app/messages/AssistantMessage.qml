@@ -36,25 +36,25 @@ ColumnLayout {
                 role: "kind"
 
                 DelegateChoice {
-                    roleValue: MessagePartListModel.AutomationLabel
+                    roleValue: MessagePartListModel.AutomationLabelPart
                     AutomatedMessageLabel {}
                 }
                 DelegateChoice {
-                    roleValue: MessagePartListModel.Research
+                    roleValue: MessagePartListModel.ResearchPart
                     MessageResearchActivity {
                         Layout.fillWidth: true
                         controller: root.controller
                     }
                 }
                 DelegateChoice {
-                    roleValue: MessagePartListModel.Search
+                    roleValue: MessagePartListModel.SearchPart
                     MessageSearchActivity {
                         Layout.fillWidth: true
                         controller: root.controller
                     }
                 }
                 DelegateChoice {
-                    roleValue: MessagePartListModel.WorkspaceActivity
+                    roleValue: MessagePartListModel.WorkspaceActivityPart
                     WorkspaceActivityView {
                         objectName: "activite-dossier-" + root.controller.key
                         Layout.fillWidth: true
@@ -63,7 +63,7 @@ ColumnLayout {
                     }
                 }
                 DelegateChoice {
-                    roleValue: MessagePartListModel.Thinking
+                    roleValue: MessagePartListModel.ThinkingPart
                     MessageThinkingSummary {
                         Layout.fillWidth: true
                         Layout.maximumWidth: 640
@@ -71,7 +71,7 @@ ColumnLayout {
                     }
                 }
                 DelegateChoice {
-                    roleValue: MessagePartListModel.BuildThinking
+                    roleValue: MessagePartListModel.BuildThinkingPart
                     BuildThinkingRow {
                         objectName: "reflexion-construction-" + root.controller.key
                         Layout.fillWidth: true
@@ -83,11 +83,11 @@ ColumnLayout {
                     }
                 }
                 DelegateChoice {
-                    roleValue: MessagePartListModel.ThinkingDots
+                    roleValue: MessagePartListModel.ThinkingDotsPart
                     ThinkingDots {}
                 }
                 DelegateChoice {
-                    roleValue: MessagePartListModel.CodeRuns
+                    roleValue: MessagePartListModel.CodeRunsPart
                     CodeRunsView {
                         objectName: "code-" + root.controller.key
                         Layout.fillWidth: true
@@ -96,14 +96,14 @@ ColumnLayout {
                     }
                 }
                 DelegateChoice {
-                    roleValue: MessagePartListModel.Tools
+                    roleValue: MessagePartListModel.ToolsPart
                     MessageToolActivity {
                         Layout.fillWidth: true
                         controller: root.controller
                     }
                 }
                 DelegateChoice {
-                    roleValue: MessagePartListModel.Agents
+                    roleValue: MessagePartListModel.AgentsPart
                     MessageAgentsCard {
                         Layout.fillWidth: true
                         Layout.maximumWidth: 640
@@ -112,7 +112,7 @@ ColumnLayout {
                     }
                 }
                 DelegateChoice {
-                    roleValue: MessagePartListModel.Images
+                    roleValue: MessagePartListModel.ImagesPart
                     Flow {
                         objectName: "images-produites-" + root.controller.key
                         Layout.fillWidth: true
@@ -133,7 +133,7 @@ ColumnLayout {
                     }
                 }
                 DelegateChoice {
-                    roleValue: MessagePartListModel.Videos
+                    roleValue: MessagePartListModel.VideosPart
                     Flow {
                         objectName: "videos-produites-" + root.controller.key
                         Layout.fillWidth: true
@@ -151,7 +151,7 @@ ColumnLayout {
                     }
                 }
                 DelegateChoice {
-                    roleValue: MessagePartListModel.Documents
+                    roleValue: MessagePartListModel.DocumentsPart
                     Flow {
                         objectName: "fichiers-produits-" + root.controller.key
                         Layout.fillWidth: true
@@ -173,7 +173,7 @@ ColumnLayout {
                     }
                 }
                 DelegateChoice {
-                    roleValue: MessagePartListModel.Prose
+                    roleValue: MessagePartListModel.ProsePart
                     StreamingMarkdown {
                         objectName: "answer-" + root.controller.key
                         Layout.fillWidth: true
@@ -186,7 +186,7 @@ ColumnLayout {
                 }
                 // The creation's build rows, then its card.
                 DelegateChoice {
-                    roleValue: MessagePartListModel.BuildStatus
+                    roleValue: MessagePartListModel.BuildStatusPart
                     BuildStatus {
                         objectName: "construction-" + root.controller.key
                         visible: state.hasCreation
@@ -198,7 +198,7 @@ ColumnLayout {
                     }
                 }
                 DelegateChoice {
-                    roleValue: MessagePartListModel.CreationCard
+                    roleValue: MessagePartListModel.CreationCardPart
                     CreationCard {
                         visible: state.hasCreation
                         Layout.preferredWidth: implicitWidth
@@ -210,7 +210,7 @@ ColumnLayout {
                     }
                 }
                 DelegateChoice {
-                    roleValue: MessagePartListModel.Changes
+                    roleValue: MessagePartListModel.ChangesPart
                     WorkspaceChangesList {
                         objectName: "changements-" + root.controller.key
                         Layout.fillWidth: true
@@ -219,7 +219,7 @@ ColumnLayout {
                     }
                 }
                 DelegateChoice {
-                    roleValue: MessagePartListModel.DeviceActions
+                    roleValue: MessagePartListModel.DeviceActionsPart
                     DeviceActionsView {
                         objectName: "actions-appareil-" + root.controller.key
                         Layout.fillWidth: true
@@ -228,34 +228,34 @@ ColumnLayout {
                     }
                 }
                 DelegateChoice {
-                    roleValue: MessagePartListModel.AutomationCards
+                    roleValue: MessagePartListModel.AutomationCardsPart
                     ReplyPartStandIn {
                         objectName: "automatisations-" + root.controller.key
                     }
                 }
                 DelegateChoice {
-                    roleValue: MessagePartListModel.ConnectorActions
+                    roleValue: MessagePartListModel.ConnectorActionsPart
                     ConnectorActionCardStandIn {
                         objectName: "actions-connecteur-" + root.controller.key
                         row: root.row
                     }
                 }
                 DelegateChoice {
-                    roleValue: MessagePartListModel.Sources
+                    roleValue: MessagePartListModel.SourcesPart
                     MessageSourcesBar {
                         Layout.fillWidth: true
                         controller: root.controller
                     }
                 }
                 DelegateChoice {
-                    roleValue: MessagePartListModel.Memory
+                    roleValue: MessagePartListModel.MemoryPart
                     MessageMemoryChip {
                         controller: root.controller
                         onManageMemory: root.manageMemory()
                     }
                 }
                 DelegateChoice {
-                    roleValue: MessagePartListModel.Note
+                    roleValue: MessagePartListModel.NotePart
                     MessageNoteRow {
                         required warning
                         Layout.fillWidth: true

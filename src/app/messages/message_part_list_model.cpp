@@ -2,7 +2,7 @@
 
 namespace tavro {
 
-static_assert(int(ReplyPart::note) == MessagePartListModel::Note, "the kinds follow ReplyPart");
+static_assert(int(ReplyPart::note) == MessagePartListModel::NotePart, "the kinds follow ReplyPart");
 
 QHash<int, QByteArray> MessagePartListModel::roleNames() const {
   return {{KindRole, "kind"}, {ActiveRole, "active"}, {WarningRole, "warning"}, {RetryRole, "retry"}};

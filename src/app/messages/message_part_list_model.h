@@ -29,31 +29,32 @@ class MessagePartListModel : public RecordListModel<MessagePartRow, int> {
   QML_UNCREATABLE("Filled by the message view controller")
 
  public:
-  /// The kinds of part, in the order they stand (that of `ReplyPart`).
+  /// The kinds of part, in the order they stand (that of `ReplyPart`); named
+  /// apart from the QML types that draw them.
   enum Kind {
-    AutomationLabel,
-    Research,
-    Search,
-    WorkspaceActivity,
-    Thinking,
-    BuildThinking,
-    ThinkingDots,
-    CodeRuns,
-    Tools,
-    Agents,
-    Images,
-    Videos,
-    Documents,
-    Prose,
-    BuildStatus,
-    CreationCard,
-    Changes,
-    DeviceActions,
-    AutomationCards,
-    ConnectorActions,
-    Sources,
-    Memory,
-    Note,
+    AutomationLabelPart,
+    ResearchPart,
+    SearchPart,
+    WorkspaceActivityPart,
+    ThinkingPart,
+    BuildThinkingPart,
+    ThinkingDotsPart,
+    CodeRunsPart,
+    ToolsPart,
+    AgentsPart,
+    ImagesPart,
+    VideosPart,
+    DocumentsPart,
+    ProsePart,
+    BuildStatusPart,
+    CreationCardPart,
+    ChangesPart,
+    DeviceActionsPart,
+    AutomationCardsPart,
+    ConnectorActionsPart,
+    SourcesPart,
+    MemoryPart,
+    NotePart,
   };
   Q_ENUM(Kind)
 
