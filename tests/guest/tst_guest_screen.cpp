@@ -176,8 +176,8 @@ class TestGuestScreen : public tavro::test::ScreenTest {
     // After a first message the quota line and the nudge sit at the foot.
     QVERIFY(s.chat.sendAndWait(QStringLiteral("hello")));
     QTRY_VERIFY(s.shown(QStringLiteral("chatBottom")));
-    QVERIFY(s.shown(QStringLiteral("compteur-invite")));
-    QVERIFY(s.shown(QStringLiteral("rappel-invite")));
+    QTRY_VERIFY(s.shown(QStringLiteral("compteur-invite")));
+    QTRY_VERIFY(s.shown(QStringLiteral("rappel-invite")));
     s.snap(QStringLiteral("guest-quota-line-") + language);
   }
 

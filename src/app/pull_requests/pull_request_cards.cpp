@@ -7,9 +7,8 @@
 namespace tavro {
 
 QHash<int, QByteArray> PullRequestCardListModel::roleNames() const {
-  return {{CardIdRole, "cardId"},           {HeaderRole, "header"},
-          {TitleRole, "title"},             {DescriptionRole, "description"},
-          {PendingRole, "pending"},         {IncludeTestsRole, "includeTests"}};
+  return {{CardIdRole, "cardId"},   {HeaderRole, "header"},   {TitleRole, "title"},
+          {DescriptionRole, "description"}, {PendingRole, "pending"}, {IncludeTestsRole, "includeTests"}};
 }
 
 void PullRequestCardListModel::relabel() {
