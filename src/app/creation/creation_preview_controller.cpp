@@ -12,6 +12,7 @@ namespace tavro {
 CreationPreviewController::CreationPreviewController(QObject* parent) : QObject(parent) {
   if (L10n* l10n = L10n::instance())
     connect(l10n, &L10n::languageChanged, this, &CreationPreviewController::creationChanged);
+  connect(&tracker_, &MessageRowTracker::changed, this, &CreationPreviewController::follow);
 }
 
 void CreationPreviewController::componentComplete() {
@@ -23,8 +24,14 @@ void CreationPreviewController::setChat(ChatController* chat) {
   if (chat_ == chat) return;
   if (chat_) disconnect(chat_, nullptr, this, nullptr);
   chat_ = chat;
-  if (chat) connect(chat, &ChatController::changed, this, &CreationPreviewController::follow);
+  // The open conversation, the guest flag and the features decide the server preview.
+  if (chat) {
+    connect(chat, &ChatController::currentIdChanged, this, &CreationPreviewController::follow);
+    connect(chat, &ChatController::guestChanged, this, &CreationPreviewController::follow);
+    connect(chat, &ChatController::featuresChanged, this, &CreationPreviewController::follow);
+  }
   emit chatChanged();
+  tracker_.follow(chat_ ? chat_->messages() : nullptr, messageKey_);
   follow();
 }
 
@@ -43,6 +50,7 @@ void CreationPreviewController::setMessageKey(const QString& key) {
     emit documentChanged();
   }
   emit messageKeyChanged();
+  tracker_.follow(chat_ ? chat_->messages() : nullptr, messageKey_);
   follow();
 }
 
@@ -62,7 +70,7 @@ void CreationPreviewController::setFileRequest(int request) {
 void CreationPreviewController::follow() {
   if (building_ || !chat_ || messageKey_.isEmpty()) return;
   // The last creation seen is kept when the chat state no longer holds one.
-  const BuildHistory history = buildHistory(chat_->openMessages());
+  const BuildHistory history = buildHistory(tracker_.upToRow());
   if (const Creation* found = history.creationFor(messageKey_)) show(*found);
   // The open conversation, the guest flag or the features may have changed.
   else emit creationChanged();
