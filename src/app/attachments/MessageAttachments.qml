@@ -6,7 +6,7 @@ import Tavro
 Item {
     id: root
     property ChatController chat
-    /// The message record whose attachments are shown.
+    /// The row of the message whose attachments are shown.
     property MessageRow row
     readonly property MessageAttachmentsController controller: sorted
     readonly property bool empty: !sorted.hasImages && !sorted.hasFiles

@@ -10,7 +10,7 @@ import Tavro
 ColumnLayout {
     id: root
 
-    /// The reply's message record (its connector actions).
+    /// The reply's row (its connector actions).
     property MessageRow row
 
     spacing: 12

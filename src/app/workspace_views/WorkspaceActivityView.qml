@@ -7,7 +7,7 @@ import Tavro
 Column {
     id: root
 
-    /// The message record.
+    /// The message's row.
     property MessageRow row
 
     spacing: 6
