@@ -49,7 +49,7 @@ struct SentMessageWindow {
       : shown(test::themedWindow(760, 560, R"(
           property ChatController chatState
           property var record
-          MessageView { x: 20; y: 24; width: 720; chat: window.chatState; message: window.record }
+          MessageView { x: 20; y: 24; width: 720; chat: window.chatState; row: MessageRow { message: window.record } }
           SnackBar {})"),
               {{QStringLiteral("chatState"), QVariant::fromValue(chat.chat.get())},
                {QStringLiteral("record"), QVariant::fromValue(message)}}) {}
@@ -94,7 +94,8 @@ class TestMessageAttachments : public test::ScreenTest {
     QFETCH(QStringList, files);
     QFETCH(int, side);
     MessageAttachmentsController controller;
-    controller.setMessage(QVariant::fromValue(sentMessage(attachments)));
+    MessageRow row(sentMessage(attachments), nullptr);
+    controller.setRow(&row);
     QCOMPARE(idsOf(*controller.images()), images);
     QCOMPARE(idsOf(*controller.files()), files);
     QCOMPARE(controller.thumbnailSize(), side);

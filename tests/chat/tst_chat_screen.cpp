@@ -3,6 +3,8 @@
 // streaming a reply in place, the empty state and the follow-up suggestions.
 
 #include <QGuiApplication>
+#include <algorithm>
+#include <functional>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -22,6 +24,7 @@
 #include "chat/chat_screen_controller.h"
 #include "chat/chat_shortcuts.h"
 #include "chat/chat_testing.h"
+#include "chat/message_list_model.h"
 #include "main/locale_controller.h"
 #include "support/chat_screen_window.h"
 #include "support/notice_spy.h"
@@ -61,6 +64,19 @@ struct ScreenFixture : tavro::test::ChatScreenWindow {
   /// The last reply's local key.
   QString lastReplyKey() const { return chat.keys().isEmpty() ? QString() : chat.keys().last(); }
 };
+
+// The names of the items drawn in the window whose name starts with `prefix`, in tree order.
+QStringList shownNamed(const ScreenFixture& f, const QString& prefix) {
+  QStringList out;
+  std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+    if (!item->isVisible()) return;
+    if (item->objectName().startsWith(prefix) && item->width() > 0) out << item->objectName();
+    for (QQuickItem* child : item->childItems()) walk(child);
+  };
+  walk(f.window->contentItem());
+  std::sort(out.begin(), out.end());
+  return out;
+}
 
 }  // namespace
 
@@ -151,7 +167,7 @@ class TestChatScreen : public tavro::test::ScreenTest {
     QVERIFY2(names.contains(QStringLiteral("recherche")) && names.contains(QStringLiteral("nouvelle-conversation")) &&
                  names.contains(QStringLiteral("starConversation")) && names.contains(QStringLiteral("joindre")),
              qPrintable(seen));
-    for (const tavro::Conversation& c : f.chat.chat->conversations())
+    for (const tavro::Conversation& c : f.chat.chat->conversations()->records())
       QVERIFY2(names.contains(QStringLiteral("conversation-") + c.id()), qPrintable(seen));
     for (const tavro::ChatMessage& m : f.chat.chat->openMessages())
       if (m.isUser()) QVERIFY2(names.contains(QStringLiteral("bulle-") + m.localKey()), qPrintable(seen));
@@ -195,7 +211,7 @@ class TestChatScreen : public tavro::test::ScreenTest {
     QTRY_VERIFY(!f.shown(QStringLiteral("menu-copier")));
 
     if (key != Qt::Key_Return) return;
-    const QString other = f.chat.chat->conversations().last().id();
+    const QString other = f.chat.chat->conversations()->records().last().id();
     QVERIFY(other != f.chat.chat->currentIdText());
     QQuickItem* tile = f.item(QStringLiteral("conversation-") + other);
     QVERIFY(tile);
@@ -608,6 +624,51 @@ class TestChatScreen : public tavro::test::ScreenTest {
     for (const auto& spy : spies) QVERIFY2(spy->isEmpty(), spy->signal().constData());
     reply.release(reply.batches - 1);
     QVERIFY(f.chat.idle());
+  }
+
+  // The first message of a new conversation sent from the draft (its rows
+  // are handed over to the conversation the service made), its reply
+  // streamed, then another conversation opened: nothing of the old reply
+  // stays drawn, and the conversation opened shows its own messages.
+  void openingAnotherConversationAfterTheDraftLeavesNoOldRow() {
+    tavro::test::WarningCollector warnings;
+    ScreenFixture f(1280);
+    QVERIFY(f.chat.sendAndWait(QStringLiteral("an earlier subject")));
+    const QString earlierId = f.chat.chat->currentIdText();
+    QVERIFY(!earlierId.isEmpty());
+
+    f.chat.chat->newConversation();
+    QTRY_VERIFY(f.shown(QStringLiteral("emptyState")));
+    f.chat.svc.state().slot<tavro::fake::ContentStore>().replyDelayMs = 10;
+    f.item(QStringLiteral("composerField"))->setProperty("text", QStringLiteral("hello"));
+    QMetaObject::invokeMethod(f.item(QStringLiteral("send")), "clicked");
+    QTRY_COMPARE(f.chat.keys().size(), 2);
+    const QString draftReply = f.chat.keys().last();
+    QTRY_VERIFY(f.item(QStringLiteral("answer-") + draftReply));
+    QVERIFY(f.chat.idle());
+    QTRY_VERIFY(f.item(QStringLiteral("answer-") + draftReply)->property("text").toString().contains(
+        QStringLiteral("Bien reçu")));
+    QVERIFY(f.chat.chat->currentIdText() != earlierId);
+
+    f.chat.chat->open(earlierId);
+    const auto openKeys = [&f] {
+      QStringList keys;
+      for (const tavro::ChatMessage& message : f.chat.chat->messages()->records())
+        keys << tavro::MessageListModel::rowKey(message);
+      return keys;
+    };
+    QTRY_COMPARE(f.chat.chat->messages()->conversationKey(), earlierId);
+    QTRY_VERIFY(!f.chat.chat->loadingMessages());
+    const QStringList earlierKeys = openKeys();
+    QCOMPARE(earlierKeys.size(), 2);
+    QVERIFY(!earlierKeys.contains(draftReply));
+    QStringList expected;
+    for (const QString& key : earlierKeys) expected << QStringLiteral("message-") + key;
+    std::sort(expected.begin(), expected.end());
+    QTRY_COMPARE(shownNamed(f, QStringLiteral("message-")), expected);
+    QTRY_COMPARE(shownNamed(f, QStringLiteral("answer-")), QStringList{QStringLiteral("answer-") + earlierKeys.last()});
+    QCOMPARE(f.chat.chat->messages()->rowAt(1)->message().content(), f.chat.chat->openMessages().at(1).content());
+    QVERIFY2(warnings.warnings().isEmpty(), qPrintable(warnings.warnings().join(QLatin1Char('\n'))));
   }
 
   void suggestionsOnlyUnderTheLastCreation() {

@@ -10,6 +10,7 @@
 #include "l10n/l10n.h"
 #include "messages/assistant_message_parts.h"
 #include "messages/copy_confirmation.h"
+#include "messages/message_part_list_model.h"
 #include "messages/message_view_controller.h"
 #include "messages/message_view_texts.h"
 #include "support/manual_clock.h"
@@ -275,6 +276,72 @@ class TestMessageViewParts : public QObject {
     failing.copy(QStringLiteral("x"));
     QVERIFY(!failing.copied());
     tavro::clipboardWriter = previous;
+  }
+
+  // The reply's parts as rows: a part that appears is inserted in its place,
+  // a text delta touches no row, a state change is one row's dataChanged;
+  // never a reset, so the delegates of the parts already drawn stay.
+  void thePartModelFollowsTheReplyRowByRow() {
+    using Kind = tavro::MessagePartListModel::Kind;
+    tavro::MessageViewController view;
+    tavro::MessagePartListModel* parts = view.partList();
+    const auto kinds = [parts] {
+      QList<int> out;
+      for (const tavro::MessagePartRow& row : parts->records()) out << row.kind;
+      return out;
+    };
+    QSignalSpy resets(parts, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(parts, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(parts, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(parts, &QAbstractItemModel::dataChanged);
+
+    ChatMessage message = reply({.status = "pending"});
+    view.setRecord(message);
+    QCOMPARE(kinds(), (QList<int>{Kind::ThinkingDotsPart}));
+
+    // A search starts: the dots give way to the running search.
+    message = message.copyWith({.searches = QStringList{QStringLiteral("bread")}, .status = QStringLiteral("streaming")});
+    view.setRecord(message);
+    QCOMPARE(kinds(), (QList<int>{Kind::SearchPart}));
+    QVERIFY(parts->at(0).active);
+    QCOMPARE(removed.size(), 1);
+
+    // The text arrives: the prose comes after the search, which has finished.
+    inserted.clear();
+    removed.clear();
+    changed.clear();
+    message = message.withContentDelta(u"Flour");
+    view.setRecord(message);
+    QCOMPARE(kinds(), (QList<int>{Kind::SearchPart, Kind::ProsePart}));
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(inserted.constLast().at(1).toInt(), 1);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.constLast().at(0).value<QModelIndex>().row(), 0);
+    QVERIFY(!parts->at(0).active);
+
+    // Text deltas touch no row.
+    inserted.clear();
+    changed.clear();
+    for (int i = 0; i < 20; ++i) {
+      message = message.withContentDelta(u" and water");
+      view.setRecord(message);
+    }
+    QCOMPARE(inserted.size() + removed.size() + changed.size(), 0);
+
+    // Sources come after the prose: one insertion at their place.
+    message = message.withSources({WebSource(QStringLiteral("https://a.example"))});
+    view.setRecord(message);
+    QCOMPARE(kinds(), (QList<int>{Kind::SearchPart, Kind::ProsePart, Kind::SourcesPart}));
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(inserted.constLast().at(1).toInt(), 2);
+
+    // Stopped: the search line goes, the note comes last; the rows between stay.
+    message = message.copyWith({.note = MessageNote::stopped(), .status = QStringLiteral("cancelled")});
+    view.setRecord(message);
+    QCOMPARE(kinds(), (QList<int>{Kind::ProsePart, Kind::SourcesPart, Kind::NotePart}));
+    QCOMPARE(removed.size(), 1);
+    QCOMPARE(inserted.size(), 2);
+    QCOMPARE(resets.size(), 0);
   }
 };
 

@@ -50,7 +50,7 @@ ThemedWindow {
         width: 720
         x: 20
         chat: win.chatState
-        message: win.record
+        row: MessageRow { message: win.record }
         projectHasFiles: win.projectHasFiles
     }
     SnackBar {}
@@ -74,8 +74,8 @@ ThemedWindow {
         y: 24
         width: 720
         spacing: 32
-        MessageView { width: parent.width; chat: win.chatState; message: win.person }
-        MessageView { width: parent.width; chat: win.chatState; message: win.reply }
+        MessageView { width: parent.width; chat: win.chatState; row: MessageRow { message: win.person } }
+        MessageView { width: parent.width; chat: win.chatState; row: MessageRow { message: win.reply } }
     }
     SnackBar {}
 }

@@ -41,7 +41,7 @@ ThemedWindow {
         x: 30
         y: 24
         width: 720
-        ConnectorActionCardStandIn { message: win.record }
+        ConnectorActionCardStandIn { row: MessageRow { message: win.record } }
     }
 }
 )";

@@ -60,7 +60,7 @@ ThemedWindow {
             MessageView {
                 width: parent.width
                 chat: win.chatState
-                message: win.record
+                row: MessageRow { message: win.record }
             }
         }
     }

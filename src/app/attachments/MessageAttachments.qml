@@ -6,8 +6,8 @@ import Tavro
 Item {
     id: root
     property ChatController chat
-    /// The message record whose attachments are shown.
-    property var message
+    /// The row of the message whose attachments are shown.
+    property MessageRow row
     readonly property MessageAttachmentsController controller: sorted
     readonly property bool empty: !sorted.hasImages && !sorted.hasFiles
 
@@ -17,7 +17,7 @@ Item {
 
     MessageAttachmentsController {
         id: sorted
-        message: root.message
+        row: root.row
     }
 
     function openViewer(uploadId, name, mime) {

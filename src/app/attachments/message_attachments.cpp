@@ -31,10 +31,13 @@ QVariant SentAttachmentListModel::roleData(const Attachment& entry, int role) co
 MessageAttachmentsController::MessageAttachmentsController(QObject* parent)
     : QObject(parent), images_(new SentAttachmentListModel(this)), files_(new SentAttachmentListModel(this)) {}
 
-void MessageAttachmentsController::setMessage(const QVariant& value) {
-  message_ = value;
-  emit messageChanged();
-  setAttachments(value.canConvert<ChatMessage>() ? value.value<ChatMessage>().attachments() : QList<Attachment>{});
+void MessageAttachmentsController::setRow(MessageRow* row) {
+  if (row == row_) return;
+  if (row_) disconnect(row_, nullptr, this, nullptr);
+  row_ = row;
+  if (row_) connect(row_, &MessageRow::messageChanged, this, [this] { setAttachments(row_->message().attachments()); });
+  emit rowChanged();
+  setAttachments(row_ ? row_->message().attachments() : QList<Attachment>{});
 }
 
 void MessageAttachmentsController::setAttachments(const QList<Attachment>& attachments) {

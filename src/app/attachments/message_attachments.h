@@ -7,8 +7,10 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QVariant>
 
+#include "chat/message_row.h"
 #include "models/attachment.h"
 #include "util/record_list_model.h"
 
@@ -41,8 +43,8 @@ class MessageAttachmentsController : public QObject {
   Q_OBJECT
   QML_ELEMENT
 
-  /// The message record (a ChatMessage) whose attachments are shown.
-  Q_PROPERTY(QVariant message READ messageValue WRITE setMessage NOTIFY messageChanged)
+  /// The row of the message whose attachments are shown.
+  Q_PROPERTY(tavro::MessageRow* row READ row WRITE setRow NOTIFY rowChanged)
   /// The pictures, in the message's order.
   Q_PROPERTY(tavro::SentAttachmentListModel* images READ images CONSTANT)
   /// Every other file, in the message's order.
@@ -60,8 +62,8 @@ class MessageAttachmentsController : public QObject {
 
   explicit MessageAttachmentsController(QObject* parent = nullptr);
 
-  QVariant messageValue() const { return message_; }
-  void setMessage(const QVariant& value);
+  MessageRow* row() const { return row_; }
+  void setRow(MessageRow* row);
   /// C++ callers.
   void setAttachments(const QList<Attachment>& attachments);
 
@@ -72,11 +74,11 @@ class MessageAttachmentsController : public QObject {
   bool hasFiles() const { return !files_->isEmpty(); }
 
  signals:
-  void messageChanged();
+  void rowChanged();
   void layoutChanged();
 
  private:
-  QVariant message_;
+  QPointer<MessageRow> row_;
   SentAttachmentListModel* images_;
   SentAttachmentListModel* files_;
 };

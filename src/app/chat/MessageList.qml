@@ -160,11 +160,11 @@ ListView {
     }
 
     delegate: Item {
-        id: row
+        id: slot
 
         required property int index
         required property string key
-        required property var message
+        required property MessageRow row
 
         width: ListView.view.width
         height: view.implicitHeight + gap
@@ -173,23 +173,25 @@ ListView {
         Component.onCompleted: if (list.selection.hasSelection) Qt.callLater(list.selection.refresh)
         onHeightChanged: if (list.selection.hasSelection) Qt.callLater(list.selection.refresh)
         readonly property real gap: index === 0 ? 0 : (list.wide ? 32 : 26)
+        // Read as a script array: Qt 6.4's compiled bindings mistake a method
+        // called on a string list for one of the object holding it.
+        readonly property var creationKeys: list.pane.creationKeys
 
         MessageView {
             id: view
-            objectName: "message-" + row.key
-            y: row.gap
-            width: Math.min(720, row.width - (list.wide ? 56 : 24))
-            x: (row.width - width) / 2
+            objectName: "message-" + slot.key
+            y: slot.gap
+            width: Math.min(720, slot.width - (list.wide ? 56 : 24))
+            x: (slot.width - width) / 2
             chat: list.screen.chat
-            message: row.message
+            row: slot.row
             wide: list.wide
             viewport: list
-            hasCreation: list.pane.creationTitles[row.key] !== undefined
-            creationTitle: list.pane.creationTitles[row.key] || ""
+            hasCreation: slot.creationKeys.indexOf(slot.key) >= 0
             projectHasFiles: list.pane.projectHasFiles
-            panelShows: list.screen.state.panelShown && list.screen.state.panelKey === row.key
-            suggestions: list.pane.suggestionsKey === row.key ? list.pane.suggestions : []
-            onOpenCreation: (file) => list.screen.state.openCreation(row.key, file)
+            panelShows: list.screen.state.panelShown && list.screen.state.panelKey === slot.key
+            suggestions: list.pane.suggestionsKey === slot.key ? list.pane.suggestions : []
+            onOpenCreation: (file) => list.screen.state.openCreation(slot.key, file)
             onPicked: (prompt) => list.pane.pick(prompt)
             onManageMemory: list.screen.openMemory()
         }

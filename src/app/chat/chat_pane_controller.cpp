@@ -110,7 +110,7 @@ ChatPaneController::View ChatPaneController::compute() const {
   view.untitled = !view.hasConversation || view.title == kUntitled;
 
   const BuildHistory history = buildHistory(messages);
-  for (const Creation& creation : history.creations()) view.creationTitles.insert(creation.messageKey(), creation.title());
+  for (const Creation& creation : history.creations()) view.creationKeys.insert(creation.messageKey());
   view.projectHasFiles = history.project().length() > 0;
   if (messages.isEmpty()) return view;
   const ChatMessage& last = messages.last();
@@ -140,7 +140,7 @@ void ChatPaneController::refresh() {
   if (now.title != before.title || now.untitled != before.untitled || now.hasConversation != before.hasConversation || now.starred != before.starred)
     emit headerChanged();
   if (now.suggestionsKey != before.suggestionsKey || now.suggestions != before.suggestions ||
-      now.creationTitles != before.creationTitles || now.projectHasFiles != before.projectHasFiles)
+      now.creationKeys != before.creationKeys || now.projectHasFiles != before.projectHasFiles)
     emit suggestionsChanged();
 }
 

@@ -10,8 +10,8 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
-#include <QVariantMap>
 
 #include "api/api_error.h"
 #include "chat/chat_controller.h"
@@ -63,8 +63,8 @@ class ChatPaneController : public QObject {
   Q_PROPERTY(QString suggestionsKey READ suggestionsKey NOTIFY suggestionsChanged)
   /// The follow-up suggestions (at most three).
   Q_PROPERTY(QStringList suggestions READ suggestions NOTIFY suggestionsChanged)
-  /// The titles of the creations, by the local key of the message that made each.
-  Q_PROPERTY(QVariantMap creationTitles READ creationTitles NOTIFY suggestionsChanged)
+  /// The local keys of the messages that made a creation.
+  Q_PROPERTY(QStringList creationKeys READ creationKeys NOTIFY suggestionsChanged)
   /// The conversation's latest project version holds at least one file.
   Q_PROPERTY(bool projectHasFiles READ projectHasFiles NOTIFY suggestionsChanged)
 
@@ -104,7 +104,7 @@ class ChatPaneController : public QObject {
   bool starred() const { return view_.starred; }
   QString suggestionsKey() const { return view_.suggestionsKey; }
   QStringList suggestions() const { return view_.suggestions; }
-  QVariantMap creationTitles() const { return view_.creationTitles; }
+  QStringList creationKeys() const { return QStringList(view_.creationKeys.cbegin(), view_.creationKeys.cend()); }
   bool projectHasFiles() const { return view_.projectHasFiles; }
 
   /// Returns to the draft.
@@ -148,7 +148,7 @@ class ChatPaneController : public QObject {
     bool starred = false;
     QString suggestionsKey;
     QStringList suggestions;
-    QVariantMap creationTitles;
+    QSet<QString> creationKeys;
     bool projectHasFiles = false;
   };
 

@@ -4,10 +4,13 @@
 // fills it: `append` for a new message, `replace` for every streamed change
 // (one dataChanged for that row, naming only the roles that changed),
 // `remove`, `resetFor` when another conversation opens, and `follow` when
-// the draft becomes a conversation of the service.
+// the draft becomes a conversation of the service. Each row has a
+// `MessageRow` object (the "row" role) that views hold: it follows its row's
+// changes only and goes with its row (a reset makes every row anew).
 
 #include <QtQml/qqmlregistration.h>
 
+#include "chat/message_row.h"
 #include "models/chat_message.h"
 #include "util/record_list_model.h"
 
@@ -33,14 +36,20 @@ class MessageListModel : public RecordListModel<ChatMessage> {
     FeedbackRole,                ///< "feedback": "up", "down" or empty
     ThinkingRole,                ///< "thinking": the reasoning text, trimmed
     ResearchRole,                ///< "research": a research reply
-    MessageRole,                 ///< "message": the whole record, for the message view (changes with any field)
+    MessageRole,                 ///< "message": the whole record (changes with any field)
+    RowRole,                     ///< "row": the row's MessageRow, the same object while the row lives
   };
   Q_ENUM(Role)
 
   explicit MessageListModel(QObject* parent = nullptr);
 
   QHash<int, QByteArray> roleNames() const override;
+  QVariant data(const QModelIndex& index, int role) const override;
   QString conversationKey() const { return conversationKey_; }
+  /// The object of the row at `row`; null outside the list.
+  MessageRow* rowAt(qsizetype row) const { return row >= 0 && row < rows_.size() ? rows_.at(row) : nullptr; }
+  /// The object of the row with this key; null when there is none.
+  MessageRow* rowObject(const QString& key) const { return rowAt(indexOf(key)); }
 
   /// The row key of a message: its local key, else its id.
   static QString rowKey(const ChatMessage& message);
@@ -60,9 +69,15 @@ class MessageListModel : public RecordListModel<ChatMessage> {
   void conversationKeyChanged();
 
  private:
+  void rowsCameIn(int first, int last);
+  void rowsWentAway(int first, int last);
+  void rowsMovedBy(int start, int end, int destination);
+  void rowsStartedOver();
+  void rowsChanged(int first, int last, const QList<int>& roles);
+
   QString conversationKey_;
+  /// One per row, in the rows' order.
+  QList<MessageRow*> rows_;
 };
 
 }  // namespace tavro
-
-Q_DECLARE_METATYPE(tavro::ChatMessage)

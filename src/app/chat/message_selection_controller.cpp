@@ -3,6 +3,7 @@
 #include <QAbstractItemModel>
 #include <map>
 
+#include "chat/message_list_model.h"
 #include "markdown/markdown_document.h"
 #include "markdown/span_layout.h"
 #include "models/answer.h"
@@ -145,9 +146,10 @@ QString MessageSelectionController::partOf(QQuickItem* delegate, int row, const 
 QString MessageSelectionController::wholeTextOf(int row) const {
   QAbstractItemModel* m = model();
   if (!m) return {};
-  const QVariant value = m->data(m->index(row, 0), roleNamed(m, "message"));
-  if (!value.canConvert<ChatMessage>()) return m->data(m->index(row, 0), roleNamed(m, "content")).toString();
-  const ChatMessage message = value.value<ChatMessage>();
+  const auto* messages = qobject_cast<const MessageListModel*>(m);
+  const MessageRow* entry = messages ? messages->rowAt(row) : nullptr;
+  if (!entry) return m->data(m->index(row, 0), roleNamed(m, "content")).toString();
+  const ChatMessage& message = entry->message();
   return message.isUser() ? message.content() : markdownSelectableText(answerOf(message)->prose());
 }
 

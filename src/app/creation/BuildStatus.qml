@@ -12,6 +12,8 @@ ColumnLayout {
 
     property ChatController chat: null
     property string messageKey
+    /// The reply's row, when the view stands in it.
+    property MessageRow row: null
     readonly property alias state: view
     /// A file row asked for its file.
     signal openFile(string path)
@@ -22,6 +24,7 @@ ColumnLayout {
         id: view
         chat: root.chat
         messageKey: root.messageKey
+        row: root.row
     }
 
     visible: view.hasCreation

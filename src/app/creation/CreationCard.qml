@@ -12,6 +12,8 @@ AbstractButton {
 
     property ChatController chat: null
     property string messageKey
+    /// The reply's row, when the view stands in it.
+    property MessageRow row: null
     /// The side panel shows this creation now.
     property bool selected: false
     readonly property alias state: view
@@ -24,6 +26,7 @@ AbstractButton {
         id: view
         chat: card.chat
         messageKey: card.messageKey
+        row: card.row
     }
 
     visible: view.hasCreation

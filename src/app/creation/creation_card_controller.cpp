@@ -39,6 +39,7 @@ QVariant BuildFileListModel::roleData(const FileChange& change, int role) const 
 
 CreationViewBase::CreationViewBase(QObject* parent) : QObject(parent) {
   if (L10n* l10n = L10n::instance()) connect(l10n, &L10n::languageChanged, this, [this] { languageSwitched(); });
+  connect(&tracker_, &MessageRowTracker::changed, this, &CreationViewBase::refresh);
 }
 
 void CreationViewBase::setChat(ChatController* chat) {
@@ -47,33 +48,54 @@ void CreationViewBase::setChat(ChatController* chat) {
   if (chat_) disconnect(chat_->replies(), nullptr, this, nullptr);
   if (chat_) disconnect(chat_->publicationsController(), nullptr, this, nullptr);
   chat_ = chat;
-  if (chat) connect(chat, &ChatController::changed, this, &CreationViewBase::refresh);
-  // A streamed reply changes its row alone: the card of that reply follows it.
-  if (chat)
-    connect(chat->replies(), &ReplySessionController::replyChanged, this, [this](const QString& key) {
-      if (key == key_) refresh();
-    });
-  // A card shows whether its creation is online.
+  // The card reads the open conversation's publication; another's is ignored.
   if (chat)
     connect(chat->publicationsController(), &PublicationsController::publicationChanged, this,
-            [this] { emit changed(); });
+            [this](const QString& conversationId) {
+              if (creation_ && chat_ && conversationId == chat_->currentIdText()) emit changed();
+            });
   emit chatChanged();
-  refresh();
+  follow();
 }
 
 void CreationViewBase::setMessageKey(const QString& key) {
   if (key_ == key) return;
   key_ = key;
   emit chatChanged();
-  refresh();
+  follow();
+}
+
+void CreationViewBase::setRow(MessageRow* row) {
+  if (row_ == row) return;
+  if (row_) disconnect(row_, nullptr, this, nullptr);
+  row_ = row;
+  // A row outside a message list (a view shown alone) is followed by itself.
+  if (row_ && !qobject_cast<MessageListModel*>(row_->parent()))
+    connect(row_, &MessageRow::messageChanged, this, &CreationViewBase::refresh);
+  emit chatChanged();
+  follow();
+}
+
+void CreationViewBase::follow() {
+  if (row_) {
+    tracker_.follow(qobject_cast<MessageListModel*>(row_->parent()), row_->key());
+    if (!tracker_.model()) refresh();
+    return;
+  }
+  tracker_.follow(chat_ ? chat_->messages() : nullptr, key_);
 }
 
 void CreationViewBase::refresh() {
-  if (!chat_ || key_.isEmpty()) return;
-  std::optional<ChatMessage> message = chat_->messageByKey(key_);
+  QList<ChatMessage> messages = tracker_.upToRow();
+  if (row_ && !tracker_.model()) messages = {row_->message()};
+  if (messages.isEmpty()) {
+    if (message_ || creation_) setRecords(std::nullopt, std::nullopt);
+    return;
+  }
+  ChatMessage message = messages.constLast();
   // The history owns the creation the pointer names: keep it for the copy.
-  const auto history = buildHistory(chat_->openMessages());
-  const Creation* creation = history.creationFor(key_);
+  const BuildHistory history = buildHistory(messages);
+  const Creation* creation = history.creationOf(message);
   setRecords(std::move(message), creation ? std::optional<Creation>(*creation) : std::nullopt);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// What a reply's creation card and build rows show, read from the chat state
-// by the reply's local key: the card's title, summary, stack, publication and
+// What a reply's creation card and build rows show, read from the reply's row
+// (or, outside a row, from the open conversation's row with the reply's local
+// key) and the rows before it: the card's title, summary, stack, publication and
 // accessible label; the thinking row; the status line with its elapsed time
 // (ticking each second while the reply streams) and tier; the changed files.
 // The message view places them; they call back only to open the creation.
@@ -15,6 +16,7 @@
 #include "models/chat_message.h"
 #include "models/creation.h"
 #include "chat/chat_controller.h"
+#include "chat/message_row_tracker.h"
 #include "util/record_list_model.h"
 
 namespace tavro {
@@ -52,8 +54,10 @@ class CreationViewBase : public QObject {
   Q_OBJECT
   /// The chat state the reply lives in.
   Q_PROPERTY(tavro::ChatController* chat READ chat WRITE setChat NOTIFY chatChanged)
-  /// The reply's local key.
+  /// The reply's local key (followed in the chat state's messages when no row is given).
   Q_PROPERTY(QString messageKey READ messageKey WRITE setMessageKey NOTIFY chatChanged)
+  /// The reply's row, when the view stands in it.
+  Q_PROPERTY(tavro::MessageRow* row READ row WRITE setRow NOTIFY chatChanged)
   /// The reply made a creation.
   Q_PROPERTY(bool hasCreation READ hasCreation NOTIFY changed)
   /// The creation is being written (the reply streams).
@@ -66,6 +70,8 @@ class CreationViewBase : public QObject {
   void setChat(ChatController* chat);
   const QString& messageKey() const { return key_; }
   void setMessageKey(const QString& key);
+  MessageRow* row() const { return row_; }
+  void setRow(MessageRow* row);
   /// The message and its creation, as the host would hand them (tests).
   void setRecords(std::optional<ChatMessage> message, std::optional<Creation> creation);
 
@@ -85,9 +91,12 @@ class CreationViewBase : public QObject {
   QPointer<ChatController> chat_;
 
  private:
+  void follow();
   void refresh();
 
   QString key_;
+  QPointer<MessageRow> row_;
+  MessageRowTracker tracker_;
   std::optional<ChatMessage> message_;
   std::optional<Creation> creation_;
 };

@@ -12,6 +12,7 @@ namespace tavro {
 CreationPreviewController::CreationPreviewController(QObject* parent) : QObject(parent) {
   if (L10n* l10n = L10n::instance())
     connect(l10n, &L10n::languageChanged, this, &CreationPreviewController::creationChanged);
+  connect(&tracker_, &MessageRowTracker::changed, this, &CreationPreviewController::follow);
 }
 
 void CreationPreviewController::componentComplete() {
@@ -27,15 +28,9 @@ void CreationPreviewController::setChat(ChatController* chat) {
     disconnect(chat_->conversations(), nullptr, this, nullptr);
   }
   chat_ = chat;
+  // The open conversation, the guest flag, the features and the reply's end
+  // decide what the view offers.
   if (chat) {
-    // The creation comes from the open conversation's rows (a streamed reply
-    // changes its row alone); what the view offers from the open
-    // conversation, the account, its features and the reply's end.
-    MessageListModel* rows = chat->messages();
-    connect(rows, &QAbstractItemModel::dataChanged, this, &CreationPreviewController::follow);
-    connect(rows, &QAbstractItemModel::rowsInserted, this, &CreationPreviewController::follow);
-    connect(rows, &QAbstractItemModel::rowsRemoved, this, &CreationPreviewController::follow);
-    connect(rows, &QAbstractItemModel::modelReset, this, &CreationPreviewController::follow);
     connect(chat, &ChatController::currentIdChanged, this, &CreationPreviewController::follow);
     connect(chat, &ChatController::guestChanged, this, &CreationPreviewController::follow);
     connect(chat, &ChatController::replyInProgressChanged, this, &CreationPreviewController::follow);
@@ -43,6 +38,7 @@ void CreationPreviewController::setChat(ChatController* chat) {
             &CreationPreviewController::follow);
   }
   emit chatChanged();
+  tracker_.follow(chat_ ? chat_->messages() : nullptr, messageKey_);
   follow();
 }
 
@@ -61,6 +57,7 @@ void CreationPreviewController::setMessageKey(const QString& key) {
     emit documentChanged();
   }
   emit messageKeyChanged();
+  tracker_.follow(chat_ ? chat_->messages() : nullptr, messageKey_);
   follow();
 }
 
@@ -80,7 +77,7 @@ void CreationPreviewController::setFileRequest(int request) {
 void CreationPreviewController::follow() {
   if (building_ || !chat_ || messageKey_.isEmpty()) return;
   // The last creation seen is kept when the chat state no longer holds one.
-  const BuildHistory history = buildHistory(chat_->openMessages());
+  const BuildHistory history = buildHistory(tracker_.upToRow());
   if (const Creation* found = history.creationFor(messageKey_)) show(*found);
   // The open conversation, the guest flag or the features may have changed.
   else emit creationChanged();

@@ -19,6 +19,7 @@
 #include "creation/creation_texts.h"
 #include "models/creation.h"
 #include "chat/chat_controller.h"
+#include "chat/message_row_tracker.h"
 
 class QQuickItem;
 
@@ -211,6 +212,8 @@ class CreationPreviewController : public QObject, public QQmlParserStatus {
   QPointer<ChatController> chat_;
   ApiClient* api_ = nullptr;
   QString messageKey_;
+  /// The reply, followed in the open conversation's rows (with the rows before it).
+  MessageRowTracker tracker_;
   QString fileToOpen_;
   int fileRequest_ = 0;
   std::optional<Creation> creation_;

@@ -7,14 +7,14 @@ Column {
     id: root
 
     property ChatController chat: null
-    property var message
+    property MessageRow row
 
     spacing: 6
 
     DeviceActionsController {
         id: actions
         chat: root.chat
-        message: root.message
+        row: root.row
     }
 
     Repeater {

@@ -47,8 +47,13 @@ void DeviceActionsController::setChat(ChatController* chat) {
   emit chatChanged();
 }
 
-void DeviceActionsController::setMessage(const QVariant& value) {
-  if (value.canConvert<ChatMessage>()) setRecord(value.value<ChatMessage>());
+void DeviceActionsController::setRow(MessageRow* row) {
+  if (row == row_) return;
+  if (row_) disconnect(row_, nullptr, this, nullptr);
+  row_ = row;
+  if (row_) connect(row_, &MessageRow::messageChanged, this, [this] { setRecord(row_->message()); });
+  emit rowChanged();
+  if (row_) setRecord(row_->message());
 }
 
 void DeviceActionsController::setRecord(const ChatMessage& message) {

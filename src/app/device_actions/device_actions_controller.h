@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QVariant>
 
+#include "chat/message_row.h"
 #include "models/chat_message.h"
 #include "chat/chat_controller.h"
 #include "util/record_list_model.h"
@@ -85,8 +86,8 @@ class DeviceActionsController : public QObject {
   QML_ELEMENT
   /// The chat state whose device controller takes the decisions.
   Q_PROPERTY(tavro::ChatController* chat READ chat WRITE setChat NOTIFY chatChanged)
-  /// The message record (a ChatMessage).
-  Q_PROPERTY(QVariant message READ messageValue WRITE setMessage NOTIFY messageChanged)
+  /// The message's row: the view follows its changes.
+  Q_PROPERTY(tavro::MessageRow* row READ row WRITE setRow NOTIFY rowChanged)
   Q_PROPERTY(tavro::DeviceActionListModel* actions READ actions CONSTANT)
 
  public:
@@ -94,8 +95,8 @@ class DeviceActionsController : public QObject {
 
   ChatController* chat() const { return chat_; }
   void setChat(ChatController* chat);
-  QVariant messageValue() const { return QVariant::fromValue(message_); }
-  void setMessage(const QVariant& value);
+  MessageRow* row() const { return row_; }
+  void setRow(MessageRow* row);
   void setRecord(const ChatMessage& message);
   DeviceActionListModel* actions() const { return actions_; }
 
@@ -106,6 +107,7 @@ class DeviceActionsController : public QObject {
 
  signals:
   void chatChanged();
+  void rowChanged();
   void messageChanged();
 
  private:
@@ -114,6 +116,7 @@ class DeviceActionsController : public QObject {
   bool decide(const QString& id);
 
   QPointer<ChatController> chat_;
+  QPointer<MessageRow> row_;
   ChatMessage message_;
   QSet<QString> decided_;
   DeviceActionListModel* actions_;

@@ -1,17 +1,17 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Qt.labs.qmlmodels
 import Tavro
 
-// The assistant's reply: its parts in their fixed order, each shown when the
-// controller says so (14 apart), then the answer actions and, under the
-// newest reply that made a creation, the follow-up suggestions.
+// The assistant's reply: its parts in their fixed order, one delegate per
+// part present, chosen by its kind (14 apart), then the answer actions and,
+// under the newest reply that made a creation, the follow-up suggestions.
 ColumnLayout {
     id: root
 
     required property MessageViewController controller
-    property var message
-    property string creationTitle
+    property MessageRow row
     property bool panelShows: false
     property var suggestions: []
     property Item viewport: null
@@ -29,183 +29,242 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 14
 
-        AutomatedMessageLabel {
-            visible: root.parts.automationLabel
-        }
-        MessageResearchActivity {
-            visible: root.parts.research
-            Layout.fillWidth: true
-            controller: root.controller
-        }
-        MessageSearchActivity {
-            visible: root.parts.search
-            Layout.fillWidth: true
-            controller: root.controller
-        }
-        WorkspaceActivityView {
-            objectName: "activite-dossier-" + root.controller.key
-            visible: root.parts.workspaceActivity
-            Layout.fillWidth: true
-            Layout.maximumWidth: 560
-            message: root.message
-        }
-        MessageThinkingSummary {
-            visible: root.parts.thinking
-            Layout.fillWidth: true
-            Layout.maximumWidth: 640
-            controller: root.controller
-        }
-        BuildThinkingRow {
-            objectName: "reflexion-construction-" + root.controller.key
-            visible: root.parts.buildThinking
-            Layout.fillWidth: true
-            status: buildStatus.state
-        }
-        ThinkingDots {
-            visible: root.parts.thinkingDots
-        }
-        CodeRunsView {
-            objectName: "code-" + root.controller.key
-            visible: root.parts.codeRuns
-            Layout.fillWidth: true
-            Layout.maximumWidth: 640
-            message: root.message
-        }
-        MessageToolActivity {
-            visible: root.parts.tools
-            Layout.fillWidth: true
-            controller: root.controller
-        }
-        MessageAgentsCard {
-            visible: root.parts.agents
-            Layout.fillWidth: true
-            Layout.maximumWidth: 640
-            controller: root.controller
-            viewport: root.viewport
-        }
-        Flow {
-            objectName: "images-produites-" + root.controller.key
-            visible: root.parts.images
-            Layout.fillWidth: true
-            spacing: 8
-            Repeater {
-                model: root.parts.images ? root.controller.generatedImages : []
-                delegate: GeneratedImage {
-                    required property var modelData
-                    chat: root.controller.chat
-                    uploadId: modelData.id
-                    name: modelData.name
-                    mime: modelData.mime
-                    size: root.controller.generatedImages.length === 1 ? 380 : 220
-                    editable: modelData.editable
-                    onEditRequested: root.controller.editGenerated(modelData.id)
+        // One delegate per part present, made when the part appears.
+        Repeater {
+            model: root.controller.partList
+            delegate: DelegateChooser {
+                role: "kind"
+
+                DelegateChoice {
+                    roleValue: MessagePartListModel.AutomationLabelPart
+                    AutomatedMessageLabel {}
+                }
+                DelegateChoice {
+                    roleValue: MessagePartListModel.ResearchPart
+                    MessageResearchActivity {
+                        Layout.fillWidth: true
+                        controller: root.controller
+                    }
+                }
+                DelegateChoice {
+                    roleValue: MessagePartListModel.SearchPart
+                    MessageSearchActivity {
+                        Layout.fillWidth: true
+                        controller: root.controller
+                    }
+                }
+                DelegateChoice {
+                    roleValue: MessagePartListModel.WorkspaceActivityPart
+                    WorkspaceActivityView {
+                        objectName: "activite-dossier-" + root.controller.key
+                        Layout.fillWidth: true
+                        Layout.maximumWidth: 560
+                        row: root.row
+                    }
+                }
+                DelegateChoice {
+                    roleValue: MessagePartListModel.ThinkingPart
+                    MessageThinkingSummary {
+                        Layout.fillWidth: true
+                        Layout.maximumWidth: 640
+                        controller: root.controller
+                    }
+                }
+                DelegateChoice {
+                    roleValue: MessagePartListModel.BuildThinkingPart
+                    BuildThinkingRow {
+                        objectName: "reflexion-construction-" + root.controller.key
+                        Layout.fillWidth: true
+                        status: BuildStatusController {
+                            chat: root.controller.chat
+                            messageKey: root.controller.key
+                            row: root.row
+                        }
+                    }
+                }
+                DelegateChoice {
+                    roleValue: MessagePartListModel.ThinkingDotsPart
+                    ThinkingDots {}
+                }
+                DelegateChoice {
+                    roleValue: MessagePartListModel.CodeRunsPart
+                    CodeRunsView {
+                        objectName: "code-" + root.controller.key
+                        Layout.fillWidth: true
+                        Layout.maximumWidth: 640
+                        row: root.row
+                    }
+                }
+                DelegateChoice {
+                    roleValue: MessagePartListModel.ToolsPart
+                    MessageToolActivity {
+                        Layout.fillWidth: true
+                        controller: root.controller
+                    }
+                }
+                DelegateChoice {
+                    roleValue: MessagePartListModel.AgentsPart
+                    MessageAgentsCard {
+                        Layout.fillWidth: true
+                        Layout.maximumWidth: 640
+                        controller: root.controller
+                        viewport: root.viewport
+                    }
+                }
+                DelegateChoice {
+                    roleValue: MessagePartListModel.ImagesPart
+                    Flow {
+                        objectName: "images-produites-" + root.controller.key
+                        Layout.fillWidth: true
+                        spacing: 8
+                        Repeater {
+                            model: root.controller.generatedImages
+                            delegate: GeneratedImage {
+                                required property string fileId
+                                required name
+                                required mime
+                                required editable
+                                chat: root.controller.chat
+                                uploadId: fileId
+                                size: root.controller.generatedImages.count === 1 ? 380 : 220
+                                onEditRequested: root.controller.editGenerated(fileId)
+                            }
+                        }
+                    }
+                }
+                DelegateChoice {
+                    roleValue: MessagePartListModel.VideosPart
+                    Flow {
+                        objectName: "videos-produites-" + root.controller.key
+                        Layout.fillWidth: true
+                        spacing: 8
+                        Repeater {
+                            model: root.controller.generatedVideos
+                            delegate: GeneratedVideoCard {
+                                required property string fileId
+                                required name
+                                required size
+                                chat: root.controller.chat
+                                uploadId: fileId
+                            }
+                        }
+                    }
+                }
+                DelegateChoice {
+                    roleValue: MessagePartListModel.DocumentsPart
+                    Flow {
+                        objectName: "fichiers-produits-" + root.controller.key
+                        Layout.fillWidth: true
+                        spacing: 8
+                        Repeater {
+                            model: root.controller.generatedDocuments
+                            delegate: GeneratedFileCard {
+                                required property string fileId
+                                required name
+                                required mime
+                                required size
+                                required editable
+                                objectName: "carte-fichier-" + fileId
+                                chat: root.controller.chat
+                                uploadId: fileId
+                                onEditRequested: root.controller.editGenerated(fileId)
+                            }
+                        }
+                    }
+                }
+                DelegateChoice {
+                    roleValue: MessagePartListModel.ProsePart
+                    StreamingMarkdown {
+                        objectName: "answer-" + root.controller.key
+                        Layout.fillWidth: true
+                        text: root.controller.prose
+                        live: root.controller.live
+                        fresh: root.controller.fresh
+                        revealKey: root.controller.key
+                        viewport: root.viewport
+                    }
+                }
+                // The creation's build rows, then its card.
+                DelegateChoice {
+                    roleValue: MessagePartListModel.BuildStatusPart
+                    BuildStatus {
+                        objectName: "construction-" + root.controller.key
+                        visible: state.hasCreation
+                        Layout.fillWidth: true
+                        chat: root.controller.chat
+                        messageKey: root.controller.key
+                        row: root.row
+                        onOpenFile: (path) => root.openCreation(path)
+                    }
+                }
+                DelegateChoice {
+                    roleValue: MessagePartListModel.CreationCardPart
+                    CreationCard {
+                        visible: state.hasCreation
+                        Layout.preferredWidth: implicitWidth
+                        chat: root.controller.chat
+                        messageKey: root.controller.key
+                        row: root.row
+                        selected: root.panelShows
+                        onOpenClicked: root.openCreation("")
+                    }
+                }
+                DelegateChoice {
+                    roleValue: MessagePartListModel.ChangesPart
+                    WorkspaceChangesList {
+                        objectName: "changements-" + root.controller.key
+                        Layout.fillWidth: true
+                        chat: root.controller.chat
+                        row: root.row
+                    }
+                }
+                DelegateChoice {
+                    roleValue: MessagePartListModel.DeviceActionsPart
+                    DeviceActionsView {
+                        objectName: "actions-appareil-" + root.controller.key
+                        Layout.fillWidth: true
+                        chat: root.controller.chat
+                        row: root.row
+                    }
+                }
+                DelegateChoice {
+                    roleValue: MessagePartListModel.AutomationCardsPart
+                    ReplyPartStandIn {
+                        objectName: "automatisations-" + root.controller.key
+                    }
+                }
+                DelegateChoice {
+                    roleValue: MessagePartListModel.ConnectorActionsPart
+                    ConnectorActionCardStandIn {
+                        objectName: "actions-connecteur-" + root.controller.key
+                        row: root.row
+                    }
+                }
+                DelegateChoice {
+                    roleValue: MessagePartListModel.SourcesPart
+                    MessageSourcesBar {
+                        Layout.fillWidth: true
+                        controller: root.controller
+                    }
+                }
+                DelegateChoice {
+                    roleValue: MessagePartListModel.MemoryPart
+                    MessageMemoryChip {
+                        controller: root.controller
+                        onManageMemory: root.manageMemory()
+                    }
+                }
+                DelegateChoice {
+                    roleValue: MessagePartListModel.NotePart
+                    MessageNoteRow {
+                        required warning
+                        Layout.fillWidth: true
+                        text: root.controller.noteText
+                        retryOffered: root.parts.noteRetry
+                        onRetry: root.controller.retry()
+                    }
                 }
             }
-        }
-        Flow {
-            objectName: "videos-produites-" + root.controller.key
-            visible: root.parts.videos
-            Layout.fillWidth: true
-            spacing: 8
-            Repeater {
-                model: root.parts.videos ? root.controller.generatedVideos : []
-                delegate: GeneratedVideoCard {
-                    required property var modelData
-                    chat: root.controller.chat
-                    uploadId: modelData.id
-                    name: modelData.name
-                    size: modelData.size
-                }
-            }
-        }
-        Flow {
-            objectName: "fichiers-produits-" + root.controller.key
-            visible: root.parts.documents
-            Layout.fillWidth: true
-            spacing: 8
-            Repeater {
-                model: root.parts.documents ? root.controller.generatedDocuments : []
-                delegate: GeneratedFileCard {
-                    required property var modelData
-                    objectName: "carte-fichier-" + modelData.id
-                    chat: root.controller.chat
-                    uploadId: modelData.id
-                    name: modelData.name
-                    mime: modelData.mime
-                    size: modelData.size
-                    editable: modelData.editable
-                    onEditRequested: root.controller.editGenerated(modelData.id)
-                }
-            }
-        }
-        StreamingMarkdown {
-            objectName: "answer-" + root.controller.key
-            visible: root.parts.prose
-            Layout.fillWidth: true
-            text: visible ? root.controller.prose : ""
-            live: root.controller.live
-            fresh: root.controller.fresh
-            revealKey: root.controller.key
-            viewport: root.viewport
-        }
-        // The creation's build rows, then its card.
-        BuildStatus {
-            id: buildStatus
-            objectName: "construction-" + root.controller.key
-            visible: root.parts.creationCard && state.hasCreation
-            Layout.fillWidth: true
-            chat: root.controller.chat
-            messageKey: root.controller.key
-            onOpenFile: (path) => root.openCreation(path)
-        }
-        CreationCard {
-            visible: root.parts.creationCard && state.hasCreation
-            Layout.preferredWidth: implicitWidth
-            chat: root.controller.chat
-            messageKey: root.controller.key
-            selected: root.panelShows
-            onOpenClicked: root.openCreation("")
-        }
-        WorkspaceChangesList {
-            objectName: "changements-" + root.controller.key
-            visible: root.parts.changes
-            Layout.fillWidth: true
-            chat: root.controller.chat
-            message: root.message
-        }
-        DeviceActionsView {
-            objectName: "actions-appareil-" + root.controller.key
-            visible: root.parts.deviceActions
-            Layout.fillWidth: true
-            chat: root.controller.chat
-            message: root.message
-        }
-        ReplyPartStandIn {
-            objectName: "automatisations-" + root.controller.key
-            visible: root.parts.automationCards
-        }
-        ConnectorActionCardStandIn {
-            objectName: "actions-connecteur-" + root.controller.key
-            visible: root.parts.connectorActions
-            message: root.message
-        }
-        MessageSourcesBar {
-            visible: root.parts.sources
-            Layout.fillWidth: true
-            controller: root.controller
-        }
-        MessageMemoryChip {
-            visible: root.parts.memory
-            controller: root.controller
-            onManageMemory: root.manageMemory()
-        }
-        MessageNoteRow {
-            visible: root.parts.note
-            Layout.fillWidth: true
-            text: root.controller.noteText
-            warning: root.parts.noteWarning
-            retryOffered: root.parts.noteRetry
-            onRetry: root.controller.retry()
         }
     }
 

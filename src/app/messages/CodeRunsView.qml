@@ -8,13 +8,13 @@ Column {
     id: root
     objectName: "code-execute"
 
-    property var message
+    property MessageRow row
 
     spacing: 6
 
     CodeRunsController {
         id: runsState
-        message: root.message
+        row: root.row
     }
 
     ItemDelegate {

@@ -8,11 +8,10 @@ Item {
     id: view
 
     required property ChatController chat
-    /// The row's message record.
-    required property var message
+    /// The message's row.
+    required property MessageRow row
     property bool wide: true
     property bool hasCreation: false
-    property string creationTitle
     property bool projectHasFiles: false
     /// The side panel shows this reply's creation.
     property bool panelShows: false
@@ -29,7 +28,7 @@ Item {
     MessageViewController {
         id: controller
         chat: view.chat
-        message: view.message
+        row: view.row
         hasCreation: view.hasCreation
         projectHasFiles: view.projectHasFiles
     }
@@ -47,8 +46,7 @@ Item {
         visible: !controller.isUser
         width: view.width
         controller: controller
-        message: view.message
-        creationTitle: view.creationTitle
+        row: view.row
         panelShows: view.panelShows
         suggestions: view.suggestions
         viewport: view.viewport

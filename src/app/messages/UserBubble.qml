@@ -114,7 +114,7 @@ Item {
             anchors.right: parent.right
             width: root.maxWidth
             chat: root.controller.chat
-            message: root.controller.message
+            row: root.controller.row
         }
     }
 

@@ -8,8 +8,13 @@ FoldedReplyPartController::FoldedReplyPartController(QObject* parent) : QObject(
   if (L10n* l10n = L10n::instance()) connect(l10n, &L10n::languageChanged, this, [this] { refresh(); });
 }
 
-void FoldedReplyPartController::setMessage(const QVariant& value) {
-  if (value.canConvert<ChatMessage>()) setRecord(value.value<ChatMessage>());
+void FoldedReplyPartController::setRow(MessageRow* row) {
+  if (row == row_) return;
+  if (row_) disconnect(row_, nullptr, this, nullptr);
+  row_ = row;
+  if (row_) connect(row_, &MessageRow::messageChanged, this, [this] { setRecord(row_->message()); });
+  emit rowChanged();
+  if (row_) setRecord(row_->message());
 }
 
 void FoldedReplyPartController::setRecord(const ChatMessage& message) {

@@ -6,8 +6,10 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <QObject>
+#include <QPointer>
 #include <QVariant>
 
+#include "chat/message_row.h"
 #include "models/chat_message.h"
 
 namespace tavro {
@@ -15,16 +17,16 @@ namespace tavro {
 class FoldedReplyPartController : public QObject {
   Q_OBJECT
   QML_ANONYMOUS
-  /// The message record (a ChatMessage).
-  Q_PROPERTY(QVariant message READ messageValue WRITE setMessage NOTIFY messageChanged)
+  /// The message's row: the view follows its changes.
+  Q_PROPERTY(tavro::MessageRow* row READ row WRITE setRow NOTIFY rowChanged)
   /// The part's detail shows.
   Q_PROPERTY(bool expanded READ expanded WRITE setExpanded NOTIFY expandedChanged)
 
  public:
   explicit FoldedReplyPartController(QObject* parent = nullptr);
 
-  QVariant messageValue() const { return QVariant::fromValue(message_); }
-  void setMessage(const QVariant& value);
+  MessageRow* row() const { return row_; }
+  void setRow(MessageRow* row);
   void setRecord(const ChatMessage& message);
   bool expanded() const { return expanded_; }
   void setExpanded(bool on);
@@ -32,6 +34,7 @@ class FoldedReplyPartController : public QObject {
   Q_INVOKABLE void toggle() { setExpanded(!expanded_); }
 
  signals:
+  void rowChanged();
   void messageChanged();
   void expandedChanged();
 
@@ -39,6 +42,7 @@ class FoldedReplyPartController : public QObject {
   /// Derives the part's header and rows from `message_`.
   virtual void refresh() = 0;
 
+  QPointer<MessageRow> row_;
   ChatMessage message_;
 
  private:

@@ -53,7 +53,11 @@ MessageViewController::MessageViewController(QObject* parent)
       tools_(new ReplyRowListModel(this)),
       agents_(new ReplyRowListModel(this)),
       sources_(new ReplyRowListModel(this)),
-      memoryTiles_(new ReplyRowListModel(this)) {
+      memoryTiles_(new ReplyRowListModel(this)),
+      partList_(new MessagePartListModel(this)),
+      generatedImages_(new GeneratedFileListModel(GeneratedFileListModel::Family::Images, this)),
+      generatedVideos_(new GeneratedFileListModel(GeneratedFileListModel::Family::Videos, this)),
+      generatedDocuments_(new GeneratedFileListModel(GeneratedFileListModel::Family::Documents, this)) {
   if (L10n* l10n = L10n::instance()) connect(l10n, &L10n::languageChanged, this, &MessageViewController::refresh);
   if (TtsReadAloud* voice = TtsReadAloud::instance())
     connect(voice, &TtsReadAloud::changed, this, &MessageViewController::readAloudChanged);
@@ -75,41 +79,6 @@ void MessageViewController::setChat(ChatController* chat) {
   refresh();
 }
 
-namespace {
-
-enum class GeneratedFamily { images, videos, documents };
-
-GeneratedFamily familyOf(const GeneratedFile& file) {
-  if (file.kind() == GeneratedFileKind::image) return GeneratedFamily::images;
-  return file.isVideo() ? GeneratedFamily::videos : GeneratedFamily::documents;
-}
-
-QVariantList generatedOf(const ChatMessage& message, GeneratedFamily family) {
-  // The edit actions come once the reply has settled.
-  const bool settled = message.status() != QLatin1String("pending") && message.status() != QLatin1String("streaming");
-  QVariantList out;
-  for (const GeneratedFile& file : message.files()) {
-    if (familyOf(file) != family) continue;
-    const bool editable =
-        settled && (family == GeneratedFamily::images ||
-                    (family == GeneratedFamily::documents && file.toAttachment().has_value()));
-    out.append(QVariantMap{{QStringLiteral("id"), file.id()},
-                           {QStringLiteral("name"), file.name()},
-                           {QStringLiteral("mime"), file.mime().value_or(QString())},
-                           {QStringLiteral("size"), double(file.size().value_or(-1))},
-                           {QStringLiteral("editable"), editable}});
-  }
-  return out;
-}
-
-}  // namespace
-
-QVariantList MessageViewController::generatedImages() const { return generatedOf(message_, GeneratedFamily::images); }
-QVariantList MessageViewController::generatedVideos() const { return generatedOf(message_, GeneratedFamily::videos); }
-QVariantList MessageViewController::generatedDocuments() const {
-  return generatedOf(message_, GeneratedFamily::documents);
-}
-
 void MessageViewController::editGenerated(const QString& fileId) {
   if (!chat_) return;
   for (const GeneratedFile& file : message_.files()) {
@@ -121,15 +90,22 @@ void MessageViewController::editGenerated(const QString& fileId) {
   }
 }
 
-void MessageViewController::setMessage(const QVariant& value) {
-  if (!value.canConvert<ChatMessage>()) return;
-  setRecord(value.value<ChatMessage>());
+void MessageViewController::setRow(MessageRow* row) {
+  if (row == row_) return;
+  if (row_) disconnect(row_, nullptr, this, nullptr);
+  row_ = row;
+  if (row_) connect(row_, &MessageRow::messageChanged, this, [this] { setRecord(row_->message()); });
+  emit rowChanged();
+  if (row_) setRecord(row_->message());
 }
 
 void MessageViewController::setRecord(const ChatMessage& message) {
   if (message == message_) return;
   message_ = message;
   prose_ = message_.isUser() ? QString() : answerOf(message_)->prose();
+  generatedImages_->setMessage(message_);
+  generatedVideos_->setMessage(message_);
+  generatedDocuments_->setMessage(message_);
   emit messageChanged();
   refresh();
 }
@@ -181,6 +157,7 @@ void MessageViewController::refresh() {
   const ReplyParts parts = replyParts(message_, context);
   if (!(parts == parts_)) {
     parts_ = parts;
+    partList_->setParts(parts_);
     emit partsChanged();
   }
 

@@ -16,6 +16,9 @@
 #include "models/chat_message.h"
 #include "messages/assistant_message_parts.h"
 #include "chat/chat_controller.h"
+#include "chat/message_row.h"
+#include "messages/generated_file_list_model.h"
+#include "messages/message_part_list_model.h"
 #include "messages/reply_row_list_model.h"
 #include "util/clock.h"
 
@@ -26,8 +29,8 @@ class MessageViewController : public QObject {
   QML_ELEMENT
   /// The chat state the message belongs to.
   Q_PROPERTY(tavro::ChatController* chat READ chat WRITE setChat NOTIFY chatChanged)
-  /// The message record (the list's "message" role).
-  Q_PROPERTY(QVariant message READ messageValue WRITE setMessage NOTIFY messageChanged)
+  /// The message's row (the list's "row" role): the view follows its changes.
+  Q_PROPERTY(tavro::MessageRow* row READ row WRITE setRow NOTIFY rowChanged)
   /// The reply made a creation.
   Q_PROPERTY(bool hasCreation READ hasCreation WRITE setHasCreation NOTIFY contextChanged)
   /// The conversation's latest project version holds a file.
@@ -51,6 +54,8 @@ class MessageViewController : public QObject {
   Q_PROPERTY(QString feedback READ feedback NOTIFY messageChanged)
   /// Which parts show and their state.
   Q_PROPERTY(tavro::ReplyParts parts READ parts NOTIFY partsChanged)
+  /// The parts shown, one row each in their order (the reply's delegates).
+  Q_PROPERTY(tavro::MessagePartListModel* partList READ partList CONSTANT)
   /// The person's message is the one being edited in the composer.
   Q_PROPERTY(bool editing READ editing NOTIFY stateChanged)
   /// The person's message may be edited (the menu offers Edit).
@@ -72,11 +77,10 @@ class MessageViewController : public QObject {
   Q_PROPERTY(QString sourcesLabel READ sourcesLabel NOTIFY textsChanged)
   /// Sources shown as chips while the bar is folded (at most three).
   Q_PROPERTY(int sourceChips READ sourceChips NOTIFY textsChanged)
-  /// The reply's generated files by family, each a map of `id`, `name`,
-  /// `mime`, `size` (-1 when unknown) and `editable` (the edit action shows).
-  Q_PROPERTY(QVariantList generatedImages READ generatedImages NOTIFY messageChanged)
-  Q_PROPERTY(QVariantList generatedVideos READ generatedVideos NOTIFY messageChanged)
-  Q_PROPERTY(QVariantList generatedDocuments READ generatedDocuments NOTIFY messageChanged)
+  /// The reply's generated files by family.
+  Q_PROPERTY(tavro::GeneratedFileListModel* generatedImages READ generatedImages CONSTANT)
+  Q_PROPERTY(tavro::GeneratedFileListModel* generatedVideos READ generatedVideos CONSTANT)
+  Q_PROPERTY(tavro::GeneratedFileListModel* generatedDocuments READ generatedDocuments CONSTANT)
   /// Sources beyond the chips (the "+N" chip); 0 for none.
   Q_PROPERTY(int moreSources READ moreSources NOTIFY textsChanged)
   /// "N of M" agents finished.
@@ -100,9 +104,9 @@ class MessageViewController : public QObject {
 
   ChatController* chat() const { return chat_; }
   void setChat(ChatController* chat);
-  QVariant messageValue() const { return QVariant::fromValue(message_); }
-  void setMessage(const QVariant& value);
-  /// C++ callers.
+  MessageRow* row() const { return row_; }
+  void setRow(MessageRow* row);
+  /// C++ callers without a row.
   void setRecord(const ChatMessage& message);
   const ChatMessage& record() const { return message_; }
   bool hasCreation() const { return hasCreation_; }
@@ -119,6 +123,7 @@ class MessageViewController : public QObject {
   bool automated() const { return message_.automationId().has_value(); }
   QString feedback() const { return message_.feedback().value_or(QString()); }
   ReplyParts parts() const { return parts_; }
+  MessagePartListModel* partList() const { return partList_; }
   bool editing() const { return editing_; }
   bool canEdit() const { return canEdit_; }
   bool readAloudAvailable() const;
@@ -162,12 +167,13 @@ class MessageViewController : public QObject {
   /// to the snack bar.
   Q_INVOKABLE void editGenerated(const QString& fileId);
 
-  QVariantList generatedImages() const;
-  QVariantList generatedVideos() const;
-  QVariantList generatedDocuments() const;
+  GeneratedFileListModel* generatedImages() const { return generatedImages_; }
+  GeneratedFileListModel* generatedVideos() const { return generatedVideos_; }
+  GeneratedFileListModel* generatedDocuments() const { return generatedDocuments_; }
 
  signals:
   void chatChanged();
+  void rowChanged();
   void messageChanged();
   void contextChanged();
   void partsChanged();
@@ -192,6 +198,7 @@ class MessageViewController : public QObject {
   void sendRating(std::optional<QString> value, std::optional<QString> comment);
 
   QPointer<ChatController> chat_;
+  QPointer<MessageRow> row_;
   ChatMessage message_;
   bool hasCreation_ = false;
   bool projectHasFiles_ = false;
@@ -205,6 +212,10 @@ class MessageViewController : public QObject {
   ReplyRowListModel* agents_;
   ReplyRowListModel* sources_;
   ReplyRowListModel* memoryTiles_;
+  MessagePartListModel* partList_;
+  GeneratedFileListModel* generatedImages_;
+  GeneratedFileListModel* generatedVideos_;
+  GeneratedFileListModel* generatedDocuments_;
   std::unique_ptr<Timer> ticker_;
 };
 

@@ -9,8 +9,9 @@ import Tavro
 ColumnLayout {
     id: root
 
-    /// The connector action card (a ConnectorActionCard).
-    property var card
+    /// The reply's pull-request cards and the id of the one shown.
+    property PullRequestCardListModel cards
+    property string cardId
     /// The title and description to show: the person's edits, else the card's.
     property string title
     property string description
@@ -29,7 +30,8 @@ ColumnLayout {
 
     PullRequestDetailsController {
         id: details
-        card: root.card
+        cards: root.cards
+        cardId: root.cardId
         title: root.title
         description: root.description
         pending: root.pending
@@ -98,7 +100,7 @@ ColumnLayout {
         objectName: "pr-tests-" + details.cardId
         visible: details.hasTests
         Layout.fillWidth: true
-        tests: details.tests
+        details: details
         hasOption: details.hasTestsOption
         includeTests: root.includeTests
         changeable: root.pending && root.includeTestsChangeable

@@ -10,8 +10,8 @@ import Tavro
 Rectangle {
     id: box
 
-    /// The result (a PullRequestTests).
-    property var tests
+    /// The details whose test result shows.
+    property PullRequestDetailsController details
     /// The card offers to add the result to the description.
     property bool hasOption: false
     property bool includeTests: false
@@ -29,7 +29,7 @@ Rectangle {
 
     PullRequestTestsController {
         id: result
-        tests: box.tests
+        details: box.details
     }
     PullRequestToneColor {
         id: statusColor

@@ -7,9 +7,8 @@
 namespace tavro {
 
 QHash<int, QByteArray> PullRequestCardListModel::roleNames() const {
-  return {{CardIdRole, "cardId"},           {CardRole, "card"},       {HeaderRole, "header"},
-          {TitleRole, "title"},             {DescriptionRole, "description"},
-          {PendingRole, "pending"},         {IncludeTestsRole, "includeTests"}};
+  return {{CardIdRole, "cardId"},   {HeaderRole, "header"},   {TitleRole, "title"},
+          {DescriptionRole, "description"}, {PendingRole, "pending"}, {IncludeTestsRole, "includeTests"}};
 }
 
 void PullRequestCardListModel::relabel() {
@@ -21,7 +20,6 @@ QVariant PullRequestCardListModel::roleData(const PullRequestCardRow& row, int r
   const ConnectorActionCard& card = row.card;
   switch (role) {
     case CardIdRole: return card.id();
-    case CardRole: return QVariant::fromValue(card);
     case HeaderRole: {
       const L10n* scope = L10n::instance();
       if (!scope) return QString();
@@ -41,8 +39,13 @@ PullRequestCardsController::PullRequestCardsController(QObject* parent) : QObjec
   if (L10n* scope = L10n::instance()) connect(scope, &L10n::languageChanged, &cards_, &PullRequestCardListModel::relabel);
 }
 
-void PullRequestCardsController::setMessageValue(const QVariant& value) {
-  setMessage(value.canConvert<ChatMessage>() ? value.value<ChatMessage>() : ChatMessage());
+void PullRequestCardsController::setRow(MessageRow* row) {
+  if (row == row_) return;
+  if (row_) disconnect(row_, nullptr, this, nullptr);
+  row_ = row;
+  if (row_) connect(row_, &MessageRow::messageChanged, this, [this] { setMessage(row_->message()); });
+  emit rowChanged();
+  setMessage(row_ ? row_->message() : ChatMessage());
 }
 
 void PullRequestCardsController::setMessage(const ChatMessage& message) {

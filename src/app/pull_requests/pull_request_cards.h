@@ -9,8 +9,10 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QVariant>
 
+#include "chat/message_row.h"
 #include "models/chat_message.h"
 #include "util/record_list_model.h"
 
@@ -32,7 +34,6 @@ class PullRequestCardListModel : public RecordListModel<PullRequestCardRow> {
  public:
   enum Role {
     CardIdRole = Qt::UserRole + 1,  ///< "cardId": the card's id (the row's key)
-    CardRole,                       ///< "card": the ConnectorActionCard
     HeaderRole,                     ///< "header": "Pull request to open" or "Commit to add to the pull request"
     TitleRole,                      ///< "title": the input "title"
     DescriptionRole,                ///< "description": the input "body"
@@ -55,16 +56,16 @@ class PullRequestCardListModel : public RecordListModel<PullRequestCardRow> {
 class PullRequestCardsController : public QObject {
   Q_OBJECT
   QML_ELEMENT
-  /// The reply's message record (a ChatMessage).
-  Q_PROPERTY(QVariant message READ messageValue WRITE setMessageValue NOTIFY messageChanged)
+  /// The reply's row: the cards follow its changes.
+  Q_PROPERTY(tavro::MessageRow* row READ row WRITE setRow NOTIFY rowChanged)
   /// Its pull-request cards, in the reply's order.
   Q_PROPERTY(tavro::PullRequestCardListModel* cards READ cards CONSTANT)
 
  public:
   explicit PullRequestCardsController(QObject* parent = nullptr);
 
-  QVariant messageValue() const { return QVariant::fromValue(message_); }
-  void setMessageValue(const QVariant& value);
+  MessageRow* row() const { return row_; }
+  void setRow(MessageRow* row);
   void setMessage(const ChatMessage& message);
   PullRequestCardListModel* cards() { return &cards_; }
 
@@ -74,9 +75,11 @@ class PullRequestCardsController : public QObject {
   Q_INVOKABLE void refresh();
 
  signals:
+  void rowChanged();
   void messageChanged();
 
  private:
+  QPointer<MessageRow> row_;
   ChatMessage message_;
   QHash<QString, bool> includeChoices_;
   PullRequestCardListModel cards_;

@@ -19,13 +19,38 @@ PullRequestDetailsController::PullRequestDetailsController(QObject* parent) : QO
     });
 }
 
-void PullRequestDetailsController::setCardValue(const QVariant& value) {
-  setCard(value.canConvert<ConnectorActionCard>() ? value.value<ConnectorActionCard>() : ConnectorActionCard());
+void PullRequestDetailsController::setCards(PullRequestCardListModel* cards) {
+  if (cards == cards_) return;
+  if (cards_) disconnect(cards_, nullptr, this, nullptr);
+  cards_ = cards;
+  if (cards_) {
+    const auto again = [this] { findCard(); };
+    connect(cards_, &QAbstractItemModel::dataChanged, this, again);
+    connect(cards_, &QAbstractItemModel::rowsInserted, this, again);
+    connect(cards_, &QAbstractItemModel::rowsRemoved, this, again);
+    connect(cards_, &QAbstractItemModel::modelReset, this, again);
+  }
+  emit cardsChanged();
+  findCard();
+}
+
+void PullRequestDetailsController::setCardId(const QString& id) {
+  if (id == cardId_) return;
+  cardId_ = id;
+  emit cardChanged();
+  findCard();
+}
+
+void PullRequestDetailsController::findCard() {
+  if (!cards_) return;
+  const std::optional<PullRequestCardRow> row = cards_->find(cardId_);
+  setCard(row ? row->card : ConnectorActionCard());
 }
 
 void PullRequestDetailsController::setCard(const ConnectorActionCard& card) {
   if (card == card_) return;
   card_ = card;
+  if (!card.id().isEmpty()) cardId_ = card.id();
   tests_ = card.pullRequestTests();
   fileList_ = card.pullRequestFiles();
   files_.setFiles(fileList_);

@@ -1,6 +1,6 @@
 #pragma once
 // What a pull request's details show, drawn from the values given at each
-// drawing: the card (a ConnectorActionCard), the title and description to
+// drawing: the card (found by its id among a reply's cards), the title and description to
 // show (the person's edits or the card's own), whether it awaits a decision
 // and whether the test result goes into the description. It holds no state
 // of its own beyond the rows of its files.
@@ -8,9 +8,10 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <QObject>
-#include <QVariant>
+#include <QPointer>
 
 #include "models/connector_actions.h"
+#include "pull_requests/pull_request_cards.h"
 #include "pull_requests/pull_request_file_list.h"
 
 namespace tavro {
@@ -18,8 +19,8 @@ namespace tavro {
 class PullRequestDetailsController : public QObject {
   Q_OBJECT
   QML_ELEMENT
-  /// The connector action card (a ConnectorActionCard).
-  Q_PROPERTY(QVariant card READ cardValue WRITE setCardValue NOTIFY cardChanged)
+  /// The reply's pull-request cards, where the card is found by its id.
+  Q_PROPERTY(tavro::PullRequestCardListModel* cards READ cards WRITE setCards NOTIFY cardsChanged)
   /// The pull request's title as shown.
   Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)
   /// The description before the tests section.
@@ -30,7 +31,7 @@ class PullRequestDetailsController : public QObject {
   Q_PROPERTY(bool includeTests READ includeTests WRITE setIncludeTests NOTIFY shownBodyChanged)
 
   /// The card's id.
-  Q_PROPERTY(QString cardId READ cardId NOTIFY cardChanged)
+  Q_PROPERTY(QString cardId READ cardId WRITE setCardId NOTIFY cardChanged)
   /// A commit to an existing pull request rather than a new one.
   Q_PROPERTY(bool commitMode READ commitMode NOTIFY cardChanged)
   /// The input "repo".
@@ -51,8 +52,6 @@ class PullRequestDetailsController : public QObject {
   Q_PROPERTY(QString secretWarning READ secretWarning NOTIFY warningsChanged)
   /// The card carries a test result.
   Q_PROPERTY(bool hasTests READ hasTests NOTIFY cardChanged)
-  /// The test result (a PullRequestTests; not run when there is none).
-  Q_PROPERTY(QVariant tests READ tests NOTIFY cardChanged)
   /// The card offers to add the test result to the description.
   Q_PROPERTY(bool hasTestsOption READ hasTestsOption NOTIFY cardChanged)
   /// "2 files · +5 −3".
@@ -65,8 +64,9 @@ class PullRequestDetailsController : public QObject {
  public:
   explicit PullRequestDetailsController(QObject* parent = nullptr);
 
-  QVariant cardValue() const { return QVariant::fromValue(card_); }
-  void setCardValue(const QVariant& value);
+  PullRequestCardListModel* cards() const { return cards_; }
+  void setCards(PullRequestCardListModel* cards);
+  void setCardId(const QString& id);
   void setCard(const ConnectorActionCard& card);
   const ConnectorActionCard& card() const { return card_; }
   const QString& title() const { return title_; }
@@ -78,7 +78,7 @@ class PullRequestDetailsController : public QObject {
   bool includeTests() const { return includeTests_; }
   void setIncludeTests(bool include);
 
-  const QString& cardId() const { return card_.id(); }
+  const QString& cardId() const { return cardId_; }
   bool commitMode() const;
   QString repository() const { return card_.text(QStringLiteral("repo")); }
   QString pullRequestText() const;
@@ -89,13 +89,15 @@ class PullRequestDetailsController : public QObject {
   QString workflowWarning() const;
   QString secretWarning() const;
   bool hasTests() const { return tests_.has_value(); }
-  QVariant tests() const { return QVariant::fromValue(tests_.value_or(PullRequestTests())); }
+  /// The test result; not run when there is none.
+  PullRequestTests tests() const { return tests_.value_or(PullRequestTests()); }
   bool hasTestsOption() const { return card_.hasTestsOption(); }
   QString summary() const;
   bool filesStartUnfolded() const { return files_.size() == 1; }
   PullRequestFileListModel* files() { return &files_; }
 
  signals:
+  void cardsChanged();
   void cardChanged();
   void titleChanged();
   void shownBodyChanged();
@@ -104,6 +106,10 @@ class PullRequestDetailsController : public QObject {
   void summaryChanged();
 
  private:
+  void findCard();
+
+  QPointer<PullRequestCardListModel> cards_;
+  QString cardId_;
   ConnectorActionCard card_;
   std::optional<PullRequestTests> tests_;
   QList<PullRequestFileDiff> fileList_;

@@ -18,8 +18,14 @@ PullRequestTestsController::PullRequestTestsController(QObject* parent) : QObjec
     });
 }
 
-void PullRequestTestsController::setTestsValue(const QVariant& value) {
-  setTests(value.canConvert<PullRequestTests>() ? value.value<PullRequestTests>() : PullRequestTests());
+void PullRequestTestsController::setDetails(PullRequestDetailsController* details) {
+  if (details == details_) return;
+  if (details_) disconnect(details_, nullptr, this, nullptr);
+  details_ = details;
+  if (details_)
+    connect(details_, &PullRequestDetailsController::cardChanged, this, [this] { setTests(details_->tests()); });
+  emit detailsChanged();
+  setTests(details_ ? details_->tests() : PullRequestTests());
 }
 
 void PullRequestTestsController::setTests(const PullRequestTests& tests) {

@@ -7,9 +7,10 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <QObject>
-#include <QVariant>
+#include <QPointer>
 
 #include "models/connector_actions.h"
+#include "pull_requests/pull_request_details_controller.h"
 #include "pull_requests/pull_request_texts.h"
 
 namespace tavro {
@@ -17,8 +18,8 @@ namespace tavro {
 class PullRequestTestsController : public QObject {
   Q_OBJECT
   QML_ELEMENT
-  /// The result (a PullRequestTests); anything else reads as not run.
-  Q_PROPERTY(QVariant tests READ testsValue WRITE setTestsValue NOTIFY testsChanged)
+  /// The pull request's details whose test result shows.
+  Q_PROPERTY(tavro::PullRequestDetailsController* details READ details WRITE setDetails NOTIFY detailsChanged)
   /// "Tests passed", "Tests failed", "Tests could not be run" or "Tests not run".
   Q_PROPERTY(QString statusLabel READ statusLabel NOTIFY textsChanged)
   /// The colour role of the status icon and label (muted when stale).
@@ -45,8 +46,8 @@ class PullRequestTestsController : public QObject {
  public:
   explicit PullRequestTestsController(QObject* parent = nullptr);
 
-  QVariant testsValue() const { return QVariant::fromValue(tests_); }
-  void setTestsValue(const QVariant& value);
+  PullRequestDetailsController* details() const { return details_; }
+  void setDetails(PullRequestDetailsController* details);
   void setTests(const PullRequestTests& tests);
   const PullRequestTests& tests() const { return tests_; }
 
@@ -65,11 +66,13 @@ class PullRequestTestsController : public QObject {
   Q_INVOKABLE void toggleOutput();
 
  signals:
+  void detailsChanged();
   void testsChanged();
   void textsChanged();
   void outputShownChanged();
 
  private:
+  QPointer<PullRequestDetailsController> details_;
   PullRequestTests tests_;
   bool outputShown_ = false;
 };

@@ -10,8 +10,8 @@ import Tavro
 ColumnLayout {
     id: root
 
-    /// The reply's message record (its connector actions).
-    property var message
+    /// The reply's row (its connector actions).
+    property MessageRow row
 
     spacing: 12
     Layout.fillWidth: true
@@ -19,7 +19,7 @@ ColumnLayout {
 
     PullRequestCardsController {
         id: pullRequests
-        message: root.message
+        row: root.row
     }
 
     Repeater {
@@ -28,7 +28,6 @@ ColumnLayout {
             id: cardView
 
             required property string cardId
-            required property var card
             required property string header
             required property string title
             required property string description
@@ -63,7 +62,8 @@ ColumnLayout {
                 }
                 PullRequestDetails {
                     Layout.fillWidth: true
-                    card: cardView.card
+                    cards: pullRequests.cards
+                    cardId: cardView.cardId
                     title: cardView.title
                     description: cardView.description
                     pending: cardView.pending

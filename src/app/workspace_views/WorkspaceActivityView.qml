@@ -7,14 +7,14 @@ import Tavro
 Column {
     id: root
 
-    /// The message record.
-    property var message
+    /// The message's row.
+    property MessageRow row
 
     spacing: 6
 
     WorkspaceActivityController {
         id: activity
-        message: root.message
+        row: root.row
     }
 
     ItemDelegate {

@@ -10,7 +10,7 @@ Rectangle {
     objectName: "modifications-" + proposalId
 
     property ChatController chat: null
-    property var message
+    property MessageRow row
     required property string proposalId
     readonly property alias changes: changes
     readonly property AppLocalizations l10n: L10n.l10n
@@ -32,7 +32,7 @@ Rectangle {
     WorkspaceChangesController {
         id: changes
         chat: card.chat
-        message: card.message
+        row: card.row
         proposalId: card.proposalId
         onUnsupportedRequested: card.unsupported()
     }

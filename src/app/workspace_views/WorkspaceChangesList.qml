@@ -8,13 +8,13 @@ Column {
     id: root
 
     property ChatController chat: null
-    property var message
+    property MessageRow row
 
     spacing: 10
 
     WorkspaceChangesController {
         id: proposals
-        message: root.message
+        row: root.row
     }
 
     Component {
@@ -34,7 +34,7 @@ Column {
             required property string modelData
             width: Math.min(root.width, 640)
             chat: root.chat
-            message: root.message
+            row: root.row
             proposalId: modelData
             onUnsupported: root.showUnsupported()
             onOpenDiff: (messageKey, proposalId, changeId) => {

@@ -11,9 +11,21 @@ FolderChipController::FolderChipController(QObject* parent) : QObject(parent) {
 
 void FolderChipController::setChat(ChatController* chat) {
   if (chat == chat_) return;
-  if (chat_) disconnect(chat_, nullptr, this, nullptr);
+  if (chat_) {
+    disconnect(chat_, nullptr, this, nullptr);
+    disconnect(chat_->workspace(), nullptr, this, nullptr);
+    disconnect(chat_->conversations(), nullptr, this, nullptr);
+  }
   chat_ = chat;
-  if (chat_) connect(chat_, &ChatController::changed, this, &FolderChipController::refresh);
+  if (chat_) {
+    // The open conversation's folder: the workspace's folders, whose
+    // conversation is open, and whether the account may link one.
+    connect(chat_->workspace(), &WorkspaceController::changed, this, &FolderChipController::refresh);
+    connect(chat_, &ChatController::currentIdChanged, this, &FolderChipController::refresh);
+    connect(chat_, &ChatController::guestChanged, this, &FolderChipController::refresh);
+    connect(chat_->conversations(), &ConversationListController::featuresChanged, this,
+            &FolderChipController::refresh);
+  }
   emit chatChanged();
   refresh();
 }

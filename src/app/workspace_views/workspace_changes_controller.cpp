@@ -53,16 +53,27 @@ WorkspaceChangesController::WorkspaceChangesController(QObject* parent)
 
 void WorkspaceChangesController::setChat(ChatController* chat) {
   if (chat == chat_) return;
-  if (chat_) disconnect(chat_, nullptr, this, nullptr);
+  if (chat_) {
+    disconnect(chat_, nullptr, this, nullptr);
+    disconnect(chat_->workspace(), nullptr, this, nullptr);
+  }
   chat_ = chat;
   // Undo follows the workspace controller's backups as well as the message.
-  if (chat_) connect(chat_, &ChatController::changed, this, &WorkspaceChangesController::refresh);
+  if (chat_) {
+    connect(chat_->workspace(), &WorkspaceController::changed, this, &WorkspaceChangesController::refresh);
+    connect(chat_, &ChatController::guestChanged, this, &WorkspaceChangesController::refresh);
+  }
   emit chatChanged();
   refresh();
 }
 
-void WorkspaceChangesController::setMessage(const QVariant& value) {
-  if (value.canConvert<ChatMessage>()) setRecord(value.value<ChatMessage>());
+void WorkspaceChangesController::setRow(MessageRow* row) {
+  if (row == row_) return;
+  if (row_) disconnect(row_, nullptr, this, nullptr);
+  row_ = row;
+  if (row_) connect(row_, &MessageRow::messageChanged, this, [this] { setRecord(row_->message()); });
+  emit rowChanged();
+  if (row_) setRecord(row_->message());
 }
 
 void WorkspaceChangesController::setRecord(const ChatMessage& message) {

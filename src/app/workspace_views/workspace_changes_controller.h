@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QVariant>
 
+#include "chat/message_row.h"
 #include "models/chat_message.h"
 #include "chat/chat_controller.h"
 #include "util/record_list_model.h"
@@ -69,8 +70,8 @@ class WorkspaceChangesController : public QObject {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(tavro::ChatController* chat READ chat WRITE setChat NOTIFY chatChanged)
-  /// The message record (a ChatMessage).
-  Q_PROPERTY(QVariant message READ messageValue WRITE setMessage NOTIFY messageChanged)
+  /// The message's row: the view follows its changes.
+  Q_PROPERTY(tavro::MessageRow* row READ row WRITE setRow NOTIFY rowChanged)
   Q_PROPERTY(QString proposalId READ proposalId WRITE setProposalId NOTIFY messageChanged)
   /// The message's local key (the diff pane finds the records by it).
   Q_PROPERTY(QString messageKey READ messageKey NOTIFY messageChanged)
@@ -93,8 +94,8 @@ class WorkspaceChangesController : public QObject {
 
   ChatController* chat() const { return chat_; }
   void setChat(ChatController* chat);
-  QVariant messageValue() const { return QVariant::fromValue(message_); }
-  void setMessage(const QVariant& value);
+  MessageRow* row() const { return row_; }
+  void setRow(MessageRow* row);
   void setRecord(const ChatMessage& message);
   QString proposalId() const { return proposalId_; }
   void setProposalId(const QString& id);
@@ -114,6 +115,7 @@ class WorkspaceChangesController : public QObject {
 
  signals:
   void chatChanged();
+  void rowChanged();
   void messageChanged();
   void viewChanged();
   void busyChanged();
@@ -128,6 +130,7 @@ class WorkspaceChangesController : public QObject {
   QCoro::Task<> runUndo(QString changeId, QString path);
 
   QPointer<ChatController> chat_;
+  QPointer<MessageRow> row_;
   ChatMessage message_;
   QString proposalId_;
   QString title_;

@@ -53,14 +53,22 @@ WorkspaceDiffController::WorkspaceDiffController(QObject* parent)
       emit changeChanged();
       emit loadedChanged();
     });
+  connect(&tracker_, &MessageRowTracker::changed, this, &WorkspaceDiffController::refresh);
 }
 
 void WorkspaceDiffController::setChat(ChatController* chat) {
   if (chat == chat_) return;
-  if (chat_) disconnect(chat_, nullptr, this, nullptr);
+  if (chat_) {
+    disconnect(chat_, nullptr, this, nullptr);
+    disconnect(chat_->workspace(), nullptr, this, nullptr);
+  }
   chat_ = chat;
-  if (chat_) connect(chat_, &ChatController::changed, this, &WorkspaceDiffController::refresh);
+  if (chat_) {
+    connect(chat_->workspace(), &WorkspaceController::changed, this, &WorkspaceDiffController::refresh);
+    connect(chat_, &ChatController::guestChanged, this, &WorkspaceDiffController::refresh);
+  }
   emit idsChanged();
+  tracker_.follow(chat_ ? chat_->messages() : nullptr, messageKey_);
   refresh();
 }
 
@@ -68,6 +76,7 @@ void WorkspaceDiffController::setMessageKey(const QString& key) {
   if (key == messageKey_) return;
   messageKey_ = key;
   emit idsChanged();
+  tracker_.follow(chat_ ? chat_->messages() : nullptr, messageKey_);
   refresh();
 }
 
@@ -103,17 +112,14 @@ bool WorkspaceDiffController::busy() const {
 
 void WorkspaceDiffController::refresh() {
   bool found = false;
-  if (chat_) {
-    for (const ChatMessage& message : chat_->openMessages()) {
-      if (message.localKey() != messageKey_) continue;
-      for (const WorkspaceProposal& proposal : message.workspaceChanges()) {
-        if (proposal.id() != proposalId_) continue;
-        for (const WorkspaceChange& change : proposal.changes()) {
-          if (change.id() != changeId_) continue;
-          found = true;
-          message_ = message;
-          change_ = change;
-        }
+  if (const std::optional<ChatMessage> message = chat_ ? tracker_.message() : std::nullopt) {
+    for (const WorkspaceProposal& proposal : message->workspaceChanges()) {
+      if (proposal.id() != proposalId_) continue;
+      for (const WorkspaceChange& change : proposal.changes()) {
+        if (change.id() != changeId_) continue;
+        found = true;
+        message_ = *message;
+        change_ = change;
       }
     }
   }

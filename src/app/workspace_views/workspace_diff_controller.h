@@ -13,6 +13,7 @@
 
 #include "models/chat_message.h"
 #include "chat/chat_controller.h"
+#include "chat/message_row_tracker.h"
 #include "util/record_list_model.h"
 #include "workspace/line_diff.h"
 
@@ -142,6 +143,8 @@ class WorkspaceDiffController : public QObject {
 
   QPointer<ChatController> chat_;
   QString messageKey_;
+  /// The message, followed in the open conversation's rows.
+  MessageRowTracker tracker_;
   QString proposalId_;
   QString changeId_;
   bool found_ = false;
