@@ -23,7 +23,10 @@ ColumnLayout {
 
     spacing: 0
 
-    ColumnLayout {
+    // A plain column, not a layout: Qt 6.4 layouts keep a destroyed child
+    // until their next polish, and a width change before it reads the freed
+    // item. Parts come and go as the reply streams.
+    Column {
         id: column
         objectName: "parties-" + root.controller.key
         Layout.fillWidth: true
@@ -42,39 +45,42 @@ ColumnLayout {
                 DelegateChoice {
                     roleValue: MessagePartListModel.ResearchPart
                     MessageResearchActivity {
-                        Layout.fillWidth: true
+                        anchors.left: parent.left
+                        width: parent.width
                         controller: root.controller
                     }
                 }
                 DelegateChoice {
                     roleValue: MessagePartListModel.SearchPart
                     MessageSearchActivity {
-                        Layout.fillWidth: true
+                        anchors.left: parent.left
+                        width: parent.width
                         controller: root.controller
                     }
                 }
                 DelegateChoice {
                     roleValue: MessagePartListModel.WorkspaceActivityPart
                     WorkspaceActivityView {
+                        anchors.left: parent.left
                         objectName: "activite-dossier-" + root.controller.key
-                        Layout.fillWidth: true
-                        Layout.maximumWidth: 560
+                        width: Math.min(parent.width, 560)
                         row: root.row
                     }
                 }
                 DelegateChoice {
                     roleValue: MessagePartListModel.ThinkingPart
                     MessageThinkingSummary {
-                        Layout.fillWidth: true
-                        Layout.maximumWidth: 640
+                        anchors.left: parent.left
+                        width: Math.min(parent.width, 640)
                         controller: root.controller
                     }
                 }
                 DelegateChoice {
                     roleValue: MessagePartListModel.BuildThinkingPart
                     BuildThinkingRow {
+                        anchors.left: parent.left
                         objectName: "reflexion-construction-" + root.controller.key
-                        Layout.fillWidth: true
+                        width: parent.width
                         status: BuildStatusController {
                             chat: root.controller.chat
                             messageKey: root.controller.key
@@ -89,24 +95,25 @@ ColumnLayout {
                 DelegateChoice {
                     roleValue: MessagePartListModel.CodeRunsPart
                     CodeRunsView {
+                        anchors.left: parent.left
                         objectName: "code-" + root.controller.key
-                        Layout.fillWidth: true
-                        Layout.maximumWidth: 640
+                        width: Math.min(parent.width, 640)
                         row: root.row
                     }
                 }
                 DelegateChoice {
                     roleValue: MessagePartListModel.ToolsPart
                     MessageToolActivity {
-                        Layout.fillWidth: true
+                        anchors.left: parent.left
+                        width: parent.width
                         controller: root.controller
                     }
                 }
                 DelegateChoice {
                     roleValue: MessagePartListModel.AgentsPart
                     MessageAgentsCard {
-                        Layout.fillWidth: true
-                        Layout.maximumWidth: 640
+                        anchors.left: parent.left
+                        width: Math.min(parent.width, 640)
                         controller: root.controller
                         viewport: root.viewport
                     }
@@ -114,8 +121,9 @@ ColumnLayout {
                 DelegateChoice {
                     roleValue: MessagePartListModel.ImagesPart
                     Flow {
+                        anchors.left: parent.left
                         objectName: "images-produites-" + root.controller.key
-                        Layout.fillWidth: true
+                        width: parent.width
                         spacing: 8
                         Repeater {
                             model: root.controller.generatedImages
@@ -135,8 +143,9 @@ ColumnLayout {
                 DelegateChoice {
                     roleValue: MessagePartListModel.VideosPart
                     Flow {
+                        anchors.left: parent.left
                         objectName: "videos-produites-" + root.controller.key
-                        Layout.fillWidth: true
+                        width: parent.width
                         spacing: 8
                         Repeater {
                             model: root.controller.generatedVideos
@@ -153,8 +162,9 @@ ColumnLayout {
                 DelegateChoice {
                     roleValue: MessagePartListModel.DocumentsPart
                     Flow {
+                        anchors.left: parent.left
                         objectName: "fichiers-produits-" + root.controller.key
-                        Layout.fillWidth: true
+                        width: parent.width
                         spacing: 8
                         Repeater {
                             model: root.controller.generatedDocuments
@@ -175,8 +185,9 @@ ColumnLayout {
                 DelegateChoice {
                     roleValue: MessagePartListModel.ProsePart
                     StreamingMarkdown {
+                        anchors.left: parent.left
                         objectName: "answer-" + root.controller.key
-                        Layout.fillWidth: true
+                        width: parent.width
                         text: root.controller.prose
                         live: root.controller.live
                         fresh: root.controller.fresh
@@ -188,9 +199,10 @@ ColumnLayout {
                 DelegateChoice {
                     roleValue: MessagePartListModel.BuildStatusPart
                     BuildStatus {
+                        anchors.left: parent.left
                         objectName: "construction-" + root.controller.key
                         visible: state.hasCreation
-                        Layout.fillWidth: true
+                        width: parent.width
                         chat: root.controller.chat
                         messageKey: root.controller.key
                         row: root.row
@@ -200,8 +212,8 @@ ColumnLayout {
                 DelegateChoice {
                     roleValue: MessagePartListModel.CreationCardPart
                     CreationCard {
+                        anchors.left: parent.left
                         visible: state.hasCreation
-                        Layout.preferredWidth: implicitWidth
                         chat: root.controller.chat
                         messageKey: root.controller.key
                         row: root.row
@@ -212,8 +224,9 @@ ColumnLayout {
                 DelegateChoice {
                     roleValue: MessagePartListModel.ChangesPart
                     WorkspaceChangesList {
+                        anchors.left: parent.left
                         objectName: "changements-" + root.controller.key
-                        Layout.fillWidth: true
+                        width: parent.width
                         chat: root.controller.chat
                         row: root.row
                     }
@@ -221,8 +234,9 @@ ColumnLayout {
                 DelegateChoice {
                     roleValue: MessagePartListModel.DeviceActionsPart
                     DeviceActionsView {
+                        anchors.left: parent.left
                         objectName: "actions-appareil-" + root.controller.key
-                        Layout.fillWidth: true
+                        width: parent.width
                         chat: root.controller.chat
                         row: root.row
                     }
@@ -230,12 +244,14 @@ ColumnLayout {
                 DelegateChoice {
                     roleValue: MessagePartListModel.AutomationCardsPart
                     ReplyPartStandIn {
+                        anchors.left: parent.left
                         objectName: "automatisations-" + root.controller.key
                     }
                 }
                 DelegateChoice {
                     roleValue: MessagePartListModel.ConnectorActionsPart
                     ConnectorActionCardStandIn {
+                        anchors.left: parent.left
                         objectName: "actions-connecteur-" + root.controller.key
                         row: root.row
                     }
@@ -243,13 +259,15 @@ ColumnLayout {
                 DelegateChoice {
                     roleValue: MessagePartListModel.SourcesPart
                     MessageSourcesBar {
-                        Layout.fillWidth: true
+                        anchors.left: parent.left
+                        width: parent.width
                         controller: root.controller
                     }
                 }
                 DelegateChoice {
                     roleValue: MessagePartListModel.MemoryPart
                     MessageMemoryChip {
+                        anchors.left: parent.left
                         controller: root.controller
                         onManageMemory: root.manageMemory()
                     }
@@ -257,8 +275,9 @@ ColumnLayout {
                 DelegateChoice {
                     roleValue: MessagePartListModel.NotePart
                     MessageNoteRow {
+                        anchors.left: parent.left
                         required warning
-                        Layout.fillWidth: true
+                        width: parent.width
                         text: root.controller.noteText
                         retryOffered: root.parts.noteRetry
                         onRetry: root.controller.retry()
