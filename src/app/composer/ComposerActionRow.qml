@@ -22,22 +22,6 @@ RowLayout {
 
     spacing: 6
 
-    /// The research toggle's label fits with the whole tier pill beside it;
-    /// short of room the toggle shows its icon alone.
-    readonly property bool researchLabelFits: {
-        let used = 0
-        let shown = 0
-        for (let i = 0; i < children.length; ++i) {
-            const child = children[i]
-            if (!child.visible) continue
-            shown += 1
-            if (child === research) used += research.labelledWidth
-            else if (child === pillBox) used += pill.visible ? pill.implicitWidth : 0
-            else used += child.implicitWidth + child.Layout.leftMargin + child.Layout.rightMargin
-        }
-        return used + Math.max(0, shown - 1) * spacing <= width
-    }
-
     ComposerRoundButton {
         id: attach
         objectName: "joindre"
@@ -48,11 +32,10 @@ RowLayout {
     }
 
     ComposerResearchToggle {
-        id: research
         visible: row.composer.researchShown
         composer: row.composer
-        labelled: row.wide && row.researchLabelFits
-        // Never squeezed under its content: the tier pill gives way (its name elides).
+        labelled: row.wide
+        // Never squeezed under its label: the tier pill beside it gives way.
         Layout.minimumWidth: implicitWidth
     }
 
@@ -77,7 +60,6 @@ RowLayout {
 
     // Accounts: the tier pill, start-aligned in the free width.
     Item {
-        id: pillBox
         Layout.fillWidth: true
         Layout.preferredHeight: pill.implicitHeight
         ComposerTierPill {

@@ -15,12 +15,8 @@ AbstractButton {
     readonly property AppLocalizations l10n: L10n.l10n
     readonly property bool active: composer.researchOn
 
-    /// The width with its label, from the label itself: the row layout around
-    /// it lags a label shown again after the composer was narrow.
-    readonly property real labelledWidth: 16 + 6 + Math.ceil(label.implicitWidth) + 26
-
     implicitHeight: 36
-    implicitWidth: labelled ? labelledWidth : 36
+    implicitWidth: labelled ? content.implicitWidth + 26 : 36
     hoverEnabled: true
     checkable: false
     Accessible.role: Accessible.Button
