@@ -630,6 +630,50 @@ class TestChatScreen : public tavro::test::ScreenTest {
   // are handed over to the conversation the service made), its reply
   // streamed, then another conversation opened: nothing of the old reply
   // stays drawn, and the conversation opened shows its own messages.
+  // The same, with a conversation the session has not loaded yet: its rows
+  // arrive after the switch.
+  void openingAFetchedConversationAfterTheDraftLeavesNoOldRow_data() {
+    QTest::addColumn<bool>("guest");
+    QTest::addColumn<bool>("reopened");
+    QTest::newRow("account") << false << false;
+    QTest::newRow("guest") << true << false;
+    QTest::newRow("guest, the new one opened again first") << true << true;
+  }
+  void openingAFetchedConversationAfterTheDraftLeavesNoOldRow() {
+    QFETCH(bool, guest);
+    QFETCH(bool, reopened);
+    ScreenFixture f(1280, guest);
+    QVERIFY(tavro::test::finish(f.chat.chat->loadConversations()).done);
+    QVERIFY(!f.chat.chat->conversations()->records().isEmpty());
+    const QString fetched = f.chat.chat->conversations()->records().first().id();
+    f.chat.svc.state().slot<tavro::fake::ContentStore>().replyDelayMs = 10;
+    f.item(QStringLiteral("composerField"))->setProperty("text", QStringLiteral("hello"));
+    QMetaObject::invokeMethod(f.item(QStringLiteral("send")), "clicked");
+    QTRY_COMPARE(f.chat.keys().size(), 2);
+    const QString draftReply = f.chat.keys().last();
+    QVERIFY(f.chat.idle());
+    QTRY_VERIFY(f.item(QStringLiteral("answer-") + draftReply));
+    if (reopened) {
+      // Its tile clicked while it is open: the service's copy replaces the rows.
+      const QString made = f.chat.chat->currentIdText();
+      f.chat.chat->open(made);
+      QTRY_VERIFY(!f.chat.chat->loadingMessages());
+      QVERIFY(f.chat.idle());
+    }
+
+    f.chat.chat->open(fetched);
+    QTRY_COMPARE(f.chat.chat->messages()->conversationKey(), fetched);
+    QTRY_VERIFY(!f.chat.chat->loadingMessages());
+    QTRY_VERIFY(f.chat.chat->messages()->rowCount() > 0);
+    QStringList expected;
+    for (const tavro::ChatMessage& message : f.chat.chat->messages()->records())
+      expected << QStringLiteral("message-") + tavro::MessageListModel::rowKey(message);
+    std::sort(expected.begin(), expected.end());
+    QTRY_COMPARE(shownNamed(f, QStringLiteral("message-")), expected);
+    for (const QString& name : shownNamed(f, QStringLiteral("answer-")))
+      QVERIFY2(name != QStringLiteral("answer-") + draftReply, qPrintable(name));
+  }
+
   void openingAnotherConversationAfterTheDraftLeavesNoOldRow() {
     tavro::test::WarningCollector warnings;
     ScreenFixture f(1280);
