@@ -110,7 +110,7 @@ class TestStoreBuildApi : public QObject {
     QTest::newRow("bare path") << R"({"url": "/x"})" << "";
     QTest::newRow("file") << R"({"url": "file:///x"})" << "";
     QTest::newRow("http") << R"({"url": "http://files.example.com/x"})" << "";
-    QTest::newRow("javascript") << R"({"url": "javascript:alert(1)"})" << "";
+    QTest::newRow("javascript") << R"j({"url": "javascript:alert(1)"})j" << "";
     QTest::newRow("https without host") << R"({"url": "https:///x"})" << "";
     QTest::newRow("not under data") << R"({"data": {"url": "https://files.example.com/x"}})" << "";
     QTest::newRow("missing") << R"({})" << "";

@@ -179,10 +179,11 @@ class TestStoreBuildController : public QObject {
     f.controller->noteBuild(fresh, QStringLiteral("a2"));  // the build's own app wins
     QCOMPARE(changed.count(), 1);
     QCOMPARE(f.controller->app(QStringLiteral("a1"))->lastBuild->id, lastBuild);
+    const QList<StoreBuild> kept = f.controller->history(QStringLiteral("a1")).value_or(QList<StoreBuild>());
     QStringList ids;
-    for (const StoreBuild& b : *f.controller->history(QStringLiteral("a1"))) ids.append(b.id);
+    for (const StoreBuild& b : kept) ids.append(b.id);
     QCOMPARE(ids, history);
-    QCOMPARE(f.controller->history(QStringLiteral("a1"))->at(ids.indexOf(build)).status, fresh.status);
+    QCOMPARE(kept.at(ids.indexOf(build)).status, fresh.status);
     QVERIFY(!f.controller->history(QStringLiteral("a2")));
   }
 

@@ -14,7 +14,7 @@ Q_DECLARE_METATYPE(QList<tavro::storebuild::BuildStep>)
 
 namespace {
 
-QDateTime sbrAt(int seconds) { return QDateTime::fromSecsSinceEpoch(1'800'000'000 + seconds, Qt::UTC); }
+QDateTime sbrAt(int seconds) { return QDateTime::fromSecsSinceEpoch(1800000000 + seconds, Qt::UTC); }
 
 }  // namespace
 
@@ -242,15 +242,16 @@ class TestStoreBuildRecords : public QObject {
     draft.themeColor = QStringLiteral("#3d4bff");
     draft.messageId = QStringLiteral("m_4");
     draft.listing.title = QStringLiteral("   ");
-    QCOMPARE(QString::fromStdString(draft.toJson().dump()),
-             QStringLiteral(R"({"name":"Café","android_package":null,"ios_bundle_id":"com.cafe.ios",)"
-                            R"("version_name":"1.0.0","message_id":"m_4","theme_color":"#3D4BFF",)"
-                            R"("background_color":"#FFFFFF","orientation":"portrait","google_account_id":null,)"
-                            R"("apple_account_id":12,"google_track":"internal","google_release_status":"draft",)"
-                            R"("listing":null})"));
+    const char* const expected =
+      "{\"name\":\"Café\",\"android_package\":null,\"ios_bundle_id\":\"com.cafe.ios\",\""
+      "version_name\":\"1.0.0\",\"message_id\":\"m_4\",\"theme_color\":\"#3D4BFF\",\"back"
+      "ground_color\":\"#FFFFFF\",\"orientation\":\"portrait\",\"google_account_id\":n"
+      "ull,\"apple_account_id\":12,\"google_track\":\"internal\",\"google_release_st"
+      "atus\":\"draft\",\"listing\":null}";
+    QCOMPARE(QString::fromStdString(draft.toJson().dump()), QString::fromUtf8(expected));
     draft.listing.privacyUrl = QStringLiteral(" https://cafe.example/privacy ");
     QCOMPARE(QString::fromStdString(draft.toJson()["listing"].dump()),
-             QStringLiteral(R"({"privacy_url":"https://cafe.example/privacy"})"));
+             QStringLiteral("{\"privacy_url\":\"https://cafe.example/privacy\"}"));
   }
 
   void draftFromAppKeepsTextsAndDefaultsColours() {

@@ -80,8 +80,8 @@ class TestStoreBuildTexts : public QObject {
                            "signing_failed", "build_failed", "upload_failed", "publish_failed", "timeout",
                            "cancelled", "runner_unavailable", "runner_error", "stack_unsupported",
                            "account_required", "build_disabled", "account_in_use"};
-    for (const QString& language : {"ar", "de", "en", "es", "fr", "pt"}) {
-      const std::unique_ptr<AppLocalizations> catalog = lookupAppLocalizations(QLocale(language));
+    for (const char* language : {"ar", "de", "en", "es", "fr", "pt"}) {
+      const std::unique_ptr<AppLocalizations> catalog = lookupAppLocalizations(QLocale(QString::fromLatin1(language)));
       const BuildErrorText unknown = buildErrorText(*catalog, QStringLiteral("?"));
       QSet<QString> titles;
       for (const char* code : codes) {
@@ -178,7 +178,7 @@ class TestStoreBuildTexts : public QObject {
     QCOMPARE(checklistActionLabel(l10n(), QStringLiteral("check_account")).value_or(QString()),
              QStringLiteral("Check the account"));
     QVERIFY(!checklistActionLabel(l10n(), QStringLiteral("choose_creation")));
-    QCOMPARE(buildDurationText(l10n(), 125'400), QStringLiteral("2m 5s"));
+    QCOMPARE(buildDurationText(l10n(), 125400), QStringLiteral("2m 5s"));
     QCOMPARE(buildDurationText(l10n(), 200), QStringLiteral("1s"));
     QCOMPARE(stackLabel(l10n(), QStringLiteral("flutter")), QStringLiteral("Flutter"));
     QCOMPARE(accountStatusText(l10n(), AccountStatus::invalid), QStringLiteral("Refused"));
