@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "support/api_test_support.h"
+#include "support/screen_fixture.h"
 #include "demo/store_builds.h"
 #include "l10n/l10n.h"
 #include "store_builds/store_build_controller.h"
@@ -68,6 +69,26 @@ class TestStoreBuildController : public QObject {
     QVERIFY(f.loaded());
     QCOMPARE(f.controller->gate(), Gate::guest);
     QCOMPARE(f.svc.requestCount(), size_t(0));
+  }
+
+  void theSessionDecidesWhoNeedsAnAccount() {
+    L10n scope(QStringLiteral("en"));
+    test::SessionFixture f;
+    QVERIFY(StoreBuildController::needsAccount(*f.session));  // nobody signed in
+    QVERIFY(f.run(f.session->continueAsGuestTask()));
+    QVERIFY(StoreBuildController::needsAccount(*f.session));
+    {
+      StoreBuildController guest(*f.api, StoreBuildController::needsAccount(*f.session));
+      QVERIFY(test::finish(guest.load()).value);
+      QCOMPARE(guest.gate(), Gate::guest);
+      QCOMPARE(f.svc.requestsTo("/api/build").size(), size_t(0));
+    }
+    QVERIFY(f.run(f.session->login(QStringLiteral("demo@tavro.app"), QStringLiteral("demo-password"), {})));
+    QVERIFY(!StoreBuildController::needsAccount(*f.session));
+    StoreBuildController member(*f.api, StoreBuildController::needsAccount(*f.session));
+    QVERIFY(test::finish(member.load()).value);
+    QCOMPARE(member.gate(), Gate::open);
+    QCOMPARE(member.apps().size(), 1);
   }
 
   void gateFromTheFirstAnswer_data() {
