@@ -55,14 +55,13 @@ class TestBuildProgressController : public QObject {
   void pollsEveryFourSecondsWhileShownAndRunning() {
     BpcFixture f;
     f.answer("running");
-    f.clock.advance(60s);
-    QCOMPARE(f.polls(), size_t(0));  // hidden: never
+    QCOMPARE(f.clock.advance(60s), 0);  // hidden: never
+    QCOMPARE(f.polls(), size_t(0));
     f.follower->setVisible(true);
     QVERIFY(test::runUntil([&] { return f.noted.size() == 1; }));
     QVERIFY(f.clock.pending(4s));
-    f.clock.advance(3999ms);
-    QCOMPARE(f.polls(), size_t(1));
-    f.clock.advance(1ms);
+    QCOMPARE(f.clock.advance(3999ms), 0);
+    QCOMPARE(f.clock.advance(1ms), 1);
     QVERIFY(test::runUntil([&] { return f.noted.size() == 2; }));
     QVERIFY(test::runUntil([&] { return f.clock.pending(4s); }));
     f.answer("succeeded", "done");
@@ -70,7 +69,7 @@ class TestBuildProgressController : public QObject {
     QVERIFY(test::runUntil([&] { return f.noted.size() == 3; }));
     QCOMPARE(f.follower->statusKey(), QStringLiteral("succeeded"));
     QCOMPARE(f.follower->log().first().message, QStringLiteral("done"));
-    f.clock.advance(60s);
+    QCOMPARE(f.clock.advance(60s), 0);
     QCOMPARE(f.polls(), size_t(3));
     QCOMPARE(f.clock.active(), 0);
   }
@@ -80,8 +79,7 @@ class TestBuildProgressController : public QObject {
     f.answer("succeeded");
     f.follower->setVisible(true);
     QVERIFY(test::runUntil([&] { return f.noted.size() == 1; }));
-    f.clock.advance(60s);
-    test::runUntil([] { return false; }, 100);
+    QCOMPARE(f.clock.advance(60s), 0);
     QCOMPARE(f.polls(), size_t(1));
   }
 
@@ -92,7 +90,7 @@ class TestBuildProgressController : public QObject {
     QVERIFY(test::runUntil([&] { return f.noted.size() == 1 && f.clock.pending(4s); }));
     f.follower->setVisible(false);
     QVERIFY(!f.clock.pending(4s));
-    f.clock.advance(60s);
+    QCOMPARE(f.clock.advance(60s), 0);
     QCOMPARE(f.polls(), size_t(1));
     f.follower->setVisible(true);
     QVERIFY(test::runUntil([&] { return f.noted.size() == 2; }));
