@@ -117,6 +117,12 @@ class TestStoreBuildController : public QObject {
     QCOMPARE(f.controller->gate(), gate);
     QCOMPARE(gateChanged.count(), 1);
     QCOMPARE(f.controller->loadErrorText().isEmpty(), status == 200);
+    if (status == 200) return;
+    const QString english = f.controller->loadErrorText();
+    QSignalSpy reworded(f.controller.get(), &StoreBuildController::loadErrorChanged);
+    f.scope.setLanguage(QStringLiteral("fr"));
+    QCOMPARE(reworded.count(), 1);
+    QVERIFY(f.controller->loadErrorText() != english);
   }
 
   void aReloadKeepsTheGateUntilItsAnswer_data() {

@@ -4,6 +4,7 @@
 
 #include "api/store_build_api.h"
 #include "l10n/app_localizations.h"
+#include "l10n/l10n.h"
 #include "store_builds/store_build_texts.h"
 
 namespace tavro {
@@ -12,7 +13,10 @@ using namespace storebuild;
 
 BuildProgressController::BuildProgressController(ApiClient& api, QString buildId, StoreBuild initial,
                                                  BuildCallback onBuild, QObject* parent)
-    : QObject(parent), api_(api), buildId_(std::move(buildId)), onBuild_(std::move(onBuild)), build_(std::move(initial)) {}
+    : QObject(parent), api_(api), buildId_(std::move(buildId)), onBuild_(std::move(onBuild)), build_(std::move(initial)) {
+  // The poll error's text is worded in the interface language.
+  if (L10n* l10n = L10n::instance()) connect(l10n, &L10n::languageChanged, this, &BuildProgressController::buildChanged);
+}
 
 BuildProgressController::~BuildProgressController() = default;
 

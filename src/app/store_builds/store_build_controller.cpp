@@ -2,6 +2,7 @@
 
 #include "api/api_client.h"
 #include "l10n/app_localizations.h"
+#include "l10n/l10n.h"
 #include "main/session_controller.h"
 #include "store_builds/store_build_texts.h"
 
@@ -23,7 +24,10 @@ StoreBuildController::StoreBuildController(ApiClient& api, bool guest, QObject* 
       guest_(guest),
       appsModel_(new BuildAppListModel(this)),
       accountsModel_(new StoreAccountListModel(this)),
-      shownGate_(gate()) {}
+      shownGate_(gate()) {
+  // The load error's text is worded in the interface language.
+  if (L10n* l10n = L10n::instance()) connect(l10n, &L10n::languageChanged, this, &StoreBuildController::loadErrorChanged);
+}
 
 bool StoreBuildController::needsAccount(const SessionController& session) {
   return session.status() != SessionController::Status::signedIn || session.isGuest();
