@@ -2,9 +2,6 @@
 
 namespace tavro {
 
-using storebuild::BuildApp;
-using storebuild::StoreAccount;
-
 QHash<int, QByteArray> BuildAppListModel::roleNames() const {
   return {{IdRole, "appId"},
           {NameRole, "name"},
@@ -19,7 +16,7 @@ QHash<int, QByteArray> BuildAppListModel::roleNames() const {
           {LastBuildActiveRole, "lastBuildActive"}};
 }
 
-QVariant BuildAppListModel::roleData(const BuildApp& app, int role) const {
+QVariant BuildAppListModel::roleData(const storebuild::BuildApp& app, int role) const {
   switch (role) {
     case IdRole: return app.id;
     case NameRole: return app.name;
@@ -41,7 +38,7 @@ QHash<int, QByteArray> StoreAccountListModel::roleNames() const {
           {StatusRole, "status"},  {LastErrorRole, "lastError"}, {CheckedAtRole, "checkedAt"}};
 }
 
-QVariant StoreAccountListModel::roleData(const StoreAccount& account, int role) const {
+QVariant StoreAccountListModel::roleData(const storebuild::StoreAccount& account, int role) const {
   switch (role) {
     case IdRole: return account.id;
     case KindRole: return tavro::keyOf(account.kind);
