@@ -37,9 +37,10 @@ bool formFile(const Request& request, const std::string& field, FormFile& out) {
     const std::string head = request.body.substr(headStart, headEnd - headStart);
     if (parameter(head, "name") == field) {
       out.name = parameter(head, "filename");
-      const size_t type = head.find("Content-Type: ");
+      // A header line, not the same words inside a quoted file name.
+      const size_t type = head.find("\r\nContent-Type: ");
       out.mime = type == std::string::npos ? "application/octet-stream"
-                                           : head.substr(type + 14, head.find("\r\n", type) - type - 14);
+                                           : head.substr(type + 16, head.find("\r\n", type + 2) - type - 16);
       out.bytes = request.body.substr(headEnd + 4, next - headEnd - 4);
       return true;
     }

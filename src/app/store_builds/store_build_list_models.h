@@ -1,0 +1,65 @@
+#pragma once
+// The registered apps and linked store accounts as the store-build screens
+// list them; the controller brings both to its state row by row.
+
+#include <QtQml/qqmlregistration.h>
+
+#include "store_builds/store_build_records.h"
+#include "util/record_list_model.h"
+
+namespace tavro {
+
+class BuildAppListModel : public RecordListModel<storebuild::BuildApp> {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("Filled by the store-build state")
+
+ public:
+  enum Role {
+    IdRole = Qt::UserRole + 1,  ///< "appId": the app's id (the row's key)
+    NameRole,                   ///< "name": as the service gave it
+    VersionNameRole,            ///< "versionName"
+    NextBuildNumberRole,        ///< "nextBuildNumber"
+    AndroidRole,                ///< "android": builds for Android
+    IosRole,                    ///< "ios": builds for iPhone
+    IconUrlRole,                ///< "iconUrl": empty when none
+    StackRole,                  ///< "stack": the creation's stack key, empty when unknown
+    LastBuildIdRole,            ///< "lastBuildId": empty when never built
+    LastBuildStatusRole,        ///< "lastBuildStatus": the wire key, empty when never built
+    LastBuildActiveRole,        ///< "lastBuildActive": the last build is queued or running
+  };
+  Q_ENUM(Role)
+
+  explicit BuildAppListModel(QObject* parent = nullptr) : RecordListModel(parent) {}
+  QHash<int, QByteArray> roleNames() const override;
+
+ protected:
+  QString keyOf(const storebuild::BuildApp& app) const override { return app.id; }
+  QVariant roleData(const storebuild::BuildApp& app, int role) const override;
+};
+
+class StoreAccountListModel : public RecordListModel<storebuild::StoreAccount> {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("Filled by the store-build state")
+
+ public:
+  enum Role {
+    IdRole = Qt::UserRole + 1,  ///< "accountId": the account's id (the row's key)
+    KindRole,                   ///< "kind": "apple" or "google"
+    LabelRole,                  ///< "label"
+    StatusRole,                 ///< "status": "ok", "invalid" or "unchecked"
+    LastErrorRole,              ///< "lastError": empty when none
+    CheckedAtRole,              ///< "checkedAt": invalid when never checked
+  };
+  Q_ENUM(Role)
+
+  explicit StoreAccountListModel(QObject* parent = nullptr) : RecordListModel(parent) {}
+  QHash<int, QByteArray> roleNames() const override;
+
+ protected:
+  QString keyOf(const storebuild::StoreAccount& account) const override { return account.id; }
+  QVariant roleData(const storebuild::StoreAccount& account, int role) const override;
+};
+
+}  // namespace tavro
