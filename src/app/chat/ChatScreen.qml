@@ -207,6 +207,7 @@ Item {
             SidebarPageStandIn {
                 key: pageHost.key
                 title: pageHost.title
+                session: screen.session
                 onBack: pageHost.active = false
             }
         }
