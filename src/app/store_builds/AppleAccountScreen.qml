@@ -10,14 +10,15 @@ BuildScreenFrame {
     objectName: "compte-apple"
     title: l10n.storeBuildAppleAddTitle
 
-    readonly property alias form: form
+    readonly property alias form: accountForm
     StoreAccountFormController {
-        id: form
+        id: accountForm
         store: "apple"
         controller: screen.controller
         onAdded: (accountId, label) => screen.finish({ id: accountId, label: label })
     }
-    Component.onDestruction: form.close()
+    onLeaving: accountForm.close()
+    Component.onDestruction: accountForm.close()
 
     GuideAndForm {
         anchors.fill: parent
@@ -77,32 +78,32 @@ BuildScreenFrame {
                 Layout.fillWidth: true
                 key: "fichier-p8"
                 label: screen.l10n.storeBuildAppleKeyFile
-                fileName: form.fileName
-                error: form.fileError
-                onPickRequested: form.pick()
+                fileName: accountForm.fileName
+                error: accountForm.fileError
+                onPickRequested: accountForm.pick()
             }
             AccountFormField {
                 Layout.fillWidth: true
                 key: "champ-key-id"
                 label: screen.l10n.storeBuildAppleKeyId
                 hint: screen.l10n.storeBuildAppleKeyIdHint
-                error: form.keyIdError
-                value: form.keyId
+                error: accountForm.keyIdError
+                value: accountForm.keyId
                 input.inputMethodHints: Qt.ImhUppercaseOnly | Qt.ImhNoPredictiveText
-                onEdited: (typed) => form.editKeyId(typed)
+                onEdited: (typed) => accountForm.editKeyId(typed)
             }
             AccountFormField {
                 Layout.fillWidth: true
                 key: "champ-issuer-id"
                 label: screen.l10n.storeBuildAppleIssuerId
                 hint: screen.l10n.storeBuildAppleIssuerIdHint
-                error: form.issuerIdError
-                value: form.issuerId
-                onEdited: (typed) => form.issuerId = typed
+                error: accountForm.issuerIdError
+                value: accountForm.issuerId
+                onEdited: (typed) => accountForm.issuerId = typed
             }
             AccountFormFooter {
                 Layout.fillWidth: true
-                form: form
+                form: accountForm
                 buttonKey: "connecter-apple"
                 busyText: screen.l10n.storeBuildVerifyingApple
             }

@@ -38,8 +38,8 @@ ColumnLayout {
             color: Theme.surface
             border.width: 1
             border.color: row.error !== "" ? Theme.danger : Theme.line
-            FocusRing { control: box }
         }
+        FocusRing {}
         contentItem: RowLayout {
             spacing: 10
             TavroIcon {

@@ -15,6 +15,8 @@ Rectangle {
     property var resultHandler: null
     property string title
     default property alias body: bodyHolder.data
+    /// The pages are closing this screen.
+    signal leaving()
     readonly property AppLocalizations l10n: L10n.l10n
 
     function leave() { if (pages) pages.closeWith(frame, null) }

@@ -19,7 +19,7 @@ Column {
     Text {
         objectName: "verifications-pretes"
         width: parent.width
-        visible: !view.model || view.model.count === 0
+        visible: rows.count === 0
         text: view.l10n.storeBuildChecklistAllGood
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
@@ -29,6 +29,7 @@ Column {
     }
 
     Repeater {
+        id: rows
         model: view.model
         delegate: Column {
             id: row

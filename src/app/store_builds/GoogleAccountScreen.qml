@@ -10,14 +10,15 @@ BuildScreenFrame {
     objectName: "compte-google"
     title: l10n.storeBuildGoogleAddTitle
 
-    readonly property alias form: form
+    readonly property alias form: accountForm
     StoreAccountFormController {
-        id: form
+        id: accountForm
         store: "google"
         controller: screen.controller
         onAdded: (accountId, label) => screen.finish({ id: accountId, label: label })
     }
-    Component.onDestruction: form.close()
+    onLeaving: accountForm.close()
+    Component.onDestruction: accountForm.close()
 
     GuideAndForm {
         anchors.fill: parent
@@ -93,13 +94,13 @@ BuildScreenFrame {
                 Layout.fillWidth: true
                 key: "fichier-json"
                 label: screen.l10n.storeBuildGoogleJsonFile
-                fileName: form.fileName
-                error: form.fileError
-                onPickRequested: form.pick()
+                fileName: accountForm.fileName
+                error: accountForm.fileError
+                onPickRequested: accountForm.pick()
             }
             Text {
                 Layout.fillWidth: true
-                visible: form.clientEmail !== ""
+                visible: accountForm.clientEmail !== ""
                 text: screen.l10n.storeBuildGoogleEmailDetected
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
@@ -110,14 +111,14 @@ BuildScreenFrame {
             CopyValueRow {
                 objectName: "courriel-compte-service"
                 Layout.fillWidth: true
-                visible: form.clientEmail !== ""
+                visible: accountForm.clientEmail !== ""
                 monospace: true
                 label: screen.l10n.storeBuildGoogleEmailLabel
-                value: form.clientEmail
+                value: accountForm.clientEmail
             }
             AccountFormFooter {
                 Layout.fillWidth: true
-                form: form
+                form: accountForm
                 buttonKey: "connecter-google"
                 busyText: screen.l10n.storeBuildVerifyingGoogle
             }

@@ -11,9 +11,9 @@ BuildScreenFrame {
     objectName: "comptes-stores"
     title: l10n.storeBuildAccountsTitle
 
-    readonly property alias accounts: accounts
+    readonly property alias accounts: accountsState
     StoreAccountsController {
-        id: accounts
+        id: accountsState
         controller: screen.controller
         onSnack: (message) => SnackHost.show(message)
     }
@@ -37,7 +37,7 @@ BuildScreenFrame {
             delegate: BuildCard {
                 id: section
                 required property string modelData
-                readonly property StoreAccountListModel list: modelData === "apple" ? accounts.appleAccounts : accounts.googleAccounts
+                readonly property StoreAccountListModel list: modelData === "apple" ? accountsState.appleAccounts : accountsState.googleAccounts
                 objectName: "section-" + modelData
                 title: modelData === "apple" ? screen.l10n.storeBuildAppleSection : screen.l10n.storeBuildGoogleSection
                 subtitle: modelData === "apple" ? screen.l10n.storeBuildAppleNeeds : screen.l10n.storeBuildGoogleNeeds
@@ -45,7 +45,7 @@ BuildScreenFrame {
                 Text {
                     objectName: "aucun-compte-" + section.modelData
                     width: parent.width
-                    visible: section.list.count === 0
+                    visible: rows.count === 0
                     text: section.modelData === "apple" ? screen.l10n.storeBuildNoAppleAccount : screen.l10n.storeBuildNoGoogleAccount
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
@@ -54,11 +54,12 @@ BuildScreenFrame {
                     color: Theme.inkMuted
                 }
                 Repeater {
+                    id: rows
                     model: section.list
-                    delegate: StoreAccountRow { accounts: accounts; width: section.width - 2 * section.padding }
+                    delegate: StoreAccountRow { accounts: accountsState; width: section.width - 2 * section.padding }
                 }
                 Loader {
-                    sourceComponent: section.list.count === 0 ? filledAdd : outlinedAdd
+                    sourceComponent: rows.count === 0 ? filledAdd : outlinedAdd
                     Component {
                         id: filledAdd
                         PrimaryButton {

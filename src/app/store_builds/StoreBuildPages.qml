@@ -36,6 +36,8 @@ StackView {
     function closeWith(screen, result) {
         if (currentItem !== screen) return
         var handler = screen.resultHandler
+        // The screen lets go of what it holds (a form its key) before it goes.
+        if (screen.leaving) screen.leaving()
         if (depth > 1) pop()
         else closed()
         if (handler) handler(result === undefined ? null : result)
