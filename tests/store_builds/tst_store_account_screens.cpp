@@ -20,6 +20,7 @@
 #include "store_builds/store_account_form_controller.h"
 #include "store_builds/store_build_controller.h"
 #include "support/api_test_support.h"
+#include "support/screen_fixture.h"
 #include "support/qml_window.h"
 #include "support/screen_test.h"
 #include "theme/theme_controller.h"
@@ -314,6 +315,24 @@ class TestStoreAccountScreens : public tavro::test::ScreenTest {
     QTRY_COMPARE(SnackHost::instance()->message(), l10n().storeBuildAccountDeleted());
     QTRY_VERIFY(f.shown("aucun-compte-google"));
     QCOMPARE(f.item("ajouter-google")->property("filled").toBool(), true);
+  }
+
+  void theUserMenuEntryLeadsToTheAccounts() {
+    test::SessionFixture s;
+    QVERIFY(s.run(s.session->login(QStringLiteral("demo@tavro.app"), QStringLiteral("demo-password"), {})));
+    test::QmlWindow w(test::themedWindow(900, 700, R"(
+        property SessionController session
+        property bool left: false
+        SidebarPageStandIn { anchors.fill: parent; key: "build"; title: "Build"; session: window.session; onBack: window.left = true }
+    )"),
+                      {{"session", QVariant::fromValue(s.session.get())}});
+    QVERIFY2(w.exposed(), qPrintable(w.error));
+    QTRY_VERIFY(w.item("comptes-stores"));
+    QTRY_VERIFY(w.item("compte-1") && w.item("compte-1")->isVisible());
+    QCOMPARE(s.svc.requestsTo("/api/build").size(), size_t(1));
+    QTRY_VERIFY(w.item("comptes-stores")->hasActiveFocus());
+    QTest::keyClick(w.window.get(), Qt::Key_Escape);
+    QTRY_VERIFY(w.window->property("left").toBool());
   }
 
   void screenshots() {

@@ -22,7 +22,7 @@ Rectangle {
     color: Theme.background
     focus: true
     Keys.onEscapePressed: page.back()
-    Component.onCompleted: forceActiveFocus()
+    Component.onCompleted: if (key !== "build") forceActiveFocus()
 
     Loader {
         anchors.fill: parent

@@ -29,7 +29,8 @@ Rectangle {
         radius: 11
         color: Theme.surfaceMuted
         Row {
-            x: 10
+            anchors.left: parent.left
+            anchors.leftMargin: 10
             anchors.verticalCenter: parent.verticalCenter
             spacing: 5
             Repeater {
