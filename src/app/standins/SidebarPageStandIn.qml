@@ -22,7 +22,7 @@ Rectangle {
     color: Theme.background
     focus: true
     Keys.onEscapePressed: page.back()
-    Component.onCompleted: if (key !== "build") forceActiveFocus()
+    Component.onCompleted: if (key !== "build" || !session) forceActiveFocus()
 
     Loader {
         anchors.fill: parent
@@ -34,7 +34,7 @@ Rectangle {
     }
 
     RowLayout {
-        visible: page.key !== "build"
+        visible: page.key !== "build" || page.session === null
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top

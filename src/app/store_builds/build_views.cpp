@@ -71,6 +71,10 @@ QString buildDate(const AppLocalizations& l10n, const QDateTime& moment) {
   return formatDateSkeleton(moment, l10n.localeName(), QStringLiteral("yMMMd"));
 }
 
+QString buildDateTime(const AppLocalizations& l10n, const QDateTime& moment) {
+  return buildDate(l10n, moment) + u' ' + formatDateSkeleton(moment, l10n.localeName(), QStringLiteral("Hm"));
+}
+
 bool buildLinkAllowed(const QUrl& address) {
   return address.isValid() && address.scheme() == QLatin1String("https") && !address.host().isEmpty() &&
          address.userInfo().isEmpty();
@@ -164,6 +168,11 @@ QVariantMap BuildViews::errorCard(const QString& code, const QString& fallback) 
           {QStringLiteral("body"), text.body},
           {QStringLiteral("action"), text.action ? sbActionKey(*text.action) : QString()},
           {QStringLiteral("actionLabel"), text.action ? buildErrorActionLabel(*l10n, *text.action) : QString()}};
+}
+
+QString BuildViews::dateTime(const QDateTime& moment) const {
+  const AppLocalizations* l10n = viewsCatalog();
+  return l10n && moment.isValid() ? buildDateTime(*l10n, moment) : QString();
 }
 
 QString BuildViews::stackName(const QString& stack) const {

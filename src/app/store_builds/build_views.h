@@ -37,6 +37,8 @@ QColor letterColorOn(const QColor& tile);
 /// Below 640 px a form shows as a bottom sheet, from 640 as a dialog.
 bool buildSheetAsBottom(qreal windowWidth);
 QString buildDate(const AppLocalizations& l10n, const QDateTime& moment);
+/// The same date followed by the 24-hour time.
+QString buildDateTime(const AppLocalizations& l10n, const QDateTime& moment);
 /// An address a store-build view may open: https with a host only.
 bool buildLinkAllowed(const QUrl& address);
 /// What a failure to open names: the host, else the scheme; never the
@@ -78,6 +80,7 @@ class BuildViews : public QObject {
   /// The icon address to load: the text when https with a host, else "" (the letter tile).
   Q_INVOKABLE QString iconSource(const QString& address) const;
   Q_INVOKABLE QString date(const QDateTime& moment) const;
+  Q_INVOKABLE QString dateTime(const QDateTime& moment) const;
   /// The display name of a creation stack.
   Q_INVOKABLE QString stackName(const QString& stack) const;
   /// The outside console page a guide opens: "appStoreConnectKeys",
