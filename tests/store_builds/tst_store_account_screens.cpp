@@ -331,8 +331,16 @@ class TestStoreAccountScreens : public tavro::test::ScreenTest {
     QTRY_VERIFY(w.item("compte-1") && w.item("compte-1")->isVisible());
     QCOMPARE(s.svc.requestsTo("/api/build").size(), size_t(1));
     QTRY_VERIFY(w.item("comptes-stores")->hasActiveFocus());
+    const QPointer<StoreBuildController> controller =
+        w.item("comptes-stores")->property("controller").value<StoreBuildController*>();
+    QVERIFY(controller);
     QTest::keyClick(w.window.get(), Qt::Key_Escape);
     QTRY_VERIFY(w.window->property("left").toBool());
+    // The entry owns the controller: it goes with it, and not before.
+    QVERIFY(controller && !controller->disposed());
+    w.window.reset();
+    test::settle();
+    QVERIFY(!controller);
   }
 
   void screenshots() {

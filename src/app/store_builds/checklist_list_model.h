@@ -30,7 +30,8 @@ class ChecklistListModel : public RecordListModel<storebuild::ChecklistItem> {
 
   explicit ChecklistListModel(QObject* parent = nullptr);
   QHash<int, QByteArray> roleNames() const override;
-  void setItems(QList<storebuild::ChecklistItem> items) { assign(std::move(items)); }
+  /// A new answer of a check replaces the whole list (a handful of rows).
+  void setItems(QList<storebuild::ChecklistItem> items) { reset(std::move(items)); }
 
  protected:
   QString keyOf(const storebuild::ChecklistItem& item) const override { return item.key; }
