@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tavro
 
@@ -24,12 +25,41 @@ ColumnLayout {
         body: footer.form ? footer.form.refusal : ""
     }
     PrimaryButton {
+        id: submit
         objectName: footer.buttonKey
+        readonly property bool busy: footer.form !== null && footer.form.busy
         Layout.fillWidth: true
         implicitHeight: 46
-        enabled: footer.form && !footer.form.busy
-        text: footer.form && footer.form.busy ? footer.busyText : footer.l10n.storeBuildVerifyAndAdd
+        enabled: footer.form !== null && !busy
+        // While busy the fill stays full: the spinner and its text say why it waits.
+        loading: busy
+        text: busy ? footer.busyText : footer.l10n.storeBuildVerifyAndAdd
         onClicked: footer.form.submit()
+        contentItem: Item {
+            implicitWidth: label.implicitWidth
+            implicitHeight: label.implicitHeight
+            Row {
+                anchors.centerIn: parent
+                spacing: 10
+                BusyIndicator {
+                    visible: submit.busy
+                    running: visible
+                    width: 18; height: 18
+                    padding: 0
+                    anchors.verticalCenter: parent.verticalCenter
+                    Material.accent: Theme.onAccent
+                }
+                Text {
+                    id: label
+                    text: submit.text
+                    textFormat: Text.PlainText
+                    font: Theme.uiFont(15, 600)
+                    color: Theme.onAccent
+                    anchors.verticalCenter: parent.verticalCenter
+                    Accessible.ignored: true
+                }
+            }
+        }
     }
     Text {
         Layout.fillWidth: true

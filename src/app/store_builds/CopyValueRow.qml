@@ -39,7 +39,7 @@ Rectangle {
                 readOnly: true
                 selectByMouse: true
                 // A code reads left to right whatever the language around it.
-                text: row.monospace ? "\u2066" + row.value + "\u2069" : row.value
+                text: row.monospace ? BuildViews.leftToRight(row.value) : row.value
                 textFormat: TextEdit.PlainText
                 wrapMode: TextEdit.WrapAnywhere
                 font: row.monospace ? Theme.monoFont(13) : Theme.uiFont(14)

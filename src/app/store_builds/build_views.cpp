@@ -194,6 +194,10 @@ QString BuildViews::consoleAddress(const QString& page) const {
 
 QString BuildViews::iconShape(const QString& shape, qreal size) const { return iconShapeSvg(shape, size); }
 
+QString BuildViews::leftToRight(const QString& text) const {
+  return QChar(0x2066) + text + QChar(0x2069);
+}
+
 void BuildViews::openLink(const QString& address) {
   [](QPointer<BuildViews> self, QString address) -> QCoro::Task<> {
     QCoro::Task<bool> opening = openBuildLink(address);

@@ -92,6 +92,8 @@ class BuildViews : public QObject {
   Q_INVOKABLE QVariantMap statusChip(const QString& statusKey, bool partial) const;
   /// {title, body, action, actionLabel} of a failure code ("" for none) with its fallback body.
   Q_INVOKABLE QVariantMap errorCard(const QString& code, const QString& fallback) const;
+  /// The text in a left-to-right isolate, so that codes keep their order in a right-to-left line.
+  Q_INVOKABLE QString leftToRight(const QString& text) const;
   Q_INVOKABLE void openLink(const QString& address);
   /// Puts the value on the clipboard and says so in the snack bar.
   Q_INVOKABLE void copyValue(const QString& value);
