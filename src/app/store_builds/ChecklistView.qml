@@ -82,8 +82,9 @@ Column {
                 }
             }
             Text {
-                x: 28
-                width: parent.width - 28
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.leftMargin: 28
                 visible: row.hint !== ""
                 text: row.hint
                 textFormat: Text.PlainText
@@ -93,8 +94,9 @@ Column {
                 color: Theme.inkMuted
             }
             Flow {
-                x: 28
-                width: parent.width - 28
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.leftMargin: 28
                 spacing: 8
                 visible: row.actionLabel !== "" || row.helpUrl !== ""
                 PrimaryButton {

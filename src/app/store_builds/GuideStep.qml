@@ -18,8 +18,10 @@ Item {
     width: parent ? parent.width : implicitWidth
     implicitHeight: content.implicitHeight + (last ? 0 : 22)
 
+    // Anchored, not placed by x, so the number sits at the start in both directions.
     Rectangle {
         id: circle
+        anchors.left: parent.left
         width: 28; height: 28; radius: 14
         color: Theme.accentSoft
         Text {
@@ -33,7 +35,8 @@ Item {
     Rectangle {
         objectName: "ligne-etape"
         visible: !step.last
-        x: circle.width / 2 - 1
+        anchors.left: parent.left
+        anchors.leftMargin: circle.width / 2 - 1
         y: circle.height + 4
         width: 2
         height: step.height - circle.height - 8
@@ -41,8 +44,9 @@ Item {
     }
     ColumnLayout {
         id: content
-        x: circle.width + 14
-        width: step.width - x
+        anchors.left: circle.right
+        anchors.leftMargin: 14
+        anchors.right: parent.right
         spacing: 6
         Text {
             Layout.fillWidth: true
