@@ -291,6 +291,17 @@ class TestStoreAccountScreens : public tavro::test::ScreenTest {
     QVERIFY(f.shown("compte-1"));
     QCOMPARE(findItem(f.item("compte-1"), "etat-1")->property("text").toString(), QStringLiteral("Connected"));
 
+    // Backing out of a form adds nothing and says nothing.
+    SnackHost::instance()->hide();
+    QQuickItem* accounts = f.top();
+    QVERIFY(f.click("ajouter-apple"));
+    QTRY_VERIFY(f.top() != accounts && f.top()->hasActiveFocus());
+    QTest::keyClick(f.w->window.get(), Qt::Key_Escape);
+    QTRY_COMPARE(f.top(), accounts);
+    QTRY_VERIFY(accounts->hasActiveFocus());
+    QCOMPARE(SnackHost::instance()->message(), QString());
+    QVERIFY(f.shown("aucun-compte-apple"));
+
     // A cancelled removal sends nothing.
     QVERIFY(f.click("retirer-1"));
     QTRY_VERIFY(f.shown("annuler-retrait"));

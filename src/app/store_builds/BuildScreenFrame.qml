@@ -26,6 +26,8 @@ Rectangle {
     focus: true
     Keys.onEscapePressed: leave()
     Component.onCompleted: forceActiveFocus()
+    // Back on top after the screen above closed: the keys are ours again.
+    StackView.onActivated: forceActiveFocus()
 
     RowLayout {
         id: bar

@@ -69,6 +69,7 @@ BuildScreenFrame {
                             leftPadding: 18; rightPadding: 18
                             text: section.modelData === "apple" ? screen.l10n.storeBuildAddApple : screen.l10n.storeBuildAddGoogle
                             onClicked: screen.add(section.modelData)
+                            contentItem: AddAccountLabel { text: parent.text; color: Theme.onAccent }
                         }
                     }
                     Component {
@@ -80,6 +81,7 @@ BuildScreenFrame {
                             leftPadding: 18; rightPadding: 18
                             text: section.modelData === "apple" ? screen.l10n.storeBuildAddApple : screen.l10n.storeBuildAddGoogle
                             onClicked: screen.add(section.modelData)
+                            contentItem: AddAccountLabel { text: parent.text; color: Theme.ink }
                         }
                     }
                 }
