@@ -284,7 +284,7 @@ class TestBuildViews : public tavro::test::ScreenTest {
       for (const QString& mode : {QStringLiteral("light"), QStringLiteral("dark")}) {
         app_->locale.select(language);
         ThemeController::instance()->setMode(mode);
-        test::QmlWindow w(test::themedWindow(640, 780, kGallery),
+        test::QmlWindow w(test::themedWindow(640, 1060, kGallery),
                           {{"checks", QVariant::fromValue(&checks)}, {"iconBytes", bvPng()}, {"running", QString()}});
         QVERIFY(w.exposed());
         QTest::qWait(300);

@@ -143,6 +143,32 @@ class TestStoreAccountScreens : public tavro::test::ScreenTest {
     QCOMPARE(f.form()->keyId(), kept);
   }
 
+  void guideAndFormByWidth_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("sideBySide");
+    QTest::newRow("one column below 900") << 700 << false;
+    QTest::newRow("two columns from 900") << 1000 << true;
+  }
+  void guideAndFormByWidth() {
+    QFETCH(int, width);
+    QFETCH(bool, sideBySide);
+    SasFixture f(width, 900);
+    f.pushForm("addAppleAccount");
+    QTRY_VERIFY(f.shown("formulaire-apple"));
+    // Each step under the one before, whatever the width the guide was made at.
+    QTRY_VERIFY(f.item("etape-5") && f.item("etape-5")->height() > 20);
+    for (int n = 2; n <= 5; ++n) {
+      QQuickItem* above = f.item(QStringLiteral("etape-%1").arg(n - 1));
+      QQuickItem* step = f.item(QStringLiteral("etape-%1").arg(n));
+      QTRY_VERIFY2(step->y() + 0.5 >= above->y() + above->height(),
+                   qPrintable(QStringLiteral("%1: %2 < %3 + %4").arg(n).arg(step->y()).arg(above->y()).arg(above->height())));
+    }
+    const QPointF guide = f.item("etape-1")->mapToScene(QPointF(0, 0));
+    const QPointF form = f.item("formulaire-apple")->mapToScene(QPointF(0, 0));
+    QCOMPARE(form.x() > guide.x() + 200, sideBySide);
+    QCOMPARE(form.y() > f.item("etape-5")->mapToScene(QPointF(0, 0)).y(), !sideBySide);
+  }
+
   void fieldRules() {
     QVERIFY(validIssuerId(QStringLiteral("  57246542-96fe-1a63-e053-0824d011072a ")));
     QVERIFY(!validIssuerId(QStringLiteral("57246542-96fe-1a63-e053")));

@@ -20,15 +20,17 @@ Rectangle {
     border.width: 1
     radius: 16
 
-    ColumnLayout {
+    // A plain column with explicit widths: a layout would give a part whose
+    // implicit width is zero (a guide) no width at all.
+    Column {
         id: column
         x: card.padding
         y: card.padding
-        width: card.width - 2 * card.padding
+        width: Math.max(0, card.width - 2 * card.padding)
         spacing: card.innerSpacing
         RowLayout {
             visible: card.title !== ""
-            Layout.fillWidth: true
+            width: parent.width
             spacing: 12
             ColumnLayout {
                 Layout.fillWidth: true
@@ -61,7 +63,7 @@ Rectangle {
         }
         Column {
             id: body
-            Layout.fillWidth: true
+            width: parent.width
             spacing: card.innerSpacing
         }
     }

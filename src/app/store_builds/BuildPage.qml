@@ -9,6 +9,8 @@ Flickable {
     property real maxWidth: 760
     property real spacing: 16
     default property alias content: column.data
+    /// The column that holds the page's parts.
+    readonly property alias contentColumn: column
 
     clip: true
     contentWidth: width
@@ -19,7 +21,8 @@ Flickable {
     Column {
         id: column
         y: 24
-        width: Math.min(page.maxWidth, page.width - 48)
+        // Never negative: parts made before the page has its size lay out from zero.
+        width: Math.max(0, Math.min(page.maxWidth, page.width - 48))
         x: (page.width - width) / 2
         spacing: page.spacing
     }

@@ -83,8 +83,8 @@ Column {
             }
             Text {
                 anchors.left: parent.left
-                anchors.right: parent.right
                 anchors.leftMargin: 28
+                width: Math.max(0, parent.width - 28)
                 visible: row.hint !== ""
                 text: row.hint
                 textFormat: Text.PlainText
@@ -95,8 +95,8 @@ Column {
             }
             Flow {
                 anchors.left: parent.left
-                anchors.right: parent.right
                 anchors.leftMargin: 28
+                width: Math.max(0, parent.width - 28)
                 spacing: 8
                 visible: row.actionLabel !== "" || row.helpUrl !== ""
                 PrimaryButton {

@@ -43,12 +43,12 @@ Item {
 
     Row {
         visible: layout.wide
-        width: Math.min(1080, layout.width - 48)
+        width: Math.max(0, Math.min(1080, layout.width - 48))
         height: layout.height
         x: (layout.width - width) / 2
         spacing: 24
         BuildPage {
-            width: parent.width - 400 - parent.spacing
+            width: Math.max(0, parent.width - 400 - parent.spacing)
             height: parent.height
             maxWidth: width
             Loader { width: parent.width; active: layout.wide; sourceComponent: introText }

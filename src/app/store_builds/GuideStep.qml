@@ -15,6 +15,8 @@ Item {
     property string linkLabel
     property bool last: false
 
+    objectName: "etape-" + number
+
     width: parent ? parent.width : implicitWidth
     implicitHeight: content.implicitHeight + (last ? 0 : 22)
 
@@ -46,7 +48,8 @@ Item {
         id: content
         anchors.left: circle.right
         anchors.leftMargin: 14
-        anchors.right: parent.right
+        // Never negative: a layout given a negative width before the page has its size stays broken.
+        width: Math.max(0, step.width - circle.width - 14)
         spacing: 6
         Text {
             Layout.fillWidth: true
