@@ -205,6 +205,7 @@ Item {
             SidebarPageStandIn {
                 key: pageHost.key
                 title: pageHost.title
+                session: screen.session
                 onBack: pageHost.active = false
             }
         }

@@ -4,8 +4,8 @@ import QtQuick.Layouts
 import Tavro
 
 // STAND-IN for the pages the sidebar leads to until they land (settings,
-// memory, tasks, store builds): the page's title and a back button over the
-// chat screen.
+// memory, tasks): the page's title and a back button over the chat screen.
+// The store-build entry ("build") is real: it shows StoreBuildEntry.
 Rectangle {
     id: page
     objectName: "page-" + key
@@ -13,6 +13,8 @@ Rectangle {
     /// Which page: "settings", "memory", "automations", "build".
     property string key
     property string title
+    /// The signed-in session, for the store-build entry.
+    property SessionController session: null
     signal back()
 
     readonly property AppLocalizations l10n: L10n.l10n
@@ -20,9 +22,19 @@ Rectangle {
     color: Theme.background
     focus: true
     Keys.onEscapePressed: page.back()
-    Component.onCompleted: forceActiveFocus()
+    Component.onCompleted: if (key !== "build" || !session) forceActiveFocus()
+
+    Loader {
+        anchors.fill: parent
+        active: page.key === "build" && page.session !== null
+        sourceComponent: StoreBuildEntry {
+            session: page.session
+            onClosed: page.back()
+        }
+    }
 
     RowLayout {
+        visible: page.key !== "build" || page.session === null
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top

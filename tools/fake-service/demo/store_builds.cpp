@@ -94,6 +94,14 @@ Json* sbAccount(StoreBuildContent& c, const std::string& id) {
   return nullptr;
 }
 
+// A store that refuses an account: 422 "account_invalid" with the field's error.
+Response sbAccountRefused(const char* field, const std::string& error) {
+  return Response::json({{"code", "account_invalid"},
+                         {"message", "The store refused this account."},
+                         {"errors", {{field, {error}}}}},
+                        422);
+}
+
 std::string sbIdText(const Json& id) { return id.is_string() ? id.get<std::string>() : id.dump(); }
 
 void sbCopyAppFields(Json& app, const Json& body) {
@@ -359,12 +367,16 @@ TAVRO_FAKE_MODULE(store_builds) {
                      return Response::json({{"url", std::string(kSbFiles) + "keys/" + r.captures[0] + ".p12"}});
                    }));
   svc.serviceRoute("POST", "/api/build/accounts/apple",
-                   sbRoute(svc, [](StoreBuildDemo&, StoreBuildContent& c, const Request& r) {
+                   sbRoute(svc, [](StoreBuildDemo& demo, StoreBuildContent& c, const Request& r) {
                      FormFile key;
                      if (!formFile(r, "p8", key) || key.bytes.empty()) return demoFieldError("p8", "Choose the key.");
                      const std::string keyId = sbFormField(r, "key_id");
                      if (keyId.empty()) return demoFieldError("key_id", "Enter the key ID.");
                      if (sbFormField(r, "issuer_id").empty()) return demoFieldError("issuer_id", "Enter the issuer ID.");
+                     // The store's check: a PKCS#8 key, not revoked.
+                     if (key.bytes.find("-----BEGIN PRIVATE KEY-----") == std::string::npos ||
+                         demo.revokedKeyIds.count(keyId))
+                       return sbAccountRefused("p8", "Apple answered 401: the key was revoked or never existed.");
                      Json account = {{"id", c.newId("acc_")},
                                      {"kind", "apple"},
                                      {"label", "Key " + keyId},
@@ -380,6 +392,8 @@ TAVRO_FAKE_MODULE(store_builds) {
                      const Json parsed = Json::parse(key.bytes, nullptr, false);
                      if (!parsed.is_object() || !parsed.value("client_email", Json()).is_string())
                        return demoFieldError("json", "This is not a service account key.");
+                     if (parsed.value("private_key", std::string()).empty())
+                       return sbAccountRefused("json", "Google answered invalid_grant: the key has no private key.");
                      Json account = {{"id", c.newId("acc_")},
                                      {"kind", "google"},
                                      {"label", parsed["client_email"]},

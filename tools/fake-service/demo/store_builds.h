@@ -3,6 +3,7 @@
 // a refused start, how builds end) and what each account holds.
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ struct StoreBuildDemo {
   Json refuseStartWith;
   /// How a build ends once its steps are read: "succeeded", "failed" or "cancelled".
   std::string endStatus = "succeeded";
+  /// Apple keys the store refuses as revoked, by key ID.
+  std::set<std::string> revokedKeyIds;
   /// The error code of a failed build.
   std::string endError = "build_failed";
 };

@@ -1,0 +1,69 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tavro
+
+// A store-build screen: an app bar (back, or close for a full-screen form,
+// and the title) over the body. Escape leaves it.
+Rectangle {
+    id: frame
+    property StoreBuildController controller: null
+    property var chat: null
+    property var pages: null
+    property bool fullscreenDialog: false
+    /// Called with the result when the screen closes (set by the pages).
+    property var resultHandler: null
+    property string title
+    default property alias body: bodyHolder.data
+    /// The pages are closing this screen.
+    signal leaving()
+    readonly property AppLocalizations l10n: L10n.l10n
+
+    function leave() { if (pages) pages.closeWith(frame, null) }
+    function finish(result) { if (pages) pages.closeWith(frame, result) }
+
+    color: Theme.background
+    focus: true
+    Keys.onEscapePressed: leave()
+    Component.onCompleted: forceActiveFocus()
+    // Back on top after the screen above closed: the keys are ours again.
+    StackView.onActivated: forceActiveFocus()
+
+    RowLayout {
+        id: bar
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 12
+        spacing: 8
+        ToolButton {
+            objectName: "retour-build"
+            Accessible.name: frame.fullscreenDialog ? frame.l10n.close : frame.l10n.back
+            onClicked: frame.leave()
+            TavroIcon {
+                anchors.centerIn: parent
+                name: frame.fullscreenDialog ? "close" : "back"
+                size: 22
+                color: Theme.ink
+                rightToLeft: frame.LayoutMirroring.enabled
+            }
+        }
+        Label {
+            Layout.fillWidth: true
+            text: frame.title
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            horizontalAlignment: Text.AlignLeft
+            font: Theme.uiFont(18, 600)
+            color: Theme.ink
+        }
+    }
+    Item {
+        id: bodyHolder
+        anchors.top: bar.bottom
+        anchors.topMargin: 4
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+    }
+}

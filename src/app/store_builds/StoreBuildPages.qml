@@ -1,0 +1,58 @@
+import QtQuick
+import QtQuick.Controls
+import Tavro
+
+// The store-build screens above the chat: every screen is pushed through
+// `pushBuildScreen`, which hands it the hub's one controller and the chat
+// state (when there is one). Nothing pushed here makes or disposes a
+// controller; the scope that owns it does, when the pages go.
+StackView {
+    id: pages
+    objectName: "pages-build"
+
+    property StoreBuildController controller: null
+    property ChatController chat: null
+    /// The first screen.
+    property Component home: null
+    signal closed()
+
+    /// The properties every store-build screen receives, over `properties`.
+    function wrapBuildProviders(properties) {
+        var wrapped = properties || {}
+        wrapped.controller = pages.controller
+        if (pages.chat) wrapped.chat = pages.chat
+        wrapped.pages = pages
+        return wrapped
+    }
+    /// Pushes a screen; `onResult(result)` runs when it closes (null when left).
+    function pushBuildScreen(component, properties, onResult, fullscreenDialog) {
+        var wrapped = wrapBuildProviders(properties)
+        wrapped.fullscreenDialog = fullscreenDialog === true
+        var screen = push(component, wrapped)
+        if (screen) screen.resultHandler = onResult || null
+        return screen
+    }
+    /// Closes `screen` (the top one) with `result`.
+    function closeWith(screen, result) {
+        if (currentItem !== screen) return
+        var handler = screen.resultHandler
+        // The screen lets go of what it holds (a form its key) before it goes.
+        if (screen.leaving) screen.leaving()
+        if (depth > 1) pop()
+        else closed()
+        if (handler) handler(result === undefined ? null : result)
+    }
+    function back() {
+        if (currentItem) closeWith(currentItem, null)
+    }
+
+    function addAppleAccount(onResult) { return pushBuildScreen(appleScreen, {}, onResult, true) }
+    function addGoogleAccount(onResult) { return pushBuildScreen(googleScreen, {}, onResult, true) }
+    function pushAccounts() { return pushBuildScreen(accountsScreen, {}, null, false) }
+
+    Component.onCompleted: if (home) push(home, wrapBuildProviders({}), StackView.Immediate)
+
+    Component { id: appleScreen; AppleAccountScreen {} }
+    Component { id: googleScreen; GoogleAccountScreen {} }
+    Component { id: accountsScreen; StoreAccountsScreen {} }
+}
