@@ -64,7 +64,7 @@ Item {
         onCloseDrawerRequested: if (!screenState.sidebarDocked) drawer.close()
         onPageRequested: (page, projectId) => {
             switch (page) {
-            case SidebarController.Settings: screen.pushPage("settings", screen.l10n.settingsTitle); break
+            case SidebarController.Settings: SettingsLauncher.pushSettings(screen, screen.chat, screen.session, ""); break
             case SidebarController.Projects: screen.pushPage("projects", screen.l10n.projectsTitle); break
             case SidebarController.Project: screen.pushPage("project", sidebarState.crumbProjectName); break
             case SidebarController.Memory: screen.openMemory(); break
