@@ -23,13 +23,6 @@ ColumnLayout {
         onSessionsRevoked: devices.reload()
     }
 
-    /// Opens a dialog made afresh, released when it closes.
-    function openDialog(component) {
-        const dialog = component.createObject(page, { session: page.host.session })
-        dialog.closed.connect(() => dialog.destroy())
-        dialog.open()
-        return dialog
-    }
     function askRevoke() { revokeConfirm.ask() }
 
     SettingsGuestUpsell {
@@ -71,7 +64,7 @@ ColumnLayout {
                 glyph: "lock"
                 title: page.l10n.changePassword
                 chevron: true
-                onClicked: page.openDialog(changePasswordDialog)
+                onClicked: changePasswordDialog.openDialog()
             }
         }
 
@@ -92,20 +85,28 @@ ColumnLayout {
                 subtitle: page.l10n.deleteAccountDetail
                 chevron: true
                 danger: true
-                onClicked: page.openDialog(deleteAccountDialog)
+                onClicked: deleteAccountDialog.openDialog()
             }
         }
     }
 
-    SettingsConfirmDialog {
+    SettingsConfirmation {
         id: revokeConfirm
         title: page.l10n.revokeSessionsDialogTitle
         body: page.l10n.revokeSessionsBody
         confirmLabel: page.l10n.signOut
         danger: false
-        onAnswered: (confirmed) => { if (confirmed) account.revokeSessions() }
+        onConfirmed: account.revokeSessions()
     }
 
-    Component { id: changePasswordDialog; ChangePasswordDialog {} }
-    Component { id: deleteAccountDialog; DeleteAccountDialog {} }
+    SettingsDialogLoader {
+        id: changePasswordDialog
+        session: page.host ? page.host.session : null
+        sourceComponent: ChangePasswordDialog {}
+    }
+    SettingsDialogLoader {
+        id: deleteAccountDialog
+        session: page.host ? page.host.session : null
+        sourceComponent: DeleteAccountDialog {}
+    }
 }

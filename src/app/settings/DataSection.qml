@@ -93,12 +93,12 @@ ColumnLayout {
         }
     }
 
-    SettingsConfirmDialog {
+    SettingsConfirmation {
         id: deleteConfirm
         title: page.l10n.deleteAllDialogTitle
         body: page.l10n.deleteAllDialogBody
         confirmLabel: page.l10n.deleteAllButton
         danger: true
-        onAnswered: (confirmed) => { if (confirmed) data.deleteAll() }
+        onConfirmed: data.deleteAll()
     }
 }

@@ -26,14 +26,13 @@ AppDialog {
 
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
-    contentItem: Text {
+    contentItem: Label {
         text: dialog.body
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignLeft
         font: Theme.uiFont(14)
         color: Theme.inkMuted
-        LayoutMirroring.enabled: TavroApp.rightToLeft
     }
 
     footer: Item {

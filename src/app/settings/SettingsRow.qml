@@ -47,12 +47,14 @@ AbstractButton {
         }
     }
 
+    leftPadding: 14
+    rightPadding: 14
+    topPadding: 12
+    bottomPadding: 12
+
     contentItem: RowLayout {
         id: content
         spacing: 12
-        anchors.fill: parent
-        anchors.leftMargin: 14
-        anchors.rightMargin: 14
 
         Rectangle {
             Layout.preferredWidth: 32
@@ -68,6 +70,8 @@ AbstractButton {
         }
         ColumnLayout {
             Layout.fillWidth: true
+            // Not the texts' own width: a wrapping subtitle would loop the layout.
+            Layout.preferredWidth: 1
             spacing: 2
             Text {
                 Layout.fillWidth: true

@@ -94,11 +94,49 @@ Item {
         // Clicks inside the dialog stay there.
         MouseArea { anchors.fill: parent }
 
-        ColumnLayout {
+        // Two panes; made only while they show, so each key names one item.
+        Loader {
             anchors.fill: parent
-            visible: settingsState.signedIn && root.twoPanes
-            spacing: 0
+            active: settingsState.signedIn && root.twoPanes
+            sourceComponent: twoPaneLayout
+        }
 
+        StackView {
+            id: stack
+            objectName: "pile-parametres"
+            anchors.fill: parent
+            visible: settingsState.signedIn && !root.twoPanes
+            initialItem: ColumnLayout {
+                spacing: 0
+                SettingsHeaderBar {
+                    title: root.l10n.settingsTitle
+                    backShown: true
+                    onBack: root.back()
+                }
+                SettingsSectionList {
+                    objectName: "liste-sections-seule"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    controller: settingsState
+                    selected: ""
+                    compact: true
+                    onChosen: (key) => root.openSection(key)
+                }
+            }
+        }
+    }
+
+    Component {
+        id: sectionPage
+        SettingsSectionPage {
+            host: root
+        }
+    }
+
+    Component {
+        id: twoPaneLayout
+        ColumnLayout {
+            spacing: 0
             SettingsHeaderBar {
                 title: root.l10n.settingsTitle
                 serif: root.dialog
@@ -134,37 +172,6 @@ Item {
                     showTitle: true
                 }
             }
-        }
-
-        StackView {
-            id: stack
-            objectName: "pile-parametres"
-            anchors.fill: parent
-            visible: settingsState.signedIn && !root.twoPanes
-            initialItem: ColumnLayout {
-                spacing: 0
-                SettingsHeaderBar {
-                    title: root.l10n.settingsTitle
-                    backShown: true
-                    onBack: root.back()
-                }
-                SettingsSectionList {
-                    objectName: "liste-sections-seule"
-                    Layout.fillWidth: true
-                    Layout.fillHeight: true
-                    controller: settingsState
-                    selected: ""
-                    compact: true
-                    onChosen: (key) => root.openSection(key)
-                }
-            }
-        }
-    }
-
-    Component {
-        id: sectionPage
-        SettingsSectionPage {
-            host: root
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "l10n/l10n.h"
 #include "main/session_controller.h"
 #include "util/format.h"
+#include "widgets/snack_host.h"
 
 namespace tavro {
 
@@ -174,8 +175,9 @@ QCoro::Task<> DeleteAccountController::submitTask() {
   QCoro::Task<> call = session_->deleteAccount(sending);
   try {
     co_await std::move(call);
-    // Stays busy: the end of the session closes the window and this dialog.
-    if (self) emit snack(AppLocalizations::of().accountDeleted());
+    // Stays busy: the end of the session closes the window and this dialog,
+    // maybe before this line, so the message goes straight to the bar.
+    if (SnackHost* host = SnackHost::instance()) host->show(AppLocalizations::of().accountDeleted());
   } catch (const ApiException& error) {
     if (!self) co_return;
     error_ = error.fieldError(QStringLiteral("password")).value_or(error.message());

@@ -50,6 +50,8 @@ QQuickItem* SettingsLauncher::pushSettings(QQuickItem* over, ChatController* cha
   QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
   item->setParent(window->contentItem());
   item->setParentItem(window->contentItem());
+  // Keys (Escape, Tab) go to the window from the start.
+  item->forceActiveFocus();
   connect(item, SIGNAL(closed()), this, SLOT(close()));
   connect(item, SIGNAL(accountRequested()), this, SLOT(openAccountScreen()));
   current_ = item;
