@@ -62,7 +62,8 @@ class TestSettingsPages : public tavro::test::ScreenTest {
       if (path.isEmpty()) return;
       tavro::ThemeController::instance()->setMode(theme);
       app_->locale.select(language);
-      QTest::qWait(50);
+      // Colour changes animate over 200 ms.
+      QTest::qWait(300);
       QVERIFY(s.window->grabWindow().scaled(s.window->width() * 3 / 4, s.window->height() * 3 / 4,
                                             Qt::KeepAspectRatio, Qt::SmoothTransformation)
                   .save(path));

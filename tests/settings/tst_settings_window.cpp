@@ -7,6 +7,8 @@
 #include <QTest>
 
 #include "settings/settings_screen.h"
+#include "sidebar/sidebar_controller.h"
+#include "support/chat_screen_window.h"
 #include "settings/settings_sections.h"
 #include "support/screen_test.h"
 
@@ -28,7 +30,8 @@ class TestSettingsWindow : public tavro::test::ScreenTest {
       if (path.isEmpty()) return;
       tavro::ThemeController::instance()->setMode(theme);
       app_->locale.select(language);
-      QTest::qWait(50);
+      // Colour changes animate over 200 ms.
+      QTest::qWait(300);
       QVERIFY(s.window->grabWindow().scaled(s.window->width() * 3 / 4, s.window->height() * 3 / 4,
                                             Qt::KeepAspectRatio, Qt::SmoothTransformation)
                   .save(path));
@@ -201,6 +204,20 @@ class TestSettingsWindow : public tavro::test::ScreenTest {
     QVERIFY(tavro::SnackHost::instance()->show(QStringLiteral("one")));
     QVERIFY(tavro::SnackHost::instance()->show(QStringLiteral("two")));
     QCOMPARE(s.text(QStringLiteral("snackText")), QStringLiteral("two"));
+  }
+
+  void userMenuOpensTheWindow() {
+    SettingsScreen s(1200, 800);
+    tavro::test::ChatScreenWindow screen;
+    screen.open(s.chat.get(), s.session.get());
+    auto* sidebar = screen.screen->property("sidebarState").value<tavro::SidebarController*>();
+    QVERIFY(sidebar);
+    sidebar->act(QStringLiteral("settings"));
+    QTRY_VERIFY(s.open());
+    QCOMPARE(tavro::SettingsLauncher::instance()->current()->window(), screen.window.get());
+    QTRY_VERIFY(screen.shown(QStringLiteral("fenetre-parametres")));
+    QVERIFY(!screen.shown(QStringLiteral("page-settings")));
+    tavro::SettingsLauncher::instance()->close();
   }
 
   void guestUpsellOpensTheSignInScreen() {

@@ -14,7 +14,8 @@ ColumnLayout {
     spacing: 0
 
     SettingsHeaderBar {
-        title: page.host ? page.host.state.title(page.section) : ""
+        // Read again on a language switch.
+        title: page.host ? (L10n.l10n, page.host.state.title(page.section)) : ""
         backShown: true
         onBack: page.host.back()
     }

@@ -33,7 +33,8 @@ Flickable {
             Layout.fillWidth: true
             Layout.bottomMargin: 6
             visible: scroll.showTitle
-            text: scroll.host ? scroll.host.state.title(scroll.section) : ""
+            // Read again on a language switch.
+            text: scroll.host ? (scroll.l10n, scroll.host.state.title(scroll.section)) : ""
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignLeft
