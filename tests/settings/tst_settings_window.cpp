@@ -110,6 +110,27 @@ class TestSettingsWindow : public tavro::test::ScreenTest {
     }
   }
 
+  void pageColumnStaysAgainstTheStartEdge_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("left to right") << QStringLiteral("en");
+    QTest::newRow("right to left") << QStringLiteral("ar");
+  }
+  void pageColumnStaysAgainstTheStartEdge() {
+    QFETCH(QString, language);
+    app_->locale.select(language);
+    SettingsScreen s(1400, 500);
+    const size_t accountReads = s.requests("GET", "/api/me");
+    QVERIFY(s.push(QStringLiteral("profile")));
+    // Opening asks for the account and usage again.
+    QTRY_VERIFY(s.requests("GET", "/api/me") > accountReads);
+    QQuickItem* pane = s.item(QStringLiteral("volet-section"));
+    QQuickItem* column = s.item(QStringLiteral("colonne-section"));
+    QTRY_VERIFY(pane && column && pane->width() > 1000);
+    QCOMPARE(column->width(), 640.0);
+    const double x = column->mapToItem(pane, QPointF()).x();
+    QCOMPARE(x, language == QLatin1String("ar") ? pane->width() - 24 - 640 : 24.0);
+  }
+
   void askedSectionIsPushedOnceAfterAFrame() {
     SettingsScreen s(700, 800);
     QVERIFY(s.push(QStringLiteral("billing")));
