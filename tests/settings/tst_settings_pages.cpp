@@ -208,6 +208,18 @@ class TestSettingsPages : public tavro::test::ScreenTest {
     QTRY_COMPARE(s.state()->card(0).at(1).value, l10n().themeDark());
   }
 
+  void pageTextsFollowALanguageSwitch() {
+    SettingsScreen s(1200, 900);
+    QVERIFY(s.push(QStringLiteral("appearance")));
+    QTRY_VERIFY(s.visible(QStringLiteral("theme-dark")));
+    app_->locale.select(QStringLiteral("de"));
+    const tavro::AppLocalizations& german = *tavro::L10n::instance()->l10n();
+    QCOMPARE(s.any(QStringLiteral("theme-dark"))->property("label").toString(), german.themeDark());
+    QCOMPARE(s.any(QStringLiteral("police-legible"))->property("label").toString(), german.fontLegible());
+    QCOMPARE(s.state()->card(0).at(1).value, german.themeAuto());
+    app_->locale.select(QStringLiteral("en"));
+  }
+
   void onlyTheLastFontAnswerIsAdopted() {
     SettingsScreen s(1200, 900);
     QVERIFY(s.push(QStringLiteral("appearance")));

@@ -28,12 +28,13 @@ ColumnLayout {
             model: appearance.themes
             delegate: SettingsThemeCard {
                 required property string modelData
+                required property int index
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 theme: modelData
                 lightColors: appearance.palette(false)
                 darkColors: appearance.palette(true)
-                label: appearance.themeLabel(modelData)
+                label: appearance.themeLabels[index]
                 selected: AppearanceController.theme === modelData
                 onClicked: appearance.chooseTheme(modelData)
             }
@@ -52,11 +53,12 @@ ColumnLayout {
             model: appearance.fonts
             delegate: SettingsFontCard {
                 required property string modelData
+                required property int index
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 fontKey: modelData
                 sampleFont: appearance.readingFont(modelData, 26)
-                label: appearance.fontLabel(modelData)
+                label: appearance.fontLabels[index]
                 selected: AppearanceController.replyFont === modelData
                 onClicked: appearance.chooseFont(modelData)
             }

@@ -17,7 +17,11 @@ int passwordLength(const QString& text) { return int(text.toUcs4().size()); }
 
 }  // namespace
 
-AccountSectionController::AccountSectionController(QObject* parent) : QObject(parent) {}
+AccountSectionController::AccountSectionController(QObject* parent) : QObject(parent) {
+  // The creation date is written in the interface language.
+  if (L10n* host = L10n::instance())
+    connect(host, &L10n::languageChanged, this, &AccountSectionController::accountChanged);
+}
 
 void AccountSectionController::setSession(SessionController* session) {
   if (session_ == session) return;

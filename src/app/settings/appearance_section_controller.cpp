@@ -1,6 +1,7 @@
 #include "settings/appearance_section_controller.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/l10n.h"
 #include "main/appearance_controller.h"
 #include "main/session_controller.h"
 #include "models/enum_keys.h"
@@ -20,7 +21,22 @@ std::optional<E> choiceOf(const QString& key) {
 
 }  // namespace
 
-AppearanceSectionController::AppearanceSectionController(QObject* parent) : QObject(parent) {}
+AppearanceSectionController::AppearanceSectionController(QObject* parent) : QObject(parent) {
+  if (L10n* host = L10n::instance())
+    connect(host, &L10n::languageChanged, this, &AppearanceSectionController::labelsChanged);
+}
+
+QStringList AppearanceSectionController::themeLabels() const {
+  QStringList labels;
+  for (const QString& key : themes()) labels << themeLabel(key);
+  return labels;
+}
+
+QStringList AppearanceSectionController::fontLabels() const {
+  QStringList labels;
+  for (const QString& key : fonts()) labels << fontLabel(key);
+  return labels;
+}
 
 void AppearanceSectionController::setSession(SessionController* session) {
   if (session_ == session) return;

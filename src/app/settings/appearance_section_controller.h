@@ -21,6 +21,9 @@ class AppearanceSectionController : public QObject {
   /// The theme cards' and font cards' keys, in order.
   Q_PROPERTY(QStringList themes READ themes CONSTANT)
   Q_PROPERTY(QStringList fonts READ fonts CONSTANT)
+  /// Their labels in the interface language, in the same order.
+  Q_PROPERTY(QStringList themeLabels READ themeLabels NOTIFY labelsChanged)
+  Q_PROPERTY(QStringList fontLabels READ fontLabels NOTIFY labelsChanged)
 
  public:
   explicit AppearanceSectionController(QObject* parent = nullptr);
@@ -31,6 +34,9 @@ class AppearanceSectionController : public QObject {
   QStringList fonts() const {
     return {QStringLiteral("serif"), QStringLiteral("sans"), QStringLiteral("system"), QStringLiteral("legible")};
   }
+
+  QStringList themeLabels() const;
+  QStringList fontLabels() const;
 
   /// Applies the theme ("auto", "light", "dark") and sends it.
   Q_INVOKABLE void chooseTheme(const QString& key);
@@ -48,6 +54,7 @@ class AppearanceSectionController : public QObject {
 
  signals:
   void sessionChanged();
+  void labelsChanged();
 
  private:
   QPointer<SessionController> session_;

@@ -28,7 +28,11 @@ QString cutProfileField(const QString& value, int max) {
 
 }  // namespace
 
-ProfileSectionController::ProfileSectionController(QObject* parent) : QObject(parent) {}
+ProfileSectionController::ProfileSectionController(QObject* parent) : QObject(parent) {
+  // The hint and the counter are worded in the interface language.
+  if (L10n* host = L10n::instance())
+    connect(host, &L10n::languageChanged, this, &ProfileSectionController::fieldsChanged);
+}
 
 void ProfileSectionController::setSession(SessionController* session) {
   if (session_ == session) return;
