@@ -152,6 +152,33 @@ class TestSettingsWindow : public tavro::test::ScreenTest {
     shoot(s, QStringLiteral("settings-page-list"));
   }
 
+  void goingToAnotherSectionReplacesThePage() {
+    SettingsScreen s(700, 800);
+    QVERIFY(s.push(QStringLiteral("usage")));
+    QQuickItem* stack = s.item(QStringLiteral("pile-parametres"));
+    QTRY_COMPARE(stack->property("depth").toInt(), 2);
+    QMetaObject::invokeMethod(s.settings, "goToSection", Q_ARG(QVariant, QStringLiteral("billing")));
+    QTRY_VERIFY(s.visible(QStringLiteral("page-section-billing")));
+    QCOMPARE(stack->property("depth").toInt(), 2);
+    // Back returns to the list, not to the page replaced.
+    QTest::keyClick(s.window.get(), Qt::Key_Escape);
+    QTRY_COMPARE(stack->property("depth").toInt(), 1);
+    QVERIFY(s.open());
+  }
+
+  void dialogTakesTheKeyboard() {
+    SettingsScreen s(1200, 800);
+    QVERIFY(s.push());
+    QTRY_VERIFY(s.visible(QStringLiteral("section-profile")));
+    // Tab walks into the window's controls; Escape closes it.
+    QTest::keyClick(s.window.get(), Qt::Key_Tab);
+    QQuickItem* focused = s.window->activeFocusItem();
+    QVERIFY(focused);
+    QVERIFY(s.settings->isAncestorOf(focused));
+    QTest::keyClick(s.window.get(), Qt::Key_Escape);
+    QTRY_VERIFY(!s.open());
+  }
+
   void askedSectionIsSelectedInTheDialog() {
     SettingsScreen s(1200, 800);
     QVERIFY(s.push(QStringLiteral("billing")));
