@@ -6,6 +6,7 @@
 
 #include <QTest>
 
+#include "platform/browser_readiness.h"
 #include "settings/settings_screen.h"
 #include "sidebar/sidebar_controller.h"
 #include "support/chat_screen_window.h"
@@ -255,9 +256,16 @@ class TestSettingsWindow : public tavro::test::ScreenTest {
   }
 
   void userMenuOpensTheWindow() {
-    SettingsScreen s(1200, 800);
+    SettingsScreen s(1280, 800);
     tavro::test::ChatScreenWindow screen;
     screen.open(s.chat.get(), s.session.get());
+    // A creation panel behind the window, which Escape would close (its
+    // page needs no browser engine here).
+    tavro::markBrowserUnavailable();
+    s.chat->setComposerText(QStringLiteral("#script creation site"));
+    (void)s.chat->send();
+    auto* chatScreen = screen.screen->property("state").value<QObject*>();
+    QTRY_VERIFY(chatScreen->property("panelOpen").toBool());
     auto* sidebar = screen.screen->property("sidebarState").value<tavro::SidebarController*>();
     QVERIFY(sidebar);
     sidebar->act(QStringLiteral("settings"));
@@ -265,7 +273,10 @@ class TestSettingsWindow : public tavro::test::ScreenTest {
     QCOMPARE(tavro::SettingsLauncher::instance()->current()->window(), screen.window.get());
     QTRY_VERIFY(screen.shown(QStringLiteral("fenetre-parametres")));
     QVERIFY(!screen.shown(QStringLiteral("page-settings")));
-    tavro::SettingsLauncher::instance()->close();
+    // The window takes the key: the panel behind it stays.
+    QTest::keyClick(screen.window.get(), Qt::Key_Escape);
+    QTRY_VERIFY(!s.open());
+    QVERIFY(chatScreen->property("panelOpen").toBool());
   }
 
   void guestUpsellOpensTheSignInScreen() {

@@ -43,7 +43,7 @@ Item {
         width: screen.width
         drawerOpen: drawer.visible
         drawerContent: drawer.contentItem
-        topPage: !preview.active && !pageHost.active
+        topPage: !preview.active && !pageHost.active && SettingsLauncher.current === null
         onOpenDrawerRequested: drawer.open()
         onCloseDrawerRequested: drawer.close()
         onPreviewRequested: (messageKey, file) => preview.show(messageKey, file)
