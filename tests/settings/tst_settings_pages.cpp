@@ -20,6 +20,7 @@
 #include "support/screen_test.h"
 #include "util/file_export.h"
 #include "util/file_export_io.h"
+#include "util/links.h"
 
 using tavro::Json;
 using tavro::test::SettingsScreen;
@@ -446,6 +447,29 @@ class TestSettingsPages : public tavro::test::ScreenTest {
     QTRY_VERIFY(!alive || !alive->exporting());
     tavro::test::settle();
     QCOMPARE(s.snack(), QString());
+  }
+
+  void legalRowsOpenTheSitePages() {
+    SettingsScreen s(1200, 900);
+    QList<QUrl> opened;
+    bool opens = true;
+    const tavro::UrlOpener kept = tavro::urlOpener;
+    tavro::urlOpener = [&](QUrl address) -> QCoro::Task<bool> {
+      opened << address;
+      co_return opens;
+    };
+    QVERIFY(s.push(QStringLiteral("data")));
+    QTRY_VERIFY(s.visible(QStringLiteral("legal-terms")));
+    QVERIFY(s.press(QStringLiteral("legal-terms")));
+    QTRY_COMPARE(opened.size(), 1);
+    QVERIFY2(opened.at(0).path().endsWith(QLatin1String("/en/legal/terms")), qPrintable(opened.at(0).toString()));
+    QCOMPARE(s.snack(), QString());
+    // A refused address says so.
+    opens = false;
+    QVERIFY(s.press(QStringLiteral("legal-aup")));
+    QTRY_COMPARE(s.snack(), l10n().linkOpenFailed(opened.last().toString()));
+    QVERIFY(opened.last().path().endsWith(QLatin1String("/legal/acceptable-use")));
+    tavro::urlOpener = kept;
   }
 
   void deleteAllAsksFirst() {

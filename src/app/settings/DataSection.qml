@@ -16,7 +16,7 @@ ColumnLayout {
     spacing: 0
 
     DataSectionController {
-        id: data
+        id: dataState
         session: page.host ? page.host.session : null
         chat: page.host ? page.host.chat : null
         onSnack: (message) => SnackHost.show(message)
@@ -39,15 +39,15 @@ ColumnLayout {
                 objectName: "exporter-donnees"
                 glyph: "download"
                 title: page.l10n.exportData
-                subtitle: data.exporting ? page.l10n.exportPreparing : page.l10n.exportDataDetail
-                tappable: !data.exporting
-                onClicked: data.exportData(exportRow)
+                subtitle: dataState.exporting ? page.l10n.exportPreparing : page.l10n.exportDataDetail
+                tappable: !dataState.exporting
+                onClicked: dataState.exportData(exportRow)
                 SettingsButtonSpinner {
-                    visible: data.exporting
+                    visible: dataState.exporting
                     tint: Theme.accent
                 }
                 TavroIcon {
-                    visible: !data.exporting
+                    visible: !dataState.exporting
                     name: "download"
                     size: 18
                     color: Theme.inkMuted
@@ -82,7 +82,7 @@ ColumnLayout {
                     glyph: "info"
                     title: modelData.text
                     divider: index > 0
-                    onClicked: data.openSitePage(modelData.path)
+                    onClicked: dataState.openSitePage(modelData.path)
                     TavroIcon {
                         name: "arrowUpRight"
                         size: 16
@@ -99,6 +99,6 @@ ColumnLayout {
         body: page.l10n.deleteAllDialogBody
         confirmLabel: page.l10n.deleteAllButton
         danger: true
-        onConfirmed: data.deleteAll()
+        onConfirmed: dataState.deleteAll()
     }
 }
