@@ -55,7 +55,16 @@ Flickable {
                 case "language": return languagePage
                 case "account": return accountPage
                 case "data": return dataPage
-                default: return standInPage
+                // STAND-IN seams, one per section still to come.
+                case "capabilities": return standInPage
+                case "connectors": return standInPage
+                case "device": return standInPage
+                case "messaging": return standInPage
+                case "usage": return standInPage
+                case "billing": return standInPage
+                case "organization": return standInPage
+                case "support": return standInPage
+                default: return null
                 }
             }
         }
@@ -66,6 +75,5 @@ Flickable {
     Component { id: languagePage; LanguageSection { host: scroll.host } }
     Component { id: accountPage; AccountSection { host: scroll.host } }
     Component { id: dataPage; DataSection { host: scroll.host } }
-    // STAND-IN seam: the sections still to come.
     Component { id: standInPage; SettingsSectionStandIn { section: scroll.section } }
 }
