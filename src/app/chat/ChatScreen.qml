@@ -43,7 +43,7 @@ Item {
         width: screen.width
         drawerOpen: drawer.visible
         drawerContent: drawer.contentItem
-        topPage: !preview.active && !pageHost.active
+        topPage: !preview.active && !pageHost.active && SettingsLauncher.current === null
         onOpenDrawerRequested: drawer.open()
         onCloseDrawerRequested: drawer.close()
         onPreviewRequested: (messageKey, file) => preview.show(messageKey, file)
@@ -63,7 +63,7 @@ Item {
         onCloseDrawerRequested: if (!screenState.sidebarDocked) drawer.close()
         onPageRequested: (page, projectId) => {
             switch (page) {
-            case SidebarController.Settings: screen.pushPage("settings", screen.l10n.settingsTitle); break
+            case SidebarController.Settings: SettingsLauncher.pushSettings(screen, screen.chat, screen.session, ""); break
             case SidebarController.Projects: screen.pushPage("projects", screen.l10n.projectsTitle); break
             case SidebarController.Project: screen.pushPage("project", sidebarState.crumbProjectName); break
             case SidebarController.Memory: screen.openMemory(); break

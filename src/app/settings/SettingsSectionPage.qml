@@ -1,0 +1,29 @@
+import QtQuick
+import QtQuick.Layouts
+import Tavro
+
+// One section alone, in the list-alone layout: a back button and the
+// section's title over its page.
+ColumnLayout {
+    id: page
+    objectName: "page-section-" + section
+
+    property string section
+    property Item host
+
+    spacing: 0
+
+    SettingsHeaderBar {
+        // Read again on a language switch.
+        title: page.host ? (L10n.l10n, page.host.state.title(page.section)) : ""
+        backShown: true
+        onBack: page.host.back()
+    }
+    SettingsSectionScroll {
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        host: page.host
+        section: page.section
+        showTitle: false
+    }
+}

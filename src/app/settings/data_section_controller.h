@@ -1,0 +1,61 @@
+#pragma once
+// The data page: exporting the account's data into the downloads folder and
+// deleting every conversation while keeping the account.
+
+#include <QDate>
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+#include <qcoro/qcorotask.h>
+
+class QQuickItem;
+
+namespace tavro {
+
+class ChatController;
+class SessionController;
+
+class DataSectionController : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_MOC_INCLUDE(<QQuickItem>)
+
+  Q_PROPERTY(tavro::SessionController* session READ session WRITE setSession NOTIFY sessionChanged)
+  Q_PROPERTY(tavro::ChatController* chat READ chat WRITE setChat NOTIFY chatChanged)
+  /// An export is under way: its row is inert and shows a spinner.
+  Q_PROPERTY(bool exporting READ exporting NOTIFY exportingChanged)
+
+ public:
+  explicit DataSectionController(QObject* parent = nullptr);
+
+  SessionController* session() const { return session_; }
+  void setSession(SessionController* session);
+  ChatController* chat() const { return chat_; }
+  void setChat(ChatController* chat);
+  bool exporting() const { return exporting_; }
+
+  /// "tavro-export-2026-12-15.zip" for that local date.
+  static QString exportFileName(const QDate& date);
+
+  /// Downloads the archive and saves it; `row` anchors a share sheet.
+  Q_INVOKABLE void exportData(QQuickItem* row = nullptr);
+  QCoro::Task<> exportTask(std::optional<QRectF> origin);
+  /// After the person confirmed: deletes every conversation.
+  Q_INVOKABLE void deleteAll();
+  QCoro::Task<> deleteAllTask();
+  Q_INVOKABLE void openSitePage(const QString& path);
+
+ signals:
+  void sessionChanged();
+  void chatChanged();
+  void exportingChanged();
+  void snack(const QString& message);
+
+ private:
+  QPointer<SessionController> session_;
+  QPointer<ChatController> chat_;
+  bool exporting_ = false;
+};
+
+}  // namespace tavro

@@ -1,0 +1,140 @@
+#include "settings/profile_section_controller.h"
+
+#include <QRegularExpression>
+
+#include "api/api_exception.h"
+#include "l10n/app_localizations.h"
+#include "l10n/l10n.h"
+#include "main/session_controller.h"
+#include "util/format.h"
+
+namespace tavro {
+
+namespace {
+
+const QStringList& profileFields() {
+  static const QStringList fields{QStringLiteral("name"), QStringLiteral("display_name"), QStringLiteral("occupation"),
+                                  QStringLiteral("preferences")};
+  return fields;
+}
+
+// At most `max` UTF-16 units, never half of a surrogate pair.
+QString cutProfileField(const QString& value, int max) {
+  if (value.size() <= max) return value;
+  int end = max;
+  if (end > 0 && value.at(end - 1).isHighSurrogate()) --end;
+  return value.left(end);
+}
+
+}  // namespace
+
+ProfileSectionController::ProfileSectionController(QObject* parent) : QObject(parent) {
+  // The hint and the counter are worded in the interface language.
+  if (L10n* host = L10n::instance())
+    connect(host, &L10n::languageChanged, this, &ProfileSectionController::fieldsChanged);
+}
+
+void ProfileSectionController::setSession(SessionController* session) {
+  if (session_ == session) return;
+  session_ = session;
+  if (session_ && !filled_) {
+    // Read once: a later refresh of the account does not refill the form.
+    filled_ = true;
+    if (const std::optional<User>& user = session_->user()) {
+      name_ = cutProfileField(user->name(), kNameMax);
+      displayName_ = cutProfileField(user->displayName().value_or(QString()), kDisplayNameMax);
+      occupation_ = cutProfileField(user->occupation().value_or(QString()), kOccupationMax);
+      preferences_ = cutProfileField(user->preferences().value_or(QString()), kPreferencesMax);
+    }
+    saved_ = values();
+    emit fieldsChanged();
+  }
+  emit sessionChanged();
+}
+
+void ProfileSectionController::setField(QString& field, const QString& value, int max) {
+  const QString cut = cutProfileField(value, max);
+  // Always notify when the input was cut, so the view takes the cut text back.
+  if (field == cut && cut == value) return;
+  field = cut;
+  emit fieldsChanged();
+}
+
+void ProfileSectionController::setName(const QString& value) { setField(name_, value, kNameMax); }
+void ProfileSectionController::setDisplayName(const QString& value) { setField(displayName_, value, kDisplayNameMax); }
+void ProfileSectionController::setOccupation(const QString& value) { setField(occupation_, value, kOccupationMax); }
+void ProfileSectionController::setPreferences(const QString& value) { setField(preferences_, value, kPreferencesMax); }
+
+QString ProfileSectionController::displayNameHint() const {
+  static const QRegularExpression spaces(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
+  const QString first = name_.trimmed().split(spaces, Qt::SkipEmptyParts).value(0);
+  return first.isEmpty() ? AppLocalizations::of().profileDisplayNameHint() : first;
+}
+
+QString ProfileSectionController::counter() const {
+  const QString language = L10n::instance() ? L10n::instance()->language() : QStringLiteral("en");
+  return formatCount(preferences_.size(), language) + QStringLiteral(" / ") + formatCount(kPreferencesMax, language);
+}
+
+QMap<QString, QString> ProfileSectionController::values() const {
+  return {{QStringLiteral("name"), name_.trimmed()},
+          {QStringLiteral("display_name"), displayName_.trimmed()},
+          {QStringLiteral("occupation"), occupation_.trimmed()},
+          {QStringLiteral("preferences"), preferences_.trimmed()}};
+}
+
+Json ProfileSectionController::requestBody(const QMap<QString, QString>& values) {
+  Json body = Json::object();
+  for (const QString& field : profileFields()) {
+    const QString value = values.value(field);
+    if (field == QLatin1String("name") || !value.isEmpty())
+      body[field.toStdString()] = value.toStdString();
+    else
+      body[field.toStdString()] = nullptr;
+  }
+  return body;
+}
+
+void ProfileSectionController::save() {
+  if (saving_) return;
+  (void)saveTask();
+}
+
+QCoro::Task<> ProfileSectionController::saveTask() {
+  errors_.clear();
+  if (name_.trimmed().isEmpty()) errors_.insert(QStringLiteral("name"), AppLocalizations::of().validationNameRequired());
+  emit errorsChanged();
+  if (!errors_.isEmpty() || !session_) co_return;
+  const QMap<QString, QString> sending = values();
+  saving_ = true;
+  emit savingChanged();
+  QPointer<ProfileSectionController> self(this);
+  QCoro::Task<> call = session_->updateProfile(requestBody(sending));
+  try {
+    co_await std::move(call);
+    if (!self) co_return;
+    saved_ = sending;
+    emit fieldsChanged();
+    emit snack(AppLocalizations::of().profileSaved());
+  } catch (const ApiException& error) {
+    if (!self) co_return;
+    if (!error.endsSession()) {
+      for (const QString& field : profileFields())
+        if (const std::optional<QString> text = error.fieldError(field)) errors_.insert(field, *text);
+      if (errors_.isEmpty())
+        emit snack(AppLocalizations::of().saveFailed(error.message()));
+      else
+        emit errorsChanged();
+    }
+  } catch (...) {
+    if (self) {
+      saving_ = false;
+      emit self->savingChanged();
+    }
+    throw;
+  }
+  saving_ = false;
+  emit savingChanged();
+}
+
+}  // namespace tavro

@@ -1,0 +1,96 @@
+#pragma once
+// The profile page: the four fields the service keeps about the person, what
+// changed since the last save, the service's refusals under their fields,
+// and the save.
+
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+#include "models/json.h"
+
+namespace tavro {
+
+class SessionController;
+
+class ProfileSectionController : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+
+  /// The session; the fields are filled once, from its account when set.
+  Q_PROPERTY(tavro::SessionController* session READ session WRITE setSession NOTIFY sessionChanged)
+  /// The four fields as typed.
+  Q_PROPERTY(QString name READ name WRITE setName NOTIFY fieldsChanged)
+  Q_PROPERTY(QString displayName READ displayName WRITE setDisplayName NOTIFY fieldsChanged)
+  Q_PROPERTY(QString occupation READ occupation WRITE setOccupation NOTIFY fieldsChanged)
+  /// Never longer than `preferencesMax`: longer input is cut there.
+  Q_PROPERTY(QString preferences READ preferences WRITE setPreferences NOTIFY fieldsChanged)
+  /// The second field's hint: the first word of the full name, else the catalog's hint.
+  Q_PROPERTY(QString displayNameHint READ displayNameHint NOTIFY fieldsChanged)
+  /// The preferences counter ("1,234 / 3,000") and whether it reached the maximum.
+  Q_PROPERTY(QString counter READ counter NOTIFY fieldsChanged)
+  Q_PROPERTY(bool counterFull READ counterFull NOTIFY fieldsChanged)
+  /// Something differs (trimmed) from the last save; Save is enabled while not saving.
+  Q_PROPERTY(bool dirty READ dirty NOTIFY fieldsChanged)
+  Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
+  /// The texts under the fields, empty for none.
+  Q_PROPERTY(QString nameError READ nameError NOTIFY errorsChanged)
+  Q_PROPERTY(QString displayNameError READ displayNameError NOTIFY errorsChanged)
+  Q_PROPERTY(QString occupationError READ occupationError NOTIFY errorsChanged)
+  Q_PROPERTY(QString preferencesError READ preferencesError NOTIFY errorsChanged)
+
+ public:
+  static constexpr int kNameMax = 120;
+  static constexpr int kDisplayNameMax = 80;
+  static constexpr int kOccupationMax = 120;
+  static constexpr int kPreferencesMax = 3000;
+
+  explicit ProfileSectionController(QObject* parent = nullptr);
+
+  SessionController* session() const { return session_; }
+  void setSession(SessionController* session);
+  QString name() const { return name_; }
+  void setName(const QString& value);
+  QString displayName() const { return displayName_; }
+  void setDisplayName(const QString& value);
+  QString occupation() const { return occupation_; }
+  void setOccupation(const QString& value);
+  QString preferences() const { return preferences_; }
+  void setPreferences(const QString& value);
+  QString displayNameHint() const;
+  QString counter() const;
+  bool counterFull() const { return preferences_.size() >= kPreferencesMax; }
+  bool dirty() const { return values() != saved_; }
+  bool saving() const { return saving_; }
+  QString nameError() const { return errors_.value(QStringLiteral("name")); }
+  QString displayNameError() const { return errors_.value(QStringLiteral("display_name")); }
+  QString occupationError() const { return errors_.value(QStringLiteral("occupation")); }
+  QString preferencesError() const { return errors_.value(QStringLiteral("preferences")); }
+
+  /// The four wire names with the trimmed texts.
+  QMap<QString, QString> values() const;
+  /// The request body: "name", and the three others or null when empty.
+  static Json requestBody(const QMap<QString, QString>& values);
+
+  Q_INVOKABLE void save();
+
+ signals:
+  void sessionChanged();
+  void fieldsChanged();
+  void savingChanged();
+  void errorsChanged();
+  void snack(const QString& message);
+
+ private:
+  QCoro::Task<> saveTask();
+  void setField(QString& field, const QString& value, int max);
+
+  QPointer<SessionController> session_;
+  bool filled_ = false;
+  QString name_, displayName_, occupation_, preferences_;
+  QMap<QString, QString> saved_;
+  QMap<QString, QString> errors_;
+  bool saving_ = false;
+};
+
+}  // namespace tavro

@@ -1,0 +1,78 @@
+#include "settings/settings_launcher.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include "chat/chat_controller.h"
+#include "main/session_controller.h"
+#include "settings/settings_sections.h"
+
+namespace tavro {
+
+namespace {
+SettingsLauncher* g_launcher = nullptr;
+}
+
+SettingsLauncher::SettingsLauncher(QObject* parent) : QObject(parent) {}
+
+SettingsLauncher* SettingsLauncher::instance() {
+  if (!g_launcher) g_launcher = new SettingsLauncher(nullptr);
+  return g_launcher;
+}
+
+SettingsLauncher* SettingsLauncher::create(QQmlEngine*, QJSEngine*) {
+  SettingsLauncher* launcher = instance();
+  QQmlEngine::setObjectOwnership(launcher, QQmlEngine::CppOwnership);
+  return launcher;
+}
+
+QQuickItem* SettingsLauncher::pushSettings(QQuickItem* over, ChatController* chat, SessionController* session,
+                                           const QString& section) {
+  if (current_) return current_;
+  QQmlEngine* engine = over ? qmlEngine(over) : nullptr;
+  QQuickWindow* window = over ? over->window() : nullptr;
+  if (!engine || !window) return nullptr;
+  QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Tavro/settings/SettingsWindow.qml")));
+  QObject* made = component.createWithInitialProperties(
+      {{QStringLiteral("chat"), QVariant::fromValue(chat)},
+       {QStringLiteral("session"), QVariant::fromValue(session)},
+       {QStringLiteral("asked"), settings_rules::sectionFromKey(section) ? section : QString()},
+       {QStringLiteral("dialog"), settings_rules::opensAsDialog(window->width(), window->height())}},
+      engine->rootContext());
+  auto* item = qobject_cast<QQuickItem*>(made);
+  if (!item) {
+    qWarning("%s", qPrintable(component.errorString()));
+    delete made;
+    return nullptr;
+  }
+  QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
+  item->setParent(window->contentItem());
+  item->setParentItem(window->contentItem());
+  // Keys (Escape, Tab) go to the window from the start.
+  item->forceActiveFocus();
+  connect(item, SIGNAL(closed()), this, SLOT(close()));
+  connect(item, SIGNAL(accountRequested()), this, SLOT(openAccountScreen()));
+  current_ = item;
+  over_ = over;
+  emit currentChanged();
+  return item;
+}
+
+void SettingsLauncher::close() {
+  if (!current_) return;
+  QQuickItem* item = current_;
+  current_ = nullptr;
+  item->setVisible(false);
+  item->deleteLater();
+  emit currentChanged();
+}
+
+void SettingsLauncher::openAccountScreen() {
+  close();
+  if (over_ && over_->metaObject()->indexOfMethod("openAccountScreen()") >= 0)
+    QMetaObject::invokeMethod(over_, "openAccountScreen");
+}
+
+}  // namespace tavro

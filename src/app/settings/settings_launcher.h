@@ -1,0 +1,55 @@
+#pragma once
+// Opens the settings window over the main window (QML singleton
+// "SettingsLauncher"): a dialog when the main window is large enough, else a
+// page over the whole window. One at a time; it closes itself.
+
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+class QQuickItem;
+
+namespace tavro {
+
+class ChatController;
+class SessionController;
+
+class SettingsLauncher : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+  Q_MOC_INCLUDE(<QQuickItem>)
+  Q_MOC_INCLUDE("chat/chat_controller.h")
+  Q_MOC_INCLUDE("main/session_controller.h")
+
+  /// The settings window shown, or null.
+  Q_PROPERTY(QQuickItem* current READ current NOTIFY currentChanged)
+
+ public:
+  explicit SettingsLauncher(QObject* parent);
+  static SettingsLauncher* instance();
+  static SettingsLauncher* create(QQmlEngine*, QJSEngine*);
+
+  QQuickItem* current() const { return current_; }
+
+  /// Opens the window over the window of `over`, on `section` ("" for none);
+  /// the one already open when there is one.
+  Q_INVOKABLE QQuickItem* pushSettings(QQuickItem* over, tavro::ChatController* chat,
+                                       tavro::SessionController* session, const QString& section = {});
+  /// Closes the window shown (and every dialog above it).
+  Q_INVOKABLE void close();
+  /// A guest asked to sign in: the window closes and the screen it was
+  /// opened over shows the sign-in screen.
+  Q_INVOKABLE void openAccountScreen();
+
+ signals:
+  void currentChanged();
+
+ private:
+  QPointer<QQuickItem> current_;
+  QPointer<QQuickItem> over_;
+};
+
+}  // namespace tavro

@@ -1,0 +1,98 @@
+#pragma once
+// The settings window pushed over a screen stand-in in a window of its own,
+// over a real session and chat state against the fake service.
+
+#include <QQuickItem>
+#include <memory>
+
+#include "chat/chat_controller.h"
+#include "demo/content_store.h"
+#include "settings/settings_controller.h"
+#include "settings/settings_launcher.h"
+#include "support/screen_fixture.h"
+#include "widgets/snack_host.h"
+
+namespace tavro::test {
+
+// What the window is pushed over: the screen that opens it, with a snack bar.
+inline const char* const kSettingsHost =
+    "property int accountScreens: 0\n"
+    "  Item { id: over; objectName: \"dessous\"; anchors.fill: parent;\n"
+    "    function openAccountScreen() { root.accountScreens++ } }\n"
+    "  SnackBar { z: 10 }";
+
+enum class Who { account, guest, noPassword };
+
+struct SettingsScreen : ScreenFixture {
+  std::unique_ptr<ChatController> chat;
+  QQuickItem* settings = nullptr;
+
+  SettingsScreen(int width, int height, Who who = Who::account,
+                 const std::function<void(ScreenFixture&)>& prepare = {})
+      : ScreenFixture(kSettingsHost, width, height, [&](ScreenFixture& f) {
+          f.svc.state().slot<fake::ContentStore>().replyDelayMs = 0;
+          if (prepare) prepare(f);
+          if (who == Who::guest) {
+            (void)finish(f.session->continueAsGuestTask());
+          } else {
+            (void)finish(f.session->login(QStringLiteral("demo@tavro.app"), QStringLiteral("demo-password"), {}));
+            if (who == Who::noPassword) {
+              {
+                std::lock_guard lock(f.svc.state().lock());
+                for (auto& [id, account] : f.accounts().accounts)
+                  if (account.user.value("email", "") == "demo@tavro.app") {
+                    account.password.clear();
+                    account.user["has_password"] = false;
+                  }
+              }
+              (void)finish(f.session->refreshUser());
+            }
+          }
+        }) {
+    chat = std::make_unique<ChatController>(*api, nullptr, who == Who::guest, prefs);
+  }
+  ~SettingsScreen() {
+    SettingsLauncher::instance()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    window.reset();
+    chat.reset();
+  }
+
+  /// Pushes the window on `section` ("" for none).
+  QQuickItem* push(const QString& section = {}) {
+    settings = SettingsLauncher::instance()->pushSettings(item(QStringLiteral("dessous")), chat.get(), session.get(),
+                                                          section);
+    return settings;
+  }
+  SettingsController* state() const {
+    return settings ? settings->property("state").value<SettingsController*>() : nullptr;
+  }
+  bool open() const { return SettingsLauncher::instance()->current() != nullptr; }
+  /// In the window, else among its popups.
+  QQuickItem* any(const QString& name) const {
+    if (QQuickItem* found = item(name)) return found;
+    for (QQuickItem* child : window->findChildren<QQuickItem*>())
+      if (child->objectName() == name) return child;
+    return nullptr;
+  }
+  bool visible(const QString& name) const {
+    QQuickItem* found = any(name);
+    return found && found->isVisible() && found->width() > 0;
+  }
+  bool press(const QString& name) {
+    QQuickItem* found = any(name);
+    if (!found || !found->isVisible() || !found->isEnabled()) return false;
+    QMetaObject::invokeMethod(found, "clicked");
+    return true;
+  }
+  bool popupOpen(const QString& name) const {
+    QObject* popup = window->findChild<QObject*>(name);
+    return popup && popup->property("visible").toBool();
+  }
+  QString snack() const { return SnackHost::instance()->message(); }
+  size_t requests(const std::string& method, const std::string& path) const {
+    return countRequests(svc, path, [&](const fake::Request& r) { return r.method == method; });
+  }
+};
+
+}  // namespace tavro::test

@@ -1,0 +1,294 @@
+// The settings window offscreen against the fake service: the dialog and
+// page forms by the main window's size, two panes or the list alone by the
+// content's width, the section asked for, the list's rows for an account and
+// a guest, and leaving when the session ends. With TAVRO_SCREENSHOT_DIR set
+// (under Xvfb), pictures of the dialog and of the list alone.
+
+#include <QTest>
+
+#include "platform/browser_readiness.h"
+#include "settings/settings_screen.h"
+#include "sidebar/sidebar_controller.h"
+#include "support/chat_screen_window.h"
+#include "settings/settings_sections.h"
+#include "support/screen_test.h"
+
+using tavro::SettingsController;
+using tavro::test::SettingsScreen;
+using tavro::test::Who;
+
+class TestSettingsWindow : public tavro::test::ScreenTest {
+  Q_OBJECT
+
+ public:
+  TestSettingsWindow() : ScreenTest(QStringLiteral("en"), Motion::Still) {}
+
+ private:
+  void shoot(SettingsScreen& s, const QString& base) {
+    const QString theme = qEnvironmentVariable("TAVRO_SCREENSHOT_THEME", QStringLiteral("light"));
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("ar")}) {
+      const QString path = tavro::test::screenshotPath(base, theme, language);
+      if (path.isEmpty()) return;
+      tavro::ThemeController::instance()->setMode(theme);
+      app_->locale.select(language);
+      // Colour changes animate over 200 ms.
+      QTest::qWait(300);
+      QVERIFY(s.window->grabWindow().scaled(s.window->width() * 3 / 4, s.window->height() * 3 / 4,
+                                            Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                  .save(path));
+    }
+    app_->locale.select(QStringLiteral("en"));
+  }
+
+ private slots:
+  void init() { app_->locale.select(QStringLiteral("en")); }
+
+  void formFollowsTheMainWindow_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("dialog");
+    QTest::addColumn<double>("dialogHeight");
+    QTest::newRow("1000 x 560") << 1000 << 560 << true << 512.0;
+    QTest::newRow("999 x 560") << 999 << 560 << false << 0.0;
+    QTest::newRow("1000 x 559") << 1000 << 559 << false << 0.0;
+    QTest::newRow("1200 x 700") << 1200 << 700 << true << 652.0;
+    QTest::newRow("1200 x 1000") << 1200 << 1000 << true << 680.0;
+  }
+  void formFollowsTheMainWindow() {
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(bool, dialog);
+    QFETCH(double, dialogHeight);
+    SettingsScreen s(width, height);
+    QVERIFY(s.push());
+    QCOMPARE(s.settings->property("dialog").toBool(), dialog);
+    QQuickItem* frame = s.item(dialog ? QStringLiteral("fenetre-parametres") : QStringLiteral("page-parametres"));
+    QVERIFY(frame);
+    if (dialog) {
+      QCOMPARE(frame->width(), 900.0);
+      QCOMPARE(frame->height(), dialogHeight);
+      // The dialog always has room for two panes, with the narrower list.
+      QTRY_VERIFY(s.visible(QStringLiteral("liste-sections")));
+      QCOMPARE(s.item(QStringLiteral("liste-sections"))->width(), 290.0);
+      QCOMPARE(s.state()->selected(), QStringLiteral("profile"));
+      QTRY_VERIFY(s.visible(QStringLiteral("section-profil")));
+      if (height == 1000) shoot(s, QStringLiteral("settings-dialog"));
+    }
+    // Opened once: asking again gives the same window.
+    QCOMPARE(tavro::SettingsLauncher::instance()->pushSettings(s.item(QStringLiteral("dessous")), s.chat.get(),
+                                                               s.session.get(), QString()),
+             s.settings);
+  }
+
+  void pageLayoutFollowsItsWidth_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("twoPanes");
+    QTest::newRow("840 wide") << 840 << true;
+    QTest::newRow("900 wide") << 900 << true;
+    QTest::newRow("839 wide") << 839 << false;
+  }
+  void pageLayoutFollowsItsWidth() {
+    QFETCH(int, width);
+    QFETCH(bool, twoPanes);
+    SettingsScreen s(width, 500);
+    QVERIFY(s.push());
+    QVERIFY(!s.settings->property("dialog").toBool());
+    QTRY_COMPARE(s.visible(QStringLiteral("liste-sections")), twoPanes);
+    QCOMPARE(s.visible(QStringLiteral("liste-sections-seule")), !twoPanes);
+    if (twoPanes) {
+      QCOMPARE(s.item(QStringLiteral("liste-sections"))->width(), 330.0);
+    } else {
+      // Without a section asked for, nothing is pushed over the list.
+      QTest::qWait(20);
+      QCOMPARE(s.item(QStringLiteral("pile-parametres"))->property("depth").toInt(), 1);
+      QVERIFY(s.press(QStringLiteral("section-appearance")));
+      QTRY_VERIFY(s.visible(QStringLiteral("section-apparence")));
+      QTest::keyClick(s.window.get(), Qt::Key_Escape);
+      QTRY_COMPARE(s.item(QStringLiteral("pile-parametres"))->property("depth").toInt(), 1);
+      QVERIFY(s.open());
+      QTest::keyClick(s.window.get(), Qt::Key_Escape);
+      QTRY_VERIFY(!s.open());
+    }
+  }
+
+  void pageColumnStaysAgainstTheStartEdge_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("left to right") << QStringLiteral("en");
+    QTest::newRow("right to left") << QStringLiteral("ar");
+  }
+  void pageColumnStaysAgainstTheStartEdge() {
+    QFETCH(QString, language);
+    app_->locale.select(language);
+    SettingsScreen s(1400, 500);
+    const size_t accountReads = s.requests("GET", "/api/me");
+    QVERIFY(s.push(QStringLiteral("profile")));
+    // Opening asks for the account and usage again.
+    QTRY_VERIFY(s.requests("GET", "/api/me") > accountReads);
+    QQuickItem* pane = s.item(QStringLiteral("volet-section"));
+    QQuickItem* column = s.item(QStringLiteral("colonne-section"));
+    QTRY_VERIFY(pane && column && pane->width() > 1000);
+    QCOMPARE(column->width(), 640.0);
+    const double x = column->mapToItem(pane, QPointF()).x();
+    QCOMPARE(x, language == QLatin1String("ar") ? pane->width() - 24 - 640 : 24.0);
+  }
+
+  void askedSectionIsPushedOnceAfterAFrame() {
+    SettingsScreen s(700, 800);
+    QVERIFY(s.push(QStringLiteral("billing")));
+    QQuickItem* stack = s.item(QStringLiteral("pile-parametres"));
+    // The list first, then the section's page after the frame.
+    QCOMPARE(stack->property("depth").toInt(), 1);
+    QTRY_COMPARE(stack->property("depth").toInt(), 2);
+    QVERIFY(s.visible(QStringLiteral("page-section-billing")));
+    // Back shows the list; resizing does not push it again.
+    QMetaObject::invokeMethod(s.settings, "back");
+    QTRY_COMPARE(stack->property("depth").toInt(), 1);
+    s.window->setWidth(1200);
+    QTRY_VERIFY(s.visible(QStringLiteral("liste-sections")));
+    QCOMPARE(s.state()->selected(), QStringLiteral("billing"));
+    s.window->setWidth(700);
+    QTRY_VERIFY(s.visible(QStringLiteral("liste-sections-seule")));
+    QTest::qWait(30);
+    QCOMPARE(stack->property("depth").toInt(), 1);
+    shoot(s, QStringLiteral("settings-page-list"));
+  }
+
+  void goingToAnotherSectionReplacesThePage() {
+    SettingsScreen s(700, 800);
+    QVERIFY(s.push(QStringLiteral("usage")));
+    QQuickItem* stack = s.item(QStringLiteral("pile-parametres"));
+    QTRY_COMPARE(stack->property("depth").toInt(), 2);
+    QMetaObject::invokeMethod(s.settings, "goToSection", Q_ARG(QVariant, QStringLiteral("billing")));
+    QTRY_VERIFY(s.visible(QStringLiteral("page-section-billing")));
+    QCOMPARE(stack->property("depth").toInt(), 2);
+    // Back returns to the list, not to the page replaced.
+    QTest::keyClick(s.window.get(), Qt::Key_Escape);
+    QTRY_COMPARE(stack->property("depth").toInt(), 1);
+    QVERIFY(s.open());
+  }
+
+  void dialogTakesTheKeyboard() {
+    SettingsScreen s(1200, 800);
+    QVERIFY(s.push());
+    QTRY_VERIFY(s.visible(QStringLiteral("section-profile")));
+    // Tab walks into the window's controls; Escape closes it.
+    QTest::keyClick(s.window.get(), Qt::Key_Tab);
+    QQuickItem* focused = s.window->activeFocusItem();
+    QVERIFY(focused);
+    QVERIFY(s.settings->isAncestorOf(focused));
+    QTest::keyClick(s.window.get(), Qt::Key_Escape);
+    QTRY_VERIFY(!s.open());
+  }
+
+  void askedSectionIsSelectedInTheDialog() {
+    SettingsScreen s(1200, 800);
+    QVERIFY(s.push(QStringLiteral("billing")));
+    QCOMPARE(s.state()->selected(), QStringLiteral("billing"));
+    QTRY_VERIFY(s.visible(QStringLiteral("section-a-venir-billing")) ||
+                s.item(QStringLiteral("section-a-venir-billing")));
+    QVERIFY(s.press(QStringLiteral("section-data")));
+    QCOMPARE(s.state()->selected(), QStringLiteral("data"));
+    QTRY_VERIFY(s.visible(QStringLiteral("section-donnees")));
+  }
+
+  void rowsForAnAccountAndAGuest_data() {
+    QTest::addColumn<bool>("guest");
+    QTest::newRow("account") << false;
+    QTest::newRow("guest") << true;
+  }
+  void rowsForAnAccountAndAGuest() {
+    QFETCH(bool, guest);
+    SettingsScreen s(1200, 900, guest ? Who::guest : Who::account, [](tavro::test::ScreenFixture& f) {
+      std::lock_guard lock(f.svc.state().lock());
+      tavro::fake::DemoAccounts& a = f.accounts();
+      a.features = {{"connectors", {{"available", true}}}, {"messaging", {"telegram"}}};
+      a.usage = {{"window", {{"percent", 42}}}, {"week", {{"percent", 5}}}, {"plan", {{"key", "team"}}}};
+    });
+    (void)tavro::test::finish(s.chat->init());
+    QVERIFY(s.push());
+    SettingsController* state = s.state();
+    if (guest) {
+      QCOMPARE(state->rowKeys(), QStringList({"profile", "appearance", "language", "capabilities", "device", "usage",
+                                              "billing", "organization", "account", "data", "support"}));
+      QCOMPARE(state->headerName(), l10n().planGuest());
+      QVERIFY(state->guestNote());
+      QTRY_VERIFY(s.visible(QStringLiteral("note-invite")));
+    } else {
+      QTRY_COMPARE(state->rowKeys(),
+                   QStringList({"profile", "appearance", "language", "capabilities", "connectors", "device",
+                                "messaging", "usage", "billing", "organization", "account", "data", "support"}));
+      QCOMPARE(state->headerLine(), QStringLiteral("demo@tavro.app"));
+      QVERIFY(!state->guestNote());
+      // The values at the rows' ends.
+      QTRY_COMPARE(state->card(4).at(0).value, QStringLiteral("42%"));
+      QCOMPARE(state->card(4).at(2).value, l10n().planTeam());
+      QCOMPARE(state->card(0).at(1).value, l10n().themeAuto());
+    }
+  }
+
+  void leavesWhenTheSessionEnds_data() {
+    QTest::addColumn<bool>("signOut");
+    QTest::newRow("sign-out") << true;
+    QTest::newRow("another generation") << false;
+  }
+  void leavesWhenTheSessionEnds() {
+    QFETCH(bool, signOut);
+    SettingsScreen s(1200, 800);
+    QVERIFY(s.push(QStringLiteral("data")));
+    QTRY_VERIFY(s.visible(QStringLiteral("supprimer-conversations")));
+    QVERIFY(s.press(QStringLiteral("supprimer-conversations")));
+    QTRY_VERIFY(s.popupOpen(QStringLiteral("confirmation")));
+    if (signOut)
+      (void)tavro::test::finish(s.session->logout());
+    else
+      (void)tavro::test::finish(s.session->restore());
+    QTRY_VERIFY(!s.open());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTRY_VERIFY(!s.popupOpen(QStringLiteral("confirmation")));
+    QCOMPARE(s.requests("DELETE", "/api/conversations"), size_t(0));
+  }
+
+  void secondSnackReplacesTheFirst() {
+    SettingsScreen s(1200, 800);
+    QVERIFY(tavro::SnackHost::instance()->show(QStringLiteral("one")));
+    QVERIFY(tavro::SnackHost::instance()->show(QStringLiteral("two")));
+    QCOMPARE(s.text(QStringLiteral("snackText")), QStringLiteral("two"));
+  }
+
+  void userMenuOpensTheWindow() {
+    SettingsScreen s(1280, 800);
+    tavro::test::ChatScreenWindow screen;
+    screen.open(s.chat.get(), s.session.get());
+    // A creation panel behind the window, which Escape would close (its
+    // page needs no browser engine here).
+    tavro::markBrowserUnavailable();
+    s.chat->setComposerText(QStringLiteral("#script creation site"));
+    (void)s.chat->send();
+    auto* chatScreen = screen.screen->property("state").value<QObject*>();
+    QTRY_VERIFY(chatScreen->property("panelOpen").toBool());
+    auto* sidebar = screen.screen->property("sidebarState").value<tavro::SidebarController*>();
+    QVERIFY(sidebar);
+    sidebar->act(QStringLiteral("settings"));
+    QTRY_VERIFY(s.open());
+    QCOMPARE(tavro::SettingsLauncher::instance()->current()->window(), screen.window.get());
+    QTRY_VERIFY(screen.shown(QStringLiteral("fenetre-parametres")));
+    QVERIFY(!screen.shown(QStringLiteral("page-settings")));
+    // The window takes the key: the panel behind it stays.
+    QTest::keyClick(screen.window.get(), Qt::Key_Escape);
+    QTRY_VERIFY(!s.open());
+    QVERIFY(chatScreen->property("panelOpen").toBool());
+  }
+
+  void guestUpsellOpensTheSignInScreen() {
+    SettingsScreen s(1200, 800, Who::guest);
+    QVERIFY(s.push(QStringLiteral("profile")));
+    QTRY_VERIFY(s.visible(QStringLiteral("invite-creer-compte")));
+    QVERIFY(!s.visible(QStringLiteral("profil-nom")));
+    QVERIFY(s.press(QStringLiteral("invite-creer-compte")));
+    QTRY_VERIFY(!s.open());
+    QCOMPARE(s.window->property("accountScreens").toInt(), 1);
+  }
+};
+
+TAVRO_APP_TEST_MAIN(TestSettingsWindow)
+#include "tst_settings_window.moc"
