@@ -57,8 +57,9 @@ class TestBuildFiles : public QObject {
     QTest::newRow("600 by 400") << picture(600, 400, "PNG") << int(IconProblem::tooSmall) << false << false;
     QTest::newRow("1500 by 1000") << picture(1500, 1000, "PNG") << -1 << true << false;
     QTest::newRow("700 square") << picture(700, 700, "JPEG") << -1 << true << false;
-    QTest::newRow("GIF") << QByteArray("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff\x21\xf9\x04\x01\x00\x00\x00\x00", 30)
-                         << int(IconProblem::format) << false << false;
+    static const char gif[] =
+        "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff\x21\xf9\x04\x01\x00\x00\x00\x00";
+    QTest::newRow("GIF") << QByteArray(gif, sizeof(gif) - 1) << int(IconProblem::format) << false << false;
     QTest::newRow("PNG of 20 bytes") << picture(1024, 1024, "PNG").left(20) << int(IconProblem::format) << false << false;
     QTest::newRow("JPEG without a frame") << jpegHeader(0, 0, 0) << int(IconProblem::format) << false << false;
   }
