@@ -97,6 +97,7 @@ class TestSettingsPages : public tavro::test::ScreenTest {
     shoot(s, QStringLiteral("settings-profile"));
     QVERIFY(s.press(QStringLiteral("profil-enregistrer")));
     QTRY_COMPARE(s.snack(), l10n().profileSaved());
+    QCOMPARE(s.notices.texts, QStringList{l10n().profileSaved()});
     QVERIFY(!profile->dirty());
     QCOMPARE(dumped(lastBody(s, "PATCH", "/api/me")["occupation"]), dumped(Json("Designer")));
     // A cleared field is sent as null, which clears it on the service.
@@ -130,12 +131,16 @@ class TestSettingsPages : public tavro::test::ScreenTest {
     QCOMPARE(profile->displayNameError(), QStringLiteral("Too long."));
     QTRY_COMPARE(s.any(QStringLiteral("profil-appel-erreur"))->property("text").toString(), QStringLiteral("Too long."));
     QCOMPARE(s.snack(), QString());
+    QVERIFY(s.notices.isEmpty());
     // The next attempt clears it first.
     s.svc.on("PATCH", "/api/me", fake::Response::error(500, "boom"));
     profile->save();
     QTRY_VERIFY(!profile->saving());
     QCOMPARE(profile->displayNameError(), QString());
     QVERIFY(s.snack().startsWith(l10n().saveFailed(QString())));
+    // A refusal of the service, not a plain message.
+    QCOMPARE(s.notices.failures.size(), 1);
+    QCOMPARE(s.notices.failures.first().message(), s.snack());
   }
 
   void profileDisplayNameHint_data() {
