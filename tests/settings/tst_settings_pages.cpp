@@ -442,16 +442,35 @@ class TestSettingsPages : public tavro::test::ScreenTest {
     QCOMPARE(s.snack(), l10n().fileSaved(QDir(folder.path()).filePath(day + QStringLiteral(" (2).zip"))));
   }
 
-  void exportRefusedWithUnauthorizedSaysNothing() {
+  void exportRefused_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("told");
+    // 401 and 419 end the session, which says so itself.
+    QTest::newRow("unauthorized") << 401 << "unauthenticated" << false;
+    QTest::newRow("session expired") << 419 << "session_expired" << false;
+    QTest::newRow("server error") << 500 << "server_error" << true;
+  }
+  void exportRefused() {
+    QFETCH(int, status);
+    QFETCH(QString, code);
+    QFETCH(bool, told);
     SettingsScreen s(1200, 900);
-    s.svc.on("GET", "/api/me/export", fake::Response::error(401, "unauthenticated"));
+    s.svc.on("GET", "/api/me/export", fake::Response::error(status, code.toStdString()));
     QVERIFY(s.push(QStringLiteral("data")));
     auto* data = controller<tavro::DataSectionController>(s);
     QPointer<tavro::DataSectionController> alive(data);
     data->exportData();
     QTRY_VERIFY(!alive || !alive->exporting());
     tavro::test::settle();
-    QCOMPARE(s.snack(), QString());
+    if (!told) {
+      QCOMPARE(s.snack(), QString());
+      QVERIFY(s.notices.isEmpty());
+      return;
+    }
+    QCOMPARE(s.notices.failures.size(), 1);
+    QCOMPARE(s.notices.failures.first().message(), l10n().exportFailed(l10n().errorServer()));
+    QCOMPARE(s.snack(), l10n().exportFailed(l10n().errorServer()));
   }
 
   void legalRowsOpenTheSitePages() {
