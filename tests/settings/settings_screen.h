@@ -9,6 +9,7 @@
 #include "demo/content_store.h"
 #include "settings/settings_controller.h"
 #include "settings/settings_launcher.h"
+#include "support/notice_spy.h"
 #include "support/screen_fixture.h"
 #include "widgets/snack_host.h"
 
@@ -26,6 +27,8 @@ enum class Who { account, guest, noPassword };
 struct SettingsScreen : ScreenFixture {
   std::unique_ptr<ChatController> chat;
   QQuickItem* settings = nullptr;
+  /// What reached the snack bar through `Notices` once signed in.
+  NoticeSpy notices;
 
   SettingsScreen(int width, int height, Who who = Who::account,
                  const std::function<void(ScreenFixture&)>& prepare = {})

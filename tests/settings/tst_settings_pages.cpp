@@ -97,6 +97,7 @@ class TestSettingsPages : public tavro::test::ScreenTest {
     shoot(s, QStringLiteral("settings-profile"));
     QVERIFY(s.press(QStringLiteral("profil-enregistrer")));
     QTRY_COMPARE(s.snack(), l10n().profileSaved());
+    QCOMPARE(s.notices.texts, QStringList{l10n().profileSaved()});
     QVERIFY(!profile->dirty());
     QCOMPARE(dumped(lastBody(s, "PATCH", "/api/me")["occupation"]), dumped(Json("Designer")));
     // A cleared field is sent as null, which clears it on the service.
@@ -130,12 +131,16 @@ class TestSettingsPages : public tavro::test::ScreenTest {
     QCOMPARE(profile->displayNameError(), QStringLiteral("Too long."));
     QTRY_COMPARE(s.any(QStringLiteral("profil-appel-erreur"))->property("text").toString(), QStringLiteral("Too long."));
     QCOMPARE(s.snack(), QString());
+    QVERIFY(s.notices.isEmpty());
     // The next attempt clears it first.
     s.svc.on("PATCH", "/api/me", fake::Response::error(500, "boom"));
     profile->save();
     QTRY_VERIFY(!profile->saving());
     QCOMPARE(profile->displayNameError(), QString());
     QVERIFY(s.snack().startsWith(l10n().saveFailed(QString())));
+    // A refusal of the service, not a plain message.
+    QCOMPARE(s.notices.failures.size(), 1);
+    QCOMPARE(s.notices.failures.first().message(), s.snack());
   }
 
   void profileDisplayNameHint_data() {
@@ -437,16 +442,35 @@ class TestSettingsPages : public tavro::test::ScreenTest {
     QCOMPARE(s.snack(), l10n().fileSaved(QDir(folder.path()).filePath(day + QStringLiteral(" (2).zip"))));
   }
 
-  void exportRefusedWithUnauthorizedSaysNothing() {
+  void exportRefused_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("told");
+    // 401 and 419 end the session, which says so itself.
+    QTest::newRow("unauthorized") << 401 << "unauthenticated" << false;
+    QTest::newRow("session expired") << 419 << "session_expired" << false;
+    QTest::newRow("server error") << 500 << "server_error" << true;
+  }
+  void exportRefused() {
+    QFETCH(int, status);
+    QFETCH(QString, code);
+    QFETCH(bool, told);
     SettingsScreen s(1200, 900);
-    s.svc.on("GET", "/api/me/export", fake::Response::error(401, "unauthenticated"));
+    s.svc.on("GET", "/api/me/export", fake::Response::error(status, code.toStdString()));
     QVERIFY(s.push(QStringLiteral("data")));
     auto* data = controller<tavro::DataSectionController>(s);
     QPointer<tavro::DataSectionController> alive(data);
     data->exportData();
     QTRY_VERIFY(!alive || !alive->exporting());
     tavro::test::settle();
-    QCOMPARE(s.snack(), QString());
+    if (!told) {
+      QCOMPARE(s.snack(), QString());
+      QVERIFY(s.notices.isEmpty());
+      return;
+    }
+    QCOMPARE(s.notices.failures.size(), 1);
+    QCOMPARE(s.notices.failures.first().message(), l10n().exportFailed(l10n().errorServer()));
+    QCOMPARE(s.snack(), l10n().exportFailed(l10n().errorServer()));
   }
 
   void legalRowsOpenTheSitePages() {

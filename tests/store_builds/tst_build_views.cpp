@@ -17,6 +17,7 @@
 #include "store_builds/checklist_list_model.h"
 #include "support/api_test_support.h"
 #include "support/copied_texts.h"
+#include "support/notice_spy.h"
 #include "support/qml_window.h"
 #include "support/screen_test.h"
 #include "theme/theme_controller.h"
@@ -193,12 +194,14 @@ class TestBuildViews : public tavro::test::ScreenTest {
     SnackHost::instance()->setBar(&bar);
     SnackHost::instance()->hide();
     BvOpener opener(opens);
+    test::NoticeSpy notices;
     const std::optional<bool> opened = test::finish(openBuildLink(address)).value;
     QCOMPARE(opened, std::optional<bool>(opens && reachesOpener));
     QCOMPARE(opener.opened.size(), reachesOpener ? 1 : 0);
+    QCOMPARE(notices.texts, snack.isEmpty() ? QStringList() : QStringList{snack});
     QCOMPARE(SnackHost::instance()->message(), snack);
-    QVERIFY(!SnackHost::instance()->message().contains(QLatin1String("/home")));
-    QVERIFY(!SnackHost::instance()->message().contains(QLatin1String("SECRET")));
+    QVERIFY(!notices.texts.join(u' ').contains(QLatin1String("/home")));
+    QVERIFY(!notices.texts.join(u' ').contains(QLatin1String("SECRET")));
     SnackHost::instance()->setBar(nullptr);
   }
 
@@ -258,6 +261,7 @@ class TestBuildViews : public tavro::test::ScreenTest {
 
   void guideLinesAndCopies() {
     test::CopiedTexts copied;
+    test::NoticeSpy notices;
     QQuickItem bar;
     SnackHost::instance()->setBar(&bar);
     test::QmlWindow w(test::themedWindow(520, 760, kGuide));
@@ -269,6 +273,7 @@ class TestBuildViews : public tavro::test::ScreenTest {
     QCOMPARE(lines, 2);
     QVERIFY(test::clickItem(w.item("copie-vide"), "copier"));
     QCOMPARE(copied.texts, QStringList{QString()});
+    QCOMPARE(notices.texts, QStringList{l10n().storeBuildValueCopied()});
     QCOMPARE(SnackHost::instance()->message(), l10n().storeBuildValueCopied());
     QVERIFY(test::clickItem(w.item("copie-mono"), "copier"));
     QCOMPARE(copied.texts.last(), QStringLiteral("com.cafe.app"));

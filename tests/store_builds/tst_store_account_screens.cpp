@@ -20,6 +20,7 @@
 #include "store_builds/store_account_form_controller.h"
 #include "store_builds/store_build_controller.h"
 #include "support/api_test_support.h"
+#include "support/notice_spy.h"
 #include "support/screen_fixture.h"
 #include "support/qml_window.h"
 #include "support/screen_test.h"
@@ -336,10 +337,13 @@ class TestStoreAccountScreens : public tavro::test::ScreenTest {
     QTest::qWait(50);
     QCOMPARE(f.deletes("/api/build/accounts/1"), size_t(0));
 
-    // A failed check leaves the row and says why.
+    // A failed check leaves the row and says why, as a refusal of the service.
     f.svc.on("POST", "/api/build/accounts/1/check", fake::Response::error(500, "server_error", "boom"));
+    tavro::test::NoticeSpy notices;
     QVERIFY(f.click("verifier-1"));
     QTRY_COMPARE(SnackHost::instance()->message(), l10n().errorServer());
+    QCOMPARE(notices.failures.size(), 1);
+    QCOMPARE(notices.failures.first().message(), l10n().errorServer());
     QVERIFY(f.shown("compte-1"));
     QTRY_VERIFY(f.shown("verifier-1"));
 
@@ -350,6 +354,7 @@ class TestStoreAccountScreens : public tavro::test::ScreenTest {
     QTRY_VERIFY(!f.item("compte-1"));
     QCOMPARE(f.deletes("/api/build/accounts/1"), size_t(1));
     QTRY_COMPARE(SnackHost::instance()->message(), l10n().storeBuildAccountDeleted());
+    QCOMPARE(notices.texts, (QStringList{l10n().errorServer(), l10n().storeBuildAccountDeleted()}));
     QTRY_VERIFY(f.shown("aucun-compte-google"));
     QCOMPARE(f.item("ajouter-google")->property("filled").toBool(), true);
   }

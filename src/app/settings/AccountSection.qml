@@ -19,7 +19,6 @@ ColumnLayout {
     AccountSectionController {
         id: account
         session: page.host ? page.host.session : null
-        onSnack: (message) => SnackHost.show(message)
         onSessionsRevoked: devices.reload()
     }
 

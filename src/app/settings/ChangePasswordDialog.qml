@@ -20,7 +20,6 @@ AppDialog {
     ChangePasswordController {
         id: form
         session: dialog.session
-        onSnack: (message) => SnackHost.show(message)
         onChanged: dialog.close()
     }
 

@@ -19,7 +19,6 @@ ColumnLayout {
         id: dataState
         session: page.host ? page.host.session : null
         chat: page.host ? page.host.chat : null
-        onSnack: (message) => SnackHost.show(message)
     }
 
     SettingsGuestUpsell {

@@ -19,7 +19,6 @@ AppDialog {
     DeleteAccountController {
         id: form
         session: dialog.session
-        onSnack: (message) => SnackHost.show(message)
     }
 
     contentItem: Flickable {

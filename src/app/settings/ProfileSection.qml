@@ -18,7 +18,6 @@ ColumnLayout {
     ProfileSectionController {
         id: profile
         session: page.host ? page.host.session : null
-        onSnack: (message) => SnackHost.show(message)
     }
 
     SettingsGuestUpsell {

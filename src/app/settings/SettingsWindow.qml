@@ -62,7 +62,6 @@ Item {
         chat: root.chat
         asked: root.asked
         onLeaveRequested: root.closed()
-        onSnack: (message) => SnackHost.show(message)
     }
 
     Component.onCompleted: {

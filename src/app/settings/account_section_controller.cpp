@@ -5,9 +5,9 @@
 #include "api/api_exception.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
+#include "main/notice_controller.h"
 #include "main/session_controller.h"
 #include "util/format.h"
-#include "widgets/snack_host.h"
 
 namespace tavro {
 
@@ -55,16 +55,13 @@ QCoro::Task<bool> AccountSectionController::revokeSessionsTask() {
   revoking_ = true;
   emit revokingChanged();
   QCoro::Task<> call = session_->revokeOtherSessions();
-  bool done = false;
-  try {
-    co_await std::move(call);
-    done = true;
-    if (self) {
-      emit snack(AppLocalizations::of().sessionsRevoked());
-      emit sessionsRevoked();
-    }
-  } catch (const ApiException& error) {
-    if (self && !error.endsSession()) emit snack(AppLocalizations::of().actionFailed(error.message()));
+  QCoro::Task<bool> reporting = NoticeController::instance()->reportFailure(
+      std::move(call), self.data(),
+      [](const ApiException& refused) { return AppLocalizations::of().actionFailed(refused.message()); });
+  const bool done = co_await std::move(reporting);
+  if (done && self) {
+    NoticeController::instance()->inform(AppLocalizations::of().sessionsRevoked());
+    emit sessionsRevoked();
   }
   if (self) {
     revoking_ = false;
@@ -122,7 +119,7 @@ QCoro::Task<> ChangePasswordController::submitTask() {
     if (!self) co_return;
     submitting_ = false;
     emit submittingChanged();
-    emit snack(AppLocalizations::of().passwordChanged());
+    NoticeController::instance()->inform(AppLocalizations::of().passwordChanged());
     emit changed();
     co_return;
   } catch (const ApiException& error) {
@@ -180,8 +177,8 @@ QCoro::Task<> DeleteAccountController::submitTask() {
   try {
     co_await std::move(call);
     // Stays busy: the end of the session closes the window and this dialog,
-    // maybe before this line, so the message goes straight to the bar.
-    if (SnackHost* host = SnackHost::instance()) host->show(AppLocalizations::of().accountDeleted());
+    // maybe before this line, so the message goes by the app-wide route.
+    NoticeController::instance()->inform(AppLocalizations::of().accountDeleted());
   } catch (const ApiException& error) {
     if (!self) co_return;
     error_ = error.fieldError(QStringLiteral("password")).value_or(error.message());

@@ -46,7 +46,6 @@ class AccountSectionController : public QObject {
   void sessionChanged();
   void accountChanged();
   void revokingChanged();
-  void snack(const QString& message);
   /// The other sessions ended (the devices list reloads).
   void sessionsRevoked();
 
@@ -99,7 +98,6 @@ class ChangePasswordController : public QObject {
   void submittingChanged();
   /// The password was changed: the dialog closes.
   void changed();
-  void snack(const QString& message);
 
  private:
   QCoro::Task<> submitTask();
@@ -141,7 +139,6 @@ class DeleteAccountController : public QObject {
   void passwordChanged();
   void errorChanged();
   void busyChanged();
-  void snack(const QString& message);
 
  private:
   QCoro::Task<> submitTask();

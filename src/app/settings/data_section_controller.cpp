@@ -7,6 +7,7 @@
 #include "api/api_exception.h"
 #include "chat/chat_controller.h"
 #include "l10n/app_localizations.h"
+#include "main/notice_controller.h"
 #include "main/session_controller.h"
 #include "settings/settings_chat_seam.h"
 #include "util/clock.h"
@@ -56,15 +57,17 @@ QCoro::Task<> DataSectionController::exportTask(std::optional<QRectF> origin) {
     const SaveResult result = co_await std::move(saving);
     if (self) {
       if (result.outcome == SaveOutcome::saved && result.path)
-        emit snack(AppLocalizations::of().fileSaved(*result.path));
+        NoticeController::instance()->inform(AppLocalizations::of().fileSaved(*result.path));
       else if (result.outcome == SaveOutcome::downloaded)
-        emit snack(AppLocalizations::of().downloadStarted());
+        NoticeController::instance()->inform(AppLocalizations::of().downloadStarted());
     }
   } catch (const ApiException& error) {
-    if (self && !error.endsSession()) emit snack(AppLocalizations::of().exportFailed(error.message()));
+    if (self)
+      NoticeController::instance()->reportRefusal(
+          error, [](const ApiException& refused) { return AppLocalizations::of().exportFailed(refused.message()); });
   } catch (const std::exception& error) {
     qCWarning(lcSettings).noquote() << "Export impossible :" << error.what();
-    if (self) emit snack(AppLocalizations::of().exportFailed(AppLocalizations::of().noteError()));
+    if (self) NoticeController::instance()->inform(AppLocalizations::of().exportFailed(AppLocalizations::of().noteError()));
   }
   if (self) {
     exporting_ = false;
@@ -78,19 +81,18 @@ QCoro::Task<> DataSectionController::deleteAllTask() {
   if (!chat_) co_return;
   QPointer<DataSectionController> self(this);
   QCoro::Task<> deleting = settings_chat::deleteAllConversations(chat_);
-  try {
-    co_await std::move(deleting);
-    if (self) emit snack(AppLocalizations::of().allConversationsDeleted());
-  } catch (const ApiException& error) {
-    if (self && !error.endsSession()) emit snack(AppLocalizations::of().actionFailed(error.message()));
-  }
+  QCoro::Task<bool> reporting = NoticeController::instance()->reportFailure(
+      std::move(deleting), self.data(),
+      [](const ApiException& refused) { return AppLocalizations::of().actionFailed(refused.message()); });
+  const bool done = co_await std::move(reporting);
+  if (done && self) NoticeController::instance()->inform(AppLocalizations::of().allConversationsDeleted());
 }
 
 void DataSectionController::openSitePage(const QString& path) {
   [](QString page, QPointer<DataSectionController> self) -> QCoro::Task<> {
     QCoro::Task<bool> opening = tavro::openSitePage(page);
     const bool opened = co_await std::move(opening);
-    if (!opened && self) emit self->snack(AppLocalizations::of().linkOpenFailed(sitePageAddress(page).toString()));
+    if (!opened && self) NoticeController::instance()->inform(AppLocalizations::of().linkOpenFailed(sitePageAddress(page).toString()));
   }(path, QPointer<DataSectionController>(this));
 }
 

@@ -50,7 +50,6 @@ class DataSectionController : public QObject {
   void sessionChanged();
   void chatChanged();
   void exportingChanged();
-  void snack(const QString& message);
 
  private:
   QPointer<SessionController> session_;

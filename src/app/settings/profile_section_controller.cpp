@@ -5,6 +5,7 @@
 #include "api/api_exception.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
+#include "main/notice_controller.h"
 #include "main/session_controller.h"
 #include "util/format.h"
 
@@ -115,14 +116,15 @@ QCoro::Task<> ProfileSectionController::saveTask() {
     if (!self) co_return;
     saved_ = sending;
     emit fieldsChanged();
-    emit snack(AppLocalizations::of().profileSaved());
+    NoticeController::instance()->inform(AppLocalizations::of().profileSaved());
   } catch (const ApiException& error) {
     if (!self) co_return;
     if (!error.endsSession()) {
       for (const QString& field : profileFields())
         if (const std::optional<QString> text = error.fieldError(field)) errors_.insert(field, *text);
       if (errors_.isEmpty())
-        emit snack(AppLocalizations::of().saveFailed(error.message()));
+        NoticeController::instance()->reportRefusal(
+            error, [](const ApiException& refused) { return AppLocalizations::of().saveFailed(refused.message()); });
       else
         emit errorsChanged();
     }

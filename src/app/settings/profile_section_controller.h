@@ -79,7 +79,6 @@ class ProfileSectionController : public QObject {
   void fieldsChanged();
   void savingChanged();
   void errorsChanged();
-  void snack(const QString& message);
 
  private:
   QCoro::Task<> saveTask();

@@ -7,12 +7,12 @@
 #include "l10n/l10n.h"
 #include "main/appearance_controller.h"
 #include "main/locale_controller.h"
+#include "main/notice_controller.h"
 #include "main/session_controller.h"
 #include "settings/settings_chat_seam.h"
 #include "sidebar/sidebar_labels.h"
 #include "util/format.h"
 #include "util/site_pages.h"
-#include "widgets/snack_host.h"
 
 namespace tavro {
 
@@ -161,7 +161,7 @@ void SettingsController::openSitePage(const QString& path) {
   [](QString page, QPointer<SettingsController> self) -> QCoro::Task<> {
     QCoro::Task<bool> opening = tavro::openSitePage(page);
     const bool opened = co_await std::move(opening);
-    if (!opened && self) emit self->snack(AppLocalizations::of().linkOpenFailed(sitePageAddress(page).toString()));
+    if (!opened && self) NoticeController::instance()->inform(AppLocalizations::of().linkOpenFailed(sitePageAddress(page).toString()));
   }(path, self);
 }
 

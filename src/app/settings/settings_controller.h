@@ -94,7 +94,6 @@ class SettingsController : public QObject {
   void headerChanged();
   /// The window and everything above it should close (posted after a frame).
   void leaveRequested();
-  void snack(const QString& message);
 
  private:
   void rebuild();

@@ -15,11 +15,10 @@ BuildScreenFrame {
     StoreAccountsController {
         id: accountsState
         controller: screen.controller
-        onSnack: (message) => SnackHost.show(message)
     }
 
     function add(kind) {
-        const done = (account) => { if (account) SnackHost.show(screen.l10n.storeBuildAccountAdded) }
+        const done = (account) => { if (account) Notices.inform(screen.l10n.storeBuildAccountAdded) }
         if (kind === "apple") screen.pages.addAppleAccount(done)
         else screen.pages.addGoogleAccount(done)
     }

@@ -8,12 +8,12 @@
 
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
+#include "main/notice_controller.h"
 #include "store_builds/build_icon_picture.h"
 #include "store_builds/store_build_texts.h"
 #include "util/clipboard.h"
 #include "util/format.h"
 #include "util/links.h"
-#include "widgets/snack_host.h"
 
 namespace tavro {
 
@@ -94,7 +94,7 @@ QCoro::Task<bool> openBuildLink(QString address) {
   }
   if (!opened)
     if (const AppLocalizations* l10n = viewsCatalog())
-      if (SnackHost* snacks = SnackHost::instance()) snacks->show(l10n->linkOpenFailed(buildLinkShownName(url)));
+      NoticeController::instance()->inform(l10n->linkOpenFailed(buildLinkShownName(url)));
   co_return opened;
 }
 
@@ -209,7 +209,7 @@ void BuildViews::openLink(const QString& address) {
 void BuildViews::copyValue(const QString& value) {
   if (!copyToClipboard(value)) return;
   if (const AppLocalizations* l10n = viewsCatalog())
-    if (SnackHost* snacks = SnackHost::instance()) snacks->show(l10n->storeBuildValueCopied());
+    NoticeController::instance()->inform(l10n->storeBuildValueCopied());
 }
 
 }  // namespace tavro

@@ -3,6 +3,7 @@
 #include "api/api_exception.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
+#include "main/notice_controller.h"
 #include "store_builds/build_views.h"
 #include "store_builds/store_build_texts.h"
 
@@ -12,6 +13,10 @@ using namespace storebuild;
 
 namespace {
 const AppLocalizations& accountsCatalog() { return *L10n::instance()->l10n(); }
+
+NoticeController::Wording refusalWording() {
+  return [](const ApiException& refused) { return buildApiErrorText(accountsCatalog(), refused); };
+}
 }  // namespace
 
 StoreAccountsController::StoreAccountsController(QObject* parent)
@@ -83,7 +88,7 @@ QCoro::Task<> StoreAccountsController::checkTask(QString accountId) {
   }
   if (!self) co_return;
   setBusy(accountId, false);
-  if (failure && !failure->endsSession()) emit snack(buildApiErrorText(accountsCatalog(), *failure));
+  if (failure) NoticeController::instance()->reportRefusal(*failure, refusalWording());
 }
 
 QCoro::Task<> StoreAccountsController::removeTask(QString accountId) {
@@ -99,8 +104,8 @@ QCoro::Task<> StoreAccountsController::removeTask(QString accountId) {
   }
   if (!self) co_return;
   setBusy(accountId, false);
-  if (!failure) emit snack(accountsCatalog().storeBuildAccountDeleted());
-  else if (!failure->endsSession()) emit snack(buildApiErrorText(accountsCatalog(), *failure));
+  if (!failure) NoticeController::instance()->inform(accountsCatalog().storeBuildAccountDeleted());
+  else NoticeController::instance()->reportRefusal(*failure, refusalWording());
 }
 
 }  // namespace tavro

@@ -1,7 +1,7 @@
 #pragma once
 // The store accounts screen: the linked accounts of each store as lists,
 // and per row one operation at a time (verify again, remove), whose
-// outcomes come back as snack messages. Everything else lives in the hub's
+// outcomes are told through `Notices`. Everything else lives in the hub's
 // StoreBuildController, which outlives the screen.
 
 #include <QtQml/qqmlregistration.h>
@@ -59,8 +59,6 @@ class StoreAccountsController : public QObject {
  signals:
   void controllerChanged();
   void busyChanged();
-  /// A message for the snack bar, in the interface language.
-  void snack(const QString& message);
 
  private:
   void refresh();
