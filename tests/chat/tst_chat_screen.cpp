@@ -7,6 +7,7 @@
 #include <functional>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -654,11 +655,23 @@ class TestChatScreen : public tavro::test::ScreenTest {
     QVERIFY(f.chat.idle());
     QTRY_VERIFY(f.item(QStringLiteral("answer-") + draftReply));
     if (reopened) {
-      // Its tile clicked while it is open: the service's copy replaces the rows.
+      // Its tile clicked while it is open: the service's copy replaces the
+      // messages, which stay the same rows under their local keys, so no
+      // view of theirs is dropped (a dropped reply view could stay drawn).
+      const QStringList keys = f.chat.keys();
+      const QPointer<QQuickItem> replyView = f.item(QStringLiteral("message-") + draftReply);
+      QVERIFY(replyView);
       const QString made = f.chat.chat->currentIdText();
+      // The streamed reply knows when it started; the service's copy does not.
+      QVERIFY(f.chat.chat->openMessages().last().startedAt());
       f.chat.chat->open(made);
-      QTRY_VERIFY(!f.chat.chat->loadingMessages());
+      QTRY_VERIFY(!f.chat.chat->openMessages().last().startedAt());
+      QVERIFY(!f.chat.chat->loadingMessages());
       QVERIFY(f.chat.idle());
+      QCOMPARE(f.chat.keys(), keys);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      QVERIFY(replyView);
+      QCOMPARE(replyView.data(), f.item(QStringLiteral("message-") + draftReply));
     }
 
     f.chat.chat->open(fetched);

@@ -28,6 +28,20 @@ QList<ChatMessage> withFailureNotes(QList<ChatMessage> fetched, const QList<Chat
   return fetched;
 }
 
+// A message sent in this session keeps its local key in the service's copy:
+// it stays the same row, so its view, panel and place are not made anew.
+QList<ChatMessage> withLocalKeys(QList<ChatMessage> fetched, const QList<ChatMessage>& cached) {
+  QHash<QString, QString> localKeys;
+  for (const ChatMessage& seen : cached)
+    if (seen.hasServerId() && !seen.localKey().isEmpty() && seen.localKey() != seen.id())
+      localKeys.insert(seen.id(), seen.localKey());
+  if (localKeys.isEmpty()) return fetched;
+  for (ChatMessage& m : fetched)
+    if (m.hasServerId())
+      if (const auto it = localKeys.constFind(m.id()); it != localKeys.cend()) m = m.copyWith({.localKey = *it});
+  return fetched;
+}
+
 }  // namespace
 
 void ConversationListController::patchConversation(const QString& id, const Conversation::Changes& change) {
@@ -89,7 +103,7 @@ QCoro::Task<> ChatController::openConversation(QString id) {
     const ConversationDetail detail = co_await std::move(fetching);
     if (!self || disposed_) co_return;
     if (replies_->conversationKey() != id) {
-      setCache(id, withFailureNotes(detail.messages(), messagesOf(id)));
+      setCache(id, withLocalKeys(withFailureNotes(detail.messages(), messagesOf(id)), messagesOf(id)));
       list_->replaceConversation(detail.conversation());
       publications_->adopt(id, detail.publication());
     }

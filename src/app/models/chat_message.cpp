@@ -95,6 +95,7 @@ ChatMessage ChatMessage::copyWith(const Changes& c) const {
   if (c.clearFeedback) d.feedback.reset();
   take(d.files, c.files);
   take(d.id, c.id);
+  take(d.localKey, c.localKey);
   take(d.mediaJobs, c.mediaJobs);
   take(d.memoryUpdates, c.memoryUpdates);
   take(d.note, c.note);

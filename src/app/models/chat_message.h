@@ -126,6 +126,7 @@ class ChatMessage {
     std::optional<QString> feedback;
     std::optional<QList<GeneratedFile>> files;
     std::optional<QString> id;
+    std::optional<QString> localKey;
     std::optional<QList<MediaJob>> mediaJobs;
     std::optional<QList<MemoryUpdate>> memoryUpdates;
     std::optional<MessageNote> note;
