@@ -86,12 +86,12 @@ void BM_ChatReply(benchmark::State& state) {
     QObject::connect(&chat, &tavro::ChatController::changed, [&] { ++notified; });
     QObject::connect(chat.messages(), &QAbstractItemModel::dataChanged, [&] { ++changedRows; });
     QObject::connect(chat.replies(), &tavro::ReplySessionController::replyChanged, [&] { ++replyChanged; });
-    chat.setComposerText(QStringLiteral("Bonjour"));
+    chat.composer()->setText(QStringLiteral("Bonjour"));
     state.ResumeTiming();
     QElapsedTimer timer;
     timer.start();
-    (void)chat.send();
-    runUntil([&] { return !chat.replyInProgress(); });
+    (void)chat.replies()->send();
+    runUntil([&] { return !chat.replies()->replyInProgress(); });
     elapsedMs += double(timer.nsecsElapsed()) / 1e6;
     state.PauseTiming();
     notifications += notified;

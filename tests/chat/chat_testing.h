@@ -88,12 +88,12 @@ struct ChatFixture {
 
   /// Runs the event loop until no reply is in progress.
   bool idle(int timeoutMs = kDefaultWaitMs) {
-    return runUntil([&] { return !chat->replyInProgress(); }, timeoutMs);
+    return runUntil([&] { return !chat->replies()->replyInProgress(); }, timeoutMs);
   }
   /// Sends and waits for the reply to end.
   bool sendAndWait(const QString& text) {
-    chat->setComposerText(text);
-    (void)chat->send();
+    chat->composer()->setText(text);
+    (void)chat->replies()->send();
     return idle();
   }
   /// The cached message with this local key (a default message when none).

@@ -173,8 +173,8 @@ class TestComposerState : public tavro::test::ScreenTest {
     // without waiting: those answers are in before listening, and two more
     // loads are awaited after them.
     QVERIFY(tavro::test::runUntil([&] { return chat.requests("GET", "/api/usage") >= size_t(4 + foregrounds); }));
-    QVERIFY(tavro::test::finish(chat.chat->refreshUsage()).done);
-    QVERIFY(tavro::test::finish(chat.chat->loadConversations(true)).done);
+    QVERIFY(tavro::test::finish(chat.chat->conversations()->refreshUsage()).done);
+    QVERIFY(tavro::test::finish(chat.chat->conversations()->loadConversations(true)).done);
     for (const QString& key : replies.first(2))
       QTRY_VERIFY(tavro::test::visibleOnScreen(screen.overlayItem(QStringLiteral("creation-") + key)));
     QTRY_VERIFY(tavro::test::visibleOnScreen(screen.overlayItem(QStringLiteral("modifications-prop-1"))));

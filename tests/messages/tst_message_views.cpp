@@ -323,7 +323,7 @@ class TestMessageViews : public QObject {
 
   void likingALikedReplyWithdrawsIt() {
     ViewFixture f;
-    QVERIFY(!tavro::test::finish(f.chat.chat->rate(f.chat.at("m_2"), QStringLiteral("up"))).error);
+    QVERIFY(!tavro::test::finish(f.chat.chat->publications()->rate(f.chat.at("m_2"), QStringLiteral("up"))).error);
     f.show(f.chat.at("m_2"));
     QTRY_VERIFY(f.shown("jaime"));
     QVERIFY(f.item("jaime")->property("active").toBool());
@@ -444,14 +444,14 @@ class TestMessageViews : public QObject {
     QTRY_VERIFY(f.popupOpen("menu-message"));
     QVERIFY(f.click("menu-modifier"));
     QTRY_VERIFY(f.controller()->editing());
-    QCOMPARE(f.chat.chat->composerText(), f.chat.at("m_1").content());
+    QCOMPARE(f.chat.chat->composer()->text(), f.chat.at("m_1").content());
 
     // While a reply streams there is no Edit.
     f.chat.chat->cancelEditing();
     f.chat.svc.state().slot<fake::ContentStore>().replyDelayMs = 200;
-    f.chat.chat->setComposerText(QStringLiteral("Encore"));
-    (void)f.chat.chat->send();
-    QTRY_VERIFY(f.chat.chat->replyInProgress());
+    f.chat.chat->composer()->setText(QStringLiteral("Encore"));
+    (void)f.chat.chat->replies()->send();
+    QTRY_VERIFY(f.chat.chat->replies()->replyInProgress());
     QTRY_VERIFY(!f.controller()->canEdit());
     QMetaObject::invokeMethod(f.popup("menu-message"), "open");
     QTRY_VERIFY(f.popupOpen("menu-message"));

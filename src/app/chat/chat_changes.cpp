@@ -45,12 +45,12 @@ std::optional<WorkspaceFolder> ChatController::workspaceFolderOf(const ChatMessa
 }
 
 std::optional<WorkspaceFolder> ChatController::workspaceFolder() const {
-  if (isGuest_ || !features() || !features()->workspace()) return std::nullopt;
+  if (isGuest_ || !list_->features() || !list_->features()->workspace()) return std::nullopt;
   return workspace_->folderFor(openKey());
 }
 
 QCoro::Task<std::optional<WorkspaceFolder>> ChatController::openWorkspaceFolder() {
-  if (isGuest_ || !features() || !features()->workspace()) co_return std::nullopt;
+  if (isGuest_ || !list_->features() || !list_->features()->workspace()) co_return std::nullopt;
   QCoro::Task<std::optional<WorkspaceFolder>> picking = workspace_->pick(openKey());
   co_return co_await std::move(picking);
 }

@@ -62,8 +62,8 @@ ChatController::ChatController(ApiClient& api, DeviceController* device, bool gu
   connect(list_, &ConversationListController::usageChanged, this, &ChatController::onUsageChanged);
   connect(list_, &ConversationListController::featuresLoadEnded, this, &ChatController::onFeaturesLoaded);
   // The composer's rules read the account, usage and features; `notify` rechecks them.
-  composer_->setRules({.tierAllowed = [this](TavroTier tier) { return isTierAllowed(tier); },
-                       .researchAllowed = [this] { return !isGuest_ && features() && features()->research(); },
+  composer_->setRules({.tierAllowed = [this](TavroTier tier) { return guestLimits_->isTierAllowed(tier); },
+                       .researchAllowed = [this] { return !isGuest_ && list_->features() && list_->features()->research(); },
                        .textLimit = [this]() -> std::optional<qint64> {
                          if (!isGuest_) return std::nullopt;
                          return characterLimit();
@@ -83,9 +83,9 @@ ChatController::~ChatController() { dispose(); }
 QCoro::Task<> ChatController::init() {
   QPointer<ChatController> self(this);
   // Started together, awaited in turn.
-  QCoro::Task<> list = loadConversations();
-  QCoro::Task<> usage = refreshUsage();
-  QCoro::Task<> features = loadFeatures();
+  QCoro::Task<> list = list_->loadConversations();
+  QCoro::Task<> usage = list_->refreshUsage();
+  QCoro::Task<> features = list_->loadFeatures();
   co_await std::move(list);
   co_await std::move(usage);
   co_await std::move(features);
@@ -104,9 +104,9 @@ void ChatController::syncAccount(bool guest) {
     guestLimits_->reset();
     notify();
     // Not awaited: each load reports to the state itself.
-    refreshUsage();
-    loadConversations(true);
-    loadFeatures();
+    list_->refreshUsage();
+    list_->loadConversations(true);
+    list_->loadFeatures();
   });
 }
 

@@ -123,7 +123,7 @@ class ChatController : public QObject {
   /// The open conversation is being fetched and nothing of it is cached.
   Q_PROPERTY(bool loadingMessages READ loadingMessages NOTIFY conversationsChanged)
   /// The sites of the conversations, the hosting partner, ratings and generated files.
-  Q_PROPERTY(tavro::PublicationsController* publications READ publicationsController CONSTANT)
+  Q_PROPERTY(tavro::PublicationsController* publications READ publications CONSTANT)
 
  public:
   /// The key of the conversation written before it exists on the service.
@@ -177,64 +177,21 @@ class ChatController : public QObject {
   std::optional<ChatMessage> messageByKey(const QString& localKey) const;
   bool loadingMessages() const { return loadingMessages_; }
 
-  // The reply in progress (forwards to the reply session).
-  bool sending() const { return replies_->sending(); }
-  bool streaming() const { return replies_->streaming(); }
-  bool replyInProgress() const { return replies_->replyInProgress(); }
-  const std::optional<ChatMessage>& refusedRetry() const { return replies_->refusedRetry(); }
-
-  // Composer and editing (forwards to the composer).
-  QString composerText() const { return composer_->text(); }
-  void setComposerText(const QString& text) { composer_->setText(text); }
-  bool isEditing() const { return composer_->isEditing(); }
-  const std::optional<ChatMessage>& editing() const { return composer_->editing(); }
-
-  // Sending, editing, retrying, stopping (forwards to the reply session).
-  QCoro::Task<> send(std::optional<QString> text = std::nullopt) { return replies_->send(std::move(text)); }
-  bool canEdit(const ChatMessage& message) const { return replies_->canEdit(message); }
+  // Editing: the composer takes the message's text.
   void startEditing(const ChatMessage& message);
   Q_INVOKABLE void cancelEditing();
-  bool canRetry(const ChatMessage& message) const { return replies_->canRetry(message); }
-  QCoro::Task<> retry(ChatMessage message) { return replies_->retry(std::move(message)); }
-  QCoro::Task<> retryRefused() { return replies_->retryRefused(); }
-  void stop() { replies_->stop(); }
-  /// Research is on for the next message (and allowed).
-  bool research() const { return composer_->research(); }
-  void setResearch(bool on) { composer_->setResearch(on); }
-
-  void sendComposer() { replies_->sendComposer(); }
-  void sendText(const QString& text) { replies_->sendText(text); }
-  void retryKey(const QString& localKey) { replies_->retryKey(localKey); }
 
   // Notices, guest limits and the tier.
   const ChatNotice& notice() const { return notice_; }
   Q_INVOKABLE void dismissNotice();
   bool isGuest() const { return isGuest_; }
   bool guest() const { return isGuest_; }
-  const std::optional<Usage>& usage() const { return list_->usage(); }
-  /// What blocks a guest at `now` (default: the current time).
-  std::optional<GuestBlock> guestBlock(std::optional<QDateTime> now = std::nullopt) const {
-    return guestLimits_->guestBlock(std::move(now));
-  }
-  std::optional<qint64> guestQuestionsLeft() const { return guestLimits_->questionsLeft(); }
-  bool guestConversationFull() const { return guestLimits_->conversationFull(); }
-  bool inputTooLong() const { return composer_->inputTooLong(); }
-  TavroTier tier() const { return composer_->tier(); }
-  ComposerState::Tier tierChoice() const { return composer_->tierChoice(); }
-  bool isTierAllowed(TavroTier tier) const { return guestLimits_->isTierAllowed(tier); }
   /// False, changing nothing, when the tier is not allowed.
   bool setTier(TavroTier tier);
 
   /// The longest question a guest may send (the usage limit, else 4000).
   qint64 messageCharacterLimit() const { return characterLimit(); }
 
-  // The list side (ConversationListController), for the other parts of the chat state.
-  const std::optional<AiFeatures>& features() const { return list_->features(); }
-  bool featuresLoaded() const { return list_->featuresLoaded(); }
-  /// Reloads the conversation list; a silent load shows no loading state and no error.
-  QCoro::Task<> loadConversations(bool silent = false) { return list_->loadConversations(silent); }
-  QCoro::Task<> refreshUsage() { return list_->refreshUsage(); }
-  QCoro::Task<> loadFeatures() { return list_->loadFeatures(); }
   Q_INVOKABLE void requestComposerFocus();
   Q_INVOKABLE void requestSearchFocus();
 
@@ -244,8 +201,6 @@ class ChatController : public QObject {
   /// Back to the draft, to be created in `projectId` when given.
   void newConversation(std::optional<QString> projectId = std::nullopt);
   Q_INVOKABLE void leaveDraftProject();
-  /// Shown at once; put back when the service refuses. Throws ApiException.
-  QCoro::Task<> setStarred(QString id, bool starred) { return list_->setStarred(std::move(id), starred); }
   /// Throws ApiException; nothing local changes then.
   QCoro::Task<> deleteConversation(QString id);
   QCoro::Task<> deleteAllConversations();
@@ -255,8 +210,7 @@ class ChatController : public QObject {
   std::optional<Conversation> current() const;
   QString currentTitle() const;
   std::optional<QString> currentProjectId() const;
-  std::optional<Project> currentProject() const { return projectById(currentProjectId()); }
-  std::optional<Project> projectById(const std::optional<QString>& id) const { return list_->projectById(id); }
+  std::optional<Project> currentProject() const { return list_->projectById(currentProjectId()); }
   const std::optional<ApiException>& loadError() const { return loadError_; }
   const std::optional<QString>& draftProjectId() const { return draftProjectId_; }
 
@@ -278,36 +232,10 @@ class ChatController : public QObject {
   std::optional<WorkspaceFolder> workspaceFolder() const;
   QCoro::Task<std::optional<WorkspaceFolder>> openWorkspaceFolder();
   void closeWorkspaceFolder();
-  void updateConnectorAction(const QString& localKey, const ConnectorActionCard& card) {
-    replies_->tools().updateConnectorAction(localKey, card);
-  }
   QList<ActiveConnector> activeConnectors() const;
-  const QSet<QString>& readCapped() const { return replies_->tools().readCapped(); }
-  static constexpr std::array<std::chrono::milliseconds, 3> kStatusRetryDelays = ToolRelay::kStatusRetryDelays;
-  void setStatusRetryDivisor(int divisor) { replies_->tools().setStatusRetryDivisor(divisor); }
 
-  // Publications, ratings and generated files (publishing/publications_controller.h).
-  PublicationsController* publicationsController() const { return publications_; }
-  std::optional<Publication> publication() const { return publications_->publication(); }
-  std::optional<Publication> publicationFor(const Creation& creation) const {
-    return publications_->publicationFor(creation);
-  }
-  const std::map<QString, Publication>& publications() const { return publications_->all(); }
-  QCoro::Task<Publication> publish(QString messageId, std::optional<QString> name = std::nullopt) {
-    return publications_->publish(std::move(messageId), std::move(name));
-  }
-  QCoro::Task<> unpublish(Publication publication) { return publications_->unpublish(std::move(publication)); }
-  QCoro::Task<Publication> renamePublication(Publication publication, QString name) {
-    return publications_->rename(std::move(publication), std::move(name));
-  }
-  QCoro::Task<std::optional<HostingPartner>> loadHostingPartner() { return publications_->loadHostingPartner(); }
-  const std::optional<HostingPartner>& hostingPartner() const { return publications_->hostingPartner(); }
-  QCoro::Task<> rate(ChatMessage message, std::optional<QString> value, std::optional<QString> comment = std::nullopt) {
-    return publications_->rate(std::move(message), std::move(value), std::move(comment));
-  }
-  std::optional<AttachmentRejection> attachGenerated(const GeneratedFile& file, bool asImage) {
-    return publications_->attachGenerated(file, asImage);
-  }
+  /// Publications, ratings and generated files.
+  PublicationsController* publications() const { return publications_; }
 
   int memoryRevision() const { return memoryRevision_; }
   int automationsRevision() const { return automationsRevision_; }

@@ -282,7 +282,7 @@ QCoro::Task<> ConversationListController::setStarred(QString id, bool starred) {
 
 QCoro::Task<> ChatController::deleteConversation(QString id) {
   QPointer<ChatController> self(this);
-  if (replies_->conversationKey() == id) stop();
+  if (replies_->conversationKey() == id) replies_->stop();
   QCoro::Task<> deleting = ConversationApi(api_).deleteConversation(id);
   co_await std::move(deleting);
   if (!self || disposed_) co_return;
@@ -300,7 +300,7 @@ QCoro::Task<> ChatController::deleteConversation(QString id) {
 
 QCoro::Task<> ChatController::deleteAllConversations() {
   QPointer<ChatController> self(this);
-  if (replyInProgress()) stop();
+  if (replies_->replyInProgress()) replies_->stop();
   QCoro::Task<> deleting = ConversationApi(api_).deleteAllConversations();
   co_await std::move(deleting);
   if (!self || disposed_) co_return;

@@ -60,7 +60,7 @@ void ChatController::showRefusal(const ApiException& error) {
   } else if (status == 403) {
     setNotice(
         {serverOr(message, &A::noticeTierNotAllowedTitle), catalog(&A::noticeTierNotAllowedDetail), NoticeKind::error});
-    refreshUsage();  // not awaited
+    list_->refreshUsage();  // not awaited
   } else if (status == 409) {
     setNotice({catalog(&A::noticeBusyTitle), catalog(&A::noticeBusyDetail), NoticeKind::info});
   } else if (status == 429) {
@@ -131,7 +131,7 @@ bool GuestLimitsController::conversationFull() const {
 
 void ChatController::maybeGuestFullNotice() {
   if (!isGuest_ || !list_->usage()) return;
-  const std::optional<GuestBlock> block = guestBlock();
+  const std::optional<GuestBlock> block = guestLimits_->guestBlock();
   if (!block || block->kind() == GuestBlockKind::ip) {
     guestFullNoticeShown_ = false;
     return;

@@ -166,10 +166,10 @@ PublicationsController* ChatController::makePublications(ApiClient& api) {
             notify();
           },
       .guest = [this] { return isGuest_; },
-      .features = [this] { return features(); },
+      .features = [this] { return list_->features(); },
       .attach =
           [this](const Attachment& attachment) {
-            if (isEditing()) {
+            if (composer_->isEditing()) {
               dropEditing();
               notify();
             }

@@ -92,7 +92,7 @@ ChatMessage ReplySessionController::userMessage(const QString& key, const QStrin
 ChatMessage ReplySessionController::placeholder(const QString& key, bool research) const {
   return ChatMessage({.id = key,
                       .role = QStringLiteral("assistant"),
-                      .tier = keyOf(chat_.tier()),
+                      .tier = keyOf(chat_.composer()->tier()),
                       .status = QStringLiteral("pending"),
                       .startedAt = tavroNow(),
                       .research = research,
@@ -101,10 +101,10 @@ ChatMessage ReplySessionController::placeholder(const QString& key, bool researc
 
 QCoro::Task<> ReplySessionController::send(std::optional<QString> given) {
   if (sending_ || stream_ || chat_.loadingMessages()) co_return;
-  const QString text = (given ? *given : chat_.composerText()).trimmed();
+  const QString text = (given ? *given : chat_.composer()->text()).trimmed();
   if (text.isEmpty()) co_return;
-  if (chat_.isEditing()) {
-    QCoro::Task<> editing = sendEdit(*chat_.editing(), text);
+  if (chat_.composer()->isEditing()) {
+    QCoro::Task<> editing = sendEdit(*chat_.composer()->editing(), text);
     co_await std::move(editing);
     co_return;
   }
@@ -112,8 +112,8 @@ QCoro::Task<> ReplySessionController::send(std::optional<QString> given) {
   const QList<PendingAttachment> taken = chat_.attachments_->takeAll();
   QList<Attachment> sent;
   for (const PendingAttachment& entry : taken) sent.append(*entry.attachment);
-  const TavroTier tier = chat_.tier();
-  const bool researching = chat_.research();
+  const TavroTier tier = chat_.composer()->tier();
+  const bool researching = chat_.composer()->research();
   chat_.clearNotice();
   refusedRetry_.reset();
   chat_.loadError_.reset();
@@ -148,7 +148,7 @@ QCoro::Task<> ReplySessionController::send(std::optional<QString> given) {
     if (!self || chat_.disposed_) co_return;
     if (stopRequested_) {
       removeLocal(key, userKey, assistantKey);
-      if (chat_.composerText().trimmed().isEmpty()) chat_.composer()->setText(text);
+      if (chat_.composer()->text().trimmed().isEmpty()) chat_.composer()->setText(text);
       chat_.attachments_->restore(taken);
       sending_ = false;
       finish();
@@ -185,8 +185,8 @@ QCoro::Task<> ReplySessionController::sendEdit(ChatMessage edited, QString text)
   const QString key = *chat_.currentId();
   const QList<ChatMessage> tail = list->mid(index);
   list->remove(index, list->size() - index);
-  const TavroTier tier = chat_.tier();
-  const bool researching = chat_.research();
+  const TavroTier tier = chat_.composer()->tier();
+  const bool researching = chat_.composer()->research();
   chat_.clearNotice();
   chat_.loadError_.reset();
   chat_.composer()->endEditing();
@@ -230,8 +230,8 @@ QCoro::Task<> ReplySessionController::retry(ChatMessage message) {
   QList<ChatMessage>& list = chat_.cache_[key];
   const qsizetype index = list.size() - 1;
   const QString userKey = list.at(index - 1).localKey();
-  const TavroTier tier = chat_.tier();
-  const bool researching = chat_.research();
+  const TavroTier tier = chat_.composer()->tier();
+  const bool researching = chat_.composer()->research();
   const QString assistantKey = nextKey("local-a");
   chat_.clearNotice();
   list[index] = placeholder(assistantKey, researching);
@@ -305,7 +305,7 @@ void ReplySessionController::onRefused(const ApiException& error, const QString&
   if (chat_.disposed_) return;
   chat_.attachments_->restore(taken);
   if (!error.endsSession()) {
-    if (chat_.composerText().trimmed().isEmpty()) chat_.composer()->setText(text);
+    if (chat_.composer()->text().trimmed().isEmpty()) chat_.composer()->setText(text);
     chat_.showRefusal(error);
   }
   chat_.notify();
@@ -358,8 +358,8 @@ void ReplySessionController::finish(std::chrono::milliseconds refreshDelay) {
   chat_.notify();
   QTimer::singleShot(refreshDelay, this, [this] {
     if (chat_.disposed_) return;
-    chat_.refreshUsage();
-    chat_.loadConversations(true);
+    chat_.conversations()->refreshUsage();
+    chat_.conversations()->loadConversations(true);
   });
 }
 
@@ -402,7 +402,7 @@ QCoro::Task<std::optional<ApiException>> ReplySessionController::openReply(QStri
 }
 
 QCoro::Task<std::optional<Json>> ReplySessionController::workspaceBody(QString conversationKey) {
-  if (chat_.isGuest() || !chat_.features() || !chat_.features()->workspace()) co_return std::nullopt;
+  if (chat_.isGuest() || !chat_.conversations()->features() || !chat_.conversations()->features()->workspace()) co_return std::nullopt;
   try {
     QCoro::Task<std::optional<Json>> describing = chat_.workspace_->requestBody(conversationKey);
     co_return co_await std::move(describing);
@@ -422,14 +422,14 @@ void ReplySessionController::retryKey(const QString& localKey) {
 void ReplySessionController::repeatRefused() { retryRefused(); }
 
 void ChatController::startEditing(const ChatMessage& message) {
-  if (!canEdit(message)) return;
+  if (!replies_->canEdit(message)) return;
   composer_->startEditing(message, message.content());
   clearNotice();
   notify();
 }
 
 void ChatController::cancelEditing() {
-  if (!isEditing()) return;
+  if (!composer_->isEditing()) return;
   dropEditing();
   notify();
 }

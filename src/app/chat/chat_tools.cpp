@@ -212,8 +212,8 @@ void ToolRelay::updateConnectorAction(const QString& localKey, const ConnectorAc
 }
 
 QList<ActiveConnector> ChatController::activeConnectors() const {
-  if (isGuest_ || !features() || !features()->connectors().available()) return {};
-  return features()->connectors().active();
+  if (isGuest_ || !list_->features() || !list_->features()->connectors().available()) return {};
+  return list_->features()->connectors().active();
 }
 
 }  // namespace tavro
