@@ -67,7 +67,7 @@ std::optional<WorkspaceProposal> ChatController::proposal(const QString& message
 
 void ToolRelay::setChangeStatus(const QString& messageKey, const QString& proposalId, const QStringList& changeIds,
                                 const QString& status) {
-  chat_.patchMessage(messageKey, [&](const ChatMessage& m) {
+  chat_.cache().patch(messageKey, [&](const ChatMessage& m) {
     QList<WorkspaceProposal> proposals = m.workspaceChanges();
     for (WorkspaceProposal& p : proposals)
       if (p.id() == proposalId) p = p.withStatus(changeIds, status);
@@ -180,20 +180,20 @@ QCoro::Task<> ToolRelay::postChangeStatus(QString serverMessageId, QString chang
   for (int attempt = 0;; ++attempt) {
     bool notFound = false;
     try {
-      QCoro::Task<> posting = ConversationApi(chat_.api_).setWorkspaceChangeStatus(serverMessageId, changeId, status);
+      QCoro::Task<> posting = ConversationApi(chat_.api()).setWorkspaceChangeStatus(serverMessageId, changeId, status);
       co_await std::move(posting);
       co_return;
     } catch (const ApiException& error) {
       notFound = error.statusCode() == 404;
     }
-    if (!notFound || attempt >= retries || !self || chat_.disposed_) {
+    if (!notFound || attempt >= retries || !self || chat_.isDisposed()) {
       qCDebug(lcChat) << "statut de changement abandonné" << changeId;
       co_return;
     }
     const std::chrono::milliseconds wait = kStatusRetryDelays.at(size_t(attempt)) / statusRetryDivisor_;
     QCoro::Task<> waiting = QCoro::sleepFor(wait);
     co_await std::move(waiting);
-    if (!self || chat_.disposed_) co_return;
+    if (!self || chat_.isDisposed()) co_return;
   }
 }
 

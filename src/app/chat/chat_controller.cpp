@@ -207,37 +207,6 @@ void ChatController::syncMessageModel() {
   }
 }
 
-const QList<ChatMessage>& ChatController::messagesOf(const QString& conversationKey) const {
-  static const QList<ChatMessage> none;
-  const auto it = cache_.constFind(conversationKey);
-  return it == cache_.cend() ? none : *it;
-}
-
-std::optional<ChatMessage> ChatController::messageByKey(const QString& localKey) const {
-  for (const QString& key : cacheOrder_)
-    for (const ChatMessage& message : cache_.value(key))
-      if (message.localKey() == localKey) return message;
-  return std::nullopt;
-}
-
-QList<ChatMessage>& ChatController::cacheList(const QString& conversationKey) {
-  if (!cache_.contains(conversationKey)) cacheOrder_.append(conversationKey);
-  return cache_[conversationKey];
-}
-
-void ChatController::setCache(const QString& conversationKey, QList<ChatMessage> messages) {
-  cacheList(conversationKey) = std::move(messages);
-}
-
-std::optional<QList<ChatMessage>> ChatController::takeCache(const QString& conversationKey) {
-  const auto it = cache_.find(conversationKey);
-  if (it == cache_.end()) return std::nullopt;
-  QList<ChatMessage> taken = std::move(*it);
-  cache_.erase(it);
-  cacheOrder_.removeOne(conversationKey);
-  return taken;
-}
-
 void ChatController::setNotice(ChatNotice notice) {
   if (!notice.shown() && !notice_.shown()) return;
   notice_ = std::move(notice);

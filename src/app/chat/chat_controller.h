@@ -65,6 +65,7 @@
 #include "chat/conversation_list_controller.h"
 #include "guest/guest_limits_controller.h"
 #include "device_actions/device_controller.h"
+#include "chat/message_cache.h"
 #include "chat/message_list_model.h"
 #include "chat/reply_session_controller.h"
 #include "publishing/publications_controller.h"
@@ -171,10 +172,10 @@ class ChatController : public QObject {
   /// The cached messages of the open conversation (empty when none).
   const QList<ChatMessage>& openMessages() const { return messagesOf(openKey()); }
   /// The cached messages of a conversation key (empty when none).
-  const QList<ChatMessage>& messagesOf(const QString& conversationKey) const;
+  const QList<ChatMessage>& messagesOf(const QString& conversationKey) const { return cache_.messagesOf(conversationKey); }
   bool isCached(const QString& conversationKey) const { return cache_.contains(conversationKey); }
   /// The first cached message with this local key, in any conversation.
-  std::optional<ChatMessage> messageByKey(const QString& localKey) const;
+  std::optional<ChatMessage> messageByKey(const QString& localKey) const { return cache_.byKey(localKey); }
   bool loadingMessages() const { return loadingMessages_; }
 
   // Editing: the composer takes the message's text.
@@ -237,6 +238,26 @@ class ChatController : public QObject {
   /// Publications, ratings and generated files.
   PublicationsController* publications() const { return publications_; }
 
+  // What the reply session (ReplySessionController, ReplyEvents, ToolRelay)
+  // reads and changes of the chat state.
+  MessageCache& cache() { return cache_; }
+  /// Brings `messages` up to date and emits the NOTIFY of each changed value.
+  void notify();
+  void clearNotice() { setNotice(ChatNotice()); }
+  /// A refusal of the service as the notice (or the guest's limits).
+  void showRefusal(const ApiException& error);
+  /// Research was used (or not) by a message sent.
+  void researchUsed(bool sent);
+  /// A new conversation takes its first message's text as title until the service names it.
+  void applyLocalTitle(const QString& conversationId);
+  void maybeGuestFullNotice();
+  void ensureTierAllowed();
+  void clearLoadError() { loadError_.reset(); }
+  /// The draft was created on the service as this conversation.
+  void adoptCreated(const QString& id) { currentId_ = id; }
+  void memoryChanged() { ++memoryRevision_; }
+  void automationsChanged() { ++automationsRevision_; }
+
   int memoryRevision() const { return memoryRevision_; }
   int automationsRevision() const { return automationsRevision_; }
   int searchFocus() const { return searchFocus_; }
@@ -264,11 +285,6 @@ class ChatController : public QObject {
   void creationReady(const tavro::Creation& creation);
 
  private:
-  // The reply session reads and replaces messages in the cache.
-  friend class ReplySessionController;
-  friend class ReplyEvents;
-  friend class ToolRelay;
-
   /// What the screens last saw, to emit only the signals of changed values.
   struct Shown {
     bool guest = false;
@@ -286,7 +302,6 @@ class ChatController : public QObject {
   };
 
   // Notification and lookups.
-  void notify();
   void scheduleNotify();
   /// The list's own changes reach the open conversation's record and title.
   void onListChanged();
@@ -295,25 +310,13 @@ class ChatController : public QObject {
   void onFeaturesLoaded();
   Shown shownNow() const;
   void syncMessageModel();
-  QList<ChatMessage>& cacheList(const QString& conversationKey);
-  void setCache(const QString& conversationKey, QList<ChatMessage> messages);
-  std::optional<QList<ChatMessage>> takeCache(const QString& conversationKey);
-  /// Replaces the first message with this key in any conversation.
-  template <class Change>
-  void patchMessage(const QString& localKey, Change&& change);
   void setNotice(ChatNotice notice);
-  void clearNotice() { setNotice(ChatNotice()); }
 
   // The composer's side of sending (chat_sending.cpp).
   void dropEditing();
-  void researchUsed(bool sent);
-  void applyLocalTitle(const QString& conversationId);
 
   // Notices and limits (chat_limits.cpp).
-  void showRefusal(const ApiException& error);
   void noteLimitRefusal(const ApiException& error);
-  void maybeGuestFullNotice();
-  void ensureTierAllowed();
   qint64 conversationLimit() const;
   qint64 characterLimit() const;
 
@@ -347,8 +350,7 @@ class ChatController : public QObject {
 
   // Conversations and messages.
   std::optional<QString> currentId_;
-  QHash<QString, QList<ChatMessage>> cache_;
-  QStringList cacheOrder_;  // conversation keys in the order they were cached
+  MessageCache cache_;
   bool loadingMessages_ = false;
   std::optional<ApiException> loadError_;
   std::optional<QString> draftProjectId_;
@@ -374,29 +376,7 @@ class ChatController : public QObject {
 template <class Change>
 void ReplySessionController::updateByKey(const std::optional<QString>& localKey, Change&& change) {
   if (!localKey || !streamConversationKey_) return;
-  const auto it = chat_.cache_.find(*streamConversationKey_);
-  if (it == chat_.cache_.end()) return;
-  QList<ChatMessage>& list = *it;
-  // Keys are unique in a list; the streamed message is near the end.
-  for (qsizetype i = list.size() - 1; i >= 0; --i) {
-    if (list.at(i).localKey() != *localKey) continue;
-    ChatMessage next = change(list.at(i));
-    list[i] = std::move(next);
-    return;
-  }
-}
-
-template <class Change>
-void ChatController::patchMessage(const QString& localKey, Change&& change) {
-  for (const QString& key : cacheOrder_) {
-    QList<ChatMessage>& list = cache_[key];
-    for (qsizetype i = 0; i < list.size(); ++i) {
-      if (list.at(i).localKey() != localKey) continue;
-      ChatMessage next = change(list.at(i));
-      list[i] = std::move(next);
-      return;
-    }
-  }
+  chat_.cache().updateIn(*streamConversationKey_, *localKey, std::forward<Change>(change));
 }
 
 }  // namespace tavro

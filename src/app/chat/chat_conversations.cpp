@@ -58,9 +58,9 @@ void ConversationListController::forgetAll() {
 
 std::optional<QString> ChatController::conversationWith(const std::optional<QString>& serverMessageId,
                                                         const std::optional<QString>& localKey) const {
-  for (const QString& key : cacheOrder_) {
+  for (const QString& key : cache_.order()) {
     if (key == draftKey) continue;
-    for (const ChatMessage& m : cache_.value(key)) {
+    for (const ChatMessage& m : cache_.messagesOf(key)) {
       if (serverMessageId && m.hasServerId() && m.id() == *serverMessageId) return key;
       if (localKey && m.localKey() == *localKey) return key;
     }
@@ -89,7 +89,7 @@ QCoro::Task<> ChatController::openConversation(QString id) {
     const ConversationDetail detail = co_await std::move(fetching);
     if (!self || disposed_) co_return;
     if (replies_->conversationKey() != id) {
-      setCache(id, withFailureNotes(detail.messages(), messagesOf(id)));
+      cache_.set(id, withFailureNotes(detail.messages(), messagesOf(id)));
       list_->replaceConversation(detail.conversation());
       publications_->adopt(id, detail.publication());
     }
@@ -98,7 +98,7 @@ QCoro::Task<> ChatController::openConversation(QString id) {
     if (!error.endsSession()) {
       if (error.statusCode() == 404) {
         list_->recordsForEdit().removeIf([&](const Conversation& c) { return c.id() == id; });
-        takeCache(id);
+        cache_.take(id);
         if (currentId_ == id) currentId_.reset();
       }
       if (currentId_ == id || error.statusCode() == 404) loadError_ = error;
@@ -117,7 +117,7 @@ void ChatController::newConversation(std::optional<QString> projectId) {
     return;
   }
   currentId_.reset();
-  if (replies_->conversationKey() != draftKey) takeCache(draftKey);
+  if (replies_->conversationKey() != draftKey) cache_.take(draftKey);
   workspace_->close(draftKey);
   clearNotice();
   loadError_.reset();
@@ -287,7 +287,7 @@ QCoro::Task<> ChatController::deleteConversation(QString id) {
   co_await std::move(deleting);
   if (!self || disposed_) co_return;
   list_->forgetConversation(id);
-  takeCache(id);
+  cache_.take(id);
   publications_->forget(id);
   workspace_->close(id);
   if (currentId_ == id) {
@@ -307,7 +307,6 @@ QCoro::Task<> ChatController::deleteAllConversations() {
   dropEditing();
   list_->forgetAll();
   cache_.clear();
-  cacheOrder_.clear();
   publications_->forgetAll();
   workspace_->forgetAll();
   currentId_.reset();

@@ -160,7 +160,7 @@ PublicationsController* ChatController::makePublications(ApiClient& api) {
       .messageByKey = [this](const QString& localKey) { return messageByKey(localKey); },
       .showFeedback =
           [this](const QString& localKey, const std::optional<QString>& feedback) {
-            patchMessage(localKey, [&](const ChatMessage& m) {
+            cache_.patch(localKey, [&](const ChatMessage& m) {
               return feedback ? m.copyWith({.feedback = *feedback}) : m.copyWith({.clearFeedback = true});
             });
             notify();
