@@ -83,7 +83,15 @@ void BM_ChatReply(benchmark::State& state) {
     int notified = 0;
     int changedRows = 0;
     int replyChanged = 0;
-    QObject::connect(&chat, &tavro::ChatController::changed, [&] { ++notified; });
+    // Notifications: the reply's row changes and the chat state's own NOTIFY signals.
+    const auto count = [&] { ++notified; };
+    QObject::connect(chat.replies(), &tavro::ReplySessionController::replyChanged, count);
+    for (auto signal : {&tavro::ChatController::guestChanged, &tavro::ChatController::currentIdChanged,
+                        &tavro::ChatController::replyInProgressChanged, &tavro::ChatController::editingChanged,
+                        &tavro::ChatController::noticeChanged, &tavro::ChatController::memoryRevisionChanged,
+                        &tavro::ChatController::automationsRevisionChanged, &tavro::ChatController::searchFocusChanged,
+                        &tavro::ChatController::composerFocusChanged, &tavro::ChatController::conversationsChanged})
+      QObject::connect(&chat, signal, count);
     QObject::connect(chat.messages(), &QAbstractItemModel::dataChanged, [&] { ++changedRows; });
     QObject::connect(chat.replies(), &tavro::ReplySessionController::replyChanged, [&] { ++replyChanged; });
     chat.composer()->setText(QStringLiteral("Bonjour"));

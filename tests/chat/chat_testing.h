@@ -142,7 +142,6 @@ class SignalCounts {
 
 /// The chat state's own signals and its messages' rows, by name.
 inline void countChatSignals(SignalCounts& counts, ChatController* chat) {
-  counts.add("chat.changed", chat, &ChatController::changed);
   counts.add("chat.editing", chat, &ChatController::editingChanged);
   counts.add("composer.text", chat->composer(), &ComposerState::textChanged);
   counts.add("composer.editing", chat->composer(), &ComposerState::editingChanged);

@@ -319,11 +319,9 @@ class TestChatLimits : public QObject {
     ChatFixture f(true);
     // Unchanged: nothing happens, nothing is asked.
     const size_t before = f.svc.requests().size();
-    QSignalSpy notified(f.chat.get(), &ChatController::changed);
     f.chat->syncAccount(true);
     QTest::qWait(20);
     QCOMPARE(f.svc.requests().size(), before);
-    QCOMPARE(notified.size(), 0);
 
     // A guest notice with an action goes when the guest gets an account.
     f.setUsage({{"window", {{"percent", 100}}}});

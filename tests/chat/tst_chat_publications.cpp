@@ -75,7 +75,6 @@ class TestChatPublications : public QObject {
     QCOMPARE(f.chat->property("publications").value<tavro::PublicationsController*>(), sites);
 
     QSignalSpy published(sites, &tavro::PublicationsController::publicationChanged);
-    QSignalSpy changed(f.chat.get(), &ChatController::changed);
     QSignalSpy list(f.chat->conversations(), &tavro::ConversationListController::listChanged);
     QSignalSpy composer(f.chat->composer(), &tavro::ComposerState::textChanged);
     QSignalSpy rows(f.chat->messages(), &QAbstractItemModel::dataChanged);
@@ -92,7 +91,6 @@ class TestChatPublications : public QObject {
     QVERIFY(!f.chat->publications()->publication());
 
     QCoreApplication::processEvents();
-    QCOMPARE(changed.size(), 0);
     QCOMPARE(list.size(), 0);
     QCOMPARE(composer.size(), 0);
     QCOMPARE(rows.size(), 0);

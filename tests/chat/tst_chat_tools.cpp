@@ -181,7 +181,7 @@ class TestChatTools : public QObject {
     (void)f.chat->replies()->send();
     QVERIFY(runUntil([&] { return !f.at("local-a1").workspaceChanges().isEmpty(); }));
     if (!duringReply) QVERIFY(f.idle());
-    f.chat->rejectWorkspaceChanges(f.at("local-a1"), QStringLiteral("pr1"));
+    f.chat->workspaceLinks()->rejectWorkspaceChanges(f.at("local-a1"), QStringLiteral("pr1"));
     QCOMPARE(f.at("local-a1").workspaceChanges().first().changes().first().status(), QStringLiteral("rejected"));
     if (duringReply) QVERIFY(f.svc.requestsTo(statusPath).empty());
     QVERIFY(f.idle());
@@ -215,7 +215,7 @@ class TestChatTools : public QObject {
     };
     const auto apply = [&](std::optional<QStringList> selection) {
       auto outcome = tavro::test::start(
-          f.chat->applyWorkspaceChanges(f.at("local-a1"), QStringLiteral("pr1"), std::move(selection)));
+          f.chat->workspaceLinks()->applyWorkspaceChanges(f.at("local-a1"), QStringLiteral("pr1"), std::move(selection)));
       runUntil([&] { return outcome->done; });
       return outcome->value ? *outcome->value : std::nullopt;
     };
@@ -227,7 +227,7 @@ class TestChatTools : public QObject {
     QVERIFY(QFile::exists(root + "/a.txt"));
     QCOMPARE(statuses(), (QStringList{"applied", "pending"}));
 
-    QVERIFY(finish(f.chat->undoWorkspaceChange(f.at("local-a1"), QStringLiteral("pr1"), QStringLiteral("ch1"))).done);
+    QVERIFY(finish(f.chat->workspaceLinks()->undoWorkspaceChange(f.at("local-a1"), QStringLiteral("pr1"), QStringLiteral("ch1"))).done);
     QVERIFY(!QFile::exists(root + "/a.txt"));
     QCOMPARE(statuses(), (QStringList{"rejected", "pending"}));
 

@@ -206,7 +206,6 @@ class TestComposerState : public tavro::test::ScreenTest {
     QVERIFY(countOf(views, "tavro::SidebarController") >= 1);
     if (guest) QVERIFY(countOf(views, "tavro::GuestViewController") >= 1);
     QVERIFY(composerView);
-    QSignalSpy notified(chat.chat.get(), &tavro::ChatController::changed);
     QSignalSpy rows(chat.chat->messages(), &QAbstractItemModel::dataChanged);
     QSignalSpy typed(chat.chat->composer(), &ComposerState::textChanged);
 
@@ -221,7 +220,6 @@ class TestComposerState : public tavro::test::ScreenTest {
     // The composer's own view followed the text.
     QCOMPARE(composerView->property("sendEnabled").toBool(), !tooLong);
     QVERIFY2(outside.hits.isEmpty(), qPrintable(outside.hits.join(QStringLiteral(", "))));
-    QCOMPARE(notified.size(), 0);
     QCOMPARE(rows.size(), 0);
   }
 

@@ -97,9 +97,14 @@ struct ViewFixture {
     window.reset(qobject_cast<QQuickWindow*>(component.create()));
     if (!window) qWarning("%s", qPrintable(component.errorString()));
     window->setProperty("chatState", QVariant::fromValue(chat.chat.get()));
-    QObject::connect(chat.chat.get(), &tavro::ChatController::changed, window.get(), [this] {
+    // The shown message follows its row in the open conversation.
+    const auto reshow = [this] {
       if (const auto cached = chat.chat->messageByKey(key)) show(*cached);
-    });
+    };
+    tavro::MessageListModel* rows = chat.chat->messages();
+    QObject::connect(rows, &QAbstractItemModel::dataChanged, window.get(), reshow);
+    QObject::connect(rows, &QAbstractItemModel::rowsInserted, window.get(), reshow);
+    QObject::connect(rows, &QAbstractItemModel::modelReset, window.get(), reshow);
   }
   ~ViewFixture() { window.reset(); }
 

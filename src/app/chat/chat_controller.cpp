@@ -45,6 +45,9 @@ ChatController::ChatController(ApiClient& api, DeviceController* device, bool gu
                                      .currentId = [this] { return currentId_; },
                                      .messageCount = [this](const QString& key) { return messagesOf(key).size(); }},
                                     this)),
+      links_(new WorkspaceLinks(*this)),
+      notices_({.guest = [this] { return isGuest_; }, .currentId = [this] { return currentId_; }}, *list_,
+               *guestLimits_),
       isGuest_(guest) {
   publications_ = makePublications(api);
   if (!device_) {
@@ -72,7 +75,7 @@ ChatController::ChatController(ApiClient& api, DeviceController* device, bool gu
   // The notice's texts are rendered when read: a new language shows them anew.
   if (L10n* l10n = L10n::instance())
     connect(l10n, &L10n::languageChanged, this, [this] {
-      if (notice_.shown()) emit noticeChanged();
+      if (notices_.notice().shown()) emit noticeChanged();
     });
   guestLimits_->sync();
   shown_ = shownNow();
@@ -98,9 +101,9 @@ void ChatController::syncAccount(bool guest) {
   isGuest_ = guest;
   QTimer::singleShot(0, this, [this] {
     if (disposed_) return;
-    if (!isGuest_ && notice_.hasAction()) clearNotice();
+    if (!isGuest_ && notices_.notice().hasAction()) clearNotice();
     if (isGuest_) attachments_->clear();
-    guestFullNoticeShown_ = false;
+    notices_.forgetGuestFull();
     guestLimits_->reset();
     notify();
     // Not awaited: each load reports to the state itself.
@@ -152,7 +155,6 @@ void ChatController::notify() {
   if (now.current != before.current || now.currentTitle != before.currentTitle ||
       now.loadingMessages != before.loadingMessages || now.draftProject != before.draftProject)
     emit conversationsChanged();
-  emit changed();
 }
 
 void ChatController::onListChanged() {
@@ -183,7 +185,7 @@ void ChatController::scheduleNotify() {
 ChatController::Shown ChatController::shownNow() const {
   return {.guest = isGuest_,
           .currentId = currentIdText(),
-          .noticeSerial = noticeSerial_,
+          .noticeSerial = notices_.serial(),
           .memoryRevision = memoryRevision_,
           .automationsRevision = automationsRevision_,
           .searchFocus = searchFocus_,
@@ -205,12 +207,6 @@ void ChatController::syncMessageModel() {
   } else {
     messages_->resetFor(key, openMessages());
   }
-}
-
-void ChatController::setNotice(ChatNotice notice) {
-  if (!notice.shown() && !notice_.shown()) return;
-  notice_ = std::move(notice);
-  ++noticeSerial_;
 }
 
 void ChatController::requestComposerFocus() {

@@ -1,35 +1,26 @@
 #pragma once
-// The chat state of one signed-in session. The sign-in gate makes one per
-// session generation through the factory that start-up installs, calls
-// `init` at once, `syncAccount` on every change of the session, and `dispose`
-// when the generation changes or the session ends; every signed-in screen
-// reads it.
+// The chat state of one signed-in session: a coordinator. The sign-in gate
+// makes one per session generation through the factory that start-up
+// installs, calls `init` at once, `syncAccount` on every change of the
+// session, and `dispose` when the generation changes or the session ends.
 //
-// It keeps the messages of every conversation seen in this session, keyed by
-// conversation id (the draft under `draftKey`) and, inside a conversation, by
-// each message's local key; the reply session (`replies`: the reply in
-// progress, at most one, and its tool relay); the composer (`composer`,
-// `ComposerState`: text, editing, tier, research, attachments); the notice
-// above the composer. Messages are immutable: a change replaces the record
-// in its list. Listeners are notified at once after every change, except
-// streamed text and reasoning, which change the reply's row alone (see
-// `ReplySessionController`), and the composer's own changes, which it
-// signals itself. The open conversation's
-// messages reach QML as `messages`, brought up to date row by row at each
-// notification.
+// It keeps the messages of every conversation seen in this session
+// (`MessageCache`: by conversation id, the draft under `draftKey`, and by each
+// message's local key) and the open conversation, shown as `messages`. It
+// owns the parts, each signalling its own changes and reached through its
+// object: the composer (`composer`), the reply session (`replies`, with its
+// events and tool relay), the conversation list with its search, filter,
+// projects, features and usage (`conversations`), the guest's limits
+// (`guestLimits`), publications (`publications`), the folder links and
+// proposed changes (`workspaceLinks`) and the notice (`RefusalNotices`).
+// Every other change ends with `notify`, which brings `messages` up to date
+// and emits the NOTIFY of each of its own values that changed; there is no
+// catch-all signal.
 //
-// The conversation list with its search, filter, projects, features and
-// usage is its own object (`conversations`, ConversationListController), and
-// so are the guest's limits (`guestLimits`, GuestLimitsController): they
-// signal their own changes, not through `changed`.
-//
-// The reply session (sending, editing, retrying and stopping:
-// chat_sending.cpp; the reply's events: chat_events.cpp; the tool relay:
-// chat_tools.cpp; proposed changes and their statuses: chat_changes.cpp);
-// notices, guest limits and the tier: chat_limits.cpp; opening
-// conversations and the deletes: chat_conversations.cpp; the features'
-// effects and projects: chat_loads.cpp; publications, ratings and generated files:
-// chat_publications.cpp.
+// Files: chat_controller.cpp (life cycle, notification), chat_conversations.cpp
+// (opening, the draft, the deletes), chat_loads.cpp (the features' effects,
+// projects), chat_limits.cpp (the tier), chat_sending.cpp (editing, research,
+// local titles), chat_publications.cpp (what publications read of the state).
 
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
@@ -67,7 +58,9 @@
 #include "device_actions/device_controller.h"
 #include "chat/message_cache.h"
 #include "chat/message_list_model.h"
+#include "chat/refusal_notices.h"
 #include "chat/reply_session_controller.h"
+#include "chat/workspace_links.h"
 #include "publishing/publications_controller.h"
 #include "workspace_views/workspace_controller.h"
 #include "util/async.h"
@@ -183,7 +176,7 @@ class ChatController : public QObject {
   Q_INVOKABLE void cancelEditing();
 
   // Notices, guest limits and the tier.
-  const ChatNotice& notice() const { return notice_; }
+  const ChatNotice& notice() const { return notices_.notice(); }
   Q_INVOKABLE void dismissNotice();
   bool isGuest() const { return isGuest_; }
   bool guest() const { return isGuest_; }
@@ -217,22 +210,8 @@ class ChatController : public QObject {
 
   Q_INVOKABLE void open(const QString& id);
 
-  // The tool relay and proposed changes (chat_tools.cpp, chat_changes.cpp).
-  /// Applies the pending changes, or the selected ones not yet applied. The
-  /// failures (empty when all went well), or nothing when nothing was applied.
-  QCoro::Task<std::optional<QList<WorkspaceApplyFailure>>> applyWorkspaceChanges(
-      ChatMessage message, QString proposalId, std::optional<QStringList> changeIds = std::nullopt);
-  void rejectWorkspaceChanges(const ChatMessage& message, const QString& proposalId);
-  QCoro::Task<> undoWorkspaceChange(ChatMessage message, QString proposalId, QString changeId);
-  bool canUndoWorkspaceChange(const ChatMessage& message, const QString& proposalId, const QString& changeId) const;
-  /// The file's text in the message's folder; nothing when it does not exist.
-  /// Throws WorkspaceException (`unavailable` without a folder with access).
-  QCoro::Task<std::optional<QString>> workspaceCurrentContent(ChatMessage message, QString path);
-  std::optional<WorkspaceFolder> workspaceFolderOf(const ChatMessage& message) const;
-  /// The folder of the open conversation (or the draft's).
-  std::optional<WorkspaceFolder> workspaceFolder() const;
-  QCoro::Task<std::optional<WorkspaceFolder>> openWorkspaceFolder();
-  void closeWorkspaceFolder();
+  /// The folder of a message or of the open conversation, and the decisions on proposed changes.
+  WorkspaceLinks* workspaceLinks() const { return links_; }
   QList<ActiveConnector> activeConnectors() const;
 
   /// Publications, ratings and generated files.
@@ -241,16 +220,19 @@ class ChatController : public QObject {
   // What the reply session (ReplySessionController, ReplyEvents, ToolRelay)
   // reads and changes of the chat state.
   MessageCache& cache() { return cache_; }
+  /// The conversation (not the draft) holding a message with this server id or local key.
+  std::optional<QString> conversationWith(const std::optional<QString>& serverMessageId,
+                                          const std::optional<QString>& localKey = std::nullopt) const;
   /// Brings `messages` up to date and emits the NOTIFY of each changed value.
   void notify();
-  void clearNotice() { setNotice(ChatNotice()); }
+  void clearNotice() { notices_.clear(); }
   /// A refusal of the service as the notice (or the guest's limits).
-  void showRefusal(const ApiException& error);
+  void showRefusal(const ApiException& error) { notices_.showRefusal(error); }
   /// Research was used (or not) by a message sent.
   void researchUsed(bool sent);
   /// A new conversation takes its first message's text as title until the service names it.
   void applyLocalTitle(const QString& conversationId);
-  void maybeGuestFullNotice();
+  void maybeGuestFullNotice() { notices_.maybeGuestFull(); }
   void ensureTierAllowed();
   void clearLoadError() { loadError_.reset(); }
   /// The draft was created on the service as this conversation.
@@ -277,9 +259,6 @@ class ChatController : public QObject {
   void composerFocusChanged();
   /// The open conversation's record or title, the draft's project or the messages' loading state changed.
   void conversationsChanged();
-  /// Once after every change of the chat state (and of its workspace and
-  /// device controllers), for C++ listeners that follow the whole state.
-  void changed();
   /// A creation that a reply in the open conversation finished, once per
   /// reply; delivered after the call that finished it has returned.
   void creationReady(const tavro::Creation& creation);
@@ -310,23 +289,12 @@ class ChatController : public QObject {
   void onFeaturesLoaded();
   Shown shownNow() const;
   void syncMessageModel();
-  void setNotice(ChatNotice notice);
 
   // The composer's side of sending (chat_sending.cpp).
   void dropEditing();
 
   // Notices and limits (chat_limits.cpp).
-  void noteLimitRefusal(const ApiException& error);
-  qint64 conversationLimit() const;
   qint64 characterLimit() const;
-
-  // The list (chat_conversations.cpp).
-  std::optional<QString> conversationWith(const std::optional<QString>& serverMessageId,
-                                          const std::optional<QString>& localKey = std::nullopt) const;
-
-  // Proposed changes and their statuses (chat_changes.cpp).
-  QString workspaceKeyFor(const ChatMessage& message) const;
-  std::optional<WorkspaceProposal> proposal(const QString& messageKey, const QString& proposalId) const;
 
   // Collaborators.
   ApiClient& api_;
@@ -341,6 +309,7 @@ class ChatController : public QObject {
   ReplySessionController* replies_;
   ConversationListController* list_;
   GuestLimitsController* guestLimits_;
+  WorkspaceLinks* links_;
 
   // Signals for other screens.
   int memoryRevision_ = 0;
@@ -357,10 +326,8 @@ class ChatController : public QObject {
 
 
   // Notice, guest limits, usage and tier.
-  ChatNotice notice_;
-  quint64 noticeSerial_ = 0;
+  RefusalNotices notices_;
   bool isGuest_;
-  bool guestFullNoticeShown_ = false;
 
   // Publications.
   PublicationsController* makePublications(ApiClient& api);

@@ -188,7 +188,7 @@ void ToolRelay::patchDeviceActivity(const QString& messageKey, const QString& ca
 std::optional<QString> ToolRelay::deviceWorkspacePath(const QString& messageKey) const {
   const std::optional<ChatMessage> message = chat_.messageByKey(messageKey);
   if (!message) return std::nullopt;
-  const std::optional<WorkspaceFolder> folder = chat_.workspaceFolderOf(*message);
+  const std::optional<WorkspaceFolder> folder = chat_.workspaceLinks()->workspaceFolderOf(*message);
   if (!folder) return std::nullopt;
   return folder->path;
 }
