@@ -83,15 +83,23 @@ void BM_ChatReply(benchmark::State& state) {
     int notified = 0;
     int changedRows = 0;
     int replyChanged = 0;
-    QObject::connect(&chat, &tavro::ChatController::changed, [&] { ++notified; });
+    // Notifications: the reply's row changes and the chat state's own NOTIFY signals.
+    const auto count = [&] { ++notified; };
+    QObject::connect(chat.replies(), &tavro::ReplySessionController::replyChanged, count);
+    for (auto signal : {&tavro::ChatController::guestChanged, &tavro::ChatController::currentIdChanged,
+                        &tavro::ChatController::replyInProgressChanged, &tavro::ChatController::editingChanged,
+                        &tavro::ChatController::noticeChanged, &tavro::ChatController::memoryRevisionChanged,
+                        &tavro::ChatController::automationsRevisionChanged, &tavro::ChatController::searchFocusChanged,
+                        &tavro::ChatController::composerFocusChanged, &tavro::ChatController::conversationsChanged})
+      QObject::connect(&chat, signal, count);
     QObject::connect(chat.messages(), &QAbstractItemModel::dataChanged, [&] { ++changedRows; });
     QObject::connect(chat.replies(), &tavro::ReplySessionController::replyChanged, [&] { ++replyChanged; });
-    chat.setComposerText(QStringLiteral("Bonjour"));
+    chat.composer()->setText(QStringLiteral("Bonjour"));
     state.ResumeTiming();
     QElapsedTimer timer;
     timer.start();
-    (void)chat.send();
-    runUntil([&] { return !chat.replyInProgress(); });
+    (void)chat.replies()->send();
+    runUntil([&] { return !chat.replies()->replyInProgress(); });
     elapsedMs += double(timer.nsecsElapsed()) / 1e6;
     state.PauseTiming();
     notifications += notified;

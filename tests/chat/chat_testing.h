@@ -88,12 +88,12 @@ struct ChatFixture {
 
   /// Runs the event loop until no reply is in progress.
   bool idle(int timeoutMs = kDefaultWaitMs) {
-    return runUntil([&] { return !chat->replyInProgress(); }, timeoutMs);
+    return runUntil([&] { return !chat->replies()->replyInProgress(); }, timeoutMs);
   }
   /// Sends and waits for the reply to end.
   bool sendAndWait(const QString& text) {
-    chat->setComposerText(text);
-    (void)chat->send();
+    chat->composer()->setText(text);
+    (void)chat->replies()->send();
     return idle();
   }
   /// The cached message with this local key (a default message when none).
@@ -142,7 +142,6 @@ class SignalCounts {
 
 /// The chat state's own signals and its messages' rows, by name.
 inline void countChatSignals(SignalCounts& counts, ChatController* chat) {
-  counts.add("chat.changed", chat, &ChatController::changed);
   counts.add("chat.editing", chat, &ChatController::editingChanged);
   counts.add("composer.text", chat->composer(), &ComposerState::textChanged);
   counts.add("composer.editing", chat->composer(), &ComposerState::editingChanged);

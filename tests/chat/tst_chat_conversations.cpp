@@ -52,7 +52,7 @@ class TestChatConversations : public QObject {
     QVERIFY(runUntil([&] { return f.chat->conversations()->projectsLoaded(); }));
     QCOMPARE(f.chat->conversations()->projects().size(), 1);
     // A usage refresh does not load them again.
-    QVERIFY(finish(f.chat->refreshUsage()).done);
+    QVERIFY(finish(f.chat->conversations()->refreshUsage()).done);
     QCOMPARE(f.requests("GET", "/api/projects"), size_t(1));
   }
 
@@ -60,7 +60,7 @@ class TestChatConversations : public QObject {
     ChatFixture f;
     f.svc.on("GET", "/api/ai/features", fake::Response::json({{"projects", false}}));
     QVERIFY(finish(f.chat->init()).done);
-    QVERIFY(f.chat->featuresLoaded());
+    QVERIFY(f.chat->conversations()->featuresLoaded());
     QVERIFY(!f.chat->conversations()->loadingProjects());
     QCOMPARE(f.requests("GET", "/api/projects"), size_t(0));
     QVERIFY(!f.chat->conversations()->projectsLoaded());
@@ -70,12 +70,12 @@ class TestChatConversations : public QObject {
     ChatFixture f;
     QVERIFY(finish(f.chat->init()).done);
     QCOMPARE(f.requests("GET", "/api/ai/features"), size_t(1));
-    QVERIFY(finish(f.chat->refreshUsage()).done);
+    QVERIFY(finish(f.chat->conversations()->refreshUsage()).done);
     QCOMPARE(f.requests("GET", "/api/ai/features"), size_t(1));
     f.setUsage({{"window", {{"percent", 10}}}, {"plan", {{"key", "pro"}}}});
-    QVERIFY(finish(f.chat->refreshUsage()).done);
+    QVERIFY(finish(f.chat->conversations()->refreshUsage()).done);
     QCOMPARE(f.requests("GET", "/api/ai/features"), size_t(2));
-    QVERIFY(finish(f.chat->refreshUsage()).done);
+    QVERIFY(finish(f.chat->conversations()->refreshUsage()).done);
     QCOMPARE(f.requests("GET", "/api/ai/features"), size_t(2));
   }
 
@@ -90,8 +90,8 @@ class TestChatConversations : public QObject {
 
     // The conversation with a publication brings it along.
     QVERIFY(finish(f.chat->openConversation(QStringLiteral("c_2"))).done);
-    QVERIFY(f.chat->publication());
-    QCOMPARE(f.chat->publication()->slug(), QStringLiteral("pub_1"));
+    QVERIFY(f.chat->publications()->publication());
+    QCOMPARE(f.chat->publications()->publication()->slug(), QStringLiteral("pub_1"));
 
     f.svc.on("GET", "/api/conversations/c_1", fake::Response::error(404, "not_found"));
     QVERIFY(finish(f.chat->openConversation(QStringLiteral("c_1"))).done);
@@ -106,19 +106,19 @@ class TestChatConversations : public QObject {
 
   void openingTheConversationOfTheLiveReplyAsksNothing() {
     ChatFixture f;
-    QVERIFY(finish(f.chat->loadConversations()).done);
+    QVERIFY(finish(f.chat->conversations()->loadConversations()).done);
     QVERIFY(finish(f.chat->openConversation(QStringLiteral("c_1"))).done);
     f.svc.on("POST", "/api/conversations/c_1/messages", fake::Response::silentStream());
-    f.chat->setComposerText(QStringLiteral("Encore ?"));
-    (void)f.chat->send();
-    QVERIFY(runUntil([&] { return f.chat->streaming(); }));
+    f.chat->composer()->setText(QStringLiteral("Encore ?"));
+    (void)f.chat->replies()->send();
+    QVERIFY(runUntil([&] { return f.chat->replies()->streaming(); }));
     QVERIFY(finish(f.chat->openConversation(QStringLiteral("c_3"))).done);
     const size_t fetched = f.svc.requestsTo("/api/conversations/c_1").size();
     QVERIFY(finish(f.chat->openConversation(QStringLiteral("c_1"))).done);
     QCOMPARE(f.svc.requestsTo("/api/conversations/c_1").size(), fetched);
     QCOMPARE(f.keys(), (QStringList{"m_1", "m_2", "local-u0", "local-a1"}));
     QVERIFY(!f.chat->loadingMessages());
-    f.chat->stop();
+    f.chat->replies()->stop();
   }
 
   void aSearchWaitsForTheLastKeystroke() {
@@ -173,9 +173,9 @@ class TestChatConversations : public QObject {
     QFETCH(bool, requested);
     QFETCH(bool, shownAfter);
     ChatFixture f;
-    QVERIFY(finish(f.chat->loadConversations()).done);
+    QVERIFY(finish(f.chat->conversations()->loadConversations()).done);
     f.svc.on("PATCH", "/api/conversations/([^/]+)", fake::Response::error(500, "internal"));
-    auto outcome = tavro::test::start(f.chat->setStarred(id, requested));
+    auto outcome = tavro::test::start(f.chat->conversations()->setStarred(id, requested));
     // Shown before the service answers.
     QCOMPARE(find(f.chat->conversations()->records(), id)->starred(), requested);
     QVERIFY(runUntil([&] { return outcome->done; }));
@@ -185,13 +185,13 @@ class TestChatConversations : public QObject {
 
   void theSidebarListsFollowRowByRow() {
     ChatFixture f;
-    QVERIFY(finish(f.chat->loadConversations()).done);
+    QVERIFY(finish(f.chat->conversations()->loadConversations()).done);
     const auto ids = [](const tavro::ConversationListModel* model) { return idsOf(model->records()); };
     QCOMPARE(ids(f.chat->conversations()->recentList()), (QStringList{"c_2", "c_3"}));
     QCOMPARE(ids(f.chat->conversations()->starredList()), QStringList{"c_1"});
     QSignalSpy reset(f.chat->conversations()->recentList(), &QAbstractItemModel::modelReset);
     QSignalSpy removed(f.chat->conversations()->recentList(), &QAbstractItemModel::rowsRemoved);
-    QVERIFY(!finish(f.chat->setStarred(QStringLiteral("c_3"), true)).error);
+    QVERIFY(!finish(f.chat->conversations()->setStarred(QStringLiteral("c_3"), true)).error);
     QCOMPARE(ids(f.chat->conversations()->recentList()), QStringList{"c_2"});
     QCOMPARE(ids(f.chat->conversations()->starredList()), (QStringList{"c_1", "c_3"}));
     QCOMPARE(removed.size(), 1);
@@ -205,16 +205,16 @@ class TestChatConversations : public QObject {
 
   void aStarAnsweredWithAnotherRecordKeepsTheRequestedValue() {
     ChatFixture f;
-    QVERIFY(finish(f.chat->loadConversations()).done);
+    QVERIFY(finish(f.chat->conversations()->loadConversations()).done);
     f.svc.on("PATCH", "/api/conversations/c_3",
              fake::Response::json({{"conversation", {{"id", "c_9"}, {"starred", false}}}}));
-    QVERIFY(!finish(f.chat->setStarred(QStringLiteral("c_3"), true)).error);
+    QVERIFY(!finish(f.chat->conversations()->setStarred(QStringLiteral("c_3"), true)).error);
     QVERIFY(find(f.chat->conversations()->records(), "c_3")->starred());
   }
 
   void renameTrimsAndABlankTitleSendsNothing() {
     ChatFixture f;
-    QVERIFY(finish(f.chat->loadConversations()).done);
+    QVERIFY(finish(f.chat->conversations()->loadConversations()).done);
     QVERIFY(finish(f.chat->conversations()->renameConversation(QStringLiteral("c_1"), QStringLiteral("   "))).done);
     QCOMPARE(f.requests("PATCH", "/api/conversations"), size_t(0));
     QVERIFY(
@@ -224,7 +224,7 @@ class TestChatConversations : public QObject {
 
   void aRefusedRenameKeepsTheTitle() {
     ChatFixture f;
-    QVERIFY(finish(f.chat->loadConversations()).done);
+    QVERIFY(finish(f.chat->conversations()->loadConversations()).done);
     f.svc.on("PATCH", "/api/conversations/c_1", fake::Response::error(500, "internal"));
     QVERIFY(finish(f.chat->conversations()->renameConversation(QStringLiteral("c_1"), QStringLiteral("Soupes"))).error);
     QCOMPARE(find(f.chat->conversations()->records(), "c_1")->title(), QStringLiteral("Idées de recettes d'automne"));
@@ -232,7 +232,7 @@ class TestChatConversations : public QObject {
 
   void theFilterTakesOnlyAnswersForTheFilterStillSet() {
     ChatFixture f;
-    QVERIFY(finish(f.chat->loadConversations()).done);
+    QVERIFY(finish(f.chat->conversations()->loadConversations()).done);
     QVERIFY(finish(f.chat->conversations()->setProjectFilter(QStringLiteral("p_1"))).done);
     QCOMPARE(idsOf(*f.chat->conversations()->filteredConversations()), QStringList{"c_2"});
 
@@ -250,10 +250,10 @@ class TestChatConversations : public QObject {
 
   void aReloadThatOmitsTheProjectKeepsIt() {
     ChatFixture f;
-    QVERIFY(finish(f.chat->loadConversations()).done);
+    QVERIFY(finish(f.chat->conversations()->loadConversations()).done);
     f.svc.on("GET", "/api/conversations",
              fake::Response::json({{"data", Json::array({{{"id", "c_2"}, {"title", "Page"}}})}}));
-    QVERIFY(finish(f.chat->loadConversations(true)).done);
+    QVERIFY(finish(f.chat->conversations()->loadConversations(true)).done);
     QCOMPARE(find(f.chat->conversations()->records(), "c_2")->projectId(), std::optional<QString>("p_1"));
 
     // Removing the project takes it from every conversation.
@@ -275,13 +275,13 @@ class TestChatConversations : public QObject {
     QCOMPARE(f.chat->conversations()->filteredConversations(), std::optional(QList<Conversation>()));
     QCOMPARE(f.chat->conversations()->searchResults(), std::optional(QList<Conversation>()));
     QVERIFY(f.chat->currentIdText().isEmpty());
-    QVERIFY(f.chat->publications().empty());
+    QVERIFY(f.chat->publications()->all().empty());
     QVERIFY(!f.chat->isCached(QStringLiteral("c_2")));
   }
 
   void deletingOneConversationLeavesTheSearchAlone() {
     ChatFixture f;
-    QVERIFY(finish(f.chat->loadConversations()).done);
+    QVERIFY(finish(f.chat->conversations()->loadConversations()).done);
     QVERIFY(finish(f.chat->openConversation(QStringLiteral("c_1"))).done);
     f.chat->conversations()->search(QStringLiteral("automne"));
     QVERIFY(runUntil([&] { return !f.chat->conversations()->searching(); }));

@@ -162,7 +162,7 @@ class TestChatLimits : public QObject {
     QCOMPARE(notice.action(), action);
     QCOMPARE(f.chat->guestLimits()->fullConversations().contains(f.chat->currentIdText()),
              code == QLatin1String("guest_conversation_full"));
-    if (status == 403 && code.isEmpty()) QTRY_VERIFY(f.chat->usage());  // usage is refreshed
+    if (status == 403 && code.isEmpty()) QTRY_VERIFY(f.chat->conversations()->usage());  // usage is refreshed
   }
 
   void aGuestIpBlockLastsTheWindowOr180Minutes_data() {
@@ -176,17 +176,17 @@ class TestChatLimits : public QObject {
     QFETCH(int, minutes);
     ChatFixture f(true);
     f.setUsage({{"window", {{"percent", 50}, {"minutes", 300}}}, {"week", {{"percent", 10}}}});
-    if (withUsage) QVERIFY(tavro::test::finish(f.chat->refreshUsage()).value);
+    if (withUsage) QVERIFY(tavro::test::finish(f.chat->conversations()->refreshUsage()).value);
     f.svc.on("POST", "/api/conversations/([^/]+)/messages",
              fake::Response::json({{"code", "rate_limited"}, {"scope", "guest_ip"}}, 429));
     QVERIFY(f.sendAndWait(QStringLiteral("Bonjour")));
     QCOMPARE(f.chat->notice().action(), NoticeAction::signUp);
     QVERIFY(f.chat->guestLimits()->ipBlocked());
     QCOMPARE(f.chat->guestLimits()->ipResetsAt(), kNow.addSecs(60 * minutes));
-    const auto block = f.chat->guestBlock();
+    const auto block = f.chat->guestLimits()->guestBlock();
     QVERIFY(block);
     QCOMPARE(block->kind(), GuestBlockKind::ip);
-    QVERIFY(!f.chat->guestBlock(kNow.addSecs(60 * minutes)));
+    QVERIFY(!f.chat->guestLimits()->guestBlock(kNow.addSecs(60 * minutes)));
   }
 
   void aLimitRefusalCarriesUsage() {
@@ -196,12 +196,12 @@ class TestChatLimits : public QObject {
              fake::Response::json({{"code", "rate_limited"}, {"scope", "window"}, {"usage", usage}}, 429));
     QVERIFY(f.sendAndWait(QStringLiteral("Bonjour")));
     QCOMPARE(f.chat->notice().titleText(), l().noticeGuestLimitTitle());
-    QCOMPARE(f.chat->guestQuestionsLeft(), 0);
-    QCOMPARE(f.chat->guestBlock()->kind(), GuestBlockKind::window);
+    QCOMPARE(f.chat->guestLimits()->questionsLeft(), 0);
+    QCOMPARE(f.chat->guestLimits()->guestBlock()->kind(), GuestBlockKind::window);
     // The refusal counted as the block's notice: a refresh raises no other.
     f.chat->dismissNotice();
     f.setUsage(usage);
-    QVERIFY(tavro::test::finish(f.chat->refreshUsage()).value);
+    QVERIFY(tavro::test::finish(f.chat->conversations()->refreshUsage()).value);
     QVERIFY(!f.chat->notice().shown());
   }
 
@@ -232,8 +232,8 @@ class TestChatLimits : public QObject {
     QFETCH(bool, withReset);
     ChatFixture f(true);
     f.setUsage(Json::parse(usage.toStdString()));
-    QVERIFY(tavro::test::finish(f.chat->refreshUsage()).value);
-    const auto block = f.chat->guestBlock();
+    QVERIFY(tavro::test::finish(f.chat->conversations()->refreshUsage()).value);
+    const auto block = f.chat->guestLimits()->guestBlock();
     QCOMPARE(block ? int(block->kind()) : -1, kind);
     if (block) QCOMPARE(block->resetsAt().has_value(), withReset);
     // A blocking usage raises the guest notice once.
@@ -244,15 +244,15 @@ class TestChatLimits : public QObject {
     ChatFixture f(true);
     const Json full = {{"window", {{"percent", 100}}}};
     f.setUsage(full);
-    QVERIFY(tavro::test::finish(f.chat->refreshUsage()).value);
+    QVERIFY(tavro::test::finish(f.chat->conversations()->refreshUsage()).value);
     QCOMPARE(f.chat->notice().action(), NoticeAction::signUp);
     f.chat->dismissNotice();
-    QVERIFY(tavro::test::finish(f.chat->refreshUsage()).value);
+    QVERIFY(tavro::test::finish(f.chat->conversations()->refreshUsage()).value);
     QVERIFY(!f.chat->notice().shown());
     f.setUsage({{"window", {{"percent", 10}}}});
-    QVERIFY(tavro::test::finish(f.chat->refreshUsage()).value);
+    QVERIFY(tavro::test::finish(f.chat->conversations()->refreshUsage()).value);
     f.setUsage(full);
-    QVERIFY(tavro::test::finish(f.chat->refreshUsage()).value);
+    QVERIFY(tavro::test::finish(f.chat->conversations()->refreshUsage()).value);
     QVERIFY(f.chat->notice().shown());
   }
 
@@ -260,8 +260,8 @@ class TestChatLimits : public QObject {
     ChatFixture f(true);
     f.setUsage({{"window", {{"percent", 40}, {"messages_used", 25}, {"messages_limit", 20}}},
                 {"limits", {{"message_max_chars", 10}}}});
-    QVERIFY(tavro::test::finish(f.chat->refreshUsage()).value);
-    QCOMPARE(f.chat->guestQuestionsLeft(), 0);
+    QVERIFY(tavro::test::finish(f.chat->conversations()->refreshUsage()).value);
+    QCOMPARE(f.chat->guestLimits()->questionsLeft(), 0);
     tavro::ComposerState* composer = f.chat->composer();
     QSignalSpy tooLong(composer, &tavro::ComposerState::inputTooLongChanged);
     composer->setText(QStringLiteral("  0123456789  "));
@@ -273,12 +273,12 @@ class TestChatLimits : public QObject {
     ChatFixture account(false);
     account.chat->composer()->setText(QString(5000, QLatin1Char('a')));
     QVERIFY(!account.chat->composer()->inputTooLong());
-    QCOMPARE(account.chat->guestQuestionsLeft(), std::nullopt);
+    QCOMPARE(account.chat->guestLimits()->questionsLeft(), std::nullopt);
   }
 
   void aGuestStartsQuickAndLeavesTheStoredTierAlone() {
     ChatFixture f(true, [](ChatFixture& g) { g.prefs.setString(ChatController::tierPreference, "complex"); });
-    QCOMPARE(f.chat->tier(), TavroTier::quick);
+    QCOMPARE(f.chat->composer()->tier(), TavroTier::quick);
     QVERIFY(!f.chat->setTier(TavroTier::complex));
     QVERIFY(f.chat->setTier(TavroTier::quick));
     QCOMPARE(f.prefs.getString(ChatController::tierPreference), QStringLiteral("complex"));
@@ -297,7 +297,7 @@ class TestChatLimits : public QObject {
     ChatFixture f(false, [&](ChatFixture& g) {
       if (!stored.isEmpty()) g.prefs.setString(ChatController::tierPreference, stored);
     });
-    QCOMPARE(f.chat->tier(), tier);
+    QCOMPARE(f.chat->composer()->tier(), tier);
   }
 
   void usageKeepsTheTierWithinThePlan() {
@@ -305,13 +305,13 @@ class TestChatLimits : public QObject {
     QVERIFY(f.chat->setTier(TavroTier::quick));
     QCOMPARE(f.prefs.getString(ChatController::tierPreference), QStringLiteral("quick"));
     f.setUsage({{"window", {{"percent", 1}}}, {"tiers_allowed", {"complex"}}});
-    QVERIFY(tavro::test::finish(f.chat->refreshUsage()).value);
-    QCOMPARE(f.chat->tier(), TavroTier::complex);
+    QVERIFY(tavro::test::finish(f.chat->conversations()->refreshUsage()).value);
+    QCOMPARE(f.chat->composer()->tier(), TavroTier::complex);
     QVERIFY(!f.chat->setTier(TavroTier::standard));
     // The plan's correction is not a choice of the person.
     QCOMPARE(f.prefs.getString(ChatController::tierPreference), QStringLiteral("quick"));
     f.setUsage({{"window", {{"percent", 1}}}, {"tiers_allowed", Json::array()}});
-    QVERIFY(tavro::test::finish(f.chat->refreshUsage()).value);
+    QVERIFY(tavro::test::finish(f.chat->conversations()->refreshUsage()).value);
     QVERIFY(f.chat->setTier(TavroTier::standard));
   }
 
@@ -319,15 +319,13 @@ class TestChatLimits : public QObject {
     ChatFixture f(true);
     // Unchanged: nothing happens, nothing is asked.
     const size_t before = f.svc.requests().size();
-    QSignalSpy notified(f.chat.get(), &ChatController::changed);
     f.chat->syncAccount(true);
     QTest::qWait(20);
     QCOMPARE(f.svc.requests().size(), before);
-    QCOMPARE(notified.size(), 0);
 
     // A guest notice with an action goes when the guest gets an account.
     f.setUsage({{"window", {{"percent", 100}}}});
-    QVERIFY(tavro::test::finish(f.chat->refreshUsage()).value);
+    QVERIFY(tavro::test::finish(f.chat->conversations()->refreshUsage()).value);
     QVERIFY(f.chat->notice().hasAction());
     f.chat->syncAccount(false);
     QVERIFY(!f.chat->guest());
@@ -366,7 +364,7 @@ class TestChatLimits : public QObject {
     QSignalSpy openRecord(f.chat.get(), &ChatController::conversationsChanged);
 
     f.setUsage(usage(5));
-    QVERIFY(tavro::test::finish(f.chat->refreshUsage()).value);
+    QVERIFY(tavro::test::finish(f.chat->conversations()->refreshUsage()).value);
     QCOMPARE(f.chat->guestLimits()->questionsLeftValue(), 15);
     QStringList heard = counts.emitted();
     heard.sort();

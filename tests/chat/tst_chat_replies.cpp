@@ -28,13 +28,13 @@ class TestChatReplies : public QObject {
   void firstSendCreatesTheConversationAndRegenerationTakesTheNextKey() {
     ChatFixture f;
     QSignalSpy ready(f.chat.get(), &ChatController::creationReady);
-    f.chat->setComposerText(QStringLiteral("  Une page d'accueil, s'il vous plaît  "));
-    (void)f.chat->send();
+    f.chat->composer()->setText(QStringLiteral("  Une page d'accueil, s'il vous plaît  "));
+    (void)f.chat->replies()->send();
     // The two local messages are there before the service answers.
     QCOMPARE(f.keys(), (QStringList{"local-u0", "local-a1"}));
     QCOMPARE(f.at("local-u0").content(), QStringLiteral("Une page d'accueil, s'il vous plaît"));
     QCOMPARE(f.at("local-a1").status(), QStringLiteral("pending"));
-    QVERIFY(f.chat->composerText().isEmpty());
+    QVERIFY(f.chat->composer()->text().isEmpty());
     QVERIFY(f.idle());
 
     const QString id = f.chat->currentIdText();
@@ -50,8 +50,8 @@ class TestChatReplies : public QObject {
     // The page was announced once, after the call that finished it.
     QTRY_COMPARE(ready.size(), 1);
 
-    QVERIFY(f.chat->canRetry(reply));
-    (void)f.chat->retry(reply);
+    QVERIFY(f.chat->replies()->canRetry(reply));
+    (void)f.chat->replies()->retry(reply);
     QCOMPARE(f.keys(), (QStringList{"local-u0", "local-a2"}));
     QVERIFY(f.idle());
     QCOMPARE(f.at("local-a2").status(), QStringLiteral("complete"));
@@ -91,8 +91,8 @@ class TestChatReplies : public QObject {
     QCOMPARE(m.connectorActions().at(1).status(), QStringLiteral("pending"));
     QCOMPARE(m.mediaJobs().size(), 1);
     // "done" carried usage.
-    QVERIFY(f.chat->usage());
-    QCOMPARE(f.chat->usage()->window().messagesUsed(), 3);
+    QVERIFY(f.chat->conversations()->usage());
+    QCOMPARE(f.chat->conversations()->usage()->window().messagesUsed(), 3);
   }
 
   void thinkingTimeRunsToTheFirstPieceOfText() {
@@ -120,7 +120,7 @@ class TestChatReplies : public QObject {
     QVERIFY(m.note());
     QCOMPARE(m.note()->kind(), NoteKind::interrupted);
     QCOMPARE(m.content(), QStringLiteral("Bien reçu. Vous "));
-    QVERIFY(!f.chat->replyInProgress());
+    QVERIFY(!f.chat->replies()->replyInProgress());
   }
 
   // The demo's scripted replies speak the language the request accepts:
@@ -182,11 +182,11 @@ class TestChatReplies : public QObject {
     } else {
       QVERIFY(!f.chat->attachments()->attachUploaded(tavro::Attachment::fromJson({{"id", "up-0"}, {"name", "a.txt"}})));
     }
-    f.chat->setComposerText(text);
-    (void)f.chat->send();
-    QVERIFY(!f.chat->replyInProgress());
+    f.chat->composer()->setText(text);
+    (void)f.chat->replies()->send();
+    QVERIFY(!f.chat->replies()->replyInProgress());
     QVERIFY(f.chat->openMessages().isEmpty());
-    QCOMPARE(f.chat->composerText(), text);
+    QCOMPARE(f.chat->composer()->text(), text);
     QCOMPARE(f.chat->attachments()->items().size(), 1);
     QCOMPARE(f.requests("POST", "/api/conversations"), size_t(0));
   }
@@ -206,11 +206,11 @@ class TestChatReplies : public QObject {
   void researchAppliesToOneMessage() {
     ChatFixture f;
     f.svc.on("GET", "/api/ai/features", fake::Response::json({{"research", true}}));
-    QVERIFY(tavro::test::finish(f.chat->loadFeatures()).value);
-    f.chat->setResearch(true);
-    QVERIFY(f.chat->research());
+    QVERIFY(tavro::test::finish(f.chat->conversations()->loadFeatures()).value);
+    f.chat->composer()->setResearch(true);
+    QVERIFY(f.chat->composer()->research());
     QVERIFY(f.sendAndWait(QStringLiteral("Cherche")));
-    QVERIFY(!f.chat->research());
+    QVERIFY(!f.chat->composer()->research());
     QVERIFY(f.at("local-a1").research());
     const auto posts = f.svc.requestsTo("/api/conversations/" + f.chat->currentIdText().toStdString() + "/messages");
     QCOMPARE(posts.size(), size_t(1));
@@ -220,11 +220,11 @@ class TestChatReplies : public QObject {
   void stopBeforeTheStreamArrivesCancelsIt() {
     ChatFixture f;
     QVERIFY(f.sendAndWait(QStringLiteral("Bonjour")));
-    f.chat->setComposerText(QStringLiteral("Encore"));
-    (void)f.chat->send();
+    f.chat->composer()->setText(QStringLiteral("Encore"));
+    (void)f.chat->replies()->send();
     // The request is on its way; no stream yet.
-    QVERIFY(f.chat->sending());
-    f.chat->stop();
+    QVERIFY(f.chat->replies()->sending());
+    f.chat->replies()->stop();
     QVERIFY(f.idle());
     QCOMPARE(f.requests("POST", "/api/conversations/" + f.chat->currentIdText().toStdString() + "/messages"),
              size_t(2));
@@ -240,17 +240,17 @@ class TestChatReplies : public QObject {
   void stopWhileTheConversationIsCreatedGivesTheMessageBack() {
     ChatFixture f;
     QVERIFY(!f.chat->attachments()->attachUploaded(tavro::Attachment::fromJson({{"id", "up-1"}, {"name", "notes.txt"}})));
-    f.chat->setComposerText(QStringLiteral("Bonjour"));
-    (void)f.chat->send();
+    f.chat->composer()->setText(QStringLiteral("Bonjour"));
+    (void)f.chat->replies()->send();
     QVERIFY(f.chat->attachments()->isEmpty());
-    f.chat->stop();
+    f.chat->replies()->stop();
     QVERIFY(f.idle());
     // The conversation exists and is open, without messages.
     QVERIFY(f.chat->currentIdText().startsWith(QLatin1String("c_")));
     QCOMPARE(f.chat->conversations()->records().first().id(), f.chat->currentIdText());
     QVERIFY(f.chat->openMessages().isEmpty());
     QCOMPARE(f.requests("POST", "/api/conversations/"), size_t(0));
-    QCOMPARE(f.chat->composerText(), QStringLiteral("Bonjour"));
+    QCOMPARE(f.chat->composer()->text(), QStringLiteral("Bonjour"));
     QCOMPARE(f.chat->attachments()->items().size(), 1);
     QCOMPARE(f.chat->messages()->rowCount(), 0);
   }
@@ -260,24 +260,24 @@ class TestChatReplies : public QObject {
     QVERIFY(f.sendAndWait(QStringLiteral("Première")));
     QVERIFY(f.sendAndWait(QStringLiteral("Deuxième")));
     const QStringList before = f.keys();
-    f.chat->setComposerText(QStringLiteral("brouillon"));
+    f.chat->composer()->setText(QStringLiteral("brouillon"));
     const ChatMessage first = f.at("local-u0");
-    QVERIFY(f.chat->canEdit(first));
+    QVERIFY(f.chat->replies()->canEdit(first));
     f.chat->startEditing(first);
-    QCOMPARE(f.chat->composerText(), QStringLiteral("Première"));
+    QCOMPARE(f.chat->composer()->text(), QStringLiteral("Première"));
     f.svc.on("POST", "/api/messages/([^/]+)/edit", fake::Response::error(500, "internal"));
-    f.chat->setComposerText(QStringLiteral("Première, corrigée"));
-    (void)f.chat->send();
-    QVERIFY(!f.chat->isEditing());
+    f.chat->composer()->setText(QStringLiteral("Première, corrigée"));
+    (void)f.chat->replies()->send();
+    QVERIFY(!f.chat->composer()->isEditing());
     QCOMPARE(f.keys(), (QStringList{"local-u4", "local-a5"}));
     QVERIFY(f.idle());
     QCOMPARE(f.keys(), before);
-    QVERIFY(f.chat->isEditing());
-    QCOMPARE(f.chat->composerText(), QStringLiteral("Première, corrigée"));
+    QVERIFY(f.chat->composer()->isEditing());
+    QCOMPARE(f.chat->composer()->text(), QStringLiteral("Première, corrigée"));
     QCOMPARE(f.chat->notice().action(), tavro::NoticeAction::retry);
     // Leaving the edit gives back the text the composer held before it.
     f.chat->cancelEditing();
-    QCOMPARE(f.chat->composerText(), QStringLiteral("brouillon"));
+    QCOMPARE(f.chat->composer()->text(), QStringLiteral("brouillon"));
   }
 
   void aRefusedRegenerationIsRetriedOnTheSameMessage() {
@@ -285,21 +285,21 @@ class TestChatReplies : public QObject {
     QVERIFY(f.sendAndWait(QStringLiteral("Bonjour")));
     const ChatMessage old = f.at("local-a1");
     f.svc.on("POST", "/api/messages/([^/]+)/retry", fake::Response::error(503, "service_unavailable"));
-    (void)f.chat->retry(old);
+    (void)f.chat->replies()->retry(old);
     QVERIFY(f.idle());
     QCOMPARE(f.keys(), (QStringList{"local-u0", "local-a1"}));
     QCOMPARE(f.at("local-a1"), old);
     QCOMPARE(f.chat->notice().action(), tavro::NoticeAction::retry);
     QCOMPARE(f.chat->notice().titleText(), l10n_->l10n()->serviceUnavailableTitle());
-    QVERIFY(f.chat->refusedRetry());
+    QVERIFY(f.chat->replies()->refusedRetry());
 
     f.svc.clearRoutes();
-    f.chat->setComposerText(QStringLiteral("pas envoyé"));
-    (void)f.chat->retryRefused();
+    f.chat->composer()->setText(QStringLiteral("pas envoyé"));
+    (void)f.chat->replies()->retryRefused();
     QVERIFY(f.idle());
     QVERIFY(!f.chat->notice().shown());
     QCOMPARE(f.keys(), (QStringList{"local-u0", "local-a3"}));
-    QCOMPARE(f.chat->composerText(), QStringLiteral("pas envoyé"));
+    QCOMPARE(f.chat->composer()->text(), QStringLiteral("pas envoyé"));
     QCOMPARE(f.requests("POST", "/api/messages/" + old.id().toStdString() + "/retry"), size_t(2));
   }
 
@@ -308,8 +308,8 @@ class TestChatReplies : public QObject {
     f.svc.on("POST", "/api/conversations/([^/]+)/messages", fake::Response::error(404, "not_found"));
     QVERIFY(f.sendAndWait(QStringLiteral("Bonjour")));
     QVERIFY(f.chat->openMessages().isEmpty());
-    QCOMPARE(f.chat->composerText(), QStringLiteral("Bonjour"));
-    QVERIFY(!f.chat->refusedRetry());
+    QCOMPARE(f.chat->composer()->text(), QStringLiteral("Bonjour"));
+    QVERIFY(!f.chat->replies()->refusedRetry());
     QCOMPARE(f.chat->notice().titleText(), l10n_->l10n()->errorNotFound());
     QCOMPARE(f.chat->notice().action(), tavro::NoticeAction::none);
     // A 401 is the session's business: no notice, no text back.
@@ -317,7 +317,7 @@ class TestChatReplies : public QObject {
     f.chat->dismissNotice();
     QVERIFY(f.sendAndWait(QStringLiteral("Encore")));
     QVERIFY(f.chat->openMessages().isEmpty());
-    QVERIFY(f.chat->composerText().isEmpty());
+    QVERIFY(f.chat->composer()->text().isEmpty());
     QVERIFY(!f.chat->notice().shown());
   }
 
@@ -327,7 +327,7 @@ class TestChatReplies : public QObject {
     QSignalSpy resets(model, &QAbstractItemModel::modelReset);
     QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
     QSignalSpy changedRows(model, &QAbstractItemModel::dataChanged);
-    QSignalSpy notified(f.chat.get(), &ChatController::changed);
+    QSignalSpy notified(f.chat.get(), &ChatController::replyInProgressChanged);
     QVERIFY(f.sendAndWait(QStringLiteral("#script every-event Bonjour")));
     QCOMPARE(resets.size(), 0);
     QCOMPARE(inserted.size(), 2);
@@ -357,13 +357,8 @@ class TestChatReplies : public QObject {
 
     QSignalSpy rowChanges(model, &QAbstractItemModel::dataChanged);
     QSignalSpy replyChanges(f.chat->replies(), &tavro::ReplySessionController::replyChanged);
-    int notifiedWhileStreaming = 0;
-    QObject::connect(f.chat.get(), &ChatController::changed, [&] {
-      const QList<ChatMessage>& list = f.chat->openMessages();
-      if (!list.isEmpty() && list.last().status() == QLatin1String("streaming")) ++notifiedWhileStreaming;
-    });
-    f.chat->setComposerText(QStringLiteral("Et la suite ?"));
-    (void)f.chat->send();
+    f.chat->composer()->setText(QStringLiteral("Et la suite ?"));
+    (void)f.chat->replies()->send();
     QCOMPARE(model->rowCount(), 50);
     for (int batch = 0; batch < reply.batches; ++batch) {
       QTRY_VERIFY(
@@ -385,7 +380,6 @@ class TestChatReplies : public QObject {
     QVERIFY(replyChanges.size() >= reply.batches);
     for (const QList<QVariant>& change : replyChanges) QCOMPARE(change.at(0).toString(), QStringLiteral("local-a1"));
     // The chat state's listeners heard the start and the end, never a delta.
-    QCOMPARE(notifiedWhileStreaming, 0);
   }
 
   void disposalEndsTheReplyAndFreesTheServiceResources() {
@@ -396,9 +390,9 @@ class TestChatReplies : public QObject {
     f.svc.on("POST", "/api/server-previews/([^/]+)/stop",
              fake::Response::json({{"preview", {{"id", "sp-1"}, {"status", "stopped"}}}}));
     f.svc.on("DELETE", "/api/uploads/chunked/([^/]+)", fake::Response::noContent());
-    f.chat->setComposerText(QStringLiteral("Bonjour"));
-    (void)f.chat->send();
-    QTRY_VERIFY(f.chat->streaming());
+    f.chat->composer()->setText(QStringLiteral("Bonjour"));
+    (void)f.chat->replies()->send();
+    QTRY_VERIFY(f.chat->replies()->streaming());
     f.chat->serverPreview()->start(QStringLiteral("c1"), QStringLiteral("m1"));
     QTRY_VERIFY(f.chat->serverPreview()->preview().has_value());
     // A video whose first chunk never gets an answer: its session is open on the service.
@@ -411,25 +405,23 @@ class TestChatReplies : public QObject {
     QVERIFY(f.chat->attachments()->add({{.name = QStringLiteral("film.mp4"), .bytes = QByteArray(4096, 'v')}})
                 .isEmpty());
     QTRY_VERIFY(f.chat->attachments()->items().first().session.has_value());
-    QSignalSpy notified(f.chat.get(), &ChatController::changed);
     f.chat->dispose();
-    QVERIFY(!f.chat->streaming());
+    QVERIFY(!f.chat->replies()->streaming());
     QTRY_COMPARE(f.requests("POST", "/api/server-previews/sp-1/stop"), size_t(1));
     QTRY_COMPARE(f.requests("DELETE", "/api/uploads/chunked/ch-1"), size_t(1));
     QTRY_COMPARE(f.svc.abortedStreams(), 1);
-    f.chat->setComposerText(QStringLiteral("après"));
-    QCOMPARE(notified.size(), 0);
+    f.chat->composer()->setText(QStringLiteral("après"));
   }
 
   void aStreamArrivingAfterDisposalIsCancelled() {
     ChatFixture f;
     QVERIFY(f.sendAndWait(QStringLiteral("Bonjour")));
     f.svc.on("POST", "/api/conversations/([^/]+)/messages", fake::Response::silentStream());
-    f.chat->setComposerText(QStringLiteral("Encore"));
-    (void)f.chat->send();
+    f.chat->composer()->setText(QStringLiteral("Encore"));
+    (void)f.chat->replies()->send();
     f.chat->dispose();
     QTRY_COMPARE(f.svc.abortedStreams(), 1);
-    QVERIFY(!f.chat->streaming());
+    QVERIFY(!f.chat->replies()->streaming());
     QCOMPARE(f.at("local-a3").status(), QStringLiteral("pending"));
   }
 };

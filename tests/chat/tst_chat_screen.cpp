@@ -236,7 +236,7 @@ class TestChatScreen : public tavro::test::ScreenTest {
     ScreenFixture f(1280, false, [](ChatFixture& c) {
       c.svc.on("GET", "/api/ai/features", tavro::fake::Response::json(tavro::Json{{"research", true}}));
     });
-    (void)tavro::test::finish(f.chat.chat->loadFeatures());
+    (void)tavro::test::finish(f.chat.chat->conversations()->loadFeatures());
     const QString toggleName = QStringLiteral("recherche-approfondie-bouton");
     QTRY_VERIFY(f.shown(toggleName) && f.shown(QStringLiteral("tierPill")));
     const auto sceneRect = [&](const QString& name) {
@@ -347,10 +347,10 @@ class TestChatScreen : public tavro::test::ScreenTest {
   void panelOpensOncePerReply() {
     ScreenFixture f(1280);
     f.chat.svc.state().slot<tavro::fake::ContentStore>().replyDelayMs = 15;
-    (void)f.chat.chat->sendText(QStringLiteral("#script creation site"));
+    (void)f.chat.chat->replies()->sendText(QStringLiteral("#script creation site"));
     // The panel opens while the reply streams its first file block.
     QTRY_VERIFY(f.state()->panelOpen());
-    QVERIFY(f.chat.chat->replyInProgress());
+    QVERIFY(f.chat.chat->replies()->replyInProgress());
     const QString key = f.state()->panelKey();
     f.state()->closePanel();
     QVERIFY(f.chat.idle());
@@ -397,10 +397,10 @@ class TestChatScreen : public tavro::test::ScreenTest {
     QMetaObject::invokeMethod(f.window->findChild<QObject*>(QStringLiteral("drawer")), "open");
     QTRY_VERIFY(f.drawerOpen());
     f.chat.chat->startEditing(*f.chat.chat->messageByKey(userKey));
-    QVERIFY(f.chat.chat->isEditing());
+    QVERIFY(f.chat.chat->composer()->isEditing());
 
     f.key(Qt::Key_Escape);
-    QVERIFY(!f.chat.chat->isEditing());
+    QVERIFY(!f.chat.chat->composer()->isEditing());
     QVERIFY(f.drawerOpen());
     QVERIFY(f.state()->panelOpen());
 
@@ -562,13 +562,13 @@ class TestChatScreen : public tavro::test::ScreenTest {
     QQuickItem* field = f.item(QStringLiteral("composerField"));
     QVERIFY(field);
     field->setProperty("text", QStringLiteral("hello"));
-    QCOMPARE(f.chat.chat->composerText(), QStringLiteral("hello"));
+    QCOMPARE(f.chat.chat->composer()->text(), QStringLiteral("hello"));
     QMetaObject::invokeMethod(f.item(QStringLiteral("send")), "clicked");
     QTRY_COMPARE(f.chat.keys().size(), 2);
     const QString replyKey = f.chat.keys().last();
     QTRY_VERIFY(f.item(QStringLiteral("message-") + replyKey));
     QPointer<QQuickItem> row = f.item(QStringLiteral("message-") + replyKey);
-    QVERIFY(f.chat.chat->replyInProgress());
+    QVERIFY(f.chat.chat->replies()->replyInProgress());
     QVERIFY(f.chat.idle());
 
     // The same delegate shows the whole reply; the conversation exists.
@@ -582,7 +582,7 @@ class TestChatScreen : public tavro::test::ScreenTest {
     QTRY_COMPARE(f.item(QStringLiteral("chatTitle"))->property("text").toString(),
                  f.chat.chat->conversations()->records().first().title());
     QVERIFY(visibleOnScreen(findItem(f.item(QStringLiteral("chatHeader")), QStringLiteral("starConversation"))));
-    QVERIFY(f.chat.chat->composerText().isEmpty());
+    QVERIFY(f.chat.chat->composer()->text().isEmpty());
     QVERIFY2(warnings.warnings().isEmpty(), qPrintable(warnings.warnings().join(QLatin1Char('\n'))));
   }
 
@@ -592,8 +592,8 @@ class TestChatScreen : public tavro::test::ScreenTest {
     tavro::test::BatchedReply reply;
     reply.serve(f.chat.svc, "c_long");
     QVERIFY(tavro::test::finish(f.chat.chat->openConversation(QStringLiteral("c_long"))).value);
-    f.chat.chat->setComposerText(QStringLiteral("Et la suite ?"));
-    (void)f.chat.chat->send();
+    f.chat.chat->composer()->setText(QStringLiteral("Et la suite ?"));
+    (void)f.chat.chat->replies()->send();
     const QString replyKey = QStringLiteral("local-a1");
     QTRY_VERIFY(f.chat.at(replyKey).content().endsWith(reply.endOf(0)));
     QTRY_VERIFY(f.item(QStringLiteral("message-") + replyKey));
@@ -644,7 +644,7 @@ class TestChatScreen : public tavro::test::ScreenTest {
     QFETCH(bool, guest);
     QFETCH(bool, reopened);
     ScreenFixture f(1280, guest);
-    QVERIFY(tavro::test::finish(f.chat.chat->loadConversations()).done);
+    QVERIFY(tavro::test::finish(f.chat.chat->conversations()->loadConversations()).done);
     QVERIFY(!f.chat.chat->conversations()->records().isEmpty());
     const QString fetched = f.chat.chat->conversations()->records().first().id();
     f.chat.svc.state().slot<tavro::fake::ContentStore>().replyDelayMs = 10;
@@ -744,7 +744,7 @@ class TestChatScreen : public tavro::test::ScreenTest {
 
     // A later reply without a creation takes them away, also while it streams.
     f.chat.svc.state().slot<tavro::fake::ContentStore>().replyDelayMs = 10;
-    (void)f.chat.chat->sendText(QStringLiteral("hello"));
+    (void)f.chat.chat->replies()->sendText(QStringLiteral("hello"));
     QTRY_VERIFY(!f.shown(suggestions));
     QVERIFY(f.chat.idle());
     QVERIFY(f.screen->property("pane").value<QObject*>()->property("suggestionsKey").toString().isEmpty());
@@ -842,11 +842,11 @@ class TestChatScreen : public tavro::test::ScreenTest {
     QCOMPARE(f.shown(QStringLiteral("disclaimer")), twoColumns);
 
     // A card sends its prompt as the first message; the composer keeps its text.
-    f.chat.chat->setComposerText(QStringLiteral("draft"));
+    f.chat.chat->composer()->setText(QStringLiteral("draft"));
     QMetaObject::invokeMethod(f.item(QStringLiteral("suggestion-write")), "clicked");
     QVERIFY(f.chat.idle());
     QCOMPARE(f.chat.chat->openMessages().first().content(), l10n().suggestWriteText());
-    QCOMPARE(f.chat.chat->composerText(), QStringLiteral("draft"));
+    QCOMPARE(f.chat.chat->composer()->text(), QStringLiteral("draft"));
   }
 };
 

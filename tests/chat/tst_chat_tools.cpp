@@ -74,8 +74,8 @@ class TestChatTools : public QObject {
     ChatFixture f;
     f.svc.on("POST", kResultsPath, fake::Response::json({{"ok", true}}));
     openWithReply(f, {toolEvent("t1", "list_files"), startEvent(150), doneEvent(50)});
-    f.chat->setComposerText(QStringLiteral("Question"));
-    (void)f.chat->send();
+    f.chat->composer()->setText(QStringLiteral("Question"));
+    (void)f.chat->replies()->send();
     // The card is filled before the message has its id; nothing is posted yet.
     QVERIFY(runUntil([&] { return !f.at("local-a1").workspaceTools().isEmpty(); }));
     QVERIFY(!f.at("local-a1").workspaceTools().first().running());
@@ -97,14 +97,14 @@ class TestChatTools : public QObject {
     fake::SseEvent second = toolEvent("t2", "read_file");
     second.after = [capped] { return capped->load(); };
     openWithReply(f, {startEvent(), toolEvent("t1", "read_file"), second, doneEvent(100)});
-    f.chat->setComposerText(QStringLiteral("Question"));
-    (void)f.chat->send();
+    f.chat->composer()->setText(QStringLiteral("Question"));
+    (void)f.chat->replies()->send();
     QVERIFY(runUntil([&] {
-      if (f.chat->readCapped().contains(QStringLiteral("m_a"))) *capped = true;
-      return *capped && !f.chat->replyInProgress();
+      if (f.chat->replies()->tools().readCapped().contains(QStringLiteral("m_a"))) *capped = true;
+      return *capped && !f.chat->replies()->replyInProgress();
     }));
     QVERIFY(runUntil([&] { return f.svc.requestsTo(kResultsPath).size() == 2; }));
-    QVERIFY(f.chat->readCapped().contains(QStringLiteral("m_a")));
+    QVERIFY(f.chat->replies()->tools().readCapped().contains(QStringLiteral("m_a")));
     const std::vector<Json> bodies = bodiesTo(f, kResultsPath);
     QVERIFY(bodies[1]["id"] == "t2");
     QVERIFY(bodies[1]["error"] == "limite de lecture atteinte pour cette réponse (1 Mo)");
@@ -136,8 +136,8 @@ class TestChatTools : public QObject {
     f.chat->device()->setEnabled(tavro::DeviceCapability::filesPlus, true);
     f.chat->device()->setConsentLimit(answer.isEmpty() ? std::chrono::milliseconds(50) : std::chrono::seconds(100));
     openWithReply(f, {startEvent(), toolEvent("t1", tool.toStdString()), doneEvent(1500)});
-    f.chat->setComposerText(QStringLiteral("Question"));
-    (void)f.chat->send();
+    f.chat->composer()->setText(QStringLiteral("Question"));
+    (void)f.chat->replies()->send();
     const auto card = [&] { return f.at("local-a1").deviceActions().value(0); };
     QVERIFY(runUntil([&] { return !f.at("local-a1").deviceActions().isEmpty(); }));
     if (answer == QLatin1String("deny")) {
@@ -146,7 +146,7 @@ class TestChatTools : public QObject {
     }
     // Answered while the reply still streams.
     QVERIFY(runUntil([&] { return f.svc.requestsTo(kResultsPath).size() == 1; }));
-    QVERIFY(f.chat->replyInProgress());
+    QVERIFY(f.chat->replies()->replyInProgress());
     QCOMPARE(int(card().status()), status);
     const Json body = bodiesTo(f, kResultsPath).front();
     QVERIFY(body["id"] == "t1");
@@ -167,7 +167,7 @@ class TestChatTools : public QObject {
     QFETCH(bool, duringReply);
     QFETCH(int, posts);
     ChatFixture f;
-    f.chat->setStatusRetryDivisor(100);
+    f.chat->replies()->tools().setStatusRetryDivisor(100);
     std::vector<fake::Response> answers(size_t(notFoundAnswers), fake::Response::error(404, "not_found"));
     answers.push_back(fake::Response::json({{"ok", true}}));
     const std::string statusPath = "/api/messages/m_a/changes/ch1";
@@ -177,11 +177,11 @@ class TestChatTools : public QObject {
         {"summary", "Une note"},
         {"changes", {{{"id", "ch1"}, {"path", "notes.txt"}, {"action", "create"}, {"content", "x"}}}}};
     openWithReply(f, {startEvent(), sse("changes", proposal), doneEvent(400)});
-    f.chat->setComposerText(QStringLiteral("Question"));
-    (void)f.chat->send();
+    f.chat->composer()->setText(QStringLiteral("Question"));
+    (void)f.chat->replies()->send();
     QVERIFY(runUntil([&] { return !f.at("local-a1").workspaceChanges().isEmpty(); }));
     if (!duringReply) QVERIFY(f.idle());
-    f.chat->rejectWorkspaceChanges(f.at("local-a1"), QStringLiteral("pr1"));
+    f.chat->workspaceLinks()->rejectWorkspaceChanges(f.at("local-a1"), QStringLiteral("pr1"));
     QCOMPARE(f.at("local-a1").workspaceChanges().first().changes().first().status(), QStringLiteral("rejected"));
     if (duringReply) QVERIFY(f.svc.requestsTo(statusPath).empty());
     QVERIFY(f.idle());
@@ -215,7 +215,7 @@ class TestChatTools : public QObject {
     };
     const auto apply = [&](std::optional<QStringList> selection) {
       auto outcome = tavro::test::start(
-          f.chat->applyWorkspaceChanges(f.at("local-a1"), QStringLiteral("pr1"), std::move(selection)));
+          f.chat->workspaceLinks()->applyWorkspaceChanges(f.at("local-a1"), QStringLiteral("pr1"), std::move(selection)));
       runUntil([&] { return outcome->done; });
       return outcome->value ? *outcome->value : std::nullopt;
     };
@@ -227,7 +227,7 @@ class TestChatTools : public QObject {
     QVERIFY(QFile::exists(root + "/a.txt"));
     QCOMPARE(statuses(), (QStringList{"applied", "pending"}));
 
-    QVERIFY(finish(f.chat->undoWorkspaceChange(f.at("local-a1"), QStringLiteral("pr1"), QStringLiteral("ch1"))).done);
+    QVERIFY(finish(f.chat->workspaceLinks()->undoWorkspaceChange(f.at("local-a1"), QStringLiteral("pr1"), QStringLiteral("ch1"))).done);
     QVERIFY(!QFile::exists(root + "/a.txt"));
     QCOMPARE(statuses(), (QStringList{"rejected", "pending"}));
 

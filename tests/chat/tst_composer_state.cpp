@@ -173,8 +173,8 @@ class TestComposerState : public tavro::test::ScreenTest {
     // without waiting: those answers are in before listening, and two more
     // loads are awaited after them.
     QVERIFY(tavro::test::runUntil([&] { return chat.requests("GET", "/api/usage") >= size_t(4 + foregrounds); }));
-    QVERIFY(tavro::test::finish(chat.chat->refreshUsage()).done);
-    QVERIFY(tavro::test::finish(chat.chat->loadConversations(true)).done);
+    QVERIFY(tavro::test::finish(chat.chat->conversations()->refreshUsage()).done);
+    QVERIFY(tavro::test::finish(chat.chat->conversations()->loadConversations(true)).done);
     for (const QString& key : replies.first(2))
       QTRY_VERIFY(tavro::test::visibleOnScreen(screen.overlayItem(QStringLiteral("creation-") + key)));
     QTRY_VERIFY(tavro::test::visibleOnScreen(screen.overlayItem(QStringLiteral("modifications-prop-1"))));
@@ -206,7 +206,6 @@ class TestComposerState : public tavro::test::ScreenTest {
     QVERIFY(countOf(views, "tavro::SidebarController") >= 1);
     if (guest) QVERIFY(countOf(views, "tavro::GuestViewController") >= 1);
     QVERIFY(composerView);
-    QSignalSpy notified(chat.chat.get(), &tavro::ChatController::changed);
     QSignalSpy rows(chat.chat->messages(), &QAbstractItemModel::dataChanged);
     QSignalSpy typed(chat.chat->composer(), &ComposerState::textChanged);
 
@@ -221,7 +220,6 @@ class TestComposerState : public tavro::test::ScreenTest {
     // The composer's own view followed the text.
     QCOMPARE(composerView->property("sendEnabled").toBool(), !tooLong);
     QVERIFY2(outside.hits.isEmpty(), qPrintable(outside.hits.join(QStringLiteral(", "))));
-    QCOMPARE(notified.size(), 0);
     QCOMPARE(rows.size(), 0);
   }
 

@@ -34,7 +34,7 @@ struct ComposerScreen : test::ScreenFixture {
           if (!guest) (void)test::finish(f.session->login("demo@tavro.app", "demo-password", {}));
         }) {
     chat = std::make_unique<ChatController>(*api, nullptr, guest, prefs);
-    if (!guest) (void)test::finish(chat->refreshUsage());
+    if (!guest) (void)test::finish(chat->conversations()->refreshUsage());
     item(QStringLiteral("composer"))->setProperty("chat", QVariant::fromValue(chat.get()));
   }
   ~ComposerScreen() {
@@ -97,11 +97,11 @@ class TestComposer : public QObject {
     ComposerScreen s;
     s.focusField();
     test::keyClicks(s.window.get(), QStringLiteral("hello"));
-    QCOMPARE(s.chat->composerText(), QStringLiteral("hello"));
+    QCOMPARE(s.chat->composer()->text(), QStringLiteral("hello"));
     s.key(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QTRY_COMPARE(s.posted(), size_t(1));
-    QVERIFY(s.chat->composerText().isEmpty());
-    QTRY_VERIFY(!s.chat->replyInProgress());
+    QVERIFY(s.chat->composer()->text().isEmpty());
+    QTRY_VERIFY(!s.chat->replies()->replyInProgress());
     QCOMPARE(s.posted(), size_t(1));
     QCOMPARE(s.fieldText(), QString());
   }
@@ -112,7 +112,7 @@ class TestComposer : public QObject {
     test::keyClicks(s.window.get(), QStringLiteral("a"));
     s.key(Qt::Key_Return, Qt::ShiftModifier);
     test::keyClicks(s.window.get(), QStringLiteral("b"));
-    QCOMPARE(s.chat->composerText(), QStringLiteral("a\nb"));
+    QCOMPARE(s.chat->composer()->text(), QStringLiteral("a\nb"));
     QTest::qWait(50);
     QCOMPARE(s.posted(), size_t(0));
   }
@@ -145,34 +145,34 @@ class TestComposer : public QObject {
       test::keyClicks(s.window.get(), QStringLiteral("first"));
       s.key(Qt::Key_Return);
       QTRY_COMPARE(s.posted(), size_t(1));
-      QVERIFY(s.chat->replyInProgress());
+      QVERIFY(s.chat->replies()->replyInProgress());
       before = 1;
       test::keyClicks(s.window.get(), QStringLiteral("next"));
       QCOMPARE(s.accessibleName(QStringLiteral("send")), l().stopResponse());
       QVERIFY(s.item(QStringLiteral("send"))->isEnabled());
     }
-    const QString text = s.chat->composerText();
+    const QString text = s.chat->composer()->text();
     s.key(Qt::Key_Return);
     s.key(Qt::Key_Enter, Qt::KeypadModifier);
-    QCOMPARE(s.chat->composerText(), text);
+    QCOMPARE(s.chat->composer()->text(), text);
     QCOMPARE(s.fieldText(), text);
     if (block != QLatin1String("streaming")) QVERIFY(!s.item(QStringLiteral("send"))->isEnabled());
-    QTRY_VERIFY(!s.chat->replyInProgress());
+    QTRY_VERIFY(!s.chat->replies()->replyInProgress());
     QCOMPARE(s.posted(), before);
   }
 
   void guestCounter() {
     ComposerScreen s(true);
     QVERIFY(!s.item(QStringLiteral("tierPill"))->isVisible());
-    s.chat->setComposerText(QString(3199, QLatin1Char('x')));
+    s.chat->composer()->setText(QString(3199, QLatin1Char('x')));
     QVERIFY(!s.shown(QStringLiteral("compteur-caracteres")));
-    s.chat->setComposerText(QString(3200, QLatin1Char('x')));
+    s.chat->composer()->setText(QString(3200, QLatin1Char('x')));
     QVERIFY(s.shown(QStringLiteral("compteur-caracteres")));
     QCOMPARE(s.text(QStringLiteral("compteur-caracteres")), QStringLiteral("3,200 / 4,000"));
     const QColor muted = s.item(QStringLiteral("compteur-caracteres"))->property("color").value<QColor>();
     QVERIFY(s.item(QStringLiteral("send"))->isEnabled());
 
-    s.chat->setComposerText(QString(4001, QLatin1Char('x')));
+    s.chat->composer()->setText(QString(4001, QLatin1Char('x')));
     QCOMPARE(s.text(QStringLiteral("compteur-caracteres")), QStringLiteral("4,001 / 4,000"));
     const QColor danger = s.item(QStringLiteral("compteur-caracteres"))->property("color").value<QColor>();
     QCOMPARE(danger, ThemeController::instance()->property("danger").value<QColor>());
@@ -180,7 +180,7 @@ class TestComposer : public QObject {
     QVERIFY(!s.item(QStringLiteral("send"))->isEnabled());
     s.focusField();
     s.key(Qt::Key_Return);
-    QCOMPARE(s.chat->composerText().size(), 4001);
+    QCOMPARE(s.chat->composer()->text().size(), 4001);
     QTest::qWait(50);
     QCOMPARE(s.posted(), size_t(0));
   }
@@ -214,7 +214,7 @@ class TestComposer : public QObject {
       std::lock_guard lock(f.svc.state().lock());
       for (auto& [id, account] : f.accounts().accounts) account.user["capabilities"]["web_search"] = true;
     });
-    s.chat->setComposerText(QStringLiteral("What changed in the tax rules this year?"));
+    s.chat->composer()->setText(QStringLiteral("What changed in the tax rules this year?"));
     QVERIFY(s.click(QStringLiteral("joindre")));
     QTRY_VERIFY(s.shownPopup(QStringLiteral("attachPopover")));
     QObject* toggle = s.window->findChild<QObject*>(QStringLiteral("recherche-web-active"));
@@ -243,9 +243,9 @@ class TestComposer : public QObject {
         f.accounts().usage["tiers_allowed"] = {"quick", "default"};
         f.accounts().features["research"] = true;
       });
-      (void)test::finish(s.chat->loadFeatures());
+      (void)test::finish(s.chat->conversations()->loadFeatures());
       s.shot(folder, QStringLiteral("composer-empty-%1%2.png").arg(language, suffix));
-      s.chat->setComposerText(language == QLatin1String("ar")
+      s.chat->composer()->setText(language == QLatin1String("ar")
                                   ? QStringLiteral("ما الذي تغيّر في قواعد الضرائب هذا العام؟")
                                   : QStringLiteral("What changed in the tax rules this year?"));
       s.shot(folder, QStringLiteral("composer-text-%1%2.png").arg(language, suffix));

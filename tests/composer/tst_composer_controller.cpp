@@ -72,7 +72,7 @@ QList<tavro::PickedFile> picked(const QString& name) { return {{.name = name + Q
 
 void loadFeatures(ChatFixture& f, const Json& features) {
   f.svc.on("GET", "/api/ai/features", fake::Response::json(features));
-  QVERIFY(tavro::test::finish(f.chat->loadFeatures()).value);
+  QVERIFY(tavro::test::finish(f.chat->conversations()->loadFeatures()).value);
 }
 
 }  // namespace
@@ -95,9 +95,9 @@ class TestComposerController : public QObject {
     QVERIFY(!c.sendEnabled());
     QCOMPARE(c.sendLabel(), l().send());
 
-    f.chat->setComposerText(QStringLiteral("   \n "));
+    f.chat->composer()->setText(QStringLiteral("   \n "));
     QVERIFY(!c.sendEnabled());
-    f.chat->setComposerText(QStringLiteral("Bonjour"));
+    f.chat->composer()->setText(QStringLiteral("Bonjour"));
     QVERIFY(c.sendEnabled());
 
     holdUploads(f);
@@ -108,7 +108,7 @@ class TestComposerController : public QObject {
     QTRY_COMPARE(c.sendLabel(), l().attachFailedHint());
     // A blocked send does nothing.
     c.send();
-    QVERIFY(!f.chat->replyInProgress());
+    QVERIFY(!f.chat->replies()->replyInProgress());
     f.chat->attachments()->clear();
     QVERIFY(c.sendEnabled());
     QCOMPARE(c.sendLabel(), l().send());
@@ -116,9 +116,9 @@ class TestComposerController : public QObject {
     // While the reply streams the button stops it, even with an empty text
     // and an attachment still uploading.
     c.send();
-    QVERIFY(f.chat->replyInProgress());
+    QVERIFY(f.chat->replies()->replyInProgress());
     f.chat->attachments()->add(picked(QStringLiteral("c")));
-    QVERIFY(f.chat->composerText().isEmpty());
+    QVERIFY(f.chat->composer()->text().isEmpty());
     QVERIFY(c.streaming());
     QVERIFY(c.sendEnabled());
     QCOMPARE(c.sendLabel(), l().stopResponse());
@@ -154,12 +154,12 @@ class TestComposerController : public QObject {
     ChatFixture f(true);
     if (maxChars > 0) {
       f.setUsage({{"window", {{"percent", 1}}}, {"limits", {{"message_max_chars", maxChars}}}});
-      QVERIFY(tavro::test::finish(f.chat->refreshUsage()).value);
+      QVERIFY(tavro::test::finish(f.chat->conversations()->refreshUsage()).value);
     }
     ComposerController c;
     c.setChat(f.chat.get());
     // Surrounding white space does not count.
-    f.chat->setComposerText(QStringLiteral("  ") + QString(length, QLatin1Char('x')) + QStringLiteral("\n"));
+    f.chat->composer()->setText(QStringLiteral("  ") + QString(length, QLatin1Char('x')) + QStringLiteral("\n"));
     QCOMPARE(c.counterShown(), shown);
     QCOMPARE(c.counterText(), text);
     QCOMPARE(c.counterOver(), over);
@@ -238,7 +238,7 @@ class TestComposerController : public QObject {
     QSignalSpy dropped(&c, &ComposerController::filesDropped);
     QSignalSpy focus(&c, &ComposerController::focusRequested);
     f.chat->startEditing(f.chat->openMessages().first());
-    QVERIFY(f.chat->isEditing());
+    QVERIFY(f.chat->composer()->isEditing());
     QVERIFY(!c.attachShown());
     QCOMPARE(focus.size(), 1);
     c.addDropped({QUrl::fromLocalFile(QStringLiteral("/tmp/a.pdf"))});
@@ -320,18 +320,18 @@ class TestComposerController : public QObject {
     c.setDictation(&dictation);
     c.setChat(f.chat.get());
     QVERIFY(c.micShown());
-    f.chat->setComposerText(QStringLiteral("one two"));
+    f.chat->composer()->setText(QStringLiteral("one two"));
     QSignalSpy caret(&c, &ComposerController::caretRequested);
     c.toggleDictation(3, 3);
     QTRY_VERIFY(c.listening());
     QCOMPARE(dictation.language, QStringLiteral("en"));
     QCOMPARE(c.placeholder(), l().dictationListening());
     dictation.words(QStringLiteral("new"));
-    QCOMPARE(f.chat->composerText(), QStringLiteral("one new two"));
+    QCOMPARE(f.chat->composer()->text(), QStringLiteral("one new two"));
     QCOMPARE(caret.last().first().toInt(), 7);
-    f.chat->setComposerText(QStringLiteral("one new typed two"));
+    f.chat->composer()->setText(QStringLiteral("one new typed two"));
     dictation.words(QStringLiteral("newer words"));
-    QCOMPARE(f.chat->composerText(), QStringLiteral("one newer words two"));
+    QCOMPARE(f.chat->composer()->text(), QStringLiteral("one newer words two"));
     QCOMPARE(caret.last().first().toInt(), 15);
 
     c.send();
@@ -380,7 +380,7 @@ class TestComposerController : public QObject {
                allowed.is_null() ? fake::Response::error(500, "down")
                                  : fake::Response::json({{"window", {{"percent", 1}}}, {"tiers_allowed", allowed}}));
     });
-    (void)tavro::test::finish(f.chat->refreshUsage());
+    (void)tavro::test::finish(f.chat->conversations()->refreshUsage());
     TierSheetController sheet;
     sheet.setChat(f.chat.get());
     QCOMPARE(sheet.options()->size(), 3);
@@ -390,7 +390,7 @@ class TestComposerController : public QObject {
       const QString key = tavro::keyOf(row.tier);
       QCOMPARE(row.locked, locked.contains(key));
       QCOMPARE(row.accessibleName, row.locked ? l().tierLockedSemantics(row.label, lock) : row.label);
-      QCOMPARE(row.selected, row.tier == f.chat->tier());
+      QCOMPARE(row.selected, row.tier == f.chat->composer()->tier());
     }
     if (!guest && locked.contains(QStringLiteral("complex")))
       QCOMPARE(sheet.options()->at(2).accessibleName, QStringLiteral("Tavro Expert, reserved: Pro plan"));
@@ -401,7 +401,7 @@ class TestComposerController : public QObject {
     ChatFixture f(false, [](ChatFixture& g) {
       g.setUsage({{"window", {{"percent", 1}}}, {"tiers_allowed", {"quick", "default"}}});
     });
-    QVERIFY(tavro::test::finish(f.chat->refreshUsage()).value);
+    QVERIFY(tavro::test::finish(f.chat->conversations()->refreshUsage()).value);
     TierSheetController sheet;
     sheet.setChat(f.chat.get());
     ComposerController c;

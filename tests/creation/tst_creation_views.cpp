@@ -223,7 +223,7 @@ class TestCreationViews : public QObject {
     QVERIFY(!f.shown("badge-en-ligne"));
     const QString messageId = chat.at(key).id();
     QVERIFY(!messageId.isEmpty());
-    QVERIFY(!test::finish(chat.chat->publish(messageId, QStringLiteral("salon-lumiere"))).error);
+    QVERIFY(!test::finish(chat.chat->publications()->publish(messageId, QStringLiteral("salon-lumiere"))).error);
     QTRY_VERIFY(f.shown("badge-en-ligne"));
     QQuickItem* badge = f.visibleItem("badge-en-ligne");
     QVERIFY(QByteArray(badge->metaObject()->className()).startsWith("PublishedBadge"));

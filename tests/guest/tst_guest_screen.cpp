@@ -69,7 +69,7 @@ struct GuestScreen {
 
   GuestScreen(const Json& usage, const QByteArray& qml, int width = 1100, int height = 760, bool rtl = false) {
     chat.setUsage(usage);
-    QVERIFY(tavro::test::finish(chat.chat->refreshUsage()).value);
+    QVERIFY(tavro::test::finish(chat.chat->conversations()->refreshUsage()).value);
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQmlComponent component(&engine);
     component.setData(QByteArray("import QtQuick\nimport QtQuick.Controls\nimport Tavro\n"
@@ -216,11 +216,11 @@ class TestGuestScreen : public tavro::test::ScreenTest {
     GuestScreen s(windowUsage(2, kNow.addSecs(45 * 60)), kChatScreen);
     QTRY_VERIFY(s.shown(QStringLiteral("question-invite-1")));
     QVERIFY(!s.shown(QStringLiteral("rappel-invite")));  // 18 left
-    s.chat.chat->setComposerText(QStringLiteral("typed"));
+    s.chat.chat->composer()->setText(QStringLiteral("typed"));
     QVERIFY(s.click(QStringLiteral("question-invite-1")));
     QVERIFY(s.chat.idle());
     QCOMPARE(s.chat.chat->openMessages().first().content(), l().suggestWriteText());
-    QCOMPARE(s.chat.chat->composerText(), QStringLiteral("typed"));
+    QCOMPARE(s.chat.chat->composer()->text(), QStringLiteral("typed"));
   }
 
   void theLimitCardCountsDownAndGivesWayToTheComposer() {

@@ -46,7 +46,7 @@ Json windowUsage(int used, int limit, const QDateTime& resetsAt, int minutes = 1
 struct GuestChat : ChatFixture {
   explicit GuestChat(const Json& usage) : ChatFixture(true) {
     setUsage(usage);
-    QVERIFY(tavro::test::finish(chat->refreshUsage()).value);
+    QVERIFY(tavro::test::finish(chat->conversations()->refreshUsage()).value);
   }
   size_t usageRequests() const { return requests("GET", "/api/usage"); }
 };
@@ -223,7 +223,7 @@ class TestGuestViews : public QObject {
     now_ = kNow.addSecs(45 * 60);
     f.setUsage(windowUsage(0, 20, kNow.addSecs(225 * 60)));
     clock.advance(tavro::GuestTicker::kPeriod);
-    QVERIFY(tavro::test::runUntil([&] { return f.chat->guestQuestionsLeft() == 20; }));
+    QVERIFY(tavro::test::runUntil([&] { return f.chat->guestLimits()->questionsLeft() == 20; }));
     for (int i = 0; i < 4; ++i) clock.advance(tavro::GuestTicker::kPeriod);
     tavro::test::runUntil([] { return false; }, 50);
     QCOMPARE(f.usageRequests(), before + 1);
@@ -269,8 +269,8 @@ class TestGuestViews : public QObject {
     now_ = kNow.addSecs(30 * 60 + 5);
     f.setUsage(windowUsage(0, 20, kNow.addSecs(210 * 60)));
     clock.advance(tavro::GuestTicker::kPeriod);
-    QVERIFY(tavro::test::runUntil([&] { return f.chat->guestQuestionsLeft() == 20; }));
-    QVERIFY(!f.chat->guestBlock());
+    QVERIFY(tavro::test::runUntil([&] { return f.chat->guestLimits()->questionsLeft() == 20; }));
+    QVERIFY(!f.chat->guestLimits()->guestBlock());
     clock.advance(tavro::GuestTicker::kPeriod);
     clock.advance(tavro::GuestTicker::kPeriod);
     tavro::test::runUntil([] { return false; }, 50);
@@ -284,17 +284,17 @@ class TestGuestViews : public QObject {
     QVERIFY(home.blocked());
     QVERIFY(!home.questionsEnabled());
     f.setUsage(windowUsage(2, 20, kNow.addSecs(30 * 60)));
-    QVERIFY(tavro::test::finish(f.chat->refreshUsage()).value);
+    QVERIFY(tavro::test::finish(f.chat->conversations()->refreshUsage()).value);
     QVERIFY(!home.blocked());
     QVERIFY(home.questionsEnabled());
     // A question sent while typing leaves the composer's text alone.
-    f.chat->setComposerText(QStringLiteral("half a thought"));
+    f.chat->composer()->setText(QStringLiteral("half a thought"));
     home.ask(l().suggestPlanText());
-    QVERIFY(f.chat->replyInProgress());
+    QVERIFY(f.chat->replies()->replyInProgress());
     QVERIFY(!home.questionsEnabled());
     QVERIFY(f.idle());
     QCOMPARE(f.chat->openMessages().first().content(), l().suggestPlanText());
-    QCOMPARE(f.chat->composerText(), QStringLiteral("half a thought"));
+    QCOMPARE(f.chat->composer()->text(), QStringLiteral("half a thought"));
   }
 
   void theRingDrawsTheShareLeft_data() {

@@ -132,7 +132,7 @@ class TestNotices : public QObject {
     QFETCH(QString, path);
     QFETCH(int, status);
     ChatFixture f;
-    QVERIFY(finish(f.chat->loadConversations()).done);
+    QVERIFY(finish(f.chat->conversations()->loadConversations()).done);
     openPageConversation(f);
     f.svc.on(method.toStdString(), path.toStdString(), fake::Response::error(status, "busy", "Busy"));
     tavro::test::NoticeSpy notices;

@@ -97,9 +97,14 @@ struct ViewFixture {
     window.reset(qobject_cast<QQuickWindow*>(component.create()));
     if (!window) qWarning("%s", qPrintable(component.errorString()));
     window->setProperty("chatState", QVariant::fromValue(chat.chat.get()));
-    QObject::connect(chat.chat.get(), &tavro::ChatController::changed, window.get(), [this] {
+    // The shown message follows its row in the open conversation.
+    const auto reshow = [this] {
       if (const auto cached = chat.chat->messageByKey(key)) show(*cached);
-    });
+    };
+    tavro::MessageListModel* rows = chat.chat->messages();
+    QObject::connect(rows, &QAbstractItemModel::dataChanged, window.get(), reshow);
+    QObject::connect(rows, &QAbstractItemModel::rowsInserted, window.get(), reshow);
+    QObject::connect(rows, &QAbstractItemModel::modelReset, window.get(), reshow);
   }
   ~ViewFixture() { window.reset(); }
 
@@ -323,7 +328,7 @@ class TestMessageViews : public QObject {
 
   void likingALikedReplyWithdrawsIt() {
     ViewFixture f;
-    QVERIFY(!tavro::test::finish(f.chat.chat->rate(f.chat.at("m_2"), QStringLiteral("up"))).error);
+    QVERIFY(!tavro::test::finish(f.chat.chat->publications()->rate(f.chat.at("m_2"), QStringLiteral("up"))).error);
     f.show(f.chat.at("m_2"));
     QTRY_VERIFY(f.shown("jaime"));
     QVERIFY(f.item("jaime")->property("active").toBool());
@@ -444,14 +449,14 @@ class TestMessageViews : public QObject {
     QTRY_VERIFY(f.popupOpen("menu-message"));
     QVERIFY(f.click("menu-modifier"));
     QTRY_VERIFY(f.controller()->editing());
-    QCOMPARE(f.chat.chat->composerText(), f.chat.at("m_1").content());
+    QCOMPARE(f.chat.chat->composer()->text(), f.chat.at("m_1").content());
 
     // While a reply streams there is no Edit.
     f.chat.chat->cancelEditing();
     f.chat.svc.state().slot<fake::ContentStore>().replyDelayMs = 200;
-    f.chat.chat->setComposerText(QStringLiteral("Encore"));
-    (void)f.chat.chat->send();
-    QTRY_VERIFY(f.chat.chat->replyInProgress());
+    f.chat.chat->composer()->setText(QStringLiteral("Encore"));
+    (void)f.chat.chat->replies()->send();
+    QTRY_VERIFY(f.chat.chat->replies()->replyInProgress());
     QTRY_VERIFY(!f.controller()->canEdit());
     QMetaObject::invokeMethod(f.popup("menu-message"), "open");
     QTRY_VERIFY(f.popupOpen("menu-message"));

@@ -78,7 +78,7 @@ struct PublishFixture {
       opened << url;
       co_return true;
     };
-    (void)finish(f.chat->loadConversations());
+    (void)finish(f.chat->conversations()->loadConversations());
     {
       std::lock_guard lock(f.svc.state().lock());
       auto& store = f.svc.state().slot<fake::ContentStore>();

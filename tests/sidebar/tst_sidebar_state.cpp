@@ -94,20 +94,20 @@ class TestSidebarState : public QObject {
     f.svc.on("GET", "/api/conversations", fake::Response::error(500, "internal"));
     SidebarController sidebar;
     sidebar.setChat(f.chat.get());
-    QVERIFY(finish(f.chat->loadConversations()).done);
+    QVERIFY(finish(f.chat->conversations()->loadConversations()).done);
     QVERIFY(sidebar.listError());
     QVERIFY(sidebar.retryShown());
     QVERIFY(sidebar.recentShown());
     QCOMPARE(sidebar.listStatus(), f.chat->conversations()->conversationsError()->message(l10n()));
 
     f.svc.on("GET", "/api/conversations", fake::Response::json({{"data", Json::array()}}));
-    QVERIFY(finish(f.chat->loadConversations()).done);
+    QVERIFY(finish(f.chat->conversations()->loadConversations()).done);
     QCOMPARE(sidebar.listStatus(), QStringLiteral("No conversations yet."));
     QVERIFY(!sidebar.retryShown());
 
     f.svc.on("GET", "/api/conversations",
              fake::Response::json({{"data", {{{"id", "c_a"}, {"starred", true}}, {{"id", "c_b"}}}}}));
-    QVERIFY(finish(f.chat->loadConversations()).done);
+    QVERIFY(finish(f.chat->conversations()->loadConversations()).done);
     QVERIFY(sidebar.listStatus().isEmpty());
     QVERIFY(sidebar.starredShown());
     QCOMPARE(sidebar.recentGap(), 16);
@@ -182,7 +182,7 @@ class TestSidebarState : public QObject {
     QCOMPARE(sidebar.menu()->find(QStringLiteral("help"))->trailingIcon, QStringLiteral("arrowUpRight"));
 
     f.svc.on("GET", "/api/ai/features", fake::Response::json({{"memory", false}, {"automations", true}}));
-    QVERIFY(finish(f.chat->loadFeatures()).done);
+    QVERIFY(finish(f.chat->conversations()->loadFeatures()).done);
     QCOMPARE(keysOf(*sidebar.menu()),
              (QStringList{"settings", "projects", "automations", "build", "language", "help", "signOut"}));
   }
@@ -220,7 +220,7 @@ class TestSidebarState : public QObject {
     QFETCH(bool, refused);
     ChatFixture f;
     f.svc.on("GET", "/api/conversations", fake::Response::json({{"data", {{{"id", "c_a"}, {"title", "A"}}}}}));
-    QVERIFY(finish(f.chat->loadConversations()).done);
+    QVERIFY(finish(f.chat->conversations()->loadConversations()).done);
     const fake::Response answer = refused ? fake::Response::error(500, "internal") : fake::Response::noContent();
     f.svc.on("PATCH", "/api/conversations/c_a", answer);
     f.svc.on("DELETE", "/api/conversations/c_a", answer);

@@ -96,9 +96,14 @@ struct ViewsWindow {
     window.reset(qobject_cast<QQuickWindow*>(component.create()));
     if (!window) qWarning("%s", qPrintable(component.errorString()));
     window->setProperty("chatState", QVariant::fromValue(chat.chat.get()));
-    QObject::connect(chat.chat.get(), &tavro::ChatController::changed, window.get(), [this] {
+    // The shown message follows its row in the open conversation.
+    const auto reshow = [this] {
       if (const auto cached = chat.chat->messageByKey(key)) show(*cached);
-    });
+    };
+    tavro::MessageListModel* rows = chat.chat->messages();
+    QObject::connect(rows, &QAbstractItemModel::dataChanged, window.get(), reshow);
+    QObject::connect(rows, &QAbstractItemModel::rowsInserted, window.get(), reshow);
+    QObject::connect(rows, &QAbstractItemModel::modelReset, window.get(), reshow);
   }
   ~ViewsWindow() {
     window.reset();
@@ -117,7 +122,7 @@ struct ViewsWindow {
     return true;
   }
   bool linkFolder() {
-    const auto picked = finish(chat.chat->openWorkspaceFolder());
+    const auto picked = finish(chat.chat->workspaceLinks()->openWorkspaceFolder());
     return picked.done && picked.value && *picked.value;
   }
   QString path(const QString& name) const { return dir.filePath(name); }
@@ -352,7 +357,7 @@ class TestWorkspaceViews : public QObject {
         using A = tavro::WorkspaceActivity::Data;
         const ChatMessage stored = w.chat.at(QStringLiteral("local-a1"));
         // The views of the other kinds are added to the shown copy only.
-        QObject::disconnect(w.chat.chat.get(), &tavro::ChatController::changed, w.window.get(), nullptr);
+        QObject::disconnect(w.chat.chat->messages(), nullptr, w.window.get(), nullptr);
         w.show(stored.copyWith(
             {.codeRuns = QList<tavro::CodeRun>{tavro::CodeRun(
                  {.id = "r1", .language = "python", .code = "sum(range(10))", .output = "45"})},

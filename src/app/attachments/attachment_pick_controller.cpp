@@ -73,7 +73,7 @@ bool AttachmentPickController::drop(const QList<QUrl>& urls) {
     return true;
   }
   // The service turned uploads off, or a message is being edited: the drop is ignored.
-  if (chat_ && (chat_->isEditing() || (chat_->features() && !chat_->features()->uploads()))) return true;
+  if (chat_ && (chat_->composer()->isEditing() || (chat_->conversations()->features() && !chat_->conversations()->features()->uploads()))) return true;
   if (attachments_) addAttachments(*attachments_, files);
   return true;
 }

@@ -18,7 +18,7 @@ void VideoLinkController::prepare() {
   setError({});
   QString line;
   if (L10n::instance()) {
-    const std::optional<AiFeatures>& features = chat_ ? chat_->features() : std::nullopt;
+    const std::optional<AiFeatures>& features = chat_ ? chat_->conversations()->features() : std::nullopt;
     line = youtubeLimitsDetail(*L10n::instance()->l10n(), features ? &*features : nullptr).value_or(QString());
   }
   if (line == limitLine_) return;
@@ -33,7 +33,7 @@ bool VideoLinkController::submit(const QString& text) {
     if (L10n::instance()) setError(L10n::instance()->l10n()->youtubeDialogInvalid());
     return false;
   }
-  if (chat_) chat_->setComposerText(insertLink(chat_->composerText(), text.trimmed()));
+  if (chat_) chat_->composer()->setText(insertLink(chat_->composer()->text(), text.trimmed()));
   return true;
 }
 

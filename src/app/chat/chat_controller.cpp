@@ -45,6 +45,9 @@ ChatController::ChatController(ApiClient& api, DeviceController* device, bool gu
                                      .currentId = [this] { return currentId_; },
                                      .messageCount = [this](const QString& key) { return messagesOf(key).size(); }},
                                     this)),
+      links_(new WorkspaceLinks(*this)),
+      notices_({.guest = [this] { return isGuest_; }, .currentId = [this] { return currentId_; }}, *list_,
+               *guestLimits_),
       isGuest_(guest) {
   publications_ = makePublications(api);
   if (!device_) {
@@ -62,8 +65,8 @@ ChatController::ChatController(ApiClient& api, DeviceController* device, bool gu
   connect(list_, &ConversationListController::usageChanged, this, &ChatController::onUsageChanged);
   connect(list_, &ConversationListController::featuresLoadEnded, this, &ChatController::onFeaturesLoaded);
   // The composer's rules read the account, usage and features; `notify` rechecks them.
-  composer_->setRules({.tierAllowed = [this](TavroTier tier) { return isTierAllowed(tier); },
-                       .researchAllowed = [this] { return !isGuest_ && features() && features()->research(); },
+  composer_->setRules({.tierAllowed = [this](TavroTier tier) { return guestLimits_->isTierAllowed(tier); },
+                       .researchAllowed = [this] { return !isGuest_ && list_->features() && list_->features()->research(); },
                        .textLimit = [this]() -> std::optional<qint64> {
                          if (!isGuest_) return std::nullopt;
                          return characterLimit();
@@ -72,7 +75,7 @@ ChatController::ChatController(ApiClient& api, DeviceController* device, bool gu
   // The notice's texts are rendered when read: a new language shows them anew.
   if (L10n* l10n = L10n::instance())
     connect(l10n, &L10n::languageChanged, this, [this] {
-      if (notice_.shown()) emit noticeChanged();
+      if (notices_.notice().shown()) emit noticeChanged();
     });
   guestLimits_->sync();
   shown_ = shownNow();
@@ -83,9 +86,9 @@ ChatController::~ChatController() { dispose(); }
 QCoro::Task<> ChatController::init() {
   QPointer<ChatController> self(this);
   // Started together, awaited in turn.
-  QCoro::Task<> list = loadConversations();
-  QCoro::Task<> usage = refreshUsage();
-  QCoro::Task<> features = loadFeatures();
+  QCoro::Task<> list = list_->loadConversations();
+  QCoro::Task<> usage = list_->refreshUsage();
+  QCoro::Task<> features = list_->loadFeatures();
   co_await std::move(list);
   co_await std::move(usage);
   co_await std::move(features);
@@ -98,15 +101,15 @@ void ChatController::syncAccount(bool guest) {
   isGuest_ = guest;
   QTimer::singleShot(0, this, [this] {
     if (disposed_) return;
-    if (!isGuest_ && notice_.hasAction()) clearNotice();
+    if (!isGuest_ && notices_.notice().hasAction()) clearNotice();
     if (isGuest_) attachments_->clear();
-    guestFullNoticeShown_ = false;
+    notices_.forgetGuestFull();
     guestLimits_->reset();
     notify();
     // Not awaited: each load reports to the state itself.
-    refreshUsage();
-    loadConversations(true);
-    loadFeatures();
+    list_->refreshUsage();
+    list_->loadConversations(true);
+    list_->loadFeatures();
   });
 }
 
@@ -152,7 +155,6 @@ void ChatController::notify() {
   if (now.current != before.current || now.currentTitle != before.currentTitle ||
       now.loadingMessages != before.loadingMessages || now.draftProject != before.draftProject)
     emit conversationsChanged();
-  emit changed();
 }
 
 void ChatController::onListChanged() {
@@ -183,7 +185,7 @@ void ChatController::scheduleNotify() {
 ChatController::Shown ChatController::shownNow() const {
   return {.guest = isGuest_,
           .currentId = currentIdText(),
-          .noticeSerial = noticeSerial_,
+          .noticeSerial = notices_.serial(),
           .memoryRevision = memoryRevision_,
           .automationsRevision = automationsRevision_,
           .searchFocus = searchFocus_,
@@ -205,43 +207,6 @@ void ChatController::syncMessageModel() {
   } else {
     messages_->resetFor(key, openMessages());
   }
-}
-
-const QList<ChatMessage>& ChatController::messagesOf(const QString& conversationKey) const {
-  static const QList<ChatMessage> none;
-  const auto it = cache_.constFind(conversationKey);
-  return it == cache_.cend() ? none : *it;
-}
-
-std::optional<ChatMessage> ChatController::messageByKey(const QString& localKey) const {
-  for (const QString& key : cacheOrder_)
-    for (const ChatMessage& message : cache_.value(key))
-      if (message.localKey() == localKey) return message;
-  return std::nullopt;
-}
-
-QList<ChatMessage>& ChatController::cacheList(const QString& conversationKey) {
-  if (!cache_.contains(conversationKey)) cacheOrder_.append(conversationKey);
-  return cache_[conversationKey];
-}
-
-void ChatController::setCache(const QString& conversationKey, QList<ChatMessage> messages) {
-  cacheList(conversationKey) = std::move(messages);
-}
-
-std::optional<QList<ChatMessage>> ChatController::takeCache(const QString& conversationKey) {
-  const auto it = cache_.find(conversationKey);
-  if (it == cache_.end()) return std::nullopt;
-  QList<ChatMessage> taken = std::move(*it);
-  cache_.erase(it);
-  cacheOrder_.removeOne(conversationKey);
-  return taken;
-}
-
-void ChatController::setNotice(ChatNotice notice) {
-  if (!notice.shown() && !notice_.shown()) return;
-  notice_ = std::move(notice);
-  ++noticeSerial_;
 }
 
 void ChatController::requestComposerFocus() {

@@ -1,35 +1,26 @@
 #pragma once
-// The chat state of one signed-in session. The sign-in gate makes one per
-// session generation through the factory that start-up installs, calls
-// `init` at once, `syncAccount` on every change of the session, and `dispose`
-// when the generation changes or the session ends; every signed-in screen
-// reads it.
+// The chat state of one signed-in session: a coordinator. The sign-in gate
+// makes one per session generation through the factory that start-up
+// installs, calls `init` at once, `syncAccount` on every change of the
+// session, and `dispose` when the generation changes or the session ends.
 //
-// It keeps the messages of every conversation seen in this session, keyed by
-// conversation id (the draft under `draftKey`) and, inside a conversation, by
-// each message's local key; the reply session (`replies`: the reply in
-// progress, at most one, and its tool relay); the composer (`composer`,
-// `ComposerState`: text, editing, tier, research, attachments); the notice
-// above the composer. Messages are immutable: a change replaces the record
-// in its list. Listeners are notified at once after every change, except
-// streamed text and reasoning, which change the reply's row alone (see
-// `ReplySessionController`), and the composer's own changes, which it
-// signals itself. The open conversation's
-// messages reach QML as `messages`, brought up to date row by row at each
-// notification.
+// It keeps the messages of every conversation seen in this session
+// (`MessageCache`: by conversation id, the draft under `draftKey`, and by each
+// message's local key) and the open conversation, shown as `messages`. It
+// owns the parts, each signalling its own changes and reached through its
+// object: the composer (`composer`), the reply session (`replies`, with its
+// events and tool relay), the conversation list with its search, filter,
+// projects, features and usage (`conversations`), the guest's limits
+// (`guestLimits`), publications (`publications`), the folder links and
+// proposed changes (`workspaceLinks`) and the notice (`RefusalNotices`).
+// Every other change ends with `notify`, which brings `messages` up to date
+// and emits the NOTIFY of each of its own values that changed; there is no
+// catch-all signal.
 //
-// The conversation list with its search, filter, projects, features and
-// usage is its own object (`conversations`, ConversationListController), and
-// so are the guest's limits (`guestLimits`, GuestLimitsController): they
-// signal their own changes, not through `changed`.
-//
-// The reply session (sending, editing, retrying and stopping:
-// chat_sending.cpp; the reply's events: chat_events.cpp; the tool relay:
-// chat_tools.cpp; proposed changes and their statuses: chat_changes.cpp);
-// notices, guest limits and the tier: chat_limits.cpp; opening
-// conversations and the deletes: chat_conversations.cpp; the features'
-// effects and projects: chat_loads.cpp; publications, ratings and generated files:
-// chat_publications.cpp.
+// Files: chat_controller.cpp (life cycle, notification), chat_conversations.cpp
+// (opening, the draft, the deletes), chat_loads.cpp (the features' effects,
+// projects), chat_limits.cpp (the tier), chat_sending.cpp (editing, research,
+// local titles), chat_publications.cpp (what publications read of the state).
 
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
@@ -65,8 +56,11 @@
 #include "chat/conversation_list_controller.h"
 #include "guest/guest_limits_controller.h"
 #include "device_actions/device_controller.h"
+#include "chat/message_cache.h"
 #include "chat/message_list_model.h"
+#include "chat/refusal_notices.h"
 #include "chat/reply_session_controller.h"
+#include "chat/workspace_links.h"
 #include "publishing/publications_controller.h"
 #include "workspace_views/workspace_controller.h"
 #include "util/async.h"
@@ -123,7 +117,7 @@ class ChatController : public QObject {
   /// The open conversation is being fetched and nothing of it is cached.
   Q_PROPERTY(bool loadingMessages READ loadingMessages NOTIFY conversationsChanged)
   /// The sites of the conversations, the hosting partner, ratings and generated files.
-  Q_PROPERTY(tavro::PublicationsController* publications READ publicationsController CONSTANT)
+  Q_PROPERTY(tavro::PublicationsController* publications READ publications CONSTANT)
 
  public:
   /// The key of the conversation written before it exists on the service.
@@ -171,70 +165,27 @@ class ChatController : public QObject {
   /// The cached messages of the open conversation (empty when none).
   const QList<ChatMessage>& openMessages() const { return messagesOf(openKey()); }
   /// The cached messages of a conversation key (empty when none).
-  const QList<ChatMessage>& messagesOf(const QString& conversationKey) const;
+  const QList<ChatMessage>& messagesOf(const QString& conversationKey) const { return cache_.messagesOf(conversationKey); }
   bool isCached(const QString& conversationKey) const { return cache_.contains(conversationKey); }
   /// The first cached message with this local key, in any conversation.
-  std::optional<ChatMessage> messageByKey(const QString& localKey) const;
+  std::optional<ChatMessage> messageByKey(const QString& localKey) const { return cache_.byKey(localKey); }
   bool loadingMessages() const { return loadingMessages_; }
 
-  // The reply in progress (forwards to the reply session).
-  bool sending() const { return replies_->sending(); }
-  bool streaming() const { return replies_->streaming(); }
-  bool replyInProgress() const { return replies_->replyInProgress(); }
-  const std::optional<ChatMessage>& refusedRetry() const { return replies_->refusedRetry(); }
-
-  // Composer and editing (forwards to the composer).
-  QString composerText() const { return composer_->text(); }
-  void setComposerText(const QString& text) { composer_->setText(text); }
-  bool isEditing() const { return composer_->isEditing(); }
-  const std::optional<ChatMessage>& editing() const { return composer_->editing(); }
-
-  // Sending, editing, retrying, stopping (forwards to the reply session).
-  QCoro::Task<> send(std::optional<QString> text = std::nullopt) { return replies_->send(std::move(text)); }
-  bool canEdit(const ChatMessage& message) const { return replies_->canEdit(message); }
+  // Editing: the composer takes the message's text.
   void startEditing(const ChatMessage& message);
   Q_INVOKABLE void cancelEditing();
-  bool canRetry(const ChatMessage& message) const { return replies_->canRetry(message); }
-  QCoro::Task<> retry(ChatMessage message) { return replies_->retry(std::move(message)); }
-  QCoro::Task<> retryRefused() { return replies_->retryRefused(); }
-  void stop() { replies_->stop(); }
-  /// Research is on for the next message (and allowed).
-  bool research() const { return composer_->research(); }
-  void setResearch(bool on) { composer_->setResearch(on); }
-
-  void sendComposer() { replies_->sendComposer(); }
-  void sendText(const QString& text) { replies_->sendText(text); }
-  void retryKey(const QString& localKey) { replies_->retryKey(localKey); }
 
   // Notices, guest limits and the tier.
-  const ChatNotice& notice() const { return notice_; }
+  const ChatNotice& notice() const { return notices_.notice(); }
   Q_INVOKABLE void dismissNotice();
   bool isGuest() const { return isGuest_; }
   bool guest() const { return isGuest_; }
-  const std::optional<Usage>& usage() const { return list_->usage(); }
-  /// What blocks a guest at `now` (default: the current time).
-  std::optional<GuestBlock> guestBlock(std::optional<QDateTime> now = std::nullopt) const {
-    return guestLimits_->guestBlock(std::move(now));
-  }
-  std::optional<qint64> guestQuestionsLeft() const { return guestLimits_->questionsLeft(); }
-  bool guestConversationFull() const { return guestLimits_->conversationFull(); }
-  bool inputTooLong() const { return composer_->inputTooLong(); }
-  TavroTier tier() const { return composer_->tier(); }
-  ComposerState::Tier tierChoice() const { return composer_->tierChoice(); }
-  bool isTierAllowed(TavroTier tier) const { return guestLimits_->isTierAllowed(tier); }
   /// False, changing nothing, when the tier is not allowed.
   bool setTier(TavroTier tier);
 
   /// The longest question a guest may send (the usage limit, else 4000).
   qint64 messageCharacterLimit() const { return characterLimit(); }
 
-  // The list side (ConversationListController), for the other parts of the chat state.
-  const std::optional<AiFeatures>& features() const { return list_->features(); }
-  bool featuresLoaded() const { return list_->featuresLoaded(); }
-  /// Reloads the conversation list; a silent load shows no loading state and no error.
-  QCoro::Task<> loadConversations(bool silent = false) { return list_->loadConversations(silent); }
-  QCoro::Task<> refreshUsage() { return list_->refreshUsage(); }
-  QCoro::Task<> loadFeatures() { return list_->loadFeatures(); }
   Q_INVOKABLE void requestComposerFocus();
   Q_INVOKABLE void requestSearchFocus();
 
@@ -244,8 +195,6 @@ class ChatController : public QObject {
   /// Back to the draft, to be created in `projectId` when given.
   void newConversation(std::optional<QString> projectId = std::nullopt);
   Q_INVOKABLE void leaveDraftProject();
-  /// Shown at once; put back when the service refuses. Throws ApiException.
-  QCoro::Task<> setStarred(QString id, bool starred) { return list_->setStarred(std::move(id), starred); }
   /// Throws ApiException; nothing local changes then.
   QCoro::Task<> deleteConversation(QString id);
   QCoro::Task<> deleteAllConversations();
@@ -255,59 +204,41 @@ class ChatController : public QObject {
   std::optional<Conversation> current() const;
   QString currentTitle() const;
   std::optional<QString> currentProjectId() const;
-  std::optional<Project> currentProject() const { return projectById(currentProjectId()); }
-  std::optional<Project> projectById(const std::optional<QString>& id) const { return list_->projectById(id); }
+  std::optional<Project> currentProject() const { return list_->projectById(currentProjectId()); }
   const std::optional<ApiException>& loadError() const { return loadError_; }
   const std::optional<QString>& draftProjectId() const { return draftProjectId_; }
 
   Q_INVOKABLE void open(const QString& id);
 
-  // The tool relay and proposed changes (chat_tools.cpp, chat_changes.cpp).
-  /// Applies the pending changes, or the selected ones not yet applied. The
-  /// failures (empty when all went well), or nothing when nothing was applied.
-  QCoro::Task<std::optional<QList<WorkspaceApplyFailure>>> applyWorkspaceChanges(
-      ChatMessage message, QString proposalId, std::optional<QStringList> changeIds = std::nullopt);
-  void rejectWorkspaceChanges(const ChatMessage& message, const QString& proposalId);
-  QCoro::Task<> undoWorkspaceChange(ChatMessage message, QString proposalId, QString changeId);
-  bool canUndoWorkspaceChange(const ChatMessage& message, const QString& proposalId, const QString& changeId) const;
-  /// The file's text in the message's folder; nothing when it does not exist.
-  /// Throws WorkspaceException (`unavailable` without a folder with access).
-  QCoro::Task<std::optional<QString>> workspaceCurrentContent(ChatMessage message, QString path);
-  std::optional<WorkspaceFolder> workspaceFolderOf(const ChatMessage& message) const;
-  /// The folder of the open conversation (or the draft's).
-  std::optional<WorkspaceFolder> workspaceFolder() const;
-  QCoro::Task<std::optional<WorkspaceFolder>> openWorkspaceFolder();
-  void closeWorkspaceFolder();
-  void updateConnectorAction(const QString& localKey, const ConnectorActionCard& card) {
-    replies_->tools().updateConnectorAction(localKey, card);
-  }
+  /// The folder of a message or of the open conversation, and the decisions on proposed changes.
+  WorkspaceLinks* workspaceLinks() const { return links_; }
   QList<ActiveConnector> activeConnectors() const;
-  const QSet<QString>& readCapped() const { return replies_->tools().readCapped(); }
-  static constexpr std::array<std::chrono::milliseconds, 3> kStatusRetryDelays = ToolRelay::kStatusRetryDelays;
-  void setStatusRetryDivisor(int divisor) { replies_->tools().setStatusRetryDivisor(divisor); }
 
-  // Publications, ratings and generated files (publishing/publications_controller.h).
-  PublicationsController* publicationsController() const { return publications_; }
-  std::optional<Publication> publication() const { return publications_->publication(); }
-  std::optional<Publication> publicationFor(const Creation& creation) const {
-    return publications_->publicationFor(creation);
-  }
-  const std::map<QString, Publication>& publications() const { return publications_->all(); }
-  QCoro::Task<Publication> publish(QString messageId, std::optional<QString> name = std::nullopt) {
-    return publications_->publish(std::move(messageId), std::move(name));
-  }
-  QCoro::Task<> unpublish(Publication publication) { return publications_->unpublish(std::move(publication)); }
-  QCoro::Task<Publication> renamePublication(Publication publication, QString name) {
-    return publications_->rename(std::move(publication), std::move(name));
-  }
-  QCoro::Task<std::optional<HostingPartner>> loadHostingPartner() { return publications_->loadHostingPartner(); }
-  const std::optional<HostingPartner>& hostingPartner() const { return publications_->hostingPartner(); }
-  QCoro::Task<> rate(ChatMessage message, std::optional<QString> value, std::optional<QString> comment = std::nullopt) {
-    return publications_->rate(std::move(message), std::move(value), std::move(comment));
-  }
-  std::optional<AttachmentRejection> attachGenerated(const GeneratedFile& file, bool asImage) {
-    return publications_->attachGenerated(file, asImage);
-  }
+  /// Publications, ratings and generated files.
+  PublicationsController* publications() const { return publications_; }
+
+  // What the reply session (ReplySessionController, ReplyEvents, ToolRelay)
+  // reads and changes of the chat state.
+  MessageCache& cache() { return cache_; }
+  /// The conversation (not the draft) holding a message with this server id or local key.
+  std::optional<QString> conversationWith(const std::optional<QString>& serverMessageId,
+                                          const std::optional<QString>& localKey = std::nullopt) const;
+  /// Brings `messages` up to date and emits the NOTIFY of each changed value.
+  void notify();
+  void clearNotice() { notices_.clear(); }
+  /// A refusal of the service as the notice (or the guest's limits).
+  void showRefusal(const ApiException& error) { notices_.showRefusal(error); }
+  /// Research was used (or not) by a message sent.
+  void researchUsed(bool sent);
+  /// A new conversation takes its first message's text as title until the service names it.
+  void applyLocalTitle(const QString& conversationId);
+  void maybeGuestFullNotice() { notices_.maybeGuestFull(); }
+  void ensureTierAllowed();
+  void clearLoadError() { loadError_.reset(); }
+  /// The draft was created on the service as this conversation.
+  void adoptCreated(const QString& id) { currentId_ = id; }
+  void memoryChanged() { ++memoryRevision_; }
+  void automationsChanged() { ++automationsRevision_; }
 
   int memoryRevision() const { return memoryRevision_; }
   int automationsRevision() const { return automationsRevision_; }
@@ -328,19 +259,11 @@ class ChatController : public QObject {
   void composerFocusChanged();
   /// The open conversation's record or title, the draft's project or the messages' loading state changed.
   void conversationsChanged();
-  /// Once after every change of the chat state (and of its workspace and
-  /// device controllers), for C++ listeners that follow the whole state.
-  void changed();
   /// A creation that a reply in the open conversation finished, once per
   /// reply; delivered after the call that finished it has returned.
   void creationReady(const tavro::Creation& creation);
 
  private:
-  // The reply session reads and replaces messages in the cache.
-  friend class ReplySessionController;
-  friend class ReplyEvents;
-  friend class ToolRelay;
-
   /// What the screens last saw, to emit only the signals of changed values.
   struct Shown {
     bool guest = false;
@@ -358,7 +281,6 @@ class ChatController : public QObject {
   };
 
   // Notification and lookups.
-  void notify();
   void scheduleNotify();
   /// The list's own changes reach the open conversation's record and title.
   void onListChanged();
@@ -367,35 +289,12 @@ class ChatController : public QObject {
   void onFeaturesLoaded();
   Shown shownNow() const;
   void syncMessageModel();
-  QList<ChatMessage>& cacheList(const QString& conversationKey);
-  void setCache(const QString& conversationKey, QList<ChatMessage> messages);
-  std::optional<QList<ChatMessage>> takeCache(const QString& conversationKey);
-  /// Replaces the first message with this key in any conversation.
-  template <class Change>
-  void patchMessage(const QString& localKey, Change&& change);
-  void setNotice(ChatNotice notice);
-  void clearNotice() { setNotice(ChatNotice()); }
 
   // The composer's side of sending (chat_sending.cpp).
   void dropEditing();
-  void researchUsed(bool sent);
-  void applyLocalTitle(const QString& conversationId);
 
   // Notices and limits (chat_limits.cpp).
-  void showRefusal(const ApiException& error);
-  void noteLimitRefusal(const ApiException& error);
-  void maybeGuestFullNotice();
-  void ensureTierAllowed();
-  qint64 conversationLimit() const;
   qint64 characterLimit() const;
-
-  // The list (chat_conversations.cpp).
-  std::optional<QString> conversationWith(const std::optional<QString>& serverMessageId,
-                                          const std::optional<QString>& localKey = std::nullopt) const;
-
-  // Proposed changes and their statuses (chat_changes.cpp).
-  QString workspaceKeyFor(const ChatMessage& message) const;
-  std::optional<WorkspaceProposal> proposal(const QString& messageKey, const QString& proposalId) const;
 
   // Collaborators.
   ApiClient& api_;
@@ -410,6 +309,7 @@ class ChatController : public QObject {
   ReplySessionController* replies_;
   ConversationListController* list_;
   GuestLimitsController* guestLimits_;
+  WorkspaceLinks* links_;
 
   // Signals for other screens.
   int memoryRevision_ = 0;
@@ -419,18 +319,15 @@ class ChatController : public QObject {
 
   // Conversations and messages.
   std::optional<QString> currentId_;
-  QHash<QString, QList<ChatMessage>> cache_;
-  QStringList cacheOrder_;  // conversation keys in the order they were cached
+  MessageCache cache_;
   bool loadingMessages_ = false;
   std::optional<ApiException> loadError_;
   std::optional<QString> draftProjectId_;
 
 
   // Notice, guest limits, usage and tier.
-  ChatNotice notice_;
-  quint64 noticeSerial_ = 0;
+  RefusalNotices notices_;
   bool isGuest_;
-  bool guestFullNoticeShown_ = false;
 
   // Publications.
   PublicationsController* makePublications(ApiClient& api);
@@ -446,29 +343,7 @@ class ChatController : public QObject {
 template <class Change>
 void ReplySessionController::updateByKey(const std::optional<QString>& localKey, Change&& change) {
   if (!localKey || !streamConversationKey_) return;
-  const auto it = chat_.cache_.find(*streamConversationKey_);
-  if (it == chat_.cache_.end()) return;
-  QList<ChatMessage>& list = *it;
-  // Keys are unique in a list; the streamed message is near the end.
-  for (qsizetype i = list.size() - 1; i >= 0; --i) {
-    if (list.at(i).localKey() != *localKey) continue;
-    ChatMessage next = change(list.at(i));
-    list[i] = std::move(next);
-    return;
-  }
-}
-
-template <class Change>
-void ChatController::patchMessage(const QString& localKey, Change&& change) {
-  for (const QString& key : cacheOrder_) {
-    QList<ChatMessage>& list = cache_[key];
-    for (qsizetype i = 0; i < list.size(); ++i) {
-      if (list.at(i).localKey() != localKey) continue;
-      ChatMessage next = change(list.at(i));
-      list[i] = std::move(next);
-      return;
-    }
-  }
+  chat_.cache().updateIn(*streamConversationKey_, *localKey, std::forward<Change>(change));
 }
 
 }  // namespace tavro

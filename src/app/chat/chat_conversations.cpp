@@ -72,9 +72,9 @@ void ConversationListController::forgetAll() {
 
 std::optional<QString> ChatController::conversationWith(const std::optional<QString>& serverMessageId,
                                                         const std::optional<QString>& localKey) const {
-  for (const QString& key : cacheOrder_) {
+  for (const QString& key : cache_.order()) {
     if (key == draftKey) continue;
-    for (const ChatMessage& m : cache_.value(key)) {
+    for (const ChatMessage& m : cache_.messagesOf(key)) {
       if (serverMessageId && m.hasServerId() && m.id() == *serverMessageId) return key;
       if (localKey && m.localKey() == *localKey) return key;
     }
@@ -103,7 +103,7 @@ QCoro::Task<> ChatController::openConversation(QString id) {
     const ConversationDetail detail = co_await std::move(fetching);
     if (!self || disposed_) co_return;
     if (replies_->conversationKey() != id) {
-      setCache(id, withLocalKeys(withFailureNotes(detail.messages(), messagesOf(id)), messagesOf(id)));
+      cache_.set(id, withLocalKeys(withFailureNotes(detail.messages(), messagesOf(id)), messagesOf(id)));
       list_->replaceConversation(detail.conversation());
       publications_->adopt(id, detail.publication());
     }
@@ -112,7 +112,7 @@ QCoro::Task<> ChatController::openConversation(QString id) {
     if (!error.endsSession()) {
       if (error.statusCode() == 404) {
         list_->recordsForEdit().removeIf([&](const Conversation& c) { return c.id() == id; });
-        takeCache(id);
+        cache_.take(id);
         if (currentId_ == id) currentId_.reset();
       }
       if (currentId_ == id || error.statusCode() == 404) loadError_ = error;
@@ -131,7 +131,7 @@ void ChatController::newConversation(std::optional<QString> projectId) {
     return;
   }
   currentId_.reset();
-  if (replies_->conversationKey() != draftKey) takeCache(draftKey);
+  if (replies_->conversationKey() != draftKey) cache_.take(draftKey);
   workspace_->close(draftKey);
   clearNotice();
   loadError_.reset();
@@ -296,12 +296,12 @@ QCoro::Task<> ConversationListController::setStarred(QString id, bool starred) {
 
 QCoro::Task<> ChatController::deleteConversation(QString id) {
   QPointer<ChatController> self(this);
-  if (replies_->conversationKey() == id) stop();
+  if (replies_->conversationKey() == id) replies_->stop();
   QCoro::Task<> deleting = ConversationApi(api_).deleteConversation(id);
   co_await std::move(deleting);
   if (!self || disposed_) co_return;
   list_->forgetConversation(id);
-  takeCache(id);
+  cache_.take(id);
   publications_->forget(id);
   workspace_->close(id);
   if (currentId_ == id) {
@@ -314,14 +314,13 @@ QCoro::Task<> ChatController::deleteConversation(QString id) {
 
 QCoro::Task<> ChatController::deleteAllConversations() {
   QPointer<ChatController> self(this);
-  if (replyInProgress()) stop();
+  if (replies_->replyInProgress()) replies_->stop();
   QCoro::Task<> deleting = ConversationApi(api_).deleteAllConversations();
   co_await std::move(deleting);
   if (!self || disposed_) co_return;
   dropEditing();
   list_->forgetAll();
   cache_.clear();
-  cacheOrder_.clear();
   publications_->forgetAll();
   workspace_->forgetAll();
   currentId_.reset();

@@ -59,7 +59,7 @@ void ReplyEvents::onEvent(const SseEvent& event) {
       const ChatMessage t = thought(m);
       return t.copyWith({.memoryUpdates = t.memoryUpdates() + QList<MemoryUpdate>{update}});
     });
-    ++chat_.memoryRevision_;
+    chat_.memoryChanged();
   } else if (name == QLatin1String("changes")) {
     const WorkspaceProposal proposal = WorkspaceProposal::fromJson(data);
     if (proposal.changes().isEmpty()) return;
@@ -98,7 +98,7 @@ void ReplyEvents::onEvent(const SseEvent& event) {
       const ChatMessage t = thought(m);
       return t.copyWith({.automations = withAutomationCard(t.automations(), card)});
     });
-    ++chat_.automationsRevision_;
+    chat_.automationsChanged();
   } else if (name == QLatin1String("agent")) {
     const AgentActivity agent = AgentActivity::fromJson(data);
     if (agent.name().isEmpty()) return;
@@ -188,7 +188,7 @@ void ReplyEvents::onDone(const Json& data) {
   });
   const Json& usage = field(data, "usage");
   if (usage.is_object() && usage.contains("window")) {
-    chat_.list_->setUsage(Usage::fromJson(usage));
+    chat_.conversations()->setUsage(Usage::fromJson(usage));
     chat_.ensureTierAllowed();
     chat_.maybeGuestFullNotice();
   }
@@ -248,7 +248,7 @@ void ReplyEvents::maybeAnnounceCreation() {
   if (!session_.streamAssistantKey_ || !session_.streamConversationKey_ ||
       session_.announcedCreations_.contains(*session_.streamAssistantKey_))
     return;
-  if (!session_.streamFence_ || !chat_.cache_.contains(*session_.streamConversationKey_)) return;
+  if (!session_.streamFence_ || !chat_.cache().contains(*session_.streamConversationKey_)) return;
   const std::optional<ChatMessage> reply = session_.find(session_.streamAssistantKey_);
   if (!reply) return;
   const BuildHistory history = buildHistory(chat_.messagesOf(*session_.streamConversationKey_));
@@ -258,7 +258,7 @@ void ReplyEvents::maybeAnnounceCreation() {
   // Finished while another conversation is open: announced all the same, never shown later.
   if (chat_.openKey() != *session_.streamConversationKey_) return;
   QTimer::singleShot(0, &chat_, [chat = &chat_, ready = *creation] {
-    if (!chat->disposed_) emit chat->creationReady(ready);
+    if (!chat->isDisposed()) emit chat->creationReady(ready);
   });
 }
 

@@ -72,10 +72,10 @@ ChatPaneController::View ChatPaneController::compute() const {
   const ChatController& chat = *chat_;
   const QList<ChatMessage>& messages = chat.openMessages();
   const bool guest = chat.guest();
-  const bool busy = chat.replyInProgress();
+  const bool busy = chat.replies()->replyInProgress();
   const QDateTime now = tavroNow();
-  const bool block = guest && !busy && chat.guestBlock(now).has_value();
-  const bool full = guest && !busy && !block && chat.guestConversationFull();
+  const bool block = guest && !busy && chat.guestLimits()->guestBlock(now).has_value();
+  const bool full = guest && !busy && !block && chat.guestLimits()->conversationFull();
 
   if (messages.isEmpty()) {
     if (chat.loadingMessages()) view.area = Area::Loading;
@@ -101,7 +101,7 @@ ChatPaneController::View ChatPaneController::compute() const {
   if (guest && !busy && !full) {
     if (const std::optional<GuestNudge> nudge = guestNudgeFor(chat, now)) view.nudge = int(nudge->questionsLeft);
   }
-  view.conversationLimit = int(tavro::guestConversationLimit(chat.usage()));
+  view.conversationLimit = int(tavro::guestConversationLimit(chat.conversations()->usage()));
 
   const std::optional<Conversation> current = chat.current();
   view.hasConversation = chat.currentId().has_value();
@@ -115,7 +115,7 @@ ChatPaneController::View ChatPaneController::compute() const {
   if (messages.isEmpty()) return view;
   const ChatMessage& last = messages.last();
   if (last.isUser() || last.isLive() || history.lastKey() != last.localKey()) return view;
-  if (busy || chat.loadingMessages() || chat.isEditing() || block || full) return view;
+  if (busy || chat.loadingMessages() || chat.composer()->isEditing() || block || full) return view;
   QStringList suggestions = answerOf(last)->suggestions();
   if (guest) {
     const qint64 limit = chat.messageCharacterLimit();
@@ -153,7 +153,7 @@ void ChatPaneController::newConversation() {
 }
 
 void ChatPaneController::pick(const QString& prompt) {
-  if (chat_) chat_->sendText(prompt);
+  if (chat_) chat_->replies()->sendText(prompt);
 }
 
 void ChatPaneController::useStandardTier() {
@@ -168,7 +168,7 @@ void ChatPaneController::toggleStar() {
   const std::optional<Conversation> current = chat_->current();
   if (!current) return;
   (void)NoticeController::instance()->reportFailure(
-      chat_->setStarred(current->id(), !current->starred()), this,
+      chat_->conversations()->setStarred(current->id(), !current->starred()), this,
       [](const ApiException& error) { return AppLocalizations::of().saveFailed(error.message()); });
 }
 

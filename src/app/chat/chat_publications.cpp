@@ -160,16 +160,16 @@ PublicationsController* ChatController::makePublications(ApiClient& api) {
       .messageByKey = [this](const QString& localKey) { return messageByKey(localKey); },
       .showFeedback =
           [this](const QString& localKey, const std::optional<QString>& feedback) {
-            patchMessage(localKey, [&](const ChatMessage& m) {
+            cache_.patch(localKey, [&](const ChatMessage& m) {
               return feedback ? m.copyWith({.feedback = *feedback}) : m.copyWith({.clearFeedback = true});
             });
             notify();
           },
       .guest = [this] { return isGuest_; },
-      .features = [this] { return features(); },
+      .features = [this] { return list_->features(); },
       .attach =
           [this](const Attachment& attachment) {
-            if (isEditing()) {
+            if (composer_->isEditing()) {
               dropEditing();
               notify();
             }

@@ -167,9 +167,9 @@ void ChatScreenController::autoOpen(const Creation& creation) {
 
 void ChatScreenController::onForeground() {
   if (!chat_) return;
-  (void)chat_->refreshUsage();
+  (void)chat_->conversations()->refreshUsage();
   // Automations may have written conversations while the program was away.
-  if (!chat_->guest() && chat_->features() && chat_->features()->automations()) (void)chat_->loadConversations(true);
+  if (!chat_->guest() && chat_->conversations()->features() && chat_->conversations()->features()->automations()) (void)chat_->conversations()->loadConversations(true);
 }
 
 namespace {
@@ -192,7 +192,7 @@ bool focusInPopup(const QQuickWindow* window, const QQuickItem* drawerContent) {
 bool ChatScreenController::handleKey(int key, int modifiers) {
   if (!chat_) return false;
   const ChatShortcutContext context{.onTop = onTop_ && !focusInPopup(window_, drawerContent_),
-                                    .editing = chat_->isEditing(),
+                                    .editing = chat_->composer()->isEditing(),
                                     .drawerExists = !sidebarDocked(),
                                     .drawerOpen = drawerOpen_,
                                     .panelOpen = panelOpen(),

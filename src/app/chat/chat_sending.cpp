@@ -66,7 +66,7 @@ void ReplySessionController::scheduleRowChange() {
 }
 
 void ReplySessionController::changeRow() {
-  if (chat_.disposed_ || !streamAssistantKey_ || !streamConversationKey_) return;
+  if (chat_.isDisposed() || !streamAssistantKey_ || !streamConversationKey_) return;
   // The row is shown only while its conversation is open and the list holds it.
   MessageListModel* model = chat_.messages();
   if (*streamConversationKey_ != chat_.openKey() || model->conversationKey() != chat_.currentIdText()) return;
@@ -92,7 +92,7 @@ ChatMessage ReplySessionController::userMessage(const QString& key, const QStrin
 ChatMessage ReplySessionController::placeholder(const QString& key, bool research) const {
   return ChatMessage({.id = key,
                       .role = QStringLiteral("assistant"),
-                      .tier = keyOf(chat_.tier()),
+                      .tier = keyOf(chat_.composer()->tier()),
                       .status = QStringLiteral("pending"),
                       .startedAt = tavroNow(),
                       .research = research,
@@ -101,28 +101,28 @@ ChatMessage ReplySessionController::placeholder(const QString& key, bool researc
 
 QCoro::Task<> ReplySessionController::send(std::optional<QString> given) {
   if (sending_ || stream_ || chat_.loadingMessages()) co_return;
-  const QString text = (given ? *given : chat_.composerText()).trimmed();
+  const QString text = (given ? *given : chat_.composer()->text()).trimmed();
   if (text.isEmpty()) co_return;
-  if (chat_.isEditing()) {
-    QCoro::Task<> editing = sendEdit(*chat_.editing(), text);
+  if (chat_.composer()->isEditing()) {
+    QCoro::Task<> editing = sendEdit(*chat_.composer()->editing(), text);
     co_await std::move(editing);
     co_return;
   }
-  if (!chat_.attachments_->ready()) co_return;
-  const QList<PendingAttachment> taken = chat_.attachments_->takeAll();
+  if (!chat_.attachments()->ready()) co_return;
+  const QList<PendingAttachment> taken = chat_.attachments()->takeAll();
   QList<Attachment> sent;
   for (const PendingAttachment& entry : taken) sent.append(*entry.attachment);
-  const TavroTier tier = chat_.tier();
-  const bool researching = chat_.research();
+  const TavroTier tier = chat_.composer()->tier();
+  const bool researching = chat_.composer()->research();
   chat_.clearNotice();
   refusedRetry_.reset();
-  chat_.loadError_.reset();
+  chat_.clearLoadError();
   if (!given) chat_.composer()->setText(QString());
   const QString userKey = nextKey("local-u");
   const QString assistantKey = nextKey("local-a");
   QString key = chat_.openKey();
-  if (key == ChatController::draftKey) chat_.setCache(ChatController::draftKey, {});
-  QList<ChatMessage>& list = chat_.cacheList(key);
+  if (key == ChatController::draftKey) chat_.cache().set(ChatController::draftKey, {});
+  QList<ChatMessage>& list = chat_.cache().list(key);
   list.append(userMessage(userKey, text, sent));
   list.append(placeholder(assistantKey, researching));
   startStreaming(key, userKey, assistantKey);
@@ -131,25 +131,25 @@ QCoro::Task<> ReplySessionController::send(std::optional<QString> given) {
   std::optional<ApiException> refusal;
   try {
     if (key == ChatController::draftKey) {
-      QCoro::Task<Conversation> creating = ConversationApi(chat_.api_).createConversation(chat_.draftProjectId_);
+      QCoro::Task<Conversation> creating = ConversationApi(chat_.api()).createConversation(chat_.draftProjectId());
       const Conversation created = co_await std::move(creating);
-      if (!self || chat_.disposed_) co_return;
-      chat_.list_->recordsForEdit().removeIf([&](const Conversation& c) { return c.id() == created.id(); });
-      chat_.list_->recordsForEdit().prepend(created);
-      chat_.setCache(created.id(), chat_.takeCache(ChatController::draftKey).value_or(QList<ChatMessage>()));
-      chat_.workspace_->move(created.id());
-      if (!chat_.currentId()) chat_.currentId_ = created.id();
+      if (!self || chat_.isDisposed()) co_return;
+      chat_.conversations()->recordsForEdit().removeIf([&](const Conversation& c) { return c.id() == created.id(); });
+      chat_.conversations()->recordsForEdit().prepend(created);
+      chat_.cache().set(created.id(), chat_.cache().take(ChatController::draftKey).value_or(QList<ChatMessage>()));
+      chat_.workspace()->move(created.id());
+      if (!chat_.currentId()) chat_.adoptCreated(created.id());
       streamConversationKey_ = created.id();
       key = created.id();
       chat_.notify();
     }
     QCoro::Task<std::optional<Json>> describing = workspaceBody(key);
     std::optional<Json> folder = co_await std::move(describing);
-    if (!self || chat_.disposed_) co_return;
+    if (!self || chat_.isDisposed()) co_return;
     if (stopRequested_) {
       removeLocal(key, userKey, assistantKey);
-      if (chat_.composerText().trimmed().isEmpty()) chat_.composer()->setText(text);
-      chat_.attachments_->restore(taken);
+      if (chat_.composer()->text().trimmed().isEmpty()) chat_.composer()->setText(text);
+      chat_.attachments()->restore(taken);
       sending_ = false;
       finish();
       co_return;
@@ -158,7 +158,7 @@ QCoro::Task<> ReplySessionController::send(std::optional<QString> given) {
     for (const Attachment& attachment : sent) ids.append(attachment.id());
     SendMessageArgs args{
         .attachments = ids, .content = text, .research = researching, .tier = tier, .workspace = std::move(folder)};
-    QCoro::Task<std::unique_ptr<MessageStream>> posting = MessageApi(chat_.api_).sendMessage(key, std::move(args));
+    QCoro::Task<std::unique_ptr<MessageStream>> posting = MessageApi(chat_.api()).sendMessage(key, std::move(args));
     std::unique_ptr<MessageStream> stream = co_await std::move(posting);
     if (!self) co_return;
     attach(std::move(stream));
@@ -173,7 +173,7 @@ QCoro::Task<> ReplySessionController::send(std::optional<QString> given) {
 
 QCoro::Task<> ReplySessionController::sendEdit(ChatMessage edited, QString text) {
   const std::optional<QString>& current = chat_.currentId();
-  QList<ChatMessage>* list = current && chat_.cache_.contains(*current) ? &chat_.cache_[*current] : nullptr;
+  QList<ChatMessage>* list = current ? chat_.cache().find(*current) : nullptr;
   qsizetype index = -1;
   if (list)
     for (qsizetype i = 0; i < list->size() && index < 0; ++i)
@@ -185,10 +185,10 @@ QCoro::Task<> ReplySessionController::sendEdit(ChatMessage edited, QString text)
   const QString key = *chat_.currentId();
   const QList<ChatMessage> tail = list->mid(index);
   list->remove(index, list->size() - index);
-  const TavroTier tier = chat_.tier();
-  const bool researching = chat_.research();
+  const TavroTier tier = chat_.composer()->tier();
+  const bool researching = chat_.composer()->research();
   chat_.clearNotice();
-  chat_.loadError_.reset();
+  chat_.clearLoadError();
   chat_.composer()->endEditing();
   const QString userKey = nextKey("local-u");
   const QString assistantKey = nextKey("local-a");
@@ -200,15 +200,15 @@ QCoro::Task<> ReplySessionController::sendEdit(ChatMessage edited, QString text)
   QCoro::Task<std::optional<ApiException>> opening =
       openReply(key, researching, [this, id = edited.id(), text, researching, tier](std::optional<Json> folder) {
         EditMessageArgs args{.content = text, .research = researching, .tier = tier, .workspace = std::move(folder)};
-        return MessageApi(chat_.api_).editMessage(id, std::move(args));
+        return MessageApi(chat_.api()).editMessage(id, std::move(args));
       });
   const std::optional<ApiException> refusal = co_await std::move(opening);
   if (!refusal || !self) co_return;
   sending_ = false;
   removeLocal(key, userKey, assistantKey);
-  chat_.cacheList(key).append(tail);
+  chat_.cache().list(key).append(tail);
   clearStreamKeys();
-  if (chat_.disposed_) co_return;
+  if (chat_.isDisposed()) co_return;
   if (!refusal->endsSession()) {
     chat_.composer()->startEditing(edited, text);
     chat_.showRefusal(*refusal);
@@ -227,11 +227,11 @@ bool ReplySessionController::canRetry(const ChatMessage& message) const {
 QCoro::Task<> ReplySessionController::retry(ChatMessage message) {
   if (!canRetry(message)) co_return;
   const QString key = *chat_.currentId();
-  QList<ChatMessage>& list = chat_.cache_[key];
+  QList<ChatMessage>& list = chat_.cache().list(key);
   const qsizetype index = list.size() - 1;
   const QString userKey = list.at(index - 1).localKey();
-  const TavroTier tier = chat_.tier();
-  const bool researching = chat_.research();
+  const TavroTier tier = chat_.composer()->tier();
+  const bool researching = chat_.composer()->research();
   const QString assistantKey = nextKey("local-a");
   chat_.clearNotice();
   list[index] = placeholder(assistantKey, researching);
@@ -241,16 +241,16 @@ QCoro::Task<> ReplySessionController::retry(ChatMessage message) {
   QCoro::Task<std::optional<ApiException>> opening =
       openReply(key, researching, [this, id = message.id(), researching, tier](std::optional<Json> folder) {
         RetryMessageArgs args{.research = researching, .tier = tier, .workspace = std::move(folder)};
-        return MessageApi(chat_.api_).retryMessage(id, std::move(args));
+        return MessageApi(chat_.api()).retryMessage(id, std::move(args));
       });
   const std::optional<ApiException> refusal = co_await std::move(opening);
   if (!refusal || !self) co_return;
   sending_ = false;
-  QList<ChatMessage>& now = chat_.cacheList(key);
+  QList<ChatMessage>& now = chat_.cache().list(key);
   for (ChatMessage& entry : now)
     if (entry.localKey() == assistantKey) entry = message;
   clearStreamKeys();
-  if (chat_.disposed_) co_return;
+  if (chat_.isDisposed()) co_return;
   if (!refusal->endsSession()) {
     chat_.showRefusal(*refusal);
     refusedRetry_ = message;
@@ -291,9 +291,9 @@ void ReplySessionController::clearStreamKeys() {
 
 void ReplySessionController::removeLocal(const QString& conversationKey, const QString& userKey,
                                          const QString& assistantKey) {
-  const QString key = chat_.cache_.contains(conversationKey) ? conversationKey : ChatController::draftKey;
-  if (!chat_.cache_.contains(key)) return;
-  chat_.cache_[key].removeIf(
+  const QString key = chat_.cache().contains(conversationKey) ? conversationKey : ChatController::draftKey;
+  if (!chat_.cache().contains(key)) return;
+  chat_.cache().find(key)->removeIf(
       [&](const ChatMessage& m) { return m.localKey() == userKey || m.localKey() == assistantKey; });
 }
 
@@ -302,17 +302,17 @@ void ReplySessionController::onRefused(const ApiException& error, const QString&
                                        const QList<PendingAttachment>& taken) {
   removeLocal(conversationKey, userKey, assistantKey);
   clearStreamKeys();
-  if (chat_.disposed_) return;
-  chat_.attachments_->restore(taken);
+  if (chat_.isDisposed()) return;
+  chat_.attachments()->restore(taken);
   if (!error.endsSession()) {
-    if (chat_.composerText().trimmed().isEmpty()) chat_.composer()->setText(text);
+    if (chat_.composer()->text().trimmed().isEmpty()) chat_.composer()->setText(text);
     chat_.showRefusal(error);
   }
   chat_.notify();
 }
 
 void ReplySessionController::attach(std::unique_ptr<MessageStream> stream) {
-  if (chat_.disposed_) {
+  if (chat_.isDisposed()) {
     stream->cancel();
     return;
   }
@@ -354,12 +354,12 @@ void ReplySessionController::finish(std::chrono::milliseconds refreshDelay) {
   tools_.postHeldToolResults(assistantKey);
   if (assistantKey) tools_.dropHeldToolResults(*assistantKey);
   tools_.flushChangeStatuses(assistantKey);
-  if (chat_.device_) chat_.device_->cancelPending();
+  if (chat_.device()) chat_.device()->cancelPending();
   chat_.notify();
   QTimer::singleShot(refreshDelay, this, [this] {
-    if (chat_.disposed_) return;
-    chat_.refreshUsage();
-    chat_.loadConversations(true);
+    if (chat_.isDisposed()) return;
+    chat_.conversations()->refreshUsage();
+    chat_.conversations()->loadConversations(true);
   });
 }
 
@@ -389,7 +389,7 @@ QCoro::Task<std::optional<ApiException>> ReplySessionController::openReply(QStri
   try {
     QCoro::Task<std::optional<Json>> describing = workspaceBody(conversationKey);
     std::optional<Json> folder = co_await std::move(describing);
-    if (!self || chat_.disposed_) co_return std::nullopt;
+    if (!self || chat_.isDisposed()) co_return std::nullopt;
     QCoro::Task<std::unique_ptr<MessageStream>> posting = post(std::move(folder));
     std::unique_ptr<MessageStream> stream = co_await std::move(posting);
     if (!self) co_return std::nullopt;
@@ -402,9 +402,9 @@ QCoro::Task<std::optional<ApiException>> ReplySessionController::openReply(QStri
 }
 
 QCoro::Task<std::optional<Json>> ReplySessionController::workspaceBody(QString conversationKey) {
-  if (chat_.isGuest() || !chat_.features() || !chat_.features()->workspace()) co_return std::nullopt;
+  if (chat_.isGuest() || !chat_.conversations()->features() || !chat_.conversations()->features()->workspace()) co_return std::nullopt;
   try {
-    QCoro::Task<std::optional<Json>> describing = chat_.workspace_->requestBody(conversationKey);
+    QCoro::Task<std::optional<Json>> describing = chat_.workspace()->requestBody(conversationKey);
     co_return co_await std::move(describing);
   } catch (...) {
     co_return std::nullopt;
@@ -422,14 +422,14 @@ void ReplySessionController::retryKey(const QString& localKey) {
 void ReplySessionController::repeatRefused() { retryRefused(); }
 
 void ChatController::startEditing(const ChatMessage& message) {
-  if (!canEdit(message)) return;
+  if (!replies_->canEdit(message)) return;
   composer_->startEditing(message, message.content());
   clearNotice();
   notify();
 }
 
 void ChatController::cancelEditing() {
-  if (!isEditing()) return;
+  if (!composer_->isEditing()) return;
   dropEditing();
   notify();
 }

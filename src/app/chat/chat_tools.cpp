@@ -36,9 +36,9 @@ QCoro::Task<> ToolRelay::runClientTool(QString conversationKey, QString assistan
   } else if (chat_.isGuest() || conversationKey.isEmpty()) {
     result.error = noFolderText();
   } else {
-    QCoro::Task<WorkspaceToolResult> running = chat_.workspace_->runTool(conversationKey, name, std::move(input));
+    QCoro::Task<WorkspaceToolResult> running = chat_.workspace()->runTool(conversationKey, name, std::move(input));
     result = co_await std::move(running);
-    if (!self || chat_.disposed_) co_return;
+    if (!self || chat_.isDisposed()) co_return;
   }
   finishActivity(assistantKey, callId, result);
   deliverToolResult(assistantKey, serverMessageId, resultOf(callId, result.output, result.error), true);
@@ -47,7 +47,7 @@ QCoro::Task<> ToolRelay::runClientTool(QString conversationKey, QString assistan
 QCoro::Task<> ToolRelay::runDeviceTool(QString assistantKey, QString serverMessageId, QString callId, QString name,
                                        Json input) {
   QPointer<ChatController> self(&chat_);
-  const DeviceToolPlan plan = chat_.device_ ? chat_.device_->planFor(name) : DeviceToolPlan();
+  const DeviceToolPlan plan = chat_.device() ? chat_.device()->planFor(name) : DeviceToolPlan();
   ToolResult result{.callId = callId};
   const auto fail = [&](const QString& text) {
     patchDeviceActivity(assistantKey, callId, DeviceActivityStatus::failed, text);
@@ -55,17 +55,17 @@ QCoro::Task<> ToolRelay::runDeviceTool(QString assistantKey, QString serverMessa
   };
   if (DeviceToolName::isProposalOnly(name)) {
     fail(device_text::proposalOnly());
-  } else if (chat_.isGuest() || !plan.announced || !chat_.device_) {
+  } else if (chat_.isGuest() || !plan.announced || !chat_.device()) {
     fail(device_text::capabilityUnavailable());
   } else if (!plan.implemented) {
     fail(device_text::notOnThisDevice(name));
   } else {
     DeviceConsent consent{.result = DeviceConsentResult::allowed};
-    if (!(plan.rememberable && chat_.device_->isRemembered(name))) {
+    if (!(plan.rememberable && chat_.device()->isRemembered(name))) {
       patchDeviceActivity(assistantKey, callId, DeviceActivityStatus::pendingConsent);
-      QCoro::Task<DeviceConsent> asking = chat_.device_->awaitConsent(callId);
+      QCoro::Task<DeviceConsent> asking = chat_.device()->awaitConsent(callId);
       consent = co_await std::move(asking);
-      if (!self || chat_.disposed_) co_return;
+      if (!self || chat_.isDisposed()) co_return;
     }
     if (consent.result == DeviceConsentResult::expired) {
       // The service waits for every call it made: it learns the call expired.
@@ -75,22 +75,22 @@ QCoro::Task<> ToolRelay::runDeviceTool(QString assistantKey, QString serverMessa
       patchDeviceActivity(assistantKey, callId, DeviceActivityStatus::denied, device_text::deniedOutput());
       result.error = device_text::deniedError();
     } else {
-      if (consent.remember && plan.rememberable) chat_.device_->remember(name);
+      if (consent.remember && plan.rememberable) chat_.device()->remember(name);
       patchDeviceActivity(assistantKey, callId, DeviceActivityStatus::running);
       DeviceToolResult ran;
       QPointer<ChatController> progressOwner(&chat_);
       const DeviceOutputCallback progress = [progressOwner, relay = this, assistantKey, callId](const QString& text) {
-        if (progressOwner && !progressOwner->disposed_)
+        if (progressOwner && !progressOwner->isDisposed())
           relay->patchDeviceActivity(assistantKey, callId, DeviceActivityStatus::running, text);
       };
       try {
         QCoro::Task<DeviceToolResult> running =
-            chat_.device_->execute(name, std::move(input), progress, deviceWorkspacePath(assistantKey));
+            chat_.device()->execute(name, std::move(input), progress, deviceWorkspacePath(assistantKey));
         ran = co_await std::move(running);
       } catch (const std::exception& error) {
         ran = DeviceToolResult::ofError(device_text::errorPrefix() + QString::fromUtf8(error.what()));
       }
-      if (!self || chat_.disposed_) co_return;
+      if (!self || chat_.isDisposed()) co_return;
       const DeviceActivityStatus status = ran.error ? DeviceActivityStatus::failed : DeviceActivityStatus::done;
       patchDeviceActivity(assistantKey, callId, status, ran.output ? ran.output : ran.error,
                           ran.exitCode ? std::optional<qint64>(*ran.exitCode) : std::nullopt);
@@ -102,10 +102,10 @@ QCoro::Task<> ToolRelay::runDeviceTool(QString assistantKey, QString serverMessa
 
 DeviceActivityStatus ToolRelay::deviceStartStatus(const QString& name) const {
   if (DeviceToolName::isProposalOnly(name)) return DeviceActivityStatus::running;
-  if (!chat_.device_) return DeviceActivityStatus::running;
-  const DeviceToolPlan plan = chat_.device_->planFor(name);
+  if (!chat_.device()) return DeviceActivityStatus::running;
+  const DeviceToolPlan plan = chat_.device()->planFor(name);
   if (!plan.announced || !plan.implemented) return DeviceActivityStatus::running;
-  if (plan.rememberable && chat_.device_->isRemembered(name)) return DeviceActivityStatus::running;
+  if (plan.rememberable && chat_.device()->isRemembered(name)) return DeviceActivityStatus::running;
   return DeviceActivityStatus::pendingConsent;
 }
 
@@ -140,11 +140,11 @@ QCoro::Task<> ToolRelay::postToolResult(QString assistantKey, QString serverMess
   QPointer<ChatController> self(&chat_);
   const QString callId = result.callId;
   try {
-    QCoro::Task<> posting = ConversationApi(chat_.api_).sendToolResult(serverMessageId, std::move(result));
+    QCoro::Task<> posting = ConversationApi(chat_.api()).sendToolResult(serverMessageId, std::move(result));
     co_await std::move(posting);
   } catch (const ApiException& error) {
     // A result that cannot be posted is dropped; the card keeps the local outcome.
-    if (!folderTool || error.statusCode() != 413 || !self || chat_.disposed_) co_return;
+    if (!folderTool || error.statusCode() != 413 || !self || chat_.isDisposed()) co_return;
     readCapped_.insert(serverMessageId);
     finishActivity(assistantKey, callId, {.error = kReadLimitText}, true);
   }
@@ -153,7 +153,7 @@ QCoro::Task<> ToolRelay::postToolResult(QString assistantKey, QString serverMess
 void ToolRelay::finishActivity(const QString& messageKey, const QString& callId, const WorkspaceToolResult& result,
                                bool failed) {
   if (messageKey.isEmpty()) return;
-  chat_.patchMessage(messageKey, [&](const ChatMessage& m) {
+  chat_.cache().patch(messageKey, [&](const ChatMessage& m) {
     QList<WorkspaceActivity> tools = m.workspaceTools();
     for (WorkspaceActivity& a : tools) {
       if (a.id() != callId) continue;
@@ -176,7 +176,7 @@ void ToolRelay::finishActivity(const QString& messageKey, const QString& callId,
 void ToolRelay::patchDeviceActivity(const QString& messageKey, const QString& callId, DeviceActivityStatus status,
                                     const std::optional<QString>& output, std::optional<qint64> exitCode) {
   if (messageKey.isEmpty()) return;
-  chat_.patchMessage(messageKey, [&](const ChatMessage& m) {
+  chat_.cache().patch(messageKey, [&](const ChatMessage& m) {
     QList<DeviceActivity> actions = m.deviceActions();
     for (DeviceActivity& a : actions)
       if (a.id() == callId) a = a.copyWith(status, output, exitCode);
@@ -188,15 +188,15 @@ void ToolRelay::patchDeviceActivity(const QString& messageKey, const QString& ca
 std::optional<QString> ToolRelay::deviceWorkspacePath(const QString& messageKey) const {
   const std::optional<ChatMessage> message = chat_.messageByKey(messageKey);
   if (!message) return std::nullopt;
-  const std::optional<WorkspaceFolder> folder = chat_.workspaceFolderOf(*message);
+  const std::optional<WorkspaceFolder> folder = chat_.workspaceLinks()->workspaceFolderOf(*message);
   if (!folder) return std::nullopt;
   return folder->path;
 }
 
 void ToolRelay::supersedeConnectorActions(const QSet<QString>& ids) {
   const std::optional<QString>& key = session_.streamConversationKey_;
-  if (ids.isEmpty() || !key || !chat_.cache_.contains(*key)) return;
-  for (ChatMessage& message : chat_.cache_[*key]) {
+  if (ids.isEmpty() || !key || !chat_.cache().contains(*key)) return;
+  for (ChatMessage& message : *chat_.cache().find(*key)) {
     const QList<ConnectorActionCard> cards = withSupersededCards(message.connectorActions(), ids);
     // The very same list comes back when no card changed.
     if (cards.constData() != message.connectorActions().constData())
@@ -205,15 +205,15 @@ void ToolRelay::supersedeConnectorActions(const QSet<QString>& ids) {
 }
 
 void ToolRelay::updateConnectorAction(const QString& localKey, const ConnectorActionCard& card) {
-  chat_.patchMessage(localKey, [&](const ChatMessage& m) {
+  chat_.cache().patch(localKey, [&](const ChatMessage& m) {
     return m.copyWith({.connectorActions = withConnectorActionCard(m.connectorActions(), card)});
   });
   chat_.notify();
 }
 
 QList<ActiveConnector> ChatController::activeConnectors() const {
-  if (isGuest_ || !features() || !features()->connectors().available()) return {};
-  return features()->connectors().active();
+  if (isGuest_ || !list_->features() || !list_->features()->connectors().available()) return {};
+  return list_->features()->connectors().active();
 }
 
 }  // namespace tavro

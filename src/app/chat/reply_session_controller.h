@@ -99,7 +99,6 @@ class ReplySessionController : public QObject {
   void replyChanged(const QString& localKey);
 
  private:
-  friend class ChatController;
   friend class ReplyEvents;
   friend class ToolRelay;
 

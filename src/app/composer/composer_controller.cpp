@@ -88,7 +88,7 @@ qint64 ComposerController::characterLimit() const {
 
 bool ComposerController::uploadsAllowed() const {
   if (!chat_ || chat_->guest()) return false;
-  return !chat_->features() || chat_->features()->uploads();
+  return !chat_->conversations()->features() || chat_->conversations()->features()->uploads();
 }
 
 bool ComposerController::workspaceOffered() const {
@@ -97,7 +97,7 @@ bool ComposerController::workspaceOffered() const {
 
 std::optional<bool> ComposerController::webSearchSetting() const {
   if (!chat_ || chat_->guest()) return std::nullopt;
-  if (chat_->features() && !chat_->features()->webSearch()) return std::nullopt;
+  if (chat_->conversations()->features() && !chat_->conversations()->features()->webSearch()) return std::nullopt;
   const std::optional<User> user = session_ ? session_->user() : std::nullopt;
   if (!user || !user->capabilities().supports(QStringLiteral("web_search"))) return std::nullopt;
   return user->capabilities().webSearch();
@@ -113,7 +113,7 @@ ComposerAttachMenu ComposerController::menuNow() const {
     menu.webSearch = true;
     menu.webSearchOn = *web;
   }
-  const std::optional<AiFeatures>& features = chat_ ? chat_->features() : std::nullopt;
+  const std::optional<AiFeatures>& features = chat_ ? chat_->conversations()->features() : std::nullopt;
   if (chat_ && !chat_->guest() && features && features->videoInput()) {
     // The attachment policy's rule: media are accepted while the service
     // gives them room.
@@ -142,7 +142,7 @@ ComposerController::View ComposerController::compute() const {
   const ComposerState& composer = *chat.composer();
   view.guest = chat.guest();
   view.editing = composer.isEditing();
-  view.streaming = chat.replyInProgress();
+  view.streaming = chat.replies()->replyInProgress();
   view.researchOn = composer.research();
 
   if (view.listening) view.placeholder = l10n.dictationListening();
@@ -160,7 +160,7 @@ ComposerController::View ComposerController::compute() const {
   view.attachMenu = menuNow();
   const ComposerAttachMenu& menu = view.attachMenu;
   view.attachShown = !view.editing && (view.guest || uploadsAllowed() || menu.folder || menu.webSearch);
-  view.researchShown = !view.guest && chat.features() && chat.features()->research();
+  view.researchShown = !view.guest && chat.conversations()->features() && chat.conversations()->features()->research();
   view.connectorsShown = !view.guest;
   view.tierShown = !view.guest;
   view.counterShown = view.guest && length * 5 >= limit * 4;
@@ -183,7 +183,7 @@ ComposerController::View ComposerController::compute() const {
   view.counterLabel = l10n.charCountSemantics(count, max);
 
   view.researchTooltip = l10n.researchToggle() + QLatin1Char('\n') + l10n.researchToggleDetail();
-  const std::optional<qint64> perDay = chat.features() ? chat.features()->limits().researchPerDay() : std::nullopt;
+  const std::optional<qint64> perDay = chat.conversations()->features() ? chat.conversations()->features()->limits().researchPerDay() : std::nullopt;
   if (perDay && *perDay > 0) view.researchTooltip += QLatin1Char('\n') + l10n.researchPerDay(*perDay);
 
   view.tierLabel = composerTierName(l10n, composer.tier());
@@ -236,7 +236,7 @@ bool ComposerController::handleKey(int key, int modifiers, bool autoRepeat) {
   if (modifiers & Qt::ShiftModifier) return false;
   // Held Enter repeats: never a line break, never a second send.
   if (autoRepeat) return true;
-  if (chat_->replyInProgress() || chat_->composer()->inputTooLong()) return true;
+  if (chat_->replies()->replyInProgress() || chat_->composer()->inputTooLong()) return true;
   if (chat_->attachments()->ready()) send();
   return true;
 }
@@ -244,11 +244,11 @@ bool ComposerController::handleKey(int key, int modifiers, bool autoRepeat) {
 void ComposerController::send() {
   if (!chat_ || chat_->composer()->text().trimmed().isEmpty() || !chat_->attachments()->ready()) return;
   if (dictation_ && startedDictation_) dictation_->cancel();
-  chat_->sendComposer();
+  chat_->replies()->sendComposer();
 }
 
 void ComposerController::stop() {
-  if (chat_) chat_->stop();
+  if (chat_) chat_->replies()->stop();
 }
 
 void ComposerController::openAttachMenu() {

@@ -89,7 +89,7 @@ void TierSheetController::refresh() {
                      .label = composerTierName(l10n, tier),
                      .description = composerTierDescription(l10n, tier),
                      .selected = chat_->composer()->tier() == tier,
-                     .locked = !chat_->isTierAllowed(tier),
+                     .locked = !chat_->guestLimits()->isTierAllowed(tier),
                      .lockLabel = lockLabel};
       row.accessibleName = row.locked ? l10n.tierLockedSemantics(row.label, lockLabel) : row.label;
       anyLocked = anyLocked || row.locked;

@@ -46,11 +46,11 @@ void CreationViewBase::setChat(ChatController* chat) {
   if (chat_ == chat) return;
   if (chat_) disconnect(chat_, nullptr, this, nullptr);
   if (chat_) disconnect(chat_->replies(), nullptr, this, nullptr);
-  if (chat_) disconnect(chat_->publicationsController(), nullptr, this, nullptr);
+  if (chat_) disconnect(chat_->publications(), nullptr, this, nullptr);
   chat_ = chat;
   // The card reads the open conversation's publication; another's is ignored.
   if (chat)
-    connect(chat->publicationsController(), &PublicationsController::publicationChanged, this,
+    connect(chat->publications(), &PublicationsController::publicationChanged, this,
             [this](const QString& conversationId) {
               if (creation_ && chat_ && conversationId == chat_->currentIdText()) emit changed();
             });
@@ -121,7 +121,7 @@ QString CreationCardController::kindGlyph() const {
 }
 
 bool CreationCardController::published() const {
-  return creation() && chat_ && chat_->publicationFor(*creation()).has_value();
+  return creation() && chat_ && chat_->publications()->publicationFor(*creation()).has_value();
 }
 
 QString CreationCardController::accessibleLabel() const {

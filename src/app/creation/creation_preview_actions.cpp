@@ -88,7 +88,7 @@ QCoro::Task<> CreationPreviewController::runDownload(QString messageId, std::opt
 }
 
 ApiClient* CreationPreviewController::client() const {
-  return chat_ ? &chat_->publicationsController()->api() : api_;
+  return chat_ ? &chat_->publications()->api() : api_;
 }
 
 void CreationPreviewController::copyPage() {

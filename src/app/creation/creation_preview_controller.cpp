@@ -239,7 +239,7 @@ ServerPreviewController* CreationPreviewController::serverPreview() const {
 
 bool CreationPreviewController::serverPreviewAvailable() const {
   if (!creation_ || browserPreviewed() || !chat_ || chat_->guest() || !serverPreview()) return false;
-  return chat_->features() && chat_->features()->serverPreview();
+  return chat_->conversations()->features() && chat_->conversations()->features()->serverPreview();
 }
 
 QString CreationPreviewController::conversationId() const { return chat_ ? chat_->currentIdText() : QString(); }

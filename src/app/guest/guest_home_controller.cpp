@@ -12,7 +12,7 @@ GuestHomeController::GuestHomeController(QObject* parent) : GuestViewController(
 void GuestHomeController::rebuild() {
   const ChatController* chat = this->chat();
   const bool blocked = chat && chat->guestLimits()->guestBlock(tavroNow()).has_value();
-  const bool enabled = chat && !blocked && !chat->replyInProgress();
+  const bool enabled = chat && !blocked && !chat->replies()->replyInProgress();
   QString modeLine = guestModeLine(AppLocalizations::of(), chat ? chat->guestLimits()->usage() : std::nullopt);
   if (blocked == blocked_ && enabled == questionsEnabled_ && modeLine == modeLine_) return;
   blocked_ = blocked;
@@ -22,7 +22,7 @@ void GuestHomeController::rebuild() {
 }
 
 void GuestHomeController::ask(const QString& question) {
-  if (chat() && questionsEnabled_) chat()->sendText(question);
+  if (chat() && questionsEnabled_) chat()->replies()->sendText(question);
 }
 
 }  // namespace tavro

@@ -24,7 +24,7 @@ void GuestTicker::tick() {
   if (!shown_) return;
   if (resetsAt_ && resetsAt_ != refreshedFor_ && tavroNow() >= *resetsAt_) {
     refreshedFor_ = resetsAt_;
-    if (chat_) (void)chat_->refreshUsage();  // not awaited: the result comes as a change
+    if (chat_) (void)chat_->conversations()->refreshUsage();  // not awaited: the result comes as a change
   }
   emit ticked();
 }

@@ -29,7 +29,7 @@ QString domainMark(const QString& domain) {
 QCoro::Task<> rateAndConfirm(QPointer<MessageViewController> view, QPointer<ChatController> chat,
                              ChatMessage message, std::optional<QString> value, std::optional<QString> comment) {
   const bool down = value == MessageFeedback::down;
-  QCoro::Task<> rating = chat->rate(std::move(message), std::move(value), std::move(comment));
+  QCoro::Task<> rating = chat->publications()->rate(std::move(message), std::move(value), std::move(comment));
   QCoro::Task<bool> reporting = NoticeController::instance()->reportFailure(
       std::move(rating), view.data(),
       [](const ApiException& error) { return AppLocalizations::of().feedbackFailed(error.message()); });
@@ -84,7 +84,7 @@ void MessageViewController::editGenerated(const QString& fileId) {
   for (const GeneratedFile& file : message_.files()) {
     if (file.id() != fileId) continue;
     const std::optional<AttachmentRejection> refusal =
-        chat_->attachGenerated(file, file.kind() == GeneratedFileKind::image);
+        chat_->publications()->attachGenerated(file, file.kind() == GeneratedFileKind::image);
     if (refusal) replaceSnack(rejectionMessage(AppLocalizations::of(), *refusal));
     return;
   }
@@ -135,9 +135,9 @@ bool MessageViewController::speaking() const {
 }
 
 void MessageViewController::refreshState() {
-  const bool editing = chat_ && chat_->editing() && chat_->editing()->localKey() == message_.localKey() &&
+  const bool editing = chat_ && chat_->composer()->editing() && chat_->composer()->editing()->localKey() == message_.localKey() &&
                        !message_.localKey().isEmpty();
-  const bool canEdit = chat_ && message_.isUser() && chat_->canEdit(message_);
+  const bool canEdit = chat_ && message_.isUser() && chat_->replies()->canEdit(message_);
   if (editing == editing_ && canEdit == canEdit_) return;
   editing_ = editing;
   canEdit_ = canEdit;
@@ -152,7 +152,7 @@ void MessageViewController::refresh() {
 
   const ReplyContext context{.hasCreation = hasCreation_,
                              .projectHasFiles = projectHasFiles_,
-                             .canRetry = chat_ && chat_->canRetry(message_),
+                             .canRetry = chat_ && chat_->replies()->canRetry(message_),
                              .prose = prose_};
   const ReplyParts parts = replyParts(message_, context);
   if (!(parts == parts_)) {
@@ -272,11 +272,11 @@ void MessageViewController::copyMessage() {
 }
 
 void MessageViewController::edit() {
-  if (chat_ && chat_->canEdit(message_)) chat_->startEditing(message_);
+  if (chat_ && chat_->replies()->canEdit(message_)) chat_->startEditing(message_);
 }
 
 void MessageViewController::retry() {
-  if (chat_) chat_->retryKey(key());
+  if (chat_) chat_->replies()->retryKey(key());
 }
 
 void MessageViewController::rate(const QString& value) {

@@ -41,12 +41,12 @@ void PublicationSheetController::setChat(ChatController* chat) {
   if (chat_) {
     disconnect(chat_, nullptr, this, nullptr);
     disconnect(chat_->messages(), nullptr, this, nullptr);
-    disconnect(chat_->publicationsController(), nullptr, this, nullptr);
+    disconnect(chat_->publications(), nullptr, this, nullptr);
   }
   chat_ = chat;
   if (chat_) {
     // The sheet shows one creation of the open conversation and its site.
-    PublicationsController* sites = chat_->publicationsController();
+    PublicationsController* sites = chat_->publications();
     connect(sites, &PublicationsController::publicationChanged, this, &PublicationSheetController::follow);
     connect(sites, &PublicationsController::hostingPartnerChanged, this, &PublicationSheetController::partnerChanged);
     connect(chat_, &ChatController::currentIdChanged, this, &PublicationSheetController::follow);
@@ -96,7 +96,7 @@ std::optional<Creation> PublicationSheetController::creation() const {
 // unpublish runs, until the sheet closes).
 void PublicationSheetController::follow() {
   const std::optional<Creation> viewed = creation();
-  std::optional<Publication> now = viewed ? chat_->publicationsController()->publicationFor(*viewed) : std::nullopt;
+  std::optional<Publication> now = viewed ? chat_->publications()->publicationFor(*viewed) : std::nullopt;
   if (now && now != shown_) shown_ = std::move(now);
   emit publicationChanged();
   emit headerChanged();
@@ -143,7 +143,7 @@ QString PublicationSheetController::oldAddressNote() const {
 }
 
 QString PublicationSheetController::partnerName() const {
-  const PublicationsController* sites = chat_ ? chat_->publicationsController() : nullptr;
+  const PublicationsController* sites = chat_ ? chat_->publications() : nullptr;
   return sites && sites->hostingPartner() ? sites->hostingPartner()->name() : QString();
 }
 
@@ -172,7 +172,7 @@ void PublicationSheetController::open() {
 }
 
 void PublicationSheetController::openPartner() {
-  const PublicationsController* sites = chat_ ? chat_->publicationsController() : nullptr;
+  const PublicationsController* sites = chat_ ? chat_->publications() : nullptr;
   if (sites && sites->hostingPartner()) (void)openAddress(sites->hostingPartner()->url());
 }
 
@@ -198,7 +198,7 @@ void PublicationSheetController::republish() {
 
 QCoro::Task<> PublicationSheetController::runRepublish(QString messageId) {
   QPointer<PublicationSheetController> self(this);
-  QCoro::Task<Publication> publishing = chat_->publicationsController()->publish(std::move(messageId));
+  QCoro::Task<Publication> publishing = chat_->publications()->publish(std::move(messageId));
   QCoro::Task<> published = discardResult(std::move(publishing));
   QCoro::Task<bool> reporting = NoticeController::instance()->reportFailure(
       std::move(published), this,
@@ -223,7 +223,7 @@ void PublicationSheetController::unpublish() {
 QCoro::Task<> PublicationSheetController::runUnpublish(Publication publication) {
   QPointer<PublicationSheetController> self(this);
   NoticeController* notices = NoticeController::instance();
-  QCoro::Task<> removing = chat_->publicationsController()->unpublish(std::move(publication));
+  QCoro::Task<> removing = chat_->publications()->unpublish(std::move(publication));
   QCoro::Task<bool> reporting = notices->reportFailure(std::move(removing), this, [](const ApiException& error) {
     return AppLocalizations::of().publishUnpublishFailed(error.message());
   });
@@ -248,7 +248,7 @@ QCoro::Task<> PublicationSheetController::runDownload(QString messageId, QString
                                                       std::optional<QRectF> origin) {
   QPointer<PublicationSheetController> self(this);
   QCoro::Task<> saving =
-      saveCreationArchive(&chat_->publicationsController()->api(), std::move(messageId), std::move(title), origin,
+      saveCreationArchive(&chat_->publications()->api(), std::move(messageId), std::move(title), origin,
                           this);
   co_await std::move(saving);
   if (!self) co_return;
@@ -259,7 +259,7 @@ void PublicationSheetController::startRename() {
   if (!chat_ || !shown_ || names_) return;
   renameError_.clear();
   const QString slug = shown_->slug();
-  QPointer<PublicationsController> sites = chat_->publicationsController();
+  QPointer<PublicationsController> sites = chat_->publications();
   auto check = [sites, slug](QString name) -> QCoro::Task<SiteNameCheck> {
     if (!sites) throw ApiException(0);
     return sites->checkSiteName(std::move(name), slug);
@@ -283,7 +283,7 @@ QCoro::Task<> PublicationSheetController::runRename(Publication publication, QSt
                               std::optional<Publication>* out) -> QCoro::Task<> {
     QCoro::Task<Publication> call = sites->rename(std::move(publication), std::move(name));
     *out = co_await std::move(call);
-  }(chat_->publicationsController(), publication, std::move(name), &renamed);
+  }(chat_->publications(), publication, std::move(name), &renamed);
   // A refusal belongs to the rename form: under the field, else on its error line.
   QCoro::Task<bool> reporting =
       reportFailure(std::move(renaming), this, [self](const ApiError& error, const ApiException& refused) {

@@ -32,13 +32,13 @@ void PublishButtonController::followChat() {
   if (now != followed_) {
     if (followed_) {
       disconnect(followed_, nullptr, this, nullptr);
-      disconnect(followed_->publicationsController(), nullptr, this, nullptr);
+      disconnect(followed_->publications(), nullptr, this, nullptr);
       disconnect(PublishingState::of(followed_), nullptr, this, nullptr);
     }
     followed_ = now;
     if (now) {
       // The creation comes from the workspace; the status from the site and the account.
-      connect(now->publicationsController(), &PublicationsController::publicationChanged, this,
+      connect(now->publications(), &PublicationsController::publicationChanged, this,
               &PublishButtonController::stateChanged);
       connect(now, &ChatController::guestChanged, this, &PublishButtonController::stateChanged);
       connect(now, &ChatController::currentIdChanged, this, &PublishButtonController::stateChanged);
@@ -60,7 +60,7 @@ PublishButtonController::Status PublishButtonController::status() const {
   ChatController* chat = this->chat();
   if (!shown() || chat->isGuest()) return Status::Unpublished;
   const Creation& creation = *workspace_->creation();
-  switch (publishStatus(chat->publicationFor(creation), creation)) {
+  switch (publishStatus(chat->publications()->publicationFor(creation), creation)) {
     case PublishStatus::live: return Status::Live;
     case PublishStatus::outdated: return Status::Outdated;
     case PublishStatus::unpublished: break;
@@ -100,7 +100,7 @@ QString PublishButtonController::tooltip() const {
 
 QString PublishButtonController::address() const {
   if (status() != Status::Live) return QString();
-  const std::optional<Publication> publication = chat()->publicationFor(*workspace_->creation());
+  const std::optional<Publication> publication = chat()->publications()->publicationFor(*workspace_->creation());
   return publication ? publication->displayUrl() : QString();
 }
 

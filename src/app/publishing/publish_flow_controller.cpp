@@ -34,7 +34,7 @@ void PublishFlowController::start(const QString& messageId) {
     emit accountSheetRequested();
     return;
   }
-  PublicationsController* sites = chat_->publicationsController();
+  PublicationsController* sites = chat_->publications();
   const std::optional<Publication> publication = sites->publicationFor(*creation);
   (void)sites->loadHostingPartner();  // for the sheet; not awaited
   switch (publishStatus(publication, *creation)) {
@@ -56,7 +56,7 @@ QCoro::Task<> PublishFlowController::republish(QString messageId, QString messag
   state->setPublishing(messageId, true);
   bool accountRequired = false;
   QCoro::Task<> publishing =
-      publishOrAskAccount(chat->publicationsController(), messageId, std::nullopt, &accountRequired);
+      publishOrAskAccount(chat->publications(), messageId, std::nullopt, &accountRequired);
   QCoro::Task<bool> reporting =
       NoticeController::instance()->reportFailure(std::move(publishing), this, &publishRefusalText);
   const bool published = co_await std::move(reporting);

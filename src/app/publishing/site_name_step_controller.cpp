@@ -50,7 +50,7 @@ void SiteNameStepController::makeNames() {
   if (!creation) return;
   std::optional<QString> conversationTitle;
   if (const std::optional<Conversation> current = chat_->current()) conversationTitle = current->title();
-  QPointer<PublicationsController> sites = chat_->publicationsController();
+  QPointer<PublicationsController> sites = chat_->publications();
   auto check = [sites](QString name) -> QCoro::Task<SiteNameCheck> {
     if (!sites) throw ApiException(0);
     return sites->checkSiteName(std::move(name));
@@ -87,7 +87,7 @@ QCoro::Task<> SiteNameStepController::publish(QString messageId, QString name) {
   QPointer<SiteNameStepController> self(this);
   bool accountRequired = false;
   QCoro::Task<> publishing =
-      publishOrAskAccount(chat_->publicationsController(), std::move(messageId), std::move(name), &accountRequired);
+      publishOrAskAccount(chat_->publications(), std::move(messageId), std::move(name), &accountRequired);
   // A refusal belongs to the step: under the name field, else on its error line.
   QCoro::Task<bool> reporting =
       reportFailure(std::move(publishing), this, [self](const ApiError&, const ApiException& refused) {

@@ -83,7 +83,7 @@ QCoro::Task<> SidebarController::refreshTask() {
   QPointer<SidebarController> self(this);
   refreshing_ = true;
   emit refreshingChanged();
-  QCoro::Task<> loading = chat_->loadConversations(true);
+  QCoro::Task<> loading = chat_->conversations()->loadConversations(true);
   co_await std::move(loading);
   if (!self) co_return;
   refreshing_ = false;

@@ -163,10 +163,10 @@ SidebarController::View SidebarController::compute() const {
       v.crumbProjectName = project->name();
       if (!chat->currentId()) v.draftProjectName = project->name();
     }
-    v.usageLoaded = chat->usage().has_value();
-    if (chat->usage()) {
-      v.windowPercent = int(std::clamp<qint64>(chat->usage()->window().percent(), 0, 100));
-      v.weekPercent = int(std::clamp<qint64>(chat->usage()->week().percent(), 0, 100));
+    v.usageLoaded = chat->conversations()->usage().has_value();
+    if (chat->conversations()->usage()) {
+      v.windowPercent = int(std::clamp<qint64>(chat->conversations()->usage()->window().percent(), 0, 100));
+      v.weekPercent = int(std::clamp<qint64>(chat->conversations()->usage()->week().percent(), 0, 100));
     }
   }
   // The account.

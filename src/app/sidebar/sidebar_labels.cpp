@@ -23,7 +23,7 @@ QString planLabel(const AppLocalizations& l10n, const Plan& plan) {
 }
 
 Plan currentPlan(const SessionController* session, const ChatController* chat) {
-  if (chat && chat->usage()) return chat->usage()->plan();
+  if (chat && chat->conversations()->usage()) return chat->conversations()->usage()->plan();
   if (session && session->user()) return session->user()->plan();
   const bool guest = session && session->status() == SessionController::Status::signedIn && session->isGuest();
   return Plan({.key = guest ? QStringLiteral("guest") : QStringLiteral("free"), .name = QString()});

@@ -33,7 +33,7 @@ void FolderChipController::setChat(ChatController* chat) {
 QString FolderChipController::label() const { return AppLocalizations::of().workspaceChipSemantics(name_); }
 
 void FolderChipController::refresh() {
-  const std::optional<WorkspaceFolder> folder = chat_ ? chat_->workspaceFolder() : std::nullopt;
+  const std::optional<WorkspaceFolder> folder = chat_ ? chat_->workspaceLinks()->workspaceFolder() : std::nullopt;
   const bool shown = folder.has_value();
   const QString name = folder ? folder->name : QString();
   const bool access = folder && folder->hasAccess();
@@ -45,7 +45,7 @@ void FolderChipController::refresh() {
 }
 
 void FolderChipController::close() {
-  if (chat_) chat_->closeWorkspaceFolder();
+  if (chat_) chat_->workspaceLinks()->closeWorkspaceFolder();
 }
 
 void FolderChipController::reopen() {

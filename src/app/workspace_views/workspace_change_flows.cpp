@@ -23,11 +23,11 @@ bool folderPickerMissing() {
 QCoro::Task<WorkspaceFlowEnd> applyChangesFlow(QPointer<ChatController> chat, ChatMessage message,
                                                QString proposalId, std::optional<QStringList> ids) {
   if (!chat) co_return WorkspaceFlowEnd::done;
-  const std::optional<WorkspaceFolder> folder = chat->workspaceFolderOf(message);
+  const std::optional<WorkspaceFolder> folder = chat->workspaceLinks()->workspaceFolderOf(message);
   if ((!folder || !folder->hasAccess()) && folderPickerMissing()) co_return WorkspaceFlowEnd::unsupported;
   try {
     QCoro::Task<std::optional<QList<WorkspaceApplyFailure>>> applying =
-        chat->applyWorkspaceChanges(std::move(message), std::move(proposalId), std::move(ids));
+        chat->workspaceLinks()->applyWorkspaceChanges(std::move(message), std::move(proposalId), std::move(ids));
     const std::optional<QList<WorkspaceApplyFailure>> failures = co_await std::move(applying);
     if (!chat || !failures || failures->isEmpty()) co_return WorkspaceFlowEnd::done;
     const AppLocalizations& l10n = AppLocalizations::of();
@@ -45,7 +45,7 @@ QCoro::Task<> undoChangeFlow(QPointer<ChatController> chat, ChatMessage message,
   if (!chat) co_return;
   bool undone = true;
   try {
-    QCoro::Task<> undoing = chat->undoWorkspaceChange(std::move(message), std::move(proposalId), std::move(changeId));
+    QCoro::Task<> undoing = chat->workspaceLinks()->undoWorkspaceChange(std::move(message), std::move(proposalId), std::move(changeId));
     co_await std::move(undoing);
   } catch (const std::exception& error) {
     qCDebug(lcChat) << "annulation refusée" << error.what();
@@ -60,7 +60,7 @@ QCoro::Task<WorkspaceFlowEnd> openFolderFlow(QPointer<ChatController> chat) {
   if (folderPickerMissing()) co_return WorkspaceFlowEnd::unsupported;
   if (!chat) co_return WorkspaceFlowEnd::done;
   try {
-    QCoro::Task<std::optional<WorkspaceFolder>> opening = chat->openWorkspaceFolder();
+    QCoro::Task<std::optional<WorkspaceFolder>> opening = chat->workspaceLinks()->openWorkspaceFolder();
     co_await std::move(opening);
   } catch (const std::exception& error) {
     qCDebug(lcChat) << "dossier non ouvert" << error.what();

@@ -40,7 +40,7 @@ QList<ChangeRow> changeRowsOf(const AppLocalizations& l10n, const ChatController
                  .badge = changeBadgeText(l10n, change.action()),
                  .status = change.status(),
                  .canUndo = offered && applied && chat &&
-                            chat->canUndoWorkspaceChange(message, proposal.id(), change.id()),
+                            chat->workspaceLinks()->canUndoWorkspaceChange(message, proposal.id(), change.id()),
                  .viewLabel = l10n.workspaceViewChange(shownName(change.path()))});
   }
   return rows;
@@ -135,7 +135,7 @@ void WorkspaceChangesController::apply(const QString& changeId) {
 
 void WorkspaceChangesController::rejectAll() {
   if (busy_ || !chat_) return;
-  chat_->rejectWorkspaceChanges(message_, proposalId_);
+  chat_->workspaceLinks()->rejectWorkspaceChanges(message_, proposalId_);
 }
 
 void WorkspaceChangesController::undo(const QString& changeId) {

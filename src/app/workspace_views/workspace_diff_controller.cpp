@@ -125,7 +125,7 @@ void WorkspaceDiffController::refresh() {
   }
   found_ = found;
   offered_ = found && workspaceActionsOffered(chat_->guest(), AppPlatform::current().kind);
-  canUndo_ = found && offered_ && chat_->canUndoWorkspaceChange(message_, proposalId_, changeId_);
+  canUndo_ = found && offered_ && chat_->workspaceLinks()->canUndoWorkspaceChange(message_, proposalId_, changeId_);
   emit changeChanged();
   // The comparison is made once per opening, not again after apply or undo.
   if (found && !started_) {
@@ -142,12 +142,12 @@ QCoro::Task<> WorkspaceDiffController::load(ChatMessage message, WorkspaceChange
   const AppLocalizations& l10n = AppLocalizations::of();
   std::optional<QString> notice;
   std::optional<QString> current;
-  const std::optional<WorkspaceFolder> folder = chat->workspaceFolderOf(message);
+  const std::optional<WorkspaceFolder> folder = chat->workspaceLinks()->workspaceFolderOf(message);
   if (!folder || !folder->hasAccess()) {
     notice = l10n.workspaceDiffNoFolder();
   } else {
     try {
-      QCoro::Task<std::optional<QString>> reading = chat->workspaceCurrentContent(message, change.path());
+      QCoro::Task<std::optional<QString>> reading = chat->workspaceLinks()->workspaceCurrentContent(message, change.path());
       current = co_await std::move(reading);
     } catch (const WorkspaceException& error) {
       notice = AppLocalizations::of().workspaceDiffUnreadable(workspaceErrorReason(AppLocalizations::of(), error));

@@ -60,7 +60,7 @@ QString workspaceErrorReason(const AppLocalizations& l10n, const WorkspaceExcept
 bool workspaceActionsOffered(bool guest, PlatformKind platform) { return !guest && platform != PlatformKind::mobile; }
 
 bool workspaceEntryOffered(const ChatController* chat, PlatformKind platform) {
-  if (!chat || chat->guest() || !chat->features() || !chat->features()->workspace()) return false;
+  if (!chat || chat->guest() || !chat->conversations()->features() || !chat->conversations()->features()->workspace()) return false;
   return platform != PlatformKind::mobile;
 }
 
