@@ -262,8 +262,8 @@ class TestSettingsWindow : public tavro::test::ScreenTest {
     // A creation panel behind the window, which Escape would close (its
     // page needs no browser engine here).
     tavro::markBrowserUnavailable();
-    s.chat->setComposerText(QStringLiteral("#script creation site"));
-    (void)s.chat->send();
+    s.chat->composer()->setText(QStringLiteral("#script creation site"));
+    (void)s.chat->replies()->send();
     auto* chatScreen = screen.screen->property("state").value<QObject*>();
     QTRY_VERIFY(chatScreen->property("panelOpen").toBool());
     auto* sidebar = screen.screen->property("sidebarState").value<tavro::SidebarController*>();

@@ -1,22 +1,26 @@
 #include "settings/settings_chat_seam.h"
 
 #include "chat/chat_controller.h"
+#include "chat/conversation_list_controller.h"
 
 namespace tavro::settings_chat {
 
-std::optional<Usage> usage(const ChatController* chat) { return chat ? chat->usage() : std::nullopt; }
+std::optional<Usage> usage(const ChatController* chat) { return chat ? chat->conversations()->usage() : std::nullopt; }
 
-std::optional<AiFeatures> features(const ChatController* chat) { return chat ? chat->features() : std::nullopt; }
+std::optional<AiFeatures> features(const ChatController* chat) { return chat ? chat->conversations()->features() : std::nullopt; }
 
 bool guest(const ChatController* chat) { return chat && chat->isGuest(); }
 
-QMetaObject::Connection follow(ChatController* chat, QObject* receiver, std::function<void()> onChange) {
+QList<QMetaObject::Connection> follow(ChatController* chat, QObject* receiver, std::function<void()> onChange) {
   if (!chat) return {};
-  return QObject::connect(chat, &ChatController::changed, receiver, std::move(onChange));
+  // The window's rows read the account, its usage and the features.
+  return {QObject::connect(chat, &ChatController::guestChanged, receiver, onChange),
+          QObject::connect(chat->conversations(), &ConversationListController::usageChanged, receiver, onChange),
+          QObject::connect(chat->conversations(), &ConversationListController::featuresChanged, receiver, onChange)};
 }
 
 void refreshUsage(ChatController* chat) {
-  if (chat) (void)chat->refreshUsage();
+  if (chat) (void)chat->conversations()->refreshUsage();
 }
 
 QCoro::Task<> deleteAllConversations(ChatController* chat) {

@@ -3,6 +3,7 @@
 // of the session. One place, so that a change in how the chat state is split
 // touches only this file.
 
+#include <QList>
 #include <QMetaObject>
 #include <optional>
 
@@ -26,7 +27,7 @@ std::optional<AiFeatures> features(const ChatController* chat);
 /// The chat state is a guest's.
 bool guest(const ChatController* chat);
 /// Calls `onChange` after every change of the chat state.
-QMetaObject::Connection follow(ChatController* chat, QObject* receiver, std::function<void()> onChange);
+QList<QMetaObject::Connection> follow(ChatController* chat, QObject* receiver, std::function<void()> onChange);
 /// Asks for the usage again; never fails, not awaited.
 void refreshUsage(ChatController* chat);
 /// Stops a streaming reply, deletes every conversation and empties the

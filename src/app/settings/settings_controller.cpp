@@ -78,9 +78,9 @@ void SettingsController::setSession(SessionController* session) {
 
 void SettingsController::setChat(ChatController* chat) {
   if (chat_ == chat) return;
-  disconnect(chatLink_);
+  for (const QMetaObject::Connection& link : std::as_const(chatLinks_)) disconnect(link);
   chat_ = chat;
-  chatLink_ = settings_chat::follow(chat, this, [this] { rebuild(); });
+  chatLinks_ = settings_chat::follow(chat, this, [this] { rebuild(); });
   emit chatChanged();
   rebuild();
 }

@@ -102,7 +102,7 @@ class SettingsController : public QObject {
   QPointer<SessionController> session_;
   QPointer<ChatController> chat_;
   QMetaObject::Connection sessionLink_;
-  QMetaObject::Connection chatLink_;
+  QList<QMetaObject::Connection> chatLinks_;
   QString asked_;
   SettingsSection::Section selected_ = SettingsSection::profile;
   bool selectedSet_ = false;
