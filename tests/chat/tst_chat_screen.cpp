@@ -147,7 +147,8 @@ class TestChatScreen : public tavro::test::ScreenTest {
       QQuickItem* now = f.window->activeFocusItem();
       QVERIFY(now);
       QVERIFY2(ringShown(now), qPrintable(now->objectName()));
-      QVERIFY2(inItsView(now), qPrintable(now->objectName()));
+      // The list scrolls to the control on its own frame.
+      QTRY_VERIFY2(inItsView(now), qPrintable(now->objectName()));
       stops << now;
     }
     QCOMPARE(stops.last(), field);
