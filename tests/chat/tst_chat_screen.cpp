@@ -102,8 +102,9 @@ class TestChatScreen : public tavro::test::ScreenTest {
   void tabGoesRoundTheScreenInReadingOrder() {
     ScreenFixture f(1280);
     f.window->setHeight(520);
-    const QStringList sent{QStringLiteral("hello"), QStringLiteral("again"), QStringLiteral("once more"),
-                           QStringLiteral("and again"), QStringLiteral("last one")};
+    // Longer than the view, yet within the list's cache, so every message
+    // keeps its view (a list drops the views of rows far from its view).
+    const QStringList sent{QStringLiteral("hello"), QStringLiteral("again"), QStringLiteral("last one")};
     for (const QString& text : sent) QVERIFY(f.chat.sendAndWait(text));
     QQuickItem* field = f.item(QStringLiteral("composerField"));
     QVERIFY(field);
@@ -141,28 +142,36 @@ class TestChatScreen : public tavro::test::ScreenTest {
       return true;
     };
 
-    QList<QQuickItem*> stops;
-    for (int i = 0; i < 100 && (stops.isEmpty() || stops.last() != field); ++i) {
+    // A stop as it was reached: a list may drop a row's view once it is far
+    // from its view, so nothing here keeps a pointer to it.
+    struct Stop {
+      QString name;
+      int region;
+      QRectF place;
+    };
+    const auto stopOf = [&](QQuickItem* item) { return Stop{item->objectName(), regionOf(item), placeOf(item)}; };
+    QList<Stop> stops;
+    for (int i = 0; i < 100 && (stops.isEmpty() || stops.last().name != field->objectName()); ++i) {
       f.key(Qt::Key_Tab);
       QQuickItem* now = f.window->activeFocusItem();
       QVERIFY(now);
       QVERIFY2(ringShown(now), qPrintable(now->objectName()));
       // The list scrolls to the control on its own frame.
       QTRY_VERIFY2(inItsView(now), qPrintable(now->objectName()));
-      stops << now;
+      stops << stopOf(now);
     }
-    QCOMPARE(stops.last(), field);
+    QCOMPARE(f.window->activeFocusItem(), field);
     // Read from the sidebar's first stop: the composer's buttons come last.
-    while (regionOf(stops.first()) != 0) stops.append(stops.takeFirst());
+    while (stops.first().region != 0) stops.append(stops.takeFirst());
     QStringList names;
-    for (QQuickItem* stop : stops) names << stop->objectName();
+    for (const Stop& stop : stops) names << stop.name;
     const QString seen = names.join(QLatin1Char(' '));
 
     for (int i = 1; i < stops.size(); ++i) {
-      const int before = regionOf(stops[i - 1]), after = regionOf(stops[i]);
+      const int before = stops[i - 1].region, after = stops[i].region;
       QVERIFY2(before >= 0 && after >= before, qPrintable(names[i] + QStringLiteral(" in ") + seen));
       if (after != before) continue;
-      const QRectF a = placeOf(stops[i - 1]), b = placeOf(stops[i]);
+      const QRectF a = stops[i - 1].place, b = stops[i].place;
       const bool sameRow = b.top() < a.bottom() && a.top() < b.bottom();
       QVERIFY2(sameRow ? b.left() > a.left() : b.top() > a.top(), qPrintable(names[i] + QStringLiteral(" in ") + seen));
     }
@@ -179,16 +188,21 @@ class TestChatScreen : public tavro::test::ScreenTest {
 
     // Shift+Tab: the same stops backwards, from the composer.
     QCOMPARE(f.window->activeFocusItem(), field);
-    QList<QQuickItem*> back;
+    QList<Stop> back;
     for (int i = 0; i < stops.size(); ++i) {
       f.key(Qt::Key_Backtab, Qt::ShiftModifier);
-      back.prepend(f.window->activeFocusItem());
-      QVERIFY2(ringShown(back.first()) && inItsView(back.first()), qPrintable(back.first()->objectName()));
+      QQuickItem* now = f.window->activeFocusItem();
+      QVERIFY(now);
+      QVERIFY2(ringShown(now), qPrintable(now->objectName()));
+      QTRY_VERIFY2(inItsView(now), qPrintable(now->objectName()));
+      back.prepend(stopOf(now));
     }
-    QCOMPARE(back.first(), field);
+    QCOMPARE(f.window->activeFocusItem(), field);
     back.append(back.takeFirst());
-    while (regionOf(back.first()) != 0) back.append(back.takeFirst());
-    QCOMPARE(back, stops);
+    while (back.first().region != 0) back.append(back.takeFirst());
+    QStringList backNames;
+    for (const Stop& stop : back) backNames << stop.name;
+    QCOMPARE(backNames, names);
   }
 
   // The person's bubble opens its menu from the keyboard; a tile opens its conversation.

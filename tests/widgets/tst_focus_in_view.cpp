@@ -1,7 +1,9 @@
 // FocusInView: the control the keyboard moves to is scrolled into its list's
 // view; a click, or a control as tall as the view, leaves the list where it is.
 
+#include <QCoreApplication>
 #include <QQuickItem>
+#include <QWheelEvent>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -20,6 +22,8 @@ const char* kList = R"(
     Flickable {
       id: list
       objectName: "list"
+      // Grows the second row, as a reply still being uncovered does.
+      property real extra: 0
       width: 300
       height: 200
       contentHeight: column.height
@@ -33,7 +37,7 @@ const char* kList = R"(
             required property int index
             objectName: "row-" + index
             width: 300
-            height: index === 3 ? 200 : 70
+            height: index === 3 ? 200 : index === 1 ? 70 + list.extra : 70
             text: "row " + index
             focusPolicy: Qt.StrongFocus
           }
@@ -87,6 +91,33 @@ class TestFocusInView : public test::ScreenTest {
       else
         QVERIFY2(w.wholeInView(index), qPrintable(QStringLiteral("row %1 at %2").arg(index).arg(w.inView(index).top())));
     }
+  }
+
+  // The focused row stays in view while a row above it grows, until the
+  // wheel scrolls the list.
+  void theFocusedRowFollowsAGrowingRowAbove() {
+    ListWindow w;
+    QVERIFY2(w.shown.exposed(), qPrintable(w.shown.error));
+    w.shown.item(QStringLiteral("before"))->forceActiveFocus();
+    for (int i = 0; i < 3; ++i) QTest::keyClick(w.shown.window.get(), Qt::Key_Tab);
+    QCOMPARE(w.shown.window->activeFocusItem(), w.row(2));
+    QVERIFY(w.wholeInView(2));
+    for (int extra : {60, 180, 400}) {
+      const qreal placed = w.row(2)->y();
+      w.list()->setProperty("extra", extra);
+      QTRY_VERIFY(w.row(2)->y() > placed);
+      QTRY_VERIFY2(w.wholeInView(2), qPrintable(QStringLiteral("extra %1: row at %2").arg(extra).arg(w.inView(2).top())));
+    }
+    const QPoint over = w.list()->mapToScene(QPointF(150, 100)).toPoint();
+    QWheelEvent wheel(over, w.shown.window->mapToGlobal(over), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(w.shown.window.get(), &wheel);
+    const qreal scrolled = w.contentY();
+    const qreal placed = w.row(2)->y();
+    w.list()->setProperty("extra", 700);
+    QTRY_VERIFY(w.row(2)->y() > placed);
+    QCoreApplication::processEvents();
+    QCOMPARE(w.contentY(), scrolled);
   }
 
   // A click on a row cut by the list's edge focuses it and scrolls nothing.

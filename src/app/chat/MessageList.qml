@@ -29,6 +29,10 @@ ListView {
     bottomMargin: 16
     reuseItems: false
 
+    // Queued, so it asks again: a key may have scrolled away from the end meanwhile.
+    function followEnd() {
+        if (list.atEnd) list.positionViewAtEnd()
+    }
     function remember() {
         list.pane.rememberScroll(list.conversationKey, list.contentY - list.originY, list.atEnd)
     }
@@ -45,12 +49,12 @@ ListView {
 
     onMovementEnded: { atEnd = atYEnd; remember() }
     onContentHeightChanged: {
-        if (atEnd) Qt.callLater(positionViewAtEnd)
+        if (atEnd) Qt.callLater(followEnd)
         // Blocks of a reply made or grown since keep showing their part.
         if (selection.hasSelection) Qt.callLater(selection.refresh)
     }
-    onCountChanged: if (atEnd) Qt.callLater(positionViewAtEnd)
-    onModelChanged: { atEnd = true; Qt.callLater(positionViewAtEnd) }
+    onCountChanged: if (atEnd) Qt.callLater(followEnd)
+    onModelChanged: { atEnd = true; Qt.callLater(followEnd) }
     onConversationKeyChanged: { selection.clear(); Qt.callLater(restore) }
 
     MessageSelectionController {

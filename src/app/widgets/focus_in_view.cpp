@@ -13,6 +13,7 @@ QQuickItem* FocusInView::flickable() const { return flickable_ ? flickable_.data
 void FocusInView::setFlickable(QQuickItem* flickable) {
   if (flickable_ == flickable) return;
   flickable_ = flickable;
+  watchContent();
   emit flickableChanged();
 }
 
@@ -24,6 +25,7 @@ void FocusInView::setMargin(qreal margin) {
 
 void FocusInView::itemChange(ItemChange change, const ItemChangeData& data) {
   if (change == ItemSceneChange) watch(data.window);
+  if (change == ItemParentHasChanged) watchContent();
   QQuickItem::itemChange(change, data);
 }
 
@@ -33,6 +35,7 @@ void FocusInView::watch(QQuickWindow* window) {
   disconnect(focusConnection_);
   window_ = window;
   keyboard_ = false;
+  followed_ = nullptr;
   if (!window) return;
   window->installEventFilter(this);
   focusConnection_ = connect(window, &QQuickWindow::activeFocusItemChanged, this, &FocusInView::focusMoved);
@@ -48,6 +51,10 @@ bool FocusInView::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::TouchBegin:
     case QEvent::TabletPress:
       keyboard_ = false;
+      followed_ = nullptr;
+      break;
+    case QEvent::Wheel:
+      followed_ = nullptr;
       break;
     default:
       break;
@@ -77,11 +84,47 @@ qreal FocusInView::contentYShowing(QQuickItem* control) const {
   return std::clamp(contentY + delta, top, std::max(top, bottom));
 }
 
-void FocusInView::focusMoved() {
+void FocusInView::watchContent() {
+  disconnect(contentConnection_);
   QQuickItem* view = flickable();
-  if (!keyboard_ || !window_ || !view || !view->isVisible()) return;
+  // Any Flickable has the signal; a view without it just is not followed.
+  if (view && view->metaObject()->indexOfSignal("contentHeightChanged()") >= 0)
+    contentConnection_ = connect(view, SIGNAL(contentHeightChanged()), this, SLOT(contentMoved()));
+}
+
+void FocusInView::focusMoved() {
+  followed_ = nullptr;
+  if (!keyboard_ || !window_) return;
+  QQuickItem* control = window_->activeFocusItem();
+  QQuickItem* view = flickable();
+  auto* content = view ? view->property("contentItem").value<QQuickItem*>() : nullptr;
+  if (!content || !content->isAncestorOf(control)) return;
+  followed_ = control;
+  keepInView(control);
+}
+
+void FocusInView::contentMoved() {
+  // Rows are placed after the content's size changes: look once they are.
+  if (!followed_ || recheckQueued_) return;
+  recheckQueued_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        recheckQueued_ = false;
+        if (!followed_ || !window_ || window_->activeFocusItem() != followed_) {
+          followed_ = nullptr;
+          return;
+        }
+        keepInView(followed_);
+      },
+      Qt::QueuedConnection);
+}
+
+void FocusInView::keepInView(QQuickItem* control) {
+  QQuickItem* view = flickable();
+  if (!view || !view->isVisible()) return;
   const qreal current = view->property("contentY").toReal();
-  const qreal wanted = contentYShowing(window_->activeFocusItem());
+  const qreal wanted = contentYShowing(control);
   if (qFuzzyCompare(current, wanted)) return;
   view->setProperty("contentY", wanted);
   emit moved();

@@ -4,7 +4,9 @@
 // it scrolls). Only focus that follows a key press counts: a click never
 // scrolls, so a tile clicked at the list's edge stays where it was. A
 // control at least as tall as the view is left where it is (a selection
-// area as tall as the list takes the focus for Ctrl+A).
+// area as tall as the list takes the focus for Ctrl+A). While that control
+// keeps the focus, it stays in view as the content above it settles (a
+// reply still being uncovered grows), until a click or the wheel moves on.
 
 #include <QPointer>
 #include <QQuickItem>
@@ -47,10 +49,21 @@ class FocusInView : public QQuickItem {
  private:
   void watch(QQuickWindow* window);
   void focusMoved();
+  void watchContent();
+  void keepInView(QQuickItem* control);
 
+ private slots:
+  /// Brings the followed control back into view once its layout settled.
+  void contentMoved();
+
+ private:
   QPointer<QQuickItem> flickable_;
   QPointer<QQuickWindow> window_;
   QMetaObject::Connection focusConnection_;
+  QMetaObject::Connection contentConnection_;
+  /// The control the keyboard moved to, kept in view while it has the focus.
+  QPointer<QQuickItem> followed_;
+  bool recheckQueued_ = false;
   qreal margin_ = 8;
   /// The last input was a key, not a pointer.
   bool keyboard_ = false;
