@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QMetaMethod>
 #include <QTest>
@@ -306,6 +307,8 @@ class TestChatScreen : public tavro::test::ScreenTest {
     QFETCH(bool, docked);
     QFETCH(bool, panelShown);
     QFETCH(qreal, drawerWidth);
+    // The dialogs of the screen follow the width too.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("Binding loop")));
     ScreenFixture f(1280);
     if (panel) {
       QVERIFY(f.chat.sendAndWait(QStringLiteral("#script creation site")));

@@ -1,8 +1,10 @@
 #pragma once
 // The settings window pushed over a screen stand-in in a window of its own,
-// over a real session and chat state against the fake service.
+// over a real session and chat state against the fake service, and its
+// pictures when TAVRO_SCREENSHOT_DIR is set.
 
 #include <QQuickItem>
+#include <QTest>
 #include <memory>
 
 #include "chat/chat_controller.h"
@@ -10,7 +12,9 @@
 #include "settings/settings_controller.h"
 #include "settings/settings_launcher.h"
 #include "support/notice_spy.h"
+#include "support/qml_window.h"
 #include "support/screen_fixture.h"
+#include "theme/theme_controller.h"
 #include "widgets/snack_host.h"
 
 namespace tavro::test {
@@ -95,6 +99,24 @@ struct SettingsScreen : ScreenFixture {
   QString snack() const { return SnackHost::instance()->message(); }
   size_t requests(const std::string& method, const std::string& path) const {
     return countRequests(svc, path, [&](const fake::Request& r) { return r.method == method; });
+  }
+  /// Pictures of the window in English and Arabic, in the theme that
+  /// TAVRO_SCREENSHOT_THEME names (light by default); the language is English
+  /// again afterwards. Nothing without TAVRO_SCREENSHOT_DIR.
+  void shoot(LocaleController& locale, const QString& base) {
+    const QString theme = qEnvironmentVariable("TAVRO_SCREENSHOT_THEME", QStringLiteral("light"));
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("ar")}) {
+      const QString path = screenshotPath(base, theme, language);
+      if (path.isEmpty()) return;
+      ThemeController::instance()->setMode(theme);
+      locale.select(language);
+      // Colour changes animate over 200 ms.
+      QTest::qWait(300);
+      QVERIFY(window->grabWindow().scaled(window->width() * 3 / 4, window->height() * 3 / 4, Qt::KeepAspectRatio,
+                                          Qt::SmoothTransformation)
+                  .save(path));
+    }
+    locale.select(QStringLiteral("en"));
   }
 };
 

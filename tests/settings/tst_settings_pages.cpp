@@ -56,21 +56,6 @@ class TestSettingsPages : public tavro::test::ScreenTest {
     [&] { QTRY_VERIFY((found = s.window->findChild<T*>()) != nullptr); }();
     return found;
   }
-  void shoot(SettingsScreen& s, const QString& base) {
-    const QString theme = qEnvironmentVariable("TAVRO_SCREENSHOT_THEME", QStringLiteral("light"));
-    for (const QString& language : {QStringLiteral("en"), QStringLiteral("ar")}) {
-      const QString path = tavro::test::screenshotPath(base, theme, language);
-      if (path.isEmpty()) return;
-      tavro::ThemeController::instance()->setMode(theme);
-      app_->locale.select(language);
-      // Colour changes animate over 200 ms.
-      QTest::qWait(300);
-      QVERIFY(s.window->grabWindow().scaled(s.window->width() * 3 / 4, s.window->height() * 3 / 4,
-                                            Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                  .save(path));
-    }
-    app_->locale.select(QStringLiteral("en"));
-  }
 
  private slots:
   void init() {
@@ -94,7 +79,7 @@ class TestSettingsPages : public tavro::test::ScreenTest {
     profile->setOccupation(QStringLiteral("Designer"));
     QVERIFY(profile->dirty());
     QTRY_VERIFY(s.any(QStringLiteral("profil-enregistrer"))->isEnabled());
-    shoot(s, QStringLiteral("settings-profile"));
+    s.shoot(app_->locale, QStringLiteral("settings-profile"));
     QVERIFY(s.press(QStringLiteral("profil-enregistrer")));
     QTRY_COMPARE(s.snack(), l10n().profileSaved());
     QCOMPARE(s.notices.texts, QStringList{l10n().profileSaved()});
@@ -202,7 +187,7 @@ class TestSettingsPages : public tavro::test::ScreenTest {
     SettingsScreen s(1200, 900);
     QVERIFY(s.push(QStringLiteral("appearance")));
     QTRY_VERIFY(s.visible(QStringLiteral("theme-auto")));
-    shoot(s, QStringLiteral("settings-appearance"));
+    s.shoot(app_->locale, QStringLiteral("settings-appearance"));
     QVERIFY(s.press(QStringLiteral("theme-auto")));
     QTRY_COMPARE(s.requests("PATCH", "/api/me"), size_t(1));
     QCOMPARE(dumped(lastBody(s, "PATCH", "/api/me")), dumped(Json({{"theme", "auto"}})));
@@ -299,7 +284,7 @@ class TestSettingsPages : public tavro::test::ScreenTest {
     SettingsScreen s(1200, 900);
     QVERIFY(s.push(QStringLiteral("account")));
     QTRY_VERIFY(s.visible(QStringLiteral("changer-mot-de-passe")));
-    shoot(s, QStringLiteral("settings-account"));
+    s.shoot(app_->locale, QStringLiteral("settings-account"));
     QVERIFY(s.press(QStringLiteral("changer-mot-de-passe")));
     QTRY_VERIFY(s.popupOpen(QStringLiteral("dialogue-mot-de-passe")));
     for (const char* name : {"mot-de-passe-actuel", "nouveau-mot-de-passe", "confirmation-mot-de-passe"}) {

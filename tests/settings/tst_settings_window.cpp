@@ -23,23 +23,6 @@ class TestSettingsWindow : public tavro::test::ScreenTest {
  public:
   TestSettingsWindow() : ScreenTest(QStringLiteral("en"), Motion::Still) {}
 
- private:
-  void shoot(SettingsScreen& s, const QString& base) {
-    const QString theme = qEnvironmentVariable("TAVRO_SCREENSHOT_THEME", QStringLiteral("light"));
-    for (const QString& language : {QStringLiteral("en"), QStringLiteral("ar")}) {
-      const QString path = tavro::test::screenshotPath(base, theme, language);
-      if (path.isEmpty()) return;
-      tavro::ThemeController::instance()->setMode(theme);
-      app_->locale.select(language);
-      // Colour changes animate over 200 ms.
-      QTest::qWait(300);
-      QVERIFY(s.window->grabWindow().scaled(s.window->width() * 3 / 4, s.window->height() * 3 / 4,
-                                            Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                  .save(path));
-    }
-    app_->locale.select(QStringLiteral("en"));
-  }
-
  private slots:
   void init() { app_->locale.select(QStringLiteral("en")); }
 
@@ -72,7 +55,7 @@ class TestSettingsWindow : public tavro::test::ScreenTest {
       QCOMPARE(s.item(QStringLiteral("liste-sections"))->width(), 290.0);
       QCOMPARE(s.state()->selected(), QStringLiteral("profile"));
       QTRY_VERIFY(s.visible(QStringLiteral("section-profil")));
-      if (height == 1000) shoot(s, QStringLiteral("settings-dialog"));
+      if (height == 1000) s.shoot(app_->locale, QStringLiteral("settings-dialog"));
     }
     // Opened once: asking again gives the same window.
     QCOMPARE(tavro::SettingsLauncher::instance()->pushSettings(s.item(QStringLiteral("dessous")), s.chat.get(),
@@ -150,7 +133,7 @@ class TestSettingsWindow : public tavro::test::ScreenTest {
     QTRY_VERIFY(s.visible(QStringLiteral("liste-sections-seule")));
     QTest::qWait(30);
     QCOMPARE(stack->property("depth").toInt(), 1);
-    shoot(s, QStringLiteral("settings-page-list"));
+    s.shoot(app_->locale, QStringLiteral("settings-page-list"));
   }
 
   void goingToAnotherSectionReplacesThePage() {

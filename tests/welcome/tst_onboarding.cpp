@@ -1,7 +1,8 @@
 // Onboarding offscreen over a signed-in new account against the fake
-// service: the prefill rules, the display name following the full name,
-// the chips, the exact body sent, a refused name back on the first step, a
-// server failure in the box, and the tips up to the chat.
+// service: the prefill rules (never a former guest's placeholder name), the
+// display name following the full name, the chips, the exact body sent, a
+// refused name back on the first step, a server failure in the box, and the
+// tips up to the chat.
 
 #include <QQuickItem>
 #include <QTest>
@@ -36,6 +37,28 @@ struct Onboarding : test::ScreenFixture {
                       }) {}
   OnboardingController* c() const { return find<OnboardingController>(); }
   QString field(const char* key) const { return text(key); }
+};
+
+// A guest signs up with an e-mail code and the account keeps the guest's
+// names: `name` when not empty (else the service's own placeholder) and
+// `displayName` when not empty.
+struct GuestSignedUp : test::ScreenFixture {
+  GuestSignedUp(const QString& name, const QString& displayName)
+      : ScreenFixture("OnboardingScreen { anchors.fill: parent; session: root.session }", 720, 900,
+                      [&](ScreenFixture& f) {
+                        (void)test::finish(f.session->continueAsGuestTask());
+                        {
+                          std::lock_guard lock(f.svc.state().lock());
+                          for (auto& [id, account] : f.accounts().accounts) {
+                            if (!account.user.value("is_guest", false)) continue;
+                            if (!name.isEmpty()) account.user["name"] = name.toStdString();
+                            if (!displayName.isEmpty()) account.user["display_name"] = displayName.toStdString();
+                          }
+                          f.accounts().emailCodes["ada.l@x.co"] = "111111";
+                        }
+                        (void)test::finish(f.session->verifyEmailCode("111111", "ada.l@x.co"));
+                      }) {}
+  OnboardingController* c() const { return find<OnboardingController>(); }
 };
 
 }  // namespace
@@ -86,6 +109,35 @@ class TestOnboarding : public test::ScreenTest {
     QCOMPARE(o.c()->call(), QString("Countess"));
     o.c()->editName("Ada King");
     QCOMPARE(o.c()->call(), QString("Countess"));
+  }
+
+  // After a guest signs up, the guest's placeholder name fills neither field;
+  // a real name the account carries does.
+  void guestPlaceholderIsNotPrefilled_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("displayName");
+    QTest::addColumn<QString>("shownName");
+    QTest::addColumn<QString>("shownCall");
+    QTest::newRow("service's placeholder") << "" << "" << "" << "";
+    QTest::newRow("placeholder, other case and blanks") << "  guest " << "" << "" << "";
+    QTest::newRow("placeholder in another language") << "Invitado" << "" << "" << "";
+    QTest::newRow("placeholder as display name too") << "Guest" << "Guest" << "" << "";
+    QTest::newRow("real display name") << "Guest" << "Countess" << "" << "Countess";
+    QTest::newRow("real name") << "Ada Lovelace" << "" << "Ada Lovelace" << "Ada";
+    QTest::newRow("real name holding the word") << "Ada Guest" << "" << "Ada Guest" << "Ada";
+  }
+  void guestPlaceholderIsNotPrefilled() {
+    QFETCH(QString, name);
+    QFETCH(QString, displayName);
+    QFETCH(QString, shownName);
+    QFETCH(QString, shownCall);
+    GuestSignedUp o(name, displayName);
+    QVERIFY(!o.session->isGuest());
+    QVERIFY(o.session->needsOnboarding());
+    QCOMPARE(o.c()->name(), shownName);
+    QCOMPARE(o.text("accueil-nom"), shownName);
+    QCOMPARE(o.c()->call(), shownCall);
+    QCOMPARE(o.item("accueil-continuer")->isEnabled(), !shownName.isEmpty());
   }
 
   void chips() {

@@ -1,23 +1,15 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import Tavro
 
 // Takes the site off the web only after this confirmation.
-Dialog {
+AppDialog {
     id: dialog
     objectName: "confirmer-depublication"
-    Overlay.modal: Scrim {}
 
     property string body
     signal confirmed()
 
-    parent: Overlay.overlay
-    anchors.centerIn: parent
-    width: Math.min(420, parent ? parent.width - 32 : 420)
-    modal: true
-    Material.foreground: Theme.ink
-    Material.background: Theme.surface
     title: L10n.l10n.publishUnpublishTitle
 
     contentItem: Label {

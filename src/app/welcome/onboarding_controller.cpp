@@ -1,6 +1,7 @@
 #include "welcome/onboarding_controller.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "api/account_api.h"
 #include "api/api_client.h"
@@ -28,6 +29,18 @@ QString firstWord(const QString& text) {
   return trimmed.split(blanks).first();
 }
 
+bool isGuestPlaceholderName(const QString& name) {
+  static const QStringList placeholders = [] {
+    QStringList words;
+    for (const QString& code : supportedLanguageCodes()) words << lookupAppLocalizations(QLocale(code))->guestName();
+    return words;
+  }();
+  const QString trimmed = name.trimmed();
+  return std::any_of(placeholders.begin(), placeholders.end(), [&](const QString& word) {
+    return trimmed.compare(word, Qt::CaseInsensitive) == 0;
+  });
+}
+
 OnboardingController::OnboardingController(QObject* parent) : QObject(parent) {
   if (L10n* l10n = L10n::instance()) {
     connect(l10n, &L10n::languageChanged, this, [this] {
@@ -49,9 +62,9 @@ void OnboardingController::prefill() {
   const std::optional<User> user = session_ ? session_->user() : std::nullopt;
   const std::optional<QString> email = user ? std::optional<QString>(user->email()) : std::nullopt;
   QString name = user ? user->name().trimmed() : QString();
-  if (looksLikeEmailName(name, email)) name.clear();
+  if (looksLikeEmailName(name, email) || isGuestPlaceholderName(name)) name.clear();
   QString call = user ? user->displayName().value_or(QString()).trimmed() : QString();
-  if (looksLikeEmailName(call, email)) call.clear();
+  if (looksLikeEmailName(call, email) || isGuestPlaceholderName(call)) call.clear();
   callEdited_ = !call.isEmpty();
   if (call.isEmpty()) call = firstWord(name);
   name_ = name;

@@ -1,7 +1,8 @@
 #pragma once
 // The state of onboarding: four form steps (full name, display name, field
 // of work, confirmations), one submission, then three tips. The display name
-// follows the full name's first word until the person types in it.
+// follows the full name's first word until the person types in it. The
+// fields start from the account's names, never from a guest's placeholder.
 
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
@@ -18,6 +19,11 @@ namespace tavro {
 
 /// The first word of a text: trimmed, split on white space; empty for none.
 QString firstWord(const QString& text);
+
+/// True when the trimmed text is the name a guest account carries, "Guest" in
+/// any of the interface's languages and in any case: an account that began as
+/// a guest keeps it until the person gives a name.
+bool isGuestPlaceholderName(const QString& name);
 
 class OnboardingController : public QObject {
   Q_OBJECT

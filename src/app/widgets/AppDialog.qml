@@ -26,19 +26,27 @@ Dialog {
         radius: 20
     }
 
-    header: Text {
-        // Popups sit above the window's root: they mirror on their own.
-        LayoutMirroring.enabled: TavroApp.rightToLeft
-        visible: text !== ""
-        text: dialog.title
-        textFormat: Text.PlainText
-        wrapMode: Text.Wrap
-        horizontalAlignment: Text.AlignLeft
-        leftPadding: 24
-        rightPadding: 24
-        topPadding: 22
-        bottomPadding: 8
-        font: Theme.uiFont(18, Font.DemiBold)
-        color: Theme.ink
+    // The title wraps at the dialog's width, which follows the window, not at
+    // the width the popup hands the header as it lays out: that changed the
+    // height in mid-layout (a binding loop left the height of an earlier width).
+    header: Item {
+        visible: dialog.title !== ""
+        implicitHeight: titleText.implicitHeight
+        Text {
+            id: titleText
+            // Popups sit above the window's root: they mirror on their own.
+            LayoutMirroring.enabled: TavroApp.rightToLeft
+            width: dialog.width
+            text: dialog.title
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignLeft
+            leftPadding: 24
+            rightPadding: 24
+            topPadding: 22
+            bottomPadding: 8
+            font: Theme.uiFont(18, Font.DemiBold)
+            color: Theme.ink
+        }
     }
 }

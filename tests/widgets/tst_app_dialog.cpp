@@ -1,0 +1,98 @@
+// The shared dialog in a narrow window that is resized, open and closed:
+// no binding loop, its width from the window, and its wrapped title and body
+// laid out at that width with every line inside the dialog.
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTest>
+
+#include "support/qml_window.h"
+#include "support/screen_test.h"
+
+using namespace tavro;
+
+namespace {
+
+// A dialog with a title and a body long enough to wrap in a narrow window,
+// and a row of buttons as the conversation and site dialogs have.
+const char* const kDialog = R"(
+    property alias dialog: dialog
+    AppDialog {
+      id: dialog
+      objectName: "dialogue"
+      title: "Delete this conversation and everything in it for good?"
+      contentItem: Label {
+        objectName: "corps"
+        text: "This conversation, its replies, its creations and the files it made will be deleted for good."
+        wrapMode: Text.Wrap
+        textFormat: Text.PlainText
+      }
+      footer: Item {
+        implicitHeight: buttons.implicitHeight + 32
+        Row {
+          id: buttons
+          anchors.right: parent.right
+          anchors.rightMargin: 20
+          anchors.verticalCenter: parent.verticalCenter
+          spacing: 8
+          TextButton { text: "Cancel" }
+          PrimaryButton { text: "Delete" }
+        }
+      }
+    })";
+
+}  // namespace
+
+class TestAppDialog : public test::ScreenTest {
+  Q_OBJECT
+
+ public:
+  TestAppDialog() : ScreenTest(QStringLiteral("en-GB"), Motion::Still) {}
+
+ private slots:
+  void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("Binding loop"))); }
+
+  // Closed or open, a narrow window that changes width leaves no binding loop
+  // and a dialog that holds its text.
+  void followsANarrowWindow_data() {
+    QTest::addColumn<bool>("open");
+    QTest::newRow("closed") << false;
+    QTest::newRow("open") << true;
+  }
+  void followsANarrowWindow() {
+    QFETCH(bool, open);
+    test::QmlWindow shown(test::themedWindow(300, 640, kDialog));
+    QVERIFY2(shown.exposed(), qPrintable(shown.error));
+    QQuickWindow* window = shown.window.get();
+    auto* dialog = window->property("dialog").value<QObject*>();
+    QVERIFY(dialog);
+    if (open) {
+      QMetaObject::invokeMethod(dialog, "open");
+      QTRY_VERIFY(dialog->property("opened").toBool());
+    }
+    for (const int width : {300, 240, 420, 280, 900, 300}) {
+      window->setWidth(width);
+      QCoreApplication::processEvents();
+      const qreal dialogWidth = dialog->property("width").toReal();
+      QCOMPARE(dialogWidth, qMin(420.0, width - 32.0));
+      if (!open) continue;
+      QQuickItem* body = shown.item(QStringLiteral("corps"));
+      QVERIFY(body);
+      QCOMPARE(body->width(), dialog->property("availableWidth").toReal());
+      QVERIFY2(body->property("lineCount").toInt() > 1, "the body wraps");
+      QTRY_VERIFY2(body->height() >= body->implicitHeight(),
+                   qPrintable(QStringLiteral("width %1: body %2 high for %3")
+                                  .arg(width)
+                                  .arg(body->height())
+                                  .arg(body->implicitHeight())));
+      const auto* header = dialog->property("header").value<QQuickItem*>();
+      QVERIFY(header);
+      QCOMPARE(header->width(), dialogWidth);
+      QVERIFY(header->height() >= header->implicitHeight());
+    }
+  }
+};
+
+TAVRO_APP_TEST_MAIN(TestAppDialog)
+#include "tst_app_dialog.moc"
