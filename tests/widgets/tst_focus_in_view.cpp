@@ -111,7 +111,10 @@ class TestFocusInView : public test::ScreenTest {
     const QPoint over = w.list()->mapToScene(QPointF(150, 100)).toPoint();
     QWheelEvent wheel(over, w.shown.window->mapToGlobal(over), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
+    const qreal beforeWheel = w.contentY();
     QCoreApplication::sendEvent(w.shown.window.get(), &wheel);
+    // The wheel scrolls with an animation: read where it ends.
+    QTRY_VERIFY(w.contentY() < beforeWheel && !w.list()->property("moving").toBool());
     const qreal scrolled = w.contentY();
     const qreal placed = w.row(2)->y();
     w.list()->setProperty("extra", 700);
