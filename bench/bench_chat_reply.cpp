@@ -1,8 +1,8 @@
 // A reply of 10,000 "delta" events through the chat state, from the local
 // fake service over HTTP: the time per event, how many times the chat state
-// notified its listeners ("notifications": its changed(), at the reply's
-// start and end only) and changed the message row ("row_changes", with
-// "reply_changes" the reply session's replyChanged).
+// notified its listeners ("notifications": the reply session's replyChanged
+// and the chat state's own NOTIFY signals) and changed the message row
+// ("row_changes", with "reply_changes" the reply session's replyChanged).
 //
 //   BM_ChatReply/0   the events as fast as they come: the cost of the fold
 //   BM_ChatReply/1   the events paced (1 ms after every 10th): streamed text

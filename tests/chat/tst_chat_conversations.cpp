@@ -82,19 +82,19 @@ class TestChatConversations : public QObject {
   void openingShowsTheConversationAndA404RemovesIt() {
     ChatFixture f;
     QVERIFY(finish(f.chat->init()).done);
-    QVERIFY(finish(f.chat->openConversation(QStringLiteral("c_3"))).done);
+    QVERIFY(finish(f.chat->opener()->openConversation(QStringLiteral("c_3"))).done);
     QCOMPARE(f.chat->currentIdText(), QStringLiteral("c_3"));
     QCOMPARE(f.chat->openMessages().size(), 2);
     QVERIFY(!find(f.chat->conversations()->records(), "c_3")->unread());
     QCOMPARE(f.chat->messages()->rowCount(), 2);
 
     // The conversation with a publication brings it along.
-    QVERIFY(finish(f.chat->openConversation(QStringLiteral("c_2"))).done);
+    QVERIFY(finish(f.chat->opener()->openConversation(QStringLiteral("c_2"))).done);
     QVERIFY(f.chat->publications()->publication());
     QCOMPARE(f.chat->publications()->publication()->slug(), QStringLiteral("pub_1"));
 
     f.svc.on("GET", "/api/conversations/c_1", fake::Response::error(404, "not_found"));
-    QVERIFY(finish(f.chat->openConversation(QStringLiteral("c_1"))).done);
+    QVERIFY(finish(f.chat->opener()->openConversation(QStringLiteral("c_1"))).done);
     QVERIFY(f.chat->currentIdText().isEmpty());
     QCOMPARE(idsOf(f.chat->conversations()->records()), (QStringList{"c_2", "c_3"}));
     QVERIFY(f.chat->loadError());
@@ -107,14 +107,14 @@ class TestChatConversations : public QObject {
   void openingTheConversationOfTheLiveReplyAsksNothing() {
     ChatFixture f;
     QVERIFY(finish(f.chat->conversations()->loadConversations()).done);
-    QVERIFY(finish(f.chat->openConversation(QStringLiteral("c_1"))).done);
+    QVERIFY(finish(f.chat->opener()->openConversation(QStringLiteral("c_1"))).done);
     f.svc.on("POST", "/api/conversations/c_1/messages", fake::Response::silentStream());
     f.chat->composer()->setText(QStringLiteral("Encore ?"));
     (void)f.chat->replies()->send();
     QVERIFY(runUntil([&] { return f.chat->replies()->streaming(); }));
-    QVERIFY(finish(f.chat->openConversation(QStringLiteral("c_3"))).done);
+    QVERIFY(finish(f.chat->opener()->openConversation(QStringLiteral("c_3"))).done);
     const size_t fetched = f.svc.requestsTo("/api/conversations/c_1").size();
-    QVERIFY(finish(f.chat->openConversation(QStringLiteral("c_1"))).done);
+    QVERIFY(finish(f.chat->opener()->openConversation(QStringLiteral("c_1"))).done);
     QCOMPARE(f.svc.requestsTo("/api/conversations/c_1").size(), fetched);
     QCOMPARE(f.keys(), (QStringList{"m_1", "m_2", "local-u0", "local-a1"}));
     QVERIFY(!f.chat->loadingMessages());
@@ -257,8 +257,8 @@ class TestChatConversations : public QObject {
     QCOMPARE(find(f.chat->conversations()->records(), "c_2")->projectId(), std::optional<QString>("p_1"));
 
     // Removing the project takes it from every conversation.
-    f.chat->newConversation(QStringLiteral("p_1"));
-    f.chat->removeProject(QStringLiteral("p_1"));
+    f.chat->opener()->newConversation(QStringLiteral("p_1"));
+    f.chat->opener()->removeProject(QStringLiteral("p_1"));
     QVERIFY(!find(f.chat->conversations()->records(), "c_2")->projectId());
     QVERIFY(!f.chat->draftProjectId());
   }
@@ -266,11 +266,11 @@ class TestChatConversations : public QObject {
   void deletingEverythingLeavesEmptyListsWhereAFilterOrQueryIsSet() {
     ChatFixture f;
     QVERIFY(finish(f.chat->init()).done);
-    QVERIFY(finish(f.chat->openConversation(QStringLiteral("c_2"))).done);
+    QVERIFY(finish(f.chat->opener()->openConversation(QStringLiteral("c_2"))).done);
     QVERIFY(finish(f.chat->conversations()->setProjectFilter(QStringLiteral("p_1"))).done);
     f.chat->conversations()->search(QStringLiteral("café"));
     QVERIFY(runUntil([&] { return !f.chat->conversations()->searching(); }));
-    QVERIFY(!finish(f.chat->deleteAllConversations()).error);
+    QVERIFY(!finish(f.chat->opener()->deleteAllConversations()).error);
     QVERIFY(f.chat->conversations()->records().isEmpty());
     QCOMPARE(f.chat->conversations()->filteredConversations(), std::optional(QList<Conversation>()));
     QCOMPARE(f.chat->conversations()->searchResults(), std::optional(QList<Conversation>()));
@@ -282,16 +282,16 @@ class TestChatConversations : public QObject {
   void deletingOneConversationLeavesTheSearchAlone() {
     ChatFixture f;
     QVERIFY(finish(f.chat->conversations()->loadConversations()).done);
-    QVERIFY(finish(f.chat->openConversation(QStringLiteral("c_1"))).done);
+    QVERIFY(finish(f.chat->opener()->openConversation(QStringLiteral("c_1"))).done);
     f.chat->conversations()->search(QStringLiteral("automne"));
     QVERIFY(runUntil([&] { return !f.chat->conversations()->searching(); }));
-    QVERIFY(!finish(f.chat->deleteConversation(QStringLiteral("c_1"))).error);
+    QVERIFY(!finish(f.chat->opener()->deleteConversation(QStringLiteral("c_1"))).error);
     QVERIFY(!find(f.chat->conversations()->records(), "c_1"));
     QVERIFY(f.chat->currentIdText().isEmpty());
     QVERIFY(find(*f.chat->conversations()->searchResults(), "c_1"));
     // A refused delete changes nothing.
     f.svc.on("DELETE", "/api/conversations/c_3", fake::Response::error(500, "internal"));
-    QVERIFY(finish(f.chat->deleteConversation(QStringLiteral("c_3"))).error);
+    QVERIFY(finish(f.chat->opener()->deleteConversation(QStringLiteral("c_3"))).error);
     QVERIFY(find(f.chat->conversations()->records(), "c_3"));
   }
 
@@ -315,7 +315,7 @@ class TestChatConversations : public QObject {
     ChatFixture f;
     QVERIFY(finish(f.chat->init()).done);
     QVERIFY(runUntil([&] { return f.chat->conversations()->projectsLoaded(); }));
-    QVERIFY(finish(f.chat->openConversation(QStringLiteral("c_3"))).done);
+    QVERIFY(finish(f.chat->opener()->openConversation(QStringLiteral("c_3"))).done);
     QCOMPARE(f.chat->messages()->rowCount(), 2);
     tavro::ConversationListController* list = f.chat->conversations();
     tavro::test::SignalCounts counts;

@@ -354,7 +354,7 @@ class TestChatLimits : public QObject {
     ChatFixture f(true);
     f.setUsage(usage(2));
     QVERIFY(tavro::test::finish(f.chat->init()).done);
-    QVERIFY(tavro::test::finish(f.chat->openConversation(QStringLiteral("c_3"))).done);
+    QVERIFY(tavro::test::finish(f.chat->opener()->openConversation(QStringLiteral("c_3"))).done);
     QCOMPARE(f.chat->messages()->rowCount(), 2);
     QCOMPARE(f.chat->guestLimits()->questionsLeftValue(), 18);
     tavro::test::SignalCounts counts;

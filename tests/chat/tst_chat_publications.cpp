@@ -39,8 +39,8 @@ class TestChatPublications : public QObject {
   void publicationsGoToTheConversationOfTheMessage() {
     ChatFixture f;
     QVERIFY(finish(f.chat->conversations()->loadConversations()).done);
-    QVERIFY(finish(f.chat->openConversation(QStringLiteral("c_1"))).done);
-    QVERIFY(finish(f.chat->openConversation(QStringLiteral("c_3"))).done);
+    QVERIFY(finish(f.chat->opener()->openConversation(QStringLiteral("c_1"))).done);
+    QVERIFY(finish(f.chat->opener()->openConversation(QStringLiteral("c_3"))).done);
     // Answers without a conversation id: stored where the message is.
     f.svc.on("POST", "/api/messages/m_2/publish", publicationAnswer("s_1", "soupes"));
     f.svc.on("POST", "/api/messages/m_6/publish", publicationAnswer("s_1", "soupes"));
@@ -67,7 +67,7 @@ class TestChatPublications : public QObject {
   void publishingNotifiesThePublicationsOnly() {
     ChatFixture f;
     QVERIFY(finish(f.chat->conversations()->loadConversations()).done);
-    QVERIFY(finish(f.chat->openConversation(QStringLiteral("c_1"))).done);
+    QVERIFY(finish(f.chat->opener()->openConversation(QStringLiteral("c_1"))).done);
     QVERIFY(runUntil([&] { return !f.chat->loadingMessages(); }));
     f.svc.on("POST", "/api/messages/m_2/publish", publicationAnswer("s_1", "soupes"));
     f.svc.on("DELETE", "/api/publications/s_1", fake::Response::noContent());
@@ -127,7 +127,7 @@ class TestChatPublications : public QObject {
     QFETCH(QString, before);
     QFETCH(QString, asked);
     ChatFixture f;
-    QVERIFY(finish(f.chat->openConversation(QStringLiteral("c_1"))).done);
+    QVERIFY(finish(f.chat->opener()->openConversation(QStringLiteral("c_1"))).done);
     const auto feedback = [&] { return f.at("m_2").feedback().value_or(QString()); };
     if (!before.isEmpty()) QVERIFY(!finish(f.chat->publications()->rate(f.at("m_2"), before)).error);
     QCOMPARE(feedback(), before);

@@ -351,7 +351,7 @@ class TestChatReplies : public QObject {
     // Ten batches of 100 deltas, each sent once the test saw the one before on the row.
     tavro::test::BatchedReply reply;
     reply.serve(f.svc, "c_long");
-    QVERIFY(tavro::test::finish(f.chat->openConversation(QStringLiteral("c_long"))).value);
+    QVERIFY(tavro::test::finish(f.chat->opener()->openConversation(QStringLiteral("c_long"))).value);
     tavro::MessageListModel* model = f.chat->messages();
     QCOMPARE(model->rowCount(), 48);
 

@@ -387,7 +387,7 @@ class TestChatScreen : public tavro::test::ScreenTest {
     QCOMPARE(f.state()->panelFile(), QStringLiteral("index.html"));
 
     // Another conversation closes it.
-    f.chat.chat->newConversation();
+    f.chat.chat->opener()->newConversation();
     QVERIFY(!f.state()->panelOpen());
   }
 
@@ -609,7 +609,7 @@ class TestChatScreen : public tavro::test::ScreenTest {
     tavro::test::serveLongConversation(f.chat.svc, "c_long", 48);
     tavro::test::BatchedReply reply;
     reply.serve(f.chat.svc, "c_long");
-    QVERIFY(tavro::test::finish(f.chat.chat->openConversation(QStringLiteral("c_long"))).value);
+    QVERIFY(tavro::test::finish(f.chat.chat->opener()->openConversation(QStringLiteral("c_long"))).value);
     f.chat.chat->composer()->setText(QStringLiteral("Et la suite ?"));
     (void)f.chat.chat->replies()->send();
     const QString replyKey = QStringLiteral("local-a1");
@@ -682,7 +682,7 @@ class TestChatScreen : public tavro::test::ScreenTest {
       const QString made = f.chat.chat->currentIdText();
       // The streamed reply knows when it started; the service's copy does not.
       QVERIFY(f.chat.chat->openMessages().last().startedAt());
-      f.chat.chat->open(made);
+      f.chat.chat->opener()->open(made);
       QTRY_VERIFY(!f.chat.chat->openMessages().last().startedAt());
       QVERIFY(!f.chat.chat->loadingMessages());
       QVERIFY(f.chat.idle());
@@ -692,7 +692,7 @@ class TestChatScreen : public tavro::test::ScreenTest {
       QCOMPARE(replyView.data(), f.item(QStringLiteral("message-") + draftReply));
     }
 
-    f.chat.chat->open(fetched);
+    f.chat.chat->opener()->open(fetched);
     QTRY_COMPARE(f.chat.chat->messages()->conversationKey(), fetched);
     QTRY_VERIFY(!f.chat.chat->loadingMessages());
     QTRY_VERIFY(f.chat.chat->messages()->rowCount() > 0);
@@ -712,7 +712,7 @@ class TestChatScreen : public tavro::test::ScreenTest {
     const QString earlierId = f.chat.chat->currentIdText();
     QVERIFY(!earlierId.isEmpty());
 
-    f.chat.chat->newConversation();
+    f.chat.chat->opener()->newConversation();
     QTRY_VERIFY(f.shown(QStringLiteral("emptyState")));
     f.chat.svc.state().slot<tavro::fake::ContentStore>().replyDelayMs = 10;
     f.item(QStringLiteral("composerField"))->setProperty("text", QStringLiteral("hello"));
@@ -725,7 +725,7 @@ class TestChatScreen : public tavro::test::ScreenTest {
         QStringLiteral("Bien reçu")));
     QVERIFY(f.chat.chat->currentIdText() != earlierId);
 
-    f.chat.chat->open(earlierId);
+    f.chat.chat->opener()->open(earlierId);
     const auto openKeys = [&f] {
       QStringList keys;
       for (const tavro::ChatMessage& message : f.chat.chat->messages()->records())
@@ -831,7 +831,7 @@ class TestChatScreen : public tavro::test::ScreenTest {
     QVERIFY(failed.texts.first().startsWith(l10n().saveFailed(QString()).left(10)));
 
     // The draft has no star.
-    f.chat.chat->newConversation();
+    f.chat.chat->opener()->newConversation();
     QTRY_VERIFY(!visibleOnScreen(star));
   }
 

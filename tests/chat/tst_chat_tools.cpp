@@ -50,7 +50,7 @@ fake::SseEvent toolEvent(const std::string& id, const std::string& name, int del
 /// A chat state with c_1 open, its next reply scripted.
 void openWithReply(ChatFixture& f, const std::vector<fake::SseEvent>& events) {
   QVERIFY(finish(f.chat->init()).done);
-  QVERIFY(finish(f.chat->openConversation(QStringLiteral("c_1"))).done);
+  QVERIFY(finish(f.chat->opener()->openConversation(QStringLiteral("c_1"))).done);
   f.svc.on("POST", kReplyPath, fake::Response::events(events));
 }
 

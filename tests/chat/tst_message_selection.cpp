@@ -58,7 +58,7 @@ struct SelectionScreen {
     chat.svc.on("GET", "/api/conversations/c_sel",
                 tavro::fake::Response::json(
                     {{"conversation", {{"id", "c_sel"}, {"title", "Selection"}}}, {"messages", messages}}));
-    (void)tavro::test::finish(chat.chat->openConversation(QStringLiteral("c_sel")));
+    (void)tavro::test::finish(chat.chat->opener()->openConversation(QStringLiteral("c_sel")));
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQmlComponent component(&engine);
     component.setData(kWindow, QUrl(QStringLiteral("qrc:/test/SelectionWindow.qml")));

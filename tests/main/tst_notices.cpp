@@ -51,7 +51,7 @@ void openPageConversation(ChatFixture& f) {
                           {"created_at", "2026-12-14T09:00:00Z"}},
                          pageReply("m_b2")};
   }
-  (void)finish(f.chat->openConversation(QStringLiteral("c_b")));
+  (void)finish(f.chat->opener()->openConversation(QStringLiteral("c_b")));
 }
 
 // Starts the operation named `source` against `f`; the objects it needs live in `keep`.

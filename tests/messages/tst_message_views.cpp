@@ -90,7 +90,7 @@ struct ViewFixture {
   QString key;
 
   ViewFixture() {
-    (void)tavro::test::finish(chat.chat->openConversation(QStringLiteral("c_1")));
+    (void)tavro::test::finish(chat.chat->opener()->openConversation(QStringLiteral("c_1")));
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQmlComponent component(&engine);
     component.setData(kWindow, QUrl(QStringLiteral("qrc:/test/MessageWindow.qml")));
@@ -360,8 +360,8 @@ class TestMessageViews : public QObject {
     QVERIFY(!notice.isEmpty());
     QVERIFY(f.shown("note-reessayer"));
 
-    f.chat.chat->newConversation();
-    QVERIFY(!tavro::test::finish(f.chat.chat->openConversation(QStringLiteral("c_1"))).error);
+    f.chat.chat->opener()->newConversation();
+    QVERIFY(!tavro::test::finish(f.chat.chat->opener()->openConversation(QStringLiteral("c_1"))).error);
     const ChatMessage reopened = f.chat.chat->openMessages().last();
     QCOMPARE(reopened.id(), failed.id());
     f.show(reopened);
@@ -496,7 +496,7 @@ class TestMessageViews : public QObject {
       tavro::ThemeController::instance()->setMode(QString::fromLatin1(mode));
       ChatFixture chat;
       // An open conversation, so that the bubble's menu offers Edit.
-      (void)tavro::test::finish(chat.chat->openConversation(QStringLiteral("c_1")));
+      (void)tavro::test::finish(chat.chat->opener()->openConversation(QStringLiteral("c_1")));
       QQmlEngine engine;
       engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
       QQmlComponent component(&engine);

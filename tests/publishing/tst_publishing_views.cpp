@@ -96,7 +96,7 @@ struct PublishFixture {
                                   {"subdomain", "boulangerie"}, {"message_id", "m_b2"}, {"version", 1},
                                   {"conversation_id", "c_b"}});
     }
-    (void)finish(f.chat->openConversation(QStringLiteral("c_b")));
+    (void)finish(f.chat->opener()->openConversation(QStringLiteral("c_b")));
     window = tavro::test::makeQmlWindow(engine, kPublishWindow,
                                         {{"width", width}, {"height", height}, {"chat", QVariant::fromValue(f.chat.get())}});
     if (!window) qFatal("no publishing window");

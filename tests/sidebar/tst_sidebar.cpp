@@ -256,7 +256,7 @@ class TestSidebar : public tavro::test::ScreenTest {
   void tryAgainHidesTheBannerBeforeAsking() {
     SidebarScreen f(1280);
     f.chat.svc.on("POST", "/api/conversations/c_1/messages", fake::Response::error(500, "internal"));
-    QVERIFY(finish(f.chat.chat->openConversation(QStringLiteral("c_1"))).done);
+    QVERIFY(finish(f.chat.chat->opener()->openConversation(QStringLiteral("c_1"))).done);
     QVERIFY(f.chat.sendAndWait(QStringLiteral("bonjour")));
     auto* pane = f.screen->property("pane").value<tavro::ChatPaneController*>();
     QVERIFY2(pane->noticeShown(), qPrintable(f.chat.chat->notice().titleText()));

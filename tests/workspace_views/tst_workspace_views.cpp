@@ -89,7 +89,7 @@ struct ViewsWindow {
     chat.svc.on("POST", "/api/messages/m_a/changes/([^/]+)", fake::Response::json({{"ok", true}}));
     chat.svc.on("POST", "/api/messages/m_a/tool-results", fake::Response::json({{"ok", true}}));
     (void)finish(chat.chat->init());
-    (void)finish(chat.chat->openConversation(QStringLiteral("c_1")));
+    (void)finish(chat.chat->opener()->openConversation(QStringLiteral("c_1")));
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQmlComponent component(&engine);
     component.setData(kViewsWindow, QUrl(QStringLiteral("qrc:/test/WorkspaceViewsWindow.qml")));

@@ -42,11 +42,12 @@ ChatController::ChatController(ApiClient& api, DeviceController* device, bool gu
       guestLimits_(
           new GuestLimitsController({.guest = [this] { return isGuest_; },
                                      .usage = [this]() -> const std::optional<Usage>& { return list_->usage(); },
-                                     .currentId = [this] { return currentId_; },
+                                     .currentId = [this] { return opened_.id; },
                                      .messageCount = [this](const QString& key) { return messagesOf(key).size(); }},
                                     this)),
       links_(new WorkspaceLinks(*this)),
-      notices_({.guest = [this] { return isGuest_; }, .currentId = [this] { return currentId_; }}, *list_,
+      opener_(new ConversationOpener(*this, opened_)),
+      notices_({.guest = [this] { return isGuest_; }, .currentId = [this] { return opened_.id; }}, *list_,
                *guestLimits_),
       isGuest_(guest) {
   publications_ = makePublications(api);
@@ -54,9 +55,6 @@ ChatController::ChatController(ApiClient& api, DeviceController* device, bool gu
     device_ = new DeviceController(preferences, PlatformKind::desktop, this);
     ownsDevice_ = true;
   }
-  notifyTimer_.setSingleShot(true);
-  notifyTimer_.setInterval(kNotifyInterval);
-  connect(&notifyTimer_, &QTimer::timeout, this, &ChatController::notify);
   connect(workspace_, &WorkspaceController::changed, this, &ChatController::notify);
   connect(device_, &DeviceController::changed, this, &ChatController::notify);
   connect(attachments_, &ComposerAttachments::changed, this, &ChatController::notify);
@@ -69,7 +67,7 @@ ChatController::ChatController(ApiClient& api, DeviceController* device, bool gu
                        .researchAllowed = [this] { return !isGuest_ && list_->features() && list_->features()->research(); },
                        .textLimit = [this]() -> std::optional<qint64> {
                          if (!isGuest_) return std::nullopt;
-                         return characterLimit();
+                         return guestLimits_->messageCharacterLimit();
                        }});
   connect(composer_, &ComposerState::editingChanged, this, &ChatController::editingChanged);
   // The notice's texts are rendered when read: a new language shows them anew.
@@ -101,7 +99,7 @@ void ChatController::syncAccount(bool guest) {
   isGuest_ = guest;
   QTimer::singleShot(0, this, [this] {
     if (disposed_) return;
-    if (!isGuest_ && notices_.notice().hasAction()) clearNotice();
+    if (!isGuest_ && notices_.notice().hasAction()) notices_.clear();
     if (isGuest_) attachments_->clear();
     notices_.forgetGuestFull();
     guestLimits_->reset();
@@ -116,7 +114,6 @@ void ChatController::syncAccount(bool guest) {
 void ChatController::dispose() {
   if (disposed_) return;
   disposed_ = true;
-  notifyTimer_.stop();
   list_->dispose();
   replies_->dispose();
   attachments_->dispose();
@@ -132,7 +129,6 @@ void ChatController::dispose() {
 }
 
 void ChatController::notify() {
-  notifyTimer_.stop();
   if (disposed_) return;
   syncMessageModel();
   {
@@ -170,16 +166,11 @@ void ChatController::onListChanged() {
 
 void ChatController::onUsageChanged() {
   if (disposed_) return;
-  ensureTierAllowed();
-  maybeGuestFullNotice();
+  composer_->ensureTierAllowed();
+  notices_.maybeGuestFull();
   guestLimits_->sync();
   // Only what the chat state itself shows (the tier, the notice) makes it notify.
   if (!notifying_ && shownNow() != shown_) notify();
-}
-
-void ChatController::scheduleNotify() {
-  // Not restarted by later text: a steady stream notifies every 40 ms.
-  if (!notifyTimer_.isActive()) notifyTimer_.start();
 }
 
 ChatController::Shown ChatController::shownNow() const {
@@ -192,8 +183,8 @@ ChatController::Shown ChatController::shownNow() const {
           .composerFocus = composerFocus_,
           .current = current(),
           .currentTitle = currentTitle(),
-          .loadingMessages = loadingMessages_,
-          .draftProject = draftProjectId_};
+          .loadingMessages = opened_.loading,
+          .draftProject = opened_.draftProjectId};
 }
 
 void ChatController::syncMessageModel() {
@@ -201,12 +192,30 @@ void ChatController::syncMessageModel() {
   const QString shownKey = messages_->conversationKey();
   if (shownKey == key) {
     messages_->assign(openMessages());
-  } else if (shownKey.isEmpty() && !cache_.contains(draftKey) && replies_->conversationKey() == currentId_) {
+  } else if (shownKey.isEmpty() && !cache_.contains(draftKey) && replies_->conversationKey() == opened_.id) {
     // The draft became this conversation: the same rows under its new id.
     messages_->follow(key, openMessages());
   } else {
     messages_->resetFor(key, openMessages());
   }
+}
+
+std::optional<Conversation> ChatController::current() const {
+  if (!opened_.id) return std::nullopt;
+  return list_->byId(*opened_.id);
+}
+
+QString ChatController::currentTitle() const {
+  if (opened_.id)
+    for (const Conversation& c : list_->records())
+      if (c.id() == *opened_.id) return c.title();
+  return Conversation().title();
+}
+
+std::optional<QString> ChatController::currentProjectId() const {
+  if (!opened_.id) return opened_.draftProjectId;
+  const std::optional<Conversation> record = current();
+  return record ? record->projectId() : std::nullopt;
 }
 
 void ChatController::requestComposerFocus() {

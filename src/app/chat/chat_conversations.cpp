@@ -1,10 +1,9 @@
-// The list side of the chat state: opening a conversation and returning to
-// the draft, the list and its project filter, the debounced search, rename,
-// star and the deletes. Answers that arrive for a state that moved on (another
-// search, another filter, another open conversation) leave no trace.
+// The list side of the chat state: the list and its project filter, the
+// debounced search, rename and star. Answers that arrive for a state that
+// moved on (another search, another filter) leave no trace.
 #include "api/conversation_api.h"
-#include "chat/chat_controller.h"
 #include "chat/conversation_list_controller.h"
+#include "util/clock.h"
 
 namespace tavro {
 
@@ -15,31 +14,15 @@ void patchIn(QList<Conversation>& list, const QString& id, const Conversation::C
     if (c.id() == id) c = c.copyWith(change);
 }
 
-// The service keeps a failed reply's status but not why it failed: a reply
-// seen failing in this session keeps its note, else it gets the general one.
-QList<ChatMessage> withFailureNotes(QList<ChatMessage> fetched, const QList<ChatMessage>& cached) {
-  for (ChatMessage& m : fetched) {
-    if (m.status() != QLatin1String("error") || m.note() || !m.hasServerId()) continue;
-    MessageNote note(NoteKind::other);
-    for (const ChatMessage& seen : cached)
-      if (seen.hasServerId() && seen.id() == m.id() && seen.note()) note = *seen.note();
-    m = m.copyWith({.note = note});
+/// Whitespace runs made one space, cut to 60 code points.
+QString titleFrom(const QString& content) {
+  QString title = content.simplified();
+  qsizetype points = 0;
+  for (qsizetype i = 0; i < title.size(); ++i) {
+    if (title.at(i).isLowSurrogate() && i > 0 && title.at(i - 1).isHighSurrogate()) continue;
+    if (++points > 60) return title.left(i).trimmed();
   }
-  return fetched;
-}
-
-// A message sent in this session keeps its local key in the service's copy:
-// it stays the same row, so its view, panel and place are not made anew.
-QList<ChatMessage> withLocalKeys(QList<ChatMessage> fetched, const QList<ChatMessage>& cached) {
-  QHash<QString, QString> localKeys;
-  for (const ChatMessage& seen : cached)
-    if (seen.hasServerId() && !seen.localKey().isEmpty() && seen.localKey() != seen.id())
-      localKeys.insert(seen.id(), seen.localKey());
-  if (localKeys.isEmpty()) return fetched;
-  for (ChatMessage& m : fetched)
-    if (m.hasServerId())
-      if (const auto it = localKeys.constFind(m.id()); it != localKeys.cend()) m = m.copyWith({.localKey = *it});
-  return fetched;
+  return title;
 }
 
 }  // namespace
@@ -68,81 +51,6 @@ void ConversationListController::forgetAll() {
   conversations_.clear();
   filteredConversations_ = projectFilter_ ? std::optional(QList<Conversation>()) : std::nullopt;
   searchResults_ = isSearching() ? std::optional(QList<Conversation>()) : std::nullopt;
-}
-
-std::optional<QString> ChatController::conversationWith(const std::optional<QString>& serverMessageId,
-                                                        const std::optional<QString>& localKey) const {
-  for (const QString& key : cache_.order()) {
-    if (key == draftKey) continue;
-    for (const ChatMessage& m : cache_.messagesOf(key)) {
-      if (serverMessageId && m.hasServerId() && m.id() == *serverMessageId) return key;
-      if (localKey && m.localKey() == *localKey) return key;
-    }
-  }
-  return std::nullopt;
-}
-
-QCoro::Task<> ChatController::openConversation(QString id) {
-  QPointer<ChatController> self(this);
-  if (currentId_ != id) dropEditing();
-  currentId_ = id;
-  draftProjectId_.reset();
-  for (const Conversation& c : list_->records())
-    if (c.id() == id && c.unread()) list_->patchConversation(id, {.unread = false});
-  if (!isGuest_) workspace_->restore(id);
-  clearNotice();
-  loadError_.reset();
-  loadingMessages_ = !cache_.contains(id);
-  notify();
-  // The live messages of the reply being streamed are the truth.
-  if (replies_->conversationKey() == id) co_return;
-
-  const auto stillOpen = [&] { return currentId_ == id || !currentId_; };
-  try {
-    QCoro::Task<ConversationDetail> fetching = ConversationApi(api_).conversation(id);
-    const ConversationDetail detail = co_await std::move(fetching);
-    if (!self || disposed_) co_return;
-    if (replies_->conversationKey() != id) {
-      cache_.set(id, withLocalKeys(withFailureNotes(detail.messages(), messagesOf(id)), messagesOf(id)));
-      list_->replaceConversation(detail.conversation());
-      publications_->adopt(id, detail.publication());
-    }
-  } catch (const ApiException& error) {
-    if (!self || disposed_) co_return;
-    if (!error.endsSession()) {
-      if (error.statusCode() == 404) {
-        list_->recordsForEdit().removeIf([&](const Conversation& c) { return c.id() == id; });
-        cache_.take(id);
-        if (currentId_ == id) currentId_.reset();
-      }
-      if (currentId_ == id || error.statusCode() == 404) loadError_ = error;
-    }
-  }
-  if (stillOpen()) loadingMessages_ = false;
-  notify();
-}
-
-void ChatController::newConversation(std::optional<QString> projectId) {
-  dropEditing();
-  draftProjectId_ = std::move(projectId);
-  if (!currentId_ && messagesOf(draftKey).isEmpty()) {
-    clearNotice();
-    notify();
-    return;
-  }
-  currentId_.reset();
-  if (replies_->conversationKey() != draftKey) cache_.take(draftKey);
-  workspace_->close(draftKey);
-  clearNotice();
-  loadError_.reset();
-  loadingMessages_ = false;
-  notify();
-}
-
-void ChatController::leaveDraftProject() {
-  if (!draftProjectId_) return;
-  draftProjectId_.reset();
-  notify();
 }
 
 QCoro::Task<> ConversationListController::loadConversations(bool silent) {
@@ -294,63 +202,24 @@ QCoro::Task<> ConversationListController::setStarred(QString id, bool starred) {
   }
 }
 
-QCoro::Task<> ChatController::deleteConversation(QString id) {
-  QPointer<ChatController> self(this);
-  if (replies_->conversationKey() == id) replies_->stop();
-  QCoro::Task<> deleting = ConversationApi(api_).deleteConversation(id);
-  co_await std::move(deleting);
-  if (!self || disposed_) co_return;
-  list_->forgetConversation(id);
-  cache_.take(id);
-  publications_->forget(id);
-  workspace_->close(id);
-  if (currentId_ == id) {
-    currentId_.reset();
-    loadError_.reset();
-    loadingMessages_ = false;
+void ConversationListController::applyLocalTitle(const QString& id, const QList<ChatMessage>& messages) {
+  std::optional<QString> firstQuestion;
+  for (const ChatMessage& m : messages)
+    if (m.isUser()) {
+      firstQuestion = m.content();
+      break;
+    }
+  const QDateTime now = tavroNow();
+  for (Conversation& c : conversations_) {
+    if (c.id() != id) continue;
+    Conversation::Changes change{.updatedAt = now};
+    if (c.title() == QLatin1String("Nouvelle conversation") && firstQuestion) change.title = titleFrom(*firstQuestion);
+    c = c.copyWith(change);
   }
-  notify();
-}
-
-QCoro::Task<> ChatController::deleteAllConversations() {
-  QPointer<ChatController> self(this);
-  if (replies_->replyInProgress()) replies_->stop();
-  QCoro::Task<> deleting = ConversationApi(api_).deleteAllConversations();
-  co_await std::move(deleting);
-  if (!self || disposed_) co_return;
-  dropEditing();
-  list_->forgetAll();
-  cache_.clear();
-  publications_->forgetAll();
-  workspace_->forgetAll();
-  currentId_.reset();
-  loadError_.reset();
-  loadingMessages_ = false;
-  clearNotice();
-  notify();
-}
-
-std::optional<Conversation> ChatController::current() const {
-  if (!currentId_) return std::nullopt;
-  return list_->byId(*currentId_);
-}
-
-QString ChatController::currentTitle() const {
-  if (currentId_)
-    for (const Conversation& c : list_->records())
-      if (c.id() == *currentId_) return c.title();
-  return Conversation().title();
-}
-
-std::optional<QString> ChatController::currentProjectId() const {
-  if (!currentId_) return draftProjectId_;
-  const std::optional<Conversation> record = current();
-  return record ? record->projectId() : std::nullopt;
-}
-
-void ChatController::open(const QString& id) {
-  if (id.isEmpty()) return;
-  openConversation(id);
+  std::stable_sort(conversations_.begin(), conversations_.end(), [](const Conversation& a, const Conversation& b) {
+    const QDateTime epoch = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
+    return a.updatedAt().value_or(epoch) > b.updatedAt().value_or(epoch);
+  });
 }
 
 }  // namespace tavro

@@ -146,7 +146,8 @@ void ReplyEvents::onStart(const Json& data) {
   if (user.is_object()) {
     const ChatMessage server = ChatMessage::fromJson(user, session_.streamUserKey_);
     session_.updateByKey(session_.streamUserKey_, [&](const ChatMessage& m) { return m.adoptServer(server); });
-    if (session_.streamConversationKey_) chat_.applyLocalTitle(*session_.streamConversationKey_);
+    if (const std::optional<QString>& key = session_.streamConversationKey_; key && *key != ChatController::draftKey)
+      chat_.conversations()->applyLocalTitle(*key, chat_.messagesOf(*key));
   }
   session_.tools_.postHeldToolResults(session_.streamAssistantKey_);
   chat_.notify();
@@ -189,8 +190,8 @@ void ReplyEvents::onDone(const Json& data) {
   const Json& usage = field(data, "usage");
   if (usage.is_object() && usage.contains("window")) {
     chat_.conversations()->setUsage(Usage::fromJson(usage));
-    chat_.ensureTierAllowed();
-    chat_.maybeGuestFullNotice();
+    chat_.composer()->ensureTierAllowed();
+    chat_.notices().maybeGuestFull();
   }
   if (const std::optional<ChatMessage> reply = session_.find(session_.streamAssistantKey_))
     session_.streamFence_ = session_.streamFence_ || holdsFence(reply->content());

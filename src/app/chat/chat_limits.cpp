@@ -11,10 +11,8 @@
 
 namespace tavro {
 
-qint64 ChatController::characterLimit() const { return guestLimits_->messageCharacterLimit(); }
-
 void ChatController::dismissNotice() {
-  clearNotice();
+  notices_.clear();
   replies_->forgetRefusedRetry();
   notify();
 }
@@ -57,8 +55,6 @@ bool GuestLimitsController::isTierAllowed(TavroTier tier) const {
   if (known && !known->tiersAllowed().isEmpty()) return known->allows(keyOf(tier));
   return true;
 }
-
-void ChatController::ensureTierAllowed() { composer_->ensureTierAllowed(); }
 
 bool ChatController::setTier(TavroTier tier) {
   if (!composer_->setTier(tier)) return false;

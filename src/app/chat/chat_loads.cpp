@@ -48,6 +48,11 @@ QCoro::Task<> ConversationListController::loadFeatures() {
   maybeLoadProjects();
 }
 
+QList<ActiveConnector> ConversationListController::activeConnectors() const {
+  if (guest_() || !features_ || !features_->connectors().available()) return {};
+  return features_->connectors().active();
+}
+
 void ChatController::onFeaturesLoaded() {
   const std::optional<AiFeatures>& features = list_->features();
   if (features) attachments_->setPolicy(AttachmentPolicy::fromFeatures(*features));
@@ -102,14 +107,6 @@ void ConversationListController::upsertProject(const Project& project) {
   projectsLoaded_ = true;
   ++projectsRevision_;
   sync();
-}
-
-void ChatController::removeProject(const QString& id) {
-  list_->removeProject(id);
-  if (draftProjectId_ == id) {
-    draftProjectId_.reset();
-    notify();
-  }
 }
 
 void ConversationListController::removeProject(const QString& id) {

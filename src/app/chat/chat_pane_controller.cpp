@@ -118,7 +118,7 @@ ChatPaneController::View ChatPaneController::compute() const {
   if (busy || chat.loadingMessages() || chat.composer()->isEditing() || block || full) return view;
   QStringList suggestions = answerOf(last)->suggestions();
   if (guest) {
-    const qint64 limit = chat.messageCharacterLimit();
+    const qint64 limit = chat.guestLimits()->messageCharacterLimit();
     suggestions.removeIf([limit](const QString& s) { return s.size() > limit; });
   }
   if (suggestions.isEmpty()) return view;
@@ -149,7 +149,7 @@ void ChatPaneController::rememberScroll(const QString& conversationKey, qreal of
 }
 
 void ChatPaneController::newConversation() {
-  if (chat_) chat_->newConversation();
+  if (chat_) chat_->opener()->newConversation();
 }
 
 void ChatPaneController::pick(const QString& prompt) {

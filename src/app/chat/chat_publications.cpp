@@ -155,7 +155,7 @@ PublicationsController* ChatController::makePublications(ApiClient& api) {
       .openId = [this] { return currentIdText(); },
       .conversationWith =
           [this](const std::optional<QString>& serverMessageId, const std::optional<QString>& localKey) {
-            return conversationWith(serverMessageId, localKey);
+            return cache_.holderOf(serverMessageId, localKey, draftKey);
           },
       .messageByKey = [this](const QString& localKey) { return messageByKey(localKey); },
       .showFeedback =
@@ -170,7 +170,7 @@ PublicationsController* ChatController::makePublications(ApiClient& api) {
       .attach =
           [this](const Attachment& attachment) {
             if (composer_->isEditing()) {
-              dropEditing();
+              composer_->endEditing();
               notify();
             }
             std::optional<AttachmentRejection> rejection = attachments_->attachUploaded(attachment);

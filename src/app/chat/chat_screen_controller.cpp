@@ -225,7 +225,7 @@ bool ChatScreenController::handleKey(int key, int modifiers) {
       break;
     case ChatShortcut::newConversation:
       if (drawerOpen_) emit closeDrawerRequested();
-      chat_->newConversation();
+      chat_->opener()->newConversation();
       chat_->requestComposerFocus();
       break;
   }

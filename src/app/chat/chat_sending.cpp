@@ -14,21 +14,6 @@
 
 namespace tavro {
 
-namespace {
-
-/// Whitespace runs made one space, cut to 60 code points.
-QString titleFrom(const QString& content) {
-  QString title = content.simplified();
-  qsizetype points = 0;
-  for (qsizetype i = 0; i < title.size(); ++i) {
-    if (title.at(i).isLowSurrogate() && i > 0 && title.at(i - 1).isHighSurrogate()) continue;
-    if (++points > 60) return title.left(i).trimmed();
-  }
-  return title;
-}
-
-}  // namespace
-
 ReplySessionController::ReplySessionController(ChatController& chat)
     : QObject(&chat), chat_(chat), events_(chat, *this), tools_(chat, *this) {
   rowTimer_.setSingleShot(true);
@@ -114,9 +99,9 @@ QCoro::Task<> ReplySessionController::send(std::optional<QString> given) {
   for (const PendingAttachment& entry : taken) sent.append(*entry.attachment);
   const TavroTier tier = chat_.composer()->tier();
   const bool researching = chat_.composer()->research();
-  chat_.clearNotice();
+  chat_.notices().clear();
   refusedRetry_.reset();
-  chat_.clearLoadError();
+  chat_.opener()->clearLoadError();
   if (!given) chat_.composer()->setText(QString());
   const QString userKey = nextKey("local-u");
   const QString assistantKey = nextKey("local-a");
@@ -138,7 +123,7 @@ QCoro::Task<> ReplySessionController::send(std::optional<QString> given) {
       chat_.conversations()->recordsForEdit().prepend(created);
       chat_.cache().set(created.id(), chat_.cache().take(ChatController::draftKey).value_or(QList<ChatMessage>()));
       chat_.workspace()->move(created.id());
-      if (!chat_.currentId()) chat_.adoptCreated(created.id());
+      if (!chat_.currentId()) chat_.opener()->adoptCreated(created.id());
       streamConversationKey_ = created.id();
       key = created.id();
       chat_.notify();
@@ -162,7 +147,7 @@ QCoro::Task<> ReplySessionController::send(std::optional<QString> given) {
     std::unique_ptr<MessageStream> stream = co_await std::move(posting);
     if (!self) co_return;
     attach(std::move(stream));
-    chat_.researchUsed(researching);
+    if (researching) chat_.composer()->setResearch(false);  // research goes with one message
   } catch (const ApiException& error) {
     refusal = error;
   }
@@ -187,8 +172,8 @@ QCoro::Task<> ReplySessionController::sendEdit(ChatMessage edited, QString text)
   list->remove(index, list->size() - index);
   const TavroTier tier = chat_.composer()->tier();
   const bool researching = chat_.composer()->research();
-  chat_.clearNotice();
-  chat_.clearLoadError();
+  chat_.notices().clear();
+  chat_.opener()->clearLoadError();
   chat_.composer()->endEditing();
   const QString userKey = nextKey("local-u");
   const QString assistantKey = nextKey("local-a");
@@ -211,7 +196,7 @@ QCoro::Task<> ReplySessionController::sendEdit(ChatMessage edited, QString text)
   if (chat_.isDisposed()) co_return;
   if (!refusal->endsSession()) {
     chat_.composer()->startEditing(edited, text);
-    chat_.showRefusal(*refusal);
+    chat_.notices().showRefusal(*refusal);
   }
   chat_.notify();
 }
@@ -233,7 +218,7 @@ QCoro::Task<> ReplySessionController::retry(ChatMessage message) {
   const TavroTier tier = chat_.composer()->tier();
   const bool researching = chat_.composer()->research();
   const QString assistantKey = nextKey("local-a");
-  chat_.clearNotice();
+  chat_.notices().clear();
   list[index] = placeholder(assistantKey, researching);
   startStreaming(key, userKey, assistantKey);
 
@@ -252,14 +237,14 @@ QCoro::Task<> ReplySessionController::retry(ChatMessage message) {
   clearStreamKeys();
   if (chat_.isDisposed()) co_return;
   if (!refusal->endsSession()) {
-    chat_.showRefusal(*refusal);
+    chat_.notices().showRefusal(*refusal);
     refusedRetry_ = message;
   }
   chat_.notify();
 }
 
 QCoro::Task<> ReplySessionController::retryRefused() {
-  chat_.clearNotice();
+  chat_.notices().clear();
   const std::optional<ChatMessage> taken = std::exchange(refusedRetry_, std::nullopt);
   chat_.notify();
   if (taken) {
@@ -306,7 +291,7 @@ void ReplySessionController::onRefused(const ApiException& error, const QString&
   chat_.attachments()->restore(taken);
   if (!error.endsSession()) {
     if (chat_.composer()->text().trimmed().isEmpty()) chat_.composer()->setText(text);
-    chat_.showRefusal(error);
+    chat_.notices().showRefusal(error);
   }
   chat_.notify();
 }
@@ -394,7 +379,7 @@ QCoro::Task<std::optional<ApiException>> ReplySessionController::openReply(QStri
     std::unique_ptr<MessageStream> stream = co_await std::move(posting);
     if (!self) co_return std::nullopt;
     attach(std::move(stream));
-    chat_.researchUsed(researching);
+    if (researching) chat_.composer()->setResearch(false);  // research goes with one message
   } catch (const ApiException& error) {
     co_return error;
   }
@@ -424,43 +409,14 @@ void ReplySessionController::repeatRefused() { retryRefused(); }
 void ChatController::startEditing(const ChatMessage& message) {
   if (!replies_->canEdit(message)) return;
   composer_->startEditing(message, message.content());
-  clearNotice();
+  notices_.clear();
   notify();
 }
 
 void ChatController::cancelEditing() {
   if (!composer_->isEditing()) return;
-  dropEditing();
+  composer_->endEditing();
   notify();
-}
-
-void ChatController::dropEditing() { composer_->endEditing(); }
-
-void ChatController::researchUsed(bool sent) {
-  // Research goes with one message.
-  if (sent) composer_->setResearch(false);
-}
-
-void ChatController::applyLocalTitle(const QString& id) {
-  if (id == draftKey) return;
-  std::optional<QString> firstQuestion;
-  for (const ChatMessage& m : messagesOf(id))
-    if (m.isUser()) {
-      firstQuestion = m.content();
-      break;
-    }
-  const QDateTime now = tavroNow();
-  for (Conversation& c : list_->recordsForEdit()) {
-    if (c.id() != id) continue;
-    Conversation::Changes change{.updatedAt = now};
-    if (c.title() == QLatin1String("Nouvelle conversation") && firstQuestion) change.title = titleFrom(*firstQuestion);
-    c = c.copyWith(change);
-  }
-  QList<Conversation>& records = list_->recordsForEdit();
-  std::stable_sort(records.begin(), records.end(), [](const Conversation& a, const Conversation& b) {
-    const QDateTime epoch = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
-    return a.updatedAt().value_or(epoch) > b.updatedAt().value_or(epoch);
-  });
 }
 
 }  // namespace tavro

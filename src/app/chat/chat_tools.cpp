@@ -211,9 +211,4 @@ void ToolRelay::updateConnectorAction(const QString& localKey, const ConnectorAc
   chat_.notify();
 }
 
-QList<ActiveConnector> ChatController::activeConnectors() const {
-  if (isGuest_ || !list_->features() || !list_->features()->connectors().available()) return {};
-  return list_->features()->connectors().active();
-}
-
 }  // namespace tavro

@@ -2,8 +2,8 @@
 // The conversation list of one chat state: the list and its loading state,
 // the project filter, the debounced search, the projects, the feature
 // switches and the usage, with their loads, renames, stars and project
-// changes. The chat state owns it and calls into it for what needs the open
-// conversation (opening one, the deletes, a created conversation).
+// changes. The chat state and its opener call into it for what needs the
+// open conversation (opening one, the deletes, a created conversation).
 //
 // Its own operations publish at once (`sync`); the chat state changes records
 // in place through `recordsForEdit` and the patch functions, and the `sync`
@@ -27,6 +27,7 @@
 #include "api/api_exception.h"
 #include "chat/conversation_list_model.h"
 #include "models/ai_features.h"
+#include "models/chat_message.h"
 #include "models/conversation.h"
 #include "models/project.h"
 #include "models/usage.h"
@@ -101,6 +102,8 @@ class ConversationListController : public QObject {
   void forgetConversation(const QString& id);
   /// After every conversation was deleted on the service.
   void forgetAll();
+  /// A message was sent in it: it moves first, and a new one takes its first question as title.
+  void applyLocalTitle(const QString& id, const QList<ChatMessage>& messages);
 
   // The project filter.
   const std::optional<QString>& projectFilter() const { return projectFilter_; }
@@ -139,6 +142,8 @@ class ConversationListController : public QObject {
 
   // Features and usage.
   const std::optional<AiFeatures>& features() const { return features_; }
+  /// The account's active connectors, when the features offer them.
+  QList<ActiveConnector> activeConnectors() const;
   bool featuresLoaded() const { return featuresLoaded_; }
   const std::optional<Usage>& usage() const { return usage_; }
   /// Usage the service sent with a reply or a refusal, published by the next `sync`.

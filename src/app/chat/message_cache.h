@@ -58,6 +58,18 @@ class MessageCache {
         if (message.localKey() == localKey) return message;
     return std::nullopt;
   }
+  /// The first conversation but `skipped` holding a message with this server id or local key.
+  std::optional<QString> holderOf(const std::optional<QString>& serverMessageId, const std::optional<QString>& localKey,
+                                  const QString& skipped) const {
+    for (const QString& key : order_) {
+      if (key == skipped) continue;
+      for (const ChatMessage& m : lists_.value(key)) {
+        if (serverMessageId && m.hasServerId() && m.id() == *serverMessageId) return key;
+        if (localKey && m.localKey() == *localKey) return key;
+      }
+    }
+    return std::nullopt;
+  }
   /// Replaces the first message with this local key in any conversation.
   template <class Change>
   void patch(const QString& localKey, Change&& change) {

@@ -83,7 +83,7 @@ void ComposerController::setDictation(ComposerDictation* dictation) {
 }
 
 qint64 ComposerController::characterLimit() const {
-  return chat_ ? chat_->messageCharacterLimit() : kMessageCharacters;
+  return chat_ ? chat_->guestLimits()->messageCharacterLimit() : kMessageCharacters;
 }
 
 bool ComposerController::uploadsAllowed() const {
@@ -190,7 +190,7 @@ ComposerController::View ComposerController::compute() const {
   view.tierButtonLabel = l10n.tierButtonSemantics(view.tierLabel);
 
   QStringList names;
-  for (const ActiveConnector& connector : chat.activeConnectors()) names.append(connector.name());
+  for (const ActiveConnector& connector : chat.conversations()->activeConnectors()) names.append(connector.name());
   view.connectorCount = int(names.size());
   view.connectorsTooltip = names.isEmpty() ? QString() : l10n.connectorsComposerTooltip(names.join(QStringLiteral(", ")));
   return view;

@@ -48,7 +48,7 @@ Rectangle {
                 visible: leaveButton.hovered
                 text: chip.l10n.projectLeave
             }
-            onClicked: chip.sidebarState.chat.leaveDraftProject()
+            onClicked: chip.sidebarState.chat.opener.leaveDraftProject()
             TavroIcon { anchors.centerIn: parent; name: "close"; size: 12; color: Theme.accent }
         }
     }

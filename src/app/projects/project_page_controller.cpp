@@ -233,14 +233,14 @@ void ProjectPageController::inform(const QString& message) const { NoticeControl
 
 void ProjectPageController::startConversation() {
   if (!chat_) return;
-  chat_->newConversation(project_.id());
+  chat_->opener()->newConversation(project_.id());
   emit backToChatRequested();
   chat_->requestComposerFocus();
 }
 
 void ProjectPageController::openConversation(const QString& id) {
   if (!chat_) return;
-  chat_->openConversation(id);
+  chat_->opener()->openConversation(id);
   emit backToChatRequested();
 }
 
@@ -269,7 +269,7 @@ QCoro::Task<> ProjectPageController::deleteProject() {
     QCoro::Task<> deleting = ProjectApi(chat_->conversations()->api()).deleteProject(id);
     co_await std::move(deleting);
     if (!self) co_return;
-    if (chat_) chat_->removeProject(id);
+    if (chat_) chat_->opener()->removeProject(id);
     inform(AppLocalizations::of().projectDeleted());
     emit projectDeleted();
   } catch (const ApiException& error) {

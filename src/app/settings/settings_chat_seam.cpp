@@ -25,7 +25,7 @@ void refreshUsage(ChatController* chat) {
 
 QCoro::Task<> deleteAllConversations(ChatController* chat) {
   if (!chat) co_return;
-  QCoro::Task<> deleting = chat->deleteAllConversations();
+  QCoro::Task<> deleting = chat->opener()->deleteAllConversations();
   co_await std::move(deleting);
 }
 

@@ -61,12 +61,12 @@ QList<SidebarEntry> SidebarController::choiceEntries() const {
 }
 
 void SidebarController::open(const QString& id) {
-  if (chat_) chat_->open(id);
+  if (chat_) chat_->opener()->open(id);
   emit closeDrawerRequested();
 }
 
 void SidebarController::newConversation() {
-  if (chat_) chat_->newConversation();
+  if (chat_) chat_->opener()->newConversation();
   emit closeDrawerRequested();
 }
 
@@ -189,7 +189,7 @@ QCoro::Task<> SidebarController::removeTask(QString id) {
   QPointer<SidebarController> self(this);
   QPointer<ChatController> chat = chat_;
   QCoro::Task<bool> removing = sidebarAttempt(
-      this, [chat, id] { return chat->deleteConversation(id); },
+      this, [chat, id] { return chat->opener()->deleteConversation(id); },
       [](const QString& text) { return AppLocalizations::of().deleteFailed(text); });
   const bool removed = co_await std::move(removing);
   if (removed && self) NoticeController::instance()->inform(AppLocalizations::of().conversationDeleted());

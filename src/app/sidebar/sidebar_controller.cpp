@@ -158,7 +158,7 @@ SidebarController::View SidebarController::compute() const {
     }
     // The header's crumb and the draft's chip.
     // The crumb names the open conversation's project or the draft's.
-    if (const std::optional<Project> project = chat->currentProject()) {
+    if (const std::optional<Project> project = chat->conversations()->projectById(chat->currentProjectId())) {
       v.crumbProject = project->id();
       v.crumbProjectName = project->name();
       if (!chat->currentId()) v.draftProjectName = project->name();
