@@ -30,19 +30,19 @@ BuildScreenFrame {
         }
     }
     ChecklistActionsController {
-        id: actions
+        id: actionsBridge
         controller: screen.controller
         onAccountFormRequested: (storeKey) => {
-            const done = (account) => actions.accountFormClosed(account ? account.id : "")
+            const done = (account) => actionsBridge.accountFormClosed(account ? account.id : "")
             if (storeKey === "apple") screen.pages.addAppleAccount(done)
             else screen.pages.addGoogleAccount(done)
         }
-        onKeyCreatedDialogRequested: (appId) => keyCreated.openFor(appId, () => actions.closed())
-        onStoreAppGuideRequested: (appId, storeKey) => storeAppGuide.openFor(appId, storeKey, () => actions.closed())
+        onKeyCreatedDialogRequested: (appId) => keyCreated.openFor(appId, () => actionsBridge.closed())
+        onStoreAppGuideRequested: (appId, storeKey) => storeAppGuide.openFor(appId, storeKey, () => actionsBridge.closed())
         // The wizard is already open: its own identity step stands in.
-        onWizardRequested: { wizard.requestGo(0); actions.closed() }
+        onWizardRequested: { wizard.requestGo(0); actionsBridge.closed() }
     }
-    Component.onCompleted: wizard.open(actions, { appId: appId, initialName: initialName,
+    Component.onCompleted: wizard.open(actionsBridge, { appId: appId, initialName: initialName,
                                                   conversationId: conversationId, messageId: messageId,
                                                   userName: userName, userEmail: userEmail, locale: locale })
 
@@ -176,7 +176,7 @@ BuildScreenFrame {
     }
     Component {
         id: checkStep
-        WizardCheckStep { wizard: screen.wizard; actions: actions }
+        WizardCheckStep { wizard: screen.wizard; actions: actionsBridge }
     }
     KeystoreCreatedDialog { id: keyCreated; controller: screen.controller }
     CreateStoreAppSheet { id: storeAppGuide; controller: screen.controller }

@@ -63,7 +63,7 @@ BuildAdaptiveSheet {
                     radius: 12
                     color: Theme.surface
                     border.color: importState.fileError !== "" ? Theme.danger : Theme.line
-                    FocusRing { control: fileBox }
+                    FocusRing { parent: fileBox; control: fileBox }
                 }
                 contentItem: RowLayout {
                     spacing: 10

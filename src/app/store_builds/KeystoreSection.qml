@@ -108,7 +108,7 @@ Column {
                     radius: 14
                     color: choice.modelData.recommended ? Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.10) : Theme.surface
                     border.color: choice.modelData.recommended ? Theme.accent : Theme.line
-                    FocusRing { control: choice }
+                    FocusRing { parent: choice; control: choice }
                 }
                 contentItem: RowLayout {
                     id: choiceRow

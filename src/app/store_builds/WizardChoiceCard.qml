@@ -21,7 +21,7 @@ AbstractButton {
         radius: 12
         color: card.chosen ? Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.08) : Theme.surface
         border.color: card.chosen ? Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.5) : Theme.line
-        FocusRing { control: card }
+        FocusRing { parent: card; control: card }
     }
     contentItem: RowLayout {
         id: content

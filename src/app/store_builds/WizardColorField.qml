@@ -61,7 +61,7 @@ Column {
                     color: swatch.modelData
                     border.color: swatch.marked ? Theme.accent : Theme.line
                     border.width: swatch.marked ? 3 : 1
-                    FocusRing { control: swatch }
+                    FocusRing { parent: swatch; control: swatch }
                 }
             }
         }

@@ -51,7 +51,7 @@ Column {
                         radius: 14
                         color: tile.checked ? Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.10) : Theme.surface
                         border.color: tile.checked ? Theme.accent : Theme.line
-                        FocusRing { control: tile }
+                        FocusRing { parent: tile; control: tile }
                     }
                     contentItem: RowLayout {
                         spacing: 10

@@ -17,7 +17,7 @@ Column {
         subtitle: step.l10n.storeBuildIconHelp
         IconPreviewPair {
             name: step.wizard.name
-            bytes: step.wizard.iconBytes.byteLength > 0 ? step.wizard.iconBytes : undefined
+            bytes: step.wizard.iconPreview
             address: step.wizard.iconAddress
             themeColor: step.wizard.themeColor
             backgroundColor: step.wizard.backgroundColor
@@ -88,7 +88,7 @@ Column {
                         radius: 20
                         color: segment.chosen ? Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.12) : Theme.surface
                         border.color: segment.chosen ? Theme.accent : Theme.line
-                        FocusRing { control: segment }
+                        FocusRing { parent: segment; control: segment }
                     }
                     contentItem: Item {
                         Row {

@@ -30,7 +30,7 @@ Rectangle {
                 background: Rectangle {
                     radius: 10
                     color: row.current ? Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.10) : "transparent"
-                    FocusRing { control: row }
+                    FocusRing { parent: row; control: row }
                 }
                 contentItem: Row {
                     spacing: 12

@@ -60,6 +60,7 @@ ColumnLayout {
         visible: field.multiline
         Layout.fillWidth: true
         Layout.preferredHeight: Math.min(Math.max(area.implicitHeight, 5 * 20 + 16), 12 * 20 + 16)
+        contentWidth: availableWidth
         TextArea {
             id: area
             objectName: field.multiline ? field.key : ""

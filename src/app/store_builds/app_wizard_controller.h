@@ -64,6 +64,8 @@ class BuildAppWizardController : public QObject {
   Q_PROPERTY(bool showErrors READ showErrors NOTIFY formChanged)
   Q_PROPERTY(bool uploadingIcon READ uploadingIcon NOTIFY formChanged)
   Q_PROPERTY(QByteArray iconBytes READ iconBytes NOTIFY formChanged)
+  /// The icon uploaded from here, for the preview; undefined before one.
+  Q_PROPERTY(QVariant iconPreview READ iconPreview NOTIFY formChanged)
   Q_PROPERTY(QString actionRunning READ actionRunning NOTIFY formChanged)
 
   Q_PROPERTY(QString name READ name WRITE setName NOTIFY formChanged)
@@ -152,6 +154,7 @@ class BuildAppWizardController : public QObject {
   bool showErrors() const { return showErrors_; }
   bool uploadingIcon() const { return uploadingIcon_; }
   QByteArray iconBytes() const { return iconBytes_; }
+  QVariant iconPreview() const { return iconBytes_.isEmpty() ? QVariant() : QVariant(iconBytes_); }
   QString actionRunning() const { return actionRunning_.value_or(QString()); }
   const storebuild::BuildAppDraft& draft() const { return draft_; }
   bool visited(WizardStep step) const { return visited_.contains(step); }
