@@ -19,6 +19,7 @@
 #include "store_builds/build_files.h"
 #include "store_builds/store_account_form_controller.h"
 #include "store_builds/store_build_controller.h"
+#include "store_builds/store_build_texts.h"
 #include "support/api_test_support.h"
 #include "support/notice_spy.h"
 #include "support/screen_fixture.h"

@@ -49,10 +49,17 @@ StackView {
     function addAppleAccount(onResult) { return pushBuildScreen(appleScreen, {}, onResult, true) }
     function addGoogleAccount(onResult) { return pushBuildScreen(googleScreen, {}, onResult, true) }
     function pushAccounts() { return pushBuildScreen(accountsScreen, {}, null, false) }
+    /// The app wizard: `appId` for an app to edit, else a new app from
+    /// `initialName`, `conversationId`, `messageId`, `userName`, `userEmail`, `locale`.
+    function pushAppWizard(properties, onResult) { return pushBuildScreen(wizardScreen, properties, onResult, false) }
+    /// Where a new app's wizard leads once done. The app screen is not here
+    /// yet: the wizard closes with the app's id, back where it was opened.
+    function showBuiltApp(wizard, appId) { closeWith(wizard, appId) }
 
     Component.onCompleted: if (home) push(home, wrapBuildProviders({}), StackView.Immediate)
 
     Component { id: appleScreen; AppleAccountScreen {} }
     Component { id: googleScreen; GoogleAccountScreen {} }
     Component { id: accountsScreen; StoreAccountsScreen {} }
+    Component { id: wizardScreen; BuildAppWizard {} }
 }

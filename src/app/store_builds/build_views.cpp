@@ -187,6 +187,8 @@ QString BuildViews::consoleAddress(const QString& page) const {
       {QStringLiteral("playApi"),
        QStringLiteral("https://console.cloud.google.com/apis/library/androidpublisher.googleapis.com")},
       {QStringLiteral("serviceAccounts"), QStringLiteral("https://console.cloud.google.com/iam-admin/serviceaccounts")},
+      {QStringLiteral("playConsole"), QStringLiteral("https://play.google.com/console")},
+      {QStringLiteral("appStoreConnectApps"), QStringLiteral("https://appstoreconnect.apple.com/apps")},
       {QStringLiteral("playConsoleUsers"),
        QStringLiteral("https://play.google.com/console/developers/users-and-permissions")}};
   return pages.value(page);

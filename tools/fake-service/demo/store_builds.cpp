@@ -79,6 +79,14 @@ Handler sbRoute(FakeService& svc, SbHandler handler) {
   };
 }
 
+// The scripted refusal of the next app save, taken once; null when none.
+Json sbTakeSaveRefusal(StoreBuildDemo& demo) {
+  if (!demo.refuseSaveWith.is_object()) return Json();
+  Json errors = demo.refuseSaveWith;
+  demo.refuseSaveWith = Json();
+  return errors;
+}
+
 Json* sbApp(StoreBuildContent& c, const std::string& id) {
   for (Json& app : c.apps)
     if (app.contains("id") && (app["id"].is_string() ? app["id"].get<std::string>() : app["id"].dump()) == id)
@@ -249,7 +257,9 @@ TAVRO_FAKE_MODULE(store_builds) {
                      if (it == c.builds.end()) return Response::error(404, "not_found", "No such build");
                      return Response::json({{"url", std::string(kSbFiles) + r.captures[0] + "/" + r.captures[1]}});
                    }));
-  svc.serviceRoute("POST", "/api/build/apps", sbRoute(svc, [](StoreBuildDemo&, StoreBuildContent& c, const Request& r) {
+  svc.serviceRoute("POST", "/api/build/apps", sbRoute(svc, [](StoreBuildDemo& demo, StoreBuildContent& c, const Request& r) {
+                     if (Json errors = sbTakeSaveRefusal(demo); !errors.is_null())
+                       return Response::json({{"message", "Some fields are invalid."}, {"errors", errors}}, 422);
                      const Json body = r.json();
                      if (trimmed(textOf(body, "name")).empty()) return demoFieldError("name", "The name is required.");
                      Json app = {{"id", c.newId("app_")}, {"next_build_number", 1}, {"version_name", "1.0.0"}};
@@ -258,9 +268,11 @@ TAVRO_FAKE_MODULE(store_builds) {
                      return Response::json({{"app", sbPublic(app)}}, 201);
                    }));
   svc.serviceRoute("PATCH", "/api/build/apps/([^/]+)",
-                   sbRoute(svc, [](StoreBuildDemo&, StoreBuildContent& c, const Request& r) {
+                   sbRoute(svc, [](StoreBuildDemo& demo, StoreBuildContent& c, const Request& r) {
                      Json* app = sbApp(c, r.captures[0]);
                      if (!app) return Response::error(404, "not_found", "No such app");
+                     if (Json errors = sbTakeSaveRefusal(demo); !errors.is_null())
+                       return Response::json({{"message", "Some fields are invalid."}, {"errors", errors}}, 422);
                      sbCopyAppFields(*app, r.json());
                      return Response::json({{"app", sbPublic(*app)}});
                    }));
@@ -338,7 +350,7 @@ TAVRO_FAKE_MODULE(store_builds) {
                      return Response::json({{"build", sbPublic(build)}}, 201);
                    }));
   svc.serviceRoute("POST", "/api/build/apps/([^/]+)/keystore",
-                   sbRoute(svc, [](StoreBuildDemo&, StoreBuildContent& c, const Request& r) {
+                   sbRoute(svc, [](StoreBuildDemo& demo, StoreBuildContent& c, const Request& r) {
                      Json* app = sbApp(c, r.captures[0]);
                      if (!app) return Response::error(404, "not_found", "No such app");
                      const bool multipart = r.header("Content-Type").rfind("multipart/", 0) == 0;
@@ -352,6 +364,8 @@ TAVRO_FAKE_MODULE(store_builds) {
                          return demoFieldError("p12", "Choose the key file.");
                        if (sbFormField(r, "store_password").empty())
                          return demoFieldError("store_password", "Enter the password.");
+                       if (!demo.keyStorePassword.empty() && sbFormField(r, "store_password") != demo.keyStorePassword)
+                         return Response::error(422, "keystore_invalid", "The key store could not be opened.");
                        const std::string alias = sbFormField(r, "alias");
                        (*app)["keystore"] = sbKeystore("imported", alias.empty() ? "upload" : alias);
                      } else {

@@ -37,6 +37,10 @@ struct StoreBuildDemo {
   std::set<std::string> revokedKeyIds;
   /// The error code of a failed build.
   std::string endError = "build_failed";
+  /// When an object (field to messages): the next app save is refused 422 with it, once.
+  Json refuseSaveWith;
+  /// When not empty: an imported key store opens only with this store password (else 422).
+  std::string keyStorePassword;
 };
 
 }  // namespace tavro::fake

@@ -1,0 +1,137 @@
+#pragma once
+// The Android upload key of one app: its two faces (no key: create or
+// import; a key: origin, download, fingerprints, replace), the creation
+// with its dialog, the download through the browser, and the import form.
+// Passwords never live here: the form's fields hand them to `submit`, which
+// sends them and forgets them.
+
+#include <QtQml/qqmlregistration.h>
+#include <qcoro/qcorotask.h>
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include "store_builds/store_build_controller.h"
+
+namespace tavro {
+
+/// Fetches the key's download address and opens it in the browser; the
+/// outcome is told in the snack bar while `owner` lives.
+QCoro::Task<> downloadKeystore(QPointer<StoreBuildController> controller, QString appId, QPointer<QObject> owner);
+
+class KeystoreSectionController : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(tavro::StoreBuildController* controller READ controller WRITE setController NOTIFY targetChanged)
+  Q_PROPERTY(QString appId READ appId WRITE setAppId NOTIFY targetChanged)
+  // The key's view, worked out again when the app's key changes.
+  Q_PROPERTY(bool hasKey READ hasKey NOTIFY keyChanged)
+  Q_PROPERTY(QString originText READ originText NOTIFY keyChanged)
+  Q_PROPERTY(QString alias READ alias NOTIFY keyChanged)
+  Q_PROPERTY(QString sha1 READ sha1 NOTIFY keyChanged)
+  Q_PROPERTY(QString sha256 READ sha256 NOTIFY keyChanged)
+  /// A creation runs, until its dialog closes.
+  Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+
+ public:
+  explicit KeystoreSectionController(QObject* parent = nullptr);
+
+  StoreBuildController* controller() const { return controller_; }
+  void setController(StoreBuildController* controller);
+  QString appId() const { return appId_; }
+  void setAppId(const QString& appId);
+  bool hasKey() const { return key_.has_value(); }
+  QString originText() const;
+  QString alias() const { return key_ ? key_->alias : QString(); }
+  QString sha1() const { return key_ ? key_->sha1 : QString(); }
+  QString sha256() const { return key_ ? key_->sha256 : QString(); }
+  bool busy() const { return busy_; }
+
+  /// Creates a key (replacing it when asked), then shows the created-key dialog until it closes.
+  QCoro::Task<> generate(bool replace);
+  Q_INVOKABLE void requestGenerate(bool replace = false);
+  Q_INVOKABLE void requestDownload();
+  /// The created-key dialog closed; `download` when its download button closed it.
+  Q_INVOKABLE void createdDialogClosed(bool download);
+  /// The replacement dialog's answer: "generate", "import" or nothing.
+  Q_INVOKABLE void replaceAnswered(const QString& answer);
+  /// The import sheet closed; `imported` after a successful import.
+  Q_INVOKABLE void importClosed(bool imported);
+
+ signals:
+  void targetChanged();
+  void keyChanged();
+  void busyChanged();
+  /// Show the created-key dialog; answer with `createdDialogClosed`.
+  void createdDialogRequested();
+  /// Open the import sheet, replacing the key or not; answer with `importClosed`.
+  void importRequested(bool replace);
+  void createdDialogDone();
+
+ private:
+  void refresh();
+  void setBusy(bool busy);
+
+  QPointer<StoreBuildController> controller_;
+  QMetaObject::Connection changes_;
+  QString appId_;
+  std::optional<storebuild::BuildKeystore> key_;
+  bool busy_ = false;
+};
+
+/// The import sheet's state: the picked file, its error, the submission.
+class KeystoreImportController : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(tavro::StoreBuildController* controller READ controller WRITE setController NOTIFY formChanged)
+  Q_PROPERTY(QString appId MEMBER appId_ NOTIFY formChanged)
+  Q_PROPERTY(bool replace MEMBER replace_ NOTIFY formChanged)
+  // The form's state, worked out together.
+  Q_PROPERTY(QString fileName READ fileName NOTIFY formChanged)
+  Q_PROPERTY(QString fileError READ fileError NOTIFY formChanged)
+  Q_PROPERTY(QString passwordError READ passwordError NOTIFY formChanged)
+  Q_PROPERTY(QString submitError READ submitError NOTIFY formChanged)
+  Q_PROPERTY(bool busy READ busy NOTIFY formChanged)
+  Q_PROPERTY(bool hidePasswords READ hidePasswords WRITE setHidePasswords NOTIFY formChanged)
+
+ public:
+  explicit KeystoreImportController(QObject* parent = nullptr);
+
+  StoreBuildController* controller() const { return controller_; }
+  void setController(StoreBuildController* controller);
+  void setTarget(const QString& appId, bool replace);
+  QString fileName() const { return fileName_; }
+  QString fileError() const { return fileError_; }
+  QString passwordError() const { return passwordError_; }
+  QString submitError() const { return submitError_; }
+  bool busy() const { return busy_; }
+  bool hidePasswords() const { return hidePasswords_; }
+  void setHidePasswords(bool hide);
+
+  QCoro::Task<> pick();
+  /// The passwords exactly as typed; sent, never kept.
+  QCoro::Task<> submit(QString storePassword, QString keyPassword, QString alias);
+  Q_INVOKABLE void requestPick();
+  Q_INVOKABLE void requestSubmit(const QString& storePassword, const QString& keyPassword, const QString& alias);
+
+ signals:
+  void formChanged();
+  /// The key was imported: the sheet closes with true.
+  void imported();
+
+ private:
+  QPointer<StoreBuildController> controller_;
+  QString appId_;
+  bool replace_ = false;
+  QString fileName_;
+  QByteArray bytes_;
+  QString fileError_;
+  QString passwordError_;
+  QString submitError_;
+  bool busy_ = false;
+  bool hidePasswords_ = true;
+};
+
+}  // namespace tavro

@@ -1,0 +1,218 @@
+// The app wizard, the key section and the store-app guide offscreen against
+// the fake service, pushed through the store-build pages: the rail from 900
+// wide and "Step n of total" below it, Next refused under the name, the
+// steps' keys, the key step's section (created key behind its dialog, the
+// import sheet's refusals), the check step's checklist, and the guide's
+// copy values.
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include "demo/store_builds.h"
+#include "l10n/app_localizations.h"
+#include "store_builds/app_wizard_controller.h"
+#include "store_builds/build_files.h"
+#include "store_builds/keystore_section_controller.h"
+#include "store_builds/store_build_controller.h"
+#include "support/api_test_support.h"
+#include "support/notice_spy.h"
+#include "support/qml_window.h"
+#include "support/screen_fixture.h"
+#include "support/screen_test.h"
+
+using namespace tavro;
+using namespace tavro::storebuild;
+
+namespace {
+
+const char* const kPages = R"(
+    property StoreBuildController controller
+    property alias pages: pages
+    StoreBuildPages {
+        id: pages
+        anchors.fill: parent
+        controller: window.controller
+        home: Component { StoreAccountsScreen {} }
+    }
+    SnackBar {}
+)";
+
+class AwsPicker {
+ public:
+  AwsPicker() : saved_(buildFilePicker) {
+    buildFilePicker = [this](BuildFileKind) -> QCoro::Task<std::optional<BuildPickedFile>> {
+      std::optional<BuildPickedFile> next;
+      if (!files.isEmpty()) next = files.takeFirst();
+      co_return next;
+    };
+  }
+  ~AwsPicker() { buildFilePicker = saved_; }
+  QList<BuildPickedFile> files;
+
+ private:
+  BuildFilePicker saved_;
+};
+
+struct AwsFixture {
+  fake::FakeService svc;
+  std::unique_ptr<test::TestClient> client;
+  std::unique_ptr<StoreBuildController> controller;
+  std::unique_ptr<test::QmlWindow> w;
+
+  explicit AwsFixture(int width = 1000, int height = 900) {
+    (void)svc.start();
+    svc.installService();
+    client = test::clientFor(test::baseOf(svc));
+    client->setToken(QStringLiteral("demo-token"));
+    controller = std::make_unique<StoreBuildController>(*client, false);
+    (void)test::finish(controller->load());
+    w = std::make_unique<test::QmlWindow>(test::themedWindow(width, height, kPages),
+                                          QVariantMap{{"controller", QVariant::fromValue(controller.get())}});
+  }
+  ~AwsFixture() {
+    w.reset();
+    controller.reset();
+    test::settle();
+  }
+  QObject* pages() const { return w->window->property("pages").value<QObject*>(); }
+  QQuickItem* top() const { return pages()->property("currentItem").value<QQuickItem*>(); }
+  QQuickItem* item(const QString& name) const { return w->item(name); }
+  bool shown(const QString& name) const {
+    QQuickItem* found = item(name);
+    return found && found->isVisible() && found->width() > 0;
+  }
+  bool click(const QString& name) { return test::clickItem(w->window->contentItem(), name); }
+  BuildAppWizardController* wizard() const { return top()->property("wizard").value<BuildAppWizardController*>(); }
+  QQuickItem* pushWizard(const QVariantMap& properties) {
+    QMetaObject::invokeMethod(pages(), "pushAppWizard", Q_ARG(QVariant, properties), Q_ARG(QVariant, QVariant()));
+    return top();
+  }
+  size_t count(const char* method, const std::string& path) const {
+    return test::countRequests(svc, path, [method](const fake::Request& r) { return r.method == method; });
+  }
+};
+
+}  // namespace
+
+class TestAppWizardScreens : public tavro::test::ScreenTest {
+  Q_OBJECT
+
+ public:
+  TestAppWizardScreens() : ScreenTest(QStringLiteral("en"), Motion::Still) {}
+
+ private slots:
+  void theRailShowsFrom900_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("rail");
+    QTest::newRow("narrow") << 700 << false;
+    QTest::newRow("wide") << 1000 << true;
+  }
+  void theRailShowsFrom900() {
+    QFETCH(int, width);
+    QFETCH(bool, rail);
+    AwsFixture f(width, 900);
+    f.pushWizard({{"initialName", "Maze"}, {"userName", "Zoé"}});
+    QTRY_VERIFY(f.shown("etape-identity"));
+    QCOMPARE(f.shown("rail-identity"), rail);
+    QCOMPARE(f.shown("etape-numero"), !rail);
+    QCOMPARE(f.item("etape-numero")->property("text").toString(), QStringLiteral("Step 1 of 6"));
+    // Before the record exists the rail's rows cannot be tapped.
+    if (rail) QVERIFY(!f.item("rail-identity")->isEnabled());
+  }
+
+  void nextShowsTheNameErrorAndThenSaves() {
+    AwsFixture f;
+    f.pushWizard({{"initialName", ""}});
+    QTRY_VERIFY(f.shown("champ-nom"));
+    QVERIFY(f.click("etape-suivante"));
+    QTRY_VERIFY(f.shown("champ-nom-erreur"));
+    QCOMPARE(f.item("champ-nom-erreur")->property("text").toString(), QStringLiteral("Give your app a name."));
+    QCOMPARE(f.count("POST", "/api/build/apps"), size_t(0));
+    QQuickItem* name = f.item("champ-nom");
+    name->setProperty("text", QStringLiteral("Maze"));
+    QMetaObject::invokeMethod(name, "textEdited");
+    QCOMPARE(f.wizard()->name(), QStringLiteral("Maze"));
+    QCOMPARE(f.item("champ-identifiant-android")->property("text").toString(), QStringLiteral("com.monapp.maze"));
+    QVERIFY(f.click("etape-suivante"));
+    QTRY_VERIFY(f.shown("etape-look"));
+    QCOMPARE(f.count("POST", "/api/build/apps"), size_t(1));
+    QVERIFY(f.shown("choisir-icone"));
+    QVERIFY(f.item("choisir-icone")->isEnabled());
+    QVERIFY(f.shown("icone-absente"));
+    QVERIFY(f.click("rail-identity"));
+    QTRY_VERIFY(f.shown("etape-identity"));
+  }
+
+  void theKeyStepCreatesAKeyBehindItsDialog() {
+    AwsFixture f;
+    f.pushWizard({{"initialName", "Maze"}});
+    BuildAppWizardController* wizard = f.wizard();
+    QTRY_VERIFY(wizard->ready());
+    for (int i = 0; i < 4; ++i) QVERIFY(test::finish(wizard->next()).value);
+    QTRY_VERIFY(f.shown("cle-absente"));
+    QVERIFY(f.click("creer-cle"));
+    QTRY_VERIFY(f.shown("cle-creee-plus-tard"));
+    QTRY_VERIFY(f.shown("cle-presente"));
+    QVERIFY(!f.item("remplacer-cle")->isEnabled());
+    QVERIFY(f.click("cle-creee-plus-tard"));
+    QTRY_VERIFY(f.item("remplacer-cle")->isEnabled());
+  }
+
+  void theImportSheetRefusesWrongFilesAndPasswords() {
+    AwsPicker picker;
+    picker.files = {{QStringLiteral("upload.jks"), QByteArray("jks"), {}},
+                    {QStringLiteral("upload.p12"), QByteArray("p12"), {}}};
+    AwsFixture f;
+    {
+      std::lock_guard lock(f.svc.state().lock());
+      f.svc.state().slot<fake::StoreBuildDemo>().keyStorePassword = "right";
+    }
+    f.pushWizard({{"initialName", "Maze"}});
+    BuildAppWizardController* wizard = f.wizard();
+    QTRY_VERIFY(wizard->ready());
+    for (int i = 0; i < 4; ++i) QVERIFY(test::finish(wizard->next()).value);
+    QTRY_VERIFY(f.shown("importer-cle"));
+    QVERIFY(f.click("importer-cle"));
+    QTRY_VERIFY(f.shown("fichier-p12"));
+    QVERIFY(f.click("fichier-p12"));
+    QTRY_VERIFY(f.shown("fichier-p12-erreur"));
+    QCOMPARE(f.item("fichier-p12-erreur")->property("text").toString(), QStringLiteral("Choose a .p12 or .pfx file."));
+    QVERIFY(f.click("fichier-p12"));
+    QTRY_VERIFY(!f.shown("fichier-p12-erreur"));
+    f.item("mot-de-passe-magasin")->setProperty("text", QStringLiteral("wrong"));
+    QVERIFY(f.click("valider-import-cle"));
+    QTRY_VERIFY(f.shown("import-cle-erreur"));
+    QCOMPARE(f.item("import-cle-erreur")->property("body").toString(),
+             QStringLiteral("This key couldn't be opened. Check the file and the passwords."));
+    f.item("mot-de-passe-magasin")->setProperty("text", QStringLiteral("right"));
+    QVERIFY(f.click("valider-import-cle"));
+    QTRY_VERIFY(f.shown("cle-presente"));
+    // The sheet and its passwords are gone.
+    QTRY_VERIFY(!f.item("mot-de-passe-magasin"));
+  }
+
+  void theCheckStepShowsTheChecklist() {
+    AwsFixture f;
+    f.pushWizard({{"appId", "7"}});
+    BuildAppWizardController* wizard = f.wizard();
+    QTRY_VERIFY(wizard->ready());
+    QVERIFY(f.click("rail-check"));
+    QTRY_VERIFY(f.shown("carte-verification"));
+    QTRY_VERIFY(wizard->hasChecklist());
+    QCOMPARE(f.count("POST", "/api/build/apps/7/check"), size_t(1));
+  }
+
+  void theStoreAppGuideHasTheValuesToCopy() {
+    AwsFixture f;
+    ChecklistActionsController guide;
+    guide.setController(f.controller.get());
+    const QVariantMap values = guide.storeAppGuide(QStringLiteral("7"), QStringLiteral("google"));
+    QCOMPARE(values.value("name").toString(), QStringLiteral("Café Crème"));
+    QCOMPARE(values.value("language").toString(), QStringLiteral("Français"));
+    QCOMPARE(values.value("identifier").toString(), QStringLiteral("com.cafecreme.app"));
+    QCOMPARE(guide.storeAppGuide(QStringLiteral("7"), QStringLiteral("apple")).value("identifier").toString(), QString());
+  }
+};
+
+TAVRO_APP_TEST_MAIN(TestAppWizardScreens)
+#include "tst_app_wizard_screens.moc"
