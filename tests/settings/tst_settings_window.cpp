@@ -167,8 +167,7 @@ class TestSettingsWindow : public tavro::test::ScreenTest {
     SettingsScreen s(1200, 800);
     QVERIFY(s.push(QStringLiteral("billing")));
     QCOMPARE(s.state()->selected(), QStringLiteral("billing"));
-    QTRY_VERIFY(s.visible(QStringLiteral("section-a-venir-billing")) ||
-                s.item(QStringLiteral("section-a-venir-billing")));
+    QTRY_VERIFY(s.visible(QStringLiteral("section-forfait")) || s.item(QStringLiteral("section-forfait")));
     QVERIFY(s.press(QStringLiteral("section-data")));
     QCOMPARE(s.state()->selected(), QStringLiteral("data"));
     QTRY_VERIFY(s.visible(QStringLiteral("section-donnees")));

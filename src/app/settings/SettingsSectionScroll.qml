@@ -55,13 +55,13 @@ Flickable {
                 case "language": return languagePage
                 case "account": return accountPage
                 case "data": return dataPage
+                case "usage": return usagePage
+                case "billing": return billingPage
                 // STAND-IN seams, one per section still to come.
                 case "capabilities": return standInPage
                 case "connectors": return standInPage
                 case "device": return standInPage
                 case "messaging": return standInPage
-                case "usage": return standInPage
-                case "billing": return standInPage
                 case "organization": return standInPage
                 case "support": return standInPage
                 default: return null
@@ -75,5 +75,7 @@ Flickable {
     Component { id: languagePage; LanguageSection { host: scroll.host } }
     Component { id: accountPage; AccountSection { host: scroll.host } }
     Component { id: dataPage; DataSection { host: scroll.host } }
+    Component { id: usagePage; UsageSection { host: scroll.host } }
+    Component { id: billingPage; BillingSection { host: scroll.host } }
     Component { id: standInPage; SettingsSectionStandIn { section: scroll.section } }
 }

@@ -1,0 +1,19 @@
+import QtQuick
+import QtQuick.Layouts
+import Tavro
+
+// The compact usage meter the sidebar's account panel shows for the session
+// window and the week.
+UsageMeter {
+    id: gauge
+
+    property alias chat: gaugeState.chat
+    /// "window" or "week".
+    property alias period: gaugeState.period
+    property alias label: gaugeState.label
+
+    compact: true
+    view: gaugeState.view
+
+    UsageGaugeController { id: gaugeState }
+}

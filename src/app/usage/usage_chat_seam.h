@@ -1,0 +1,37 @@
+#pragma once
+// What the usage and plan pages read of, and ask from, the session's chat
+// state: one place, so that a change in how the chat state is split touches
+// only this file.
+
+#include <QList>
+#include <QMetaObject>
+#include <QPointer>
+#include <functional>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+#include "models/usage.h"
+#include "models/user.h"
+
+class QObject;
+
+namespace tavro {
+
+class ChatController;
+class SessionController;
+
+namespace usage_chat {
+
+/// The usage record, when loaded.
+std::optional<Usage> usage(const ChatController* chat);
+/// The plan that applies (the usage's, the account's, else by sign-in kind).
+Plan currentPlan(const SessionController* session, const ChatController* chat);
+/// Asks for the usage again and waits for it; never fails.
+QCoro::Task<> refreshUsage(QPointer<ChatController> chat);
+/// Calls `onChange` after every change of the usage or of the account.
+QList<QMetaObject::Connection> follow(ChatController* chat, SessionController* session, QObject* receiver,
+                                      std::function<void()> onChange);
+
+}  // namespace usage_chat
+}  // namespace tavro
