@@ -18,31 +18,31 @@ const QLatin1String kBaseStyle(
     R"(<style>html,body{margin:0}body{font:16px/1.5 system-ui,-apple-system,"Segoe UI",sans-serif;)"
     R"(color:#1a1a1a;background:#fff}</style>)");
 
-constexpr auto kCaseless = QRegularExpression::CaseInsensitiveOption;
+constexpr auto kTagCaseless = QRegularExpression::CaseInsensitiveOption;
 
 /// A page has an html or body tag; anything else is a fragment.
 const QRegularExpression& pageTagPattern() {
-  static const QRegularExpression pattern(QStringLiteral(R"(<(?:html|body)[\s>])"), kCaseless);
+  static const QRegularExpression pattern(QStringLiteral(R"(<(?:html|body)[\s>])"), kTagCaseless);
   return pattern;
 }
 const QRegularExpression& viewportPattern() {
-  static const QRegularExpression pattern(QStringLiteral(R"(name=["']viewport)"), kCaseless);
+  static const QRegularExpression pattern(QStringLiteral(R"(name=["']viewport)"), kTagCaseless);
   return pattern;
 }
 /// A real head tag, not <header>.
 const QRegularExpression& headPattern() {
-  static const QRegularExpression pattern(QStringLiteral(R"(<head(?:\s[^>]*)?>)"), kCaseless);
+  static const QRegularExpression pattern(QStringLiteral(R"(<head(?:\s[^>]*)?>)"), kTagCaseless);
   return pattern;
 }
 /// A doctype preceded only by white space. Anything else there (a comment
 /// the browser may close earlier than it looks, a stray character) is parsed
 /// before the doctype and may already run a script.
 const QRegularExpression& leadingDoctypePattern() {
-  static const QRegularExpression pattern(QStringLiteral(R"(^[\t\n\f\r ]*<!doctype[^>]*>)"), kCaseless);
+  static const QRegularExpression pattern(QStringLiteral(R"(^[\t\n\f\r ]*<!doctype[^>]*>)"), kTagCaseless);
   return pattern;
 }
 const QRegularExpression& doctypePattern() {
-  static const QRegularExpression pattern(QStringLiteral("<!doctype"), kCaseless);
+  static const QRegularExpression pattern(QStringLiteral("<!doctype"), kTagCaseless);
   return pattern;
 }
 

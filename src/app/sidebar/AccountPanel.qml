@@ -38,19 +38,19 @@ ColumnLayout {
         Layout.rightMargin: 6
         spacing: 10
 
-        UsageGaugeStandIn {
+        UsageGauge {
             objectName: "jauge-fenetre"
             Layout.fillWidth: true
+            chat: panel.sidebarState.chat
+            period: "window"
             label: panel.l10n.usageWindow
-            loaded: panel.sidebarState.usageLoaded
-            percent: panel.sidebarState.windowPercent
         }
-        UsageGaugeStandIn {
+        UsageGauge {
             objectName: "jauge-semaine"
             Layout.fillWidth: true
+            chat: panel.sidebarState.chat
+            period: "week"
             label: panel.l10n.usageWeek
-            loaded: panel.sidebarState.usageLoaded
-            percent: panel.sidebarState.weekPercent
         }
     }
 
