@@ -5,8 +5,7 @@ import Tavro
 
 // The row under the composer's field: attach, deep research, active
 // connectors, the tier pill (accounts) or the character counter (guests),
-// the microphone and send. Voice mode needs dictation, which this platform
-// does not offer, so it has no place here yet.
+// the microphone, voice mode (only where dictation is offered) and send.
 RowLayout {
     id: row
     objectName: "composerActions"
@@ -84,6 +83,8 @@ RowLayout {
         Accessible.checked: row.composer.listening
         onClicked: row.micClicked()
     }
+
+    VoiceModeButton { chat: row.chat }
 
     ComposerSendButton {
         composer: row.composer

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include "speech/speech_dictation.h"
+
 namespace tavro {
 
 namespace {
@@ -19,6 +21,7 @@ class UnavailableComposerDictation final : public ComposerDictation {
 }  // namespace
 
 ComposerDictation* ComposerDictation::shared() {
+  if (SpeechDictation* speech = SpeechDictation::instance()) return speech;
   static auto* service = new UnavailableComposerDictation(QCoreApplication::instance());
   return service;
 }

@@ -1,5 +1,7 @@
 #include "main/app_objects.h"
 
+#include "speech/voice_mode_screen_controller.h"
+
 #include <QGuiApplication>
 #include <QPointer>
 #include <QQmlApplicationEngine>
@@ -117,9 +119,11 @@ void installChatFactory(AppObjects& o) {
   });
 }
 
-/// Read-aloud.
+/// Read-aloud and dictation (no recogniser on this platform).
 void makeVoiceServices(AppObjects& o) {
   o.readAloud = std::make_unique<TtsReadAloud>();
+  o.dictation = std::make_unique<SpeechDictation>(*o.preferences, std::make_unique<NullRecognizer>());
+  VoiceModeScreenController::setAppSession(o.session.get());
 }
 
 /// The root and the interface: the splash shows while the session is unknown.
@@ -162,6 +166,7 @@ QCoro::Task<> startApp(AppObjects& o, QQmlApplicationEngine* engine, StartOption
   makeVoiceServices(o);
   startInterface(o, engine);
   o.updates->start();
+  o.dictation->probe();
   followForeground(o);
   DeepLinks::start();
   QCoro::Task<> restoring = o.session->restore();

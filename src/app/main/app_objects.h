@@ -11,6 +11,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "api/client_identity.h"
+#include "speech/speech_dictation.h"
 #include "standins/app_stand_ins.h"
 #include "models/user.h"
 
@@ -51,6 +52,7 @@ struct AppObjects {
   AppPlatform platform;
   std::unique_ptr<DeviceController> device;
   std::unique_ptr<TtsReadAloud> readAloud;
+  std::unique_ptr<SpeechDictation> dictation;
   std::unique_ptr<TavroApp> root;
 
   AppObjects();

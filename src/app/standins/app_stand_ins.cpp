@@ -8,14 +8,6 @@
 
 namespace tavro {
 
-namespace {
-QPointer<TtsReadAloud> gReadAloudInstance;
-}  // namespace
-
-TtsReadAloud::TtsReadAloud(QObject* parent) : QObject(parent) { gReadAloudInstance = this; }
-TtsReadAloud::~TtsReadAloud() = default;
-TtsReadAloud* TtsReadAloud::instance() { return gReadAloudInstance; }
-
 std::unique_ptr<UpdateController> UpdateController::forApi(ApiClient& api, ClientIdentity identity,
                                                            Preferences& preferences) {
   (void)preferences;  // the dismissed versions, once the checks land

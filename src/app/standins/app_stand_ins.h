@@ -1,6 +1,6 @@
 #pragma once
 // STAND-INS for neighbours that later work replaces, each under the name and
-// with the interface that start-up uses: read-aloud, the update
+// with the interface that start-up uses: the update
 // controller, the window, links and the platform description.
 
 #include <QObject>
@@ -10,37 +10,12 @@
 #include "api/client_identity.h"
 #include "device/platform_kind.h"
 #include "models/json.h"
+#include "speech/read_aloud.h"
 
 namespace tavro {
 
 class ApiClient;
 class Preferences;
-
-/// The app-wide read-aloud service: never available yet. The reply's
-/// read-aloud control reaches it through `instance()` and follows `changed`.
-class TtsReadAloud : public QObject {
-  Q_OBJECT
- public:
-  explicit TtsReadAloud(QObject* parent = nullptr);
-  ~TtsReadAloud() override;
-  /// The one made at start-up, or null.
-  static TtsReadAloud* instance();
-  /// Without it no read-aloud control is shown.
-  bool available() const { return false; }
-  /// The utterance registered under this key is being spoken.
-  bool isSpeaking(const QString& key) const {
-    (void)key;
-    return false;
-  }
-  /// Stops when this key is speaking, else speaks the text under the key.
-  void toggle(const QString& key, const QString& text, const QString& language) {
-    (void)key, (void)text, (void)language;
-  }
-
- signals:
-  /// Availability or the utterance being spoken changed.
-  void changed();
-};
 
 /// Follows the client's update signals; the only one that lifts the
 /// update-required state.

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+namespace tavro {
+Q_DECLARE_LOGGING_CATEGORY(lcSpeech)  ///< "tavro.speech": read-aloud, dictation, voice mode
+}

@@ -1,0 +1,82 @@
+#include "speech/tts_engine.h"
+
+#include <QLocale>
+#include <QTextToSpeech>
+#include <stdexcept>
+
+namespace tavro {
+
+namespace {
+
+// Tags compare without regard to case or to "_" against "-".
+QString normalTag(QString tag) { return tag.replace(QLatin1Char('_'), QLatin1Char('-')).toLower(); }
+
+class QtTtsEngine final : public TtsEngine {
+ public:
+  QtTtsEngine() {
+    speech_ = new QTextToSpeech(this);
+    // The speech daemon's engine fails without its daemon; flite speaks on its own.
+    if (speech_->state() == QTextToSpeech::Error && QTextToSpeech::availableEngines().contains(QStringLiteral("flite"))) {
+      delete speech_;
+      speech_ = new QTextToSpeech(QStringLiteral("flite"), this);
+    }
+    connect(speech_, &QTextToSpeech::stateChanged, this, &QtTtsEngine::onState);
+  }
+
+  QCoro::Task<bool> setLanguage(QString tag) override {
+    // Only a language the engine lists: QTextToSpeech takes any locale silently.
+    const QString wanted = normalTag(tag);
+    const bool bare = !wanted.contains(QLatin1Char('-'));
+    for (const QLocale& locale : speech_->availableLocales()) {
+      const QString name = normalTag(locale.bcp47Name());
+      const QString full = normalTag(locale.name());
+      if (name == wanted || full == wanted || (bare && full.section(QLatin1Char('-'), 0, 0) == wanted)) {
+        speech_->setLocale(locale);
+        co_return true;
+      }
+    }
+    co_return false;
+  }
+
+  QCoro::Task<> speak(QString text) override {
+    if (speech_->state() == QTextToSpeech::Error) throw std::runtime_error("text-to-speech engine unusable");
+    stopping_ = false;
+    speech_->say(text);
+    co_return;
+  }
+
+  QCoro::Task<> stop() override {
+    stopping_ = true;
+    speech_->stop();
+    co_return;
+  }
+
+ private:
+  void onState(QTextToSpeech::State state) {
+    if (state == QTextToSpeech::Speaking) {
+      wasSpeaking_ = true;
+      return;
+    }
+    if (state == QTextToSpeech::Error) {
+      wasSpeaking_ = false;
+      emit interrupted();
+      return;
+    }
+    if (state == QTextToSpeech::Ready && wasSpeaking_) {
+      wasSpeaking_ = false;
+      // A stop of ours reads as Speaking -> Ready too; it is not an end of speech.
+      if (std::exchange(stopping_, false)) return;
+      emit utteranceDone();
+    }
+  }
+
+  QTextToSpeech* speech_ = nullptr;
+  bool wasSpeaking_ = false;
+  bool stopping_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<TtsEngine> makePlatformTtsEngine() { return std::make_unique<QtTtsEngine>(); }
+
+}  // namespace tavro
