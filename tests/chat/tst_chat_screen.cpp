@@ -34,6 +34,8 @@
 #include "support/screen_test.h"
 #include "support/test_support.h"
 #include "theme/theme_controller.h"
+#include "speech/fake_tts_engine.h"
+#include "speech/read_aloud.h"
 
 using tavro::ChatScreenController;
 using tavro::test::ChatFixture;
@@ -602,6 +604,22 @@ class TestChatScreen : public tavro::test::ScreenTest {
     QVERIFY(visibleOnScreen(findItem(f.item(QStringLiteral("chatHeader")), QStringLiteral("starConversation"))));
     QVERIFY(f.chat.chat->composer()->text().isEmpty());
     QVERIFY2(warnings.warnings().isEmpty(), qPrintable(warnings.warnings().join(QLatin1Char('\n'))));
+  }
+
+  // A reply read aloud stops when another conversation opens, not when the
+  // open one changes.
+  void readAloudStopsWhenAnotherConversationOpens() {
+    ScreenFixture f(1280);
+    tavro::test::TtsScript script;
+    tavro::TtsReadAloud voice([&script] { return std::make_unique<tavro::test::FakeTtsEngine>(script); });
+    QVERIFY(f.chat.sendAndWait(QStringLiteral("hello")));
+    const QString replyKey = f.chat.keys().last();
+    QCoro::waitFor(voice.speak(replyKey, QStringLiteral("One.\n\nTwo."), QStringLiteral("en")));
+    QCOMPARE(voice.speakingKey(), replyKey);
+    QVERIFY(f.chat.sendAndWait(QStringLiteral("again")));
+    QCOMPARE(voice.speakingKey(), replyKey);
+    QVERIFY(tavro::test::finish(f.chat.chat->opener()->openConversation(QStringLiteral("c_1"))).value);
+    QTRY_VERIFY(voice.speakingKey().isEmpty());
   }
 
   void streamingNotifiesTheStreamingMessageOnly() {

@@ -128,8 +128,11 @@ void ChatScreenController::resetPanelWidth() {
 
 void ChatScreenController::onChatChanged() {
   if (!chat_) return;
-  // Read-aloud stops here when another conversation opens, once it speaks.
-  if (chat_->currentId() != lastId_) lastId_ = chat_->currentId();
+  // A reply read aloud stops when another conversation opens.
+  if (chat_->currentId() != lastId_) {
+    lastId_ = chat_->currentId();
+    if (TtsReadAloud* voice = TtsReadAloud::instance(); voice && !voice->speakingKey().isEmpty()) (void)voice->stop();
+  }
   syncPanel();
 }
 

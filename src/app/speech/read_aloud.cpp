@@ -29,6 +29,7 @@ TtsReadAloud::TtsReadAloud(TtsEngineFactory factory, QObject* parent)
 }
 
 TtsReadAloud::~TtsReadAloud() {
+  if (gReadAloud == this) gReadAloud = nullptr;
   ++generation_;
   speakingKey_.clear();
   if (engine_) {
