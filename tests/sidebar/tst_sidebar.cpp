@@ -187,10 +187,12 @@ class TestSidebar : public tavro::test::ScreenTest {
     QQuickItem* field = f.in(QStringLiteral("sidebarDocked"), QStringLiteral("recherche"));
     QVERIFY(field);
     field->forceActiveFocus();
+    // The usage gauges keep their own minute timers.
+    const int others = f.clock->active();
     f.type(QStringLiteral("cafe"));
     QCOMPARE(f.chat.chat->conversations()->searchQuery(), QStringLiteral("cafe"));
     // One timer of the delay, nothing asked yet.
-    QCOMPARE(f.clock->active(), 1);
+    QCOMPARE(f.clock->active(), others + 1);
     QVERIFY(f.clock->pending(tavro::ConversationListController::kSearchDelay));
     QCOMPARE(f.searches(), size_t(0));
     QCOMPARE(f.clock->advance(tavro::ConversationListController::kSearchDelay), 1);

@@ -6,6 +6,7 @@
 
 #include "chat/chat_testing.h"
 #include "chat/composer_state.h"
+#include "guest/guest_limits_controller.h"
 #include "chat/reply_session_controller.h"
 #include "speech/chat_voice_conversation.h"
 
@@ -44,7 +45,7 @@ class TestChatVoiceConversation : public QObject {
     QFETCH(bool, sent);
     ChatFixture f = limitedChat(true);
     QVERIFY(tavro::test::finish(f.chat->init()).done);
-    QCOMPARE(f.chat->messageCharacterLimit(), qint64(kMaxChars));
+    QCOMPARE(f.chat->guestLimits()->messageCharacterLimit(), qint64(kMaxChars));
     f.chat->composer()->setText(typed);
     ChatVoiceConversation bridge(f.chat.get());
     const QString utterance(length, QLatin1Char('a'));

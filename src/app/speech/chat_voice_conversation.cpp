@@ -76,7 +76,7 @@ QCoro::Task<VoiceSendOutcome> ChatVoiceConversation::send(QString text) {
     GuestLimitsController* limits = chat_->guestLimits();
     if (limits->guestBlock(tavroNow()) || limits->conversationFull())
       co_return VoiceSendOutcome::failure(VoiceError::limit);
-    if (utterance.size() > chat_->messageCharacterLimit()) {
+    if (utterance.size() > chat_->guestLimits()->messageCharacterLimit()) {
       // Typed text is never replaced.
       if (chat_->composer()->text().trimmed().isEmpty()) chat_->composer()->setText(utterance);
       co_return VoiceSendOutcome::failure(VoiceError::tooLong);
