@@ -1,0 +1,33 @@
+#pragma once
+// The way from a reply's automation card to the tasks page: the card asks,
+// the chat screen (which owns the pages) answers by pushing the page.
+// App-wide; QML singleton "AutomationsRoute".
+
+#include <QtQml/qqmlregistration.h>
+
+#include <QObject>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace tavro {
+
+class AutomationsRoute : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+
+ public:
+  // No default argument: the engine must take the instance from create().
+  explicit AutomationsRoute(QObject* parent);
+  static AutomationsRoute* instance();
+  static AutomationsRoute* create(QQmlEngine*, QJSEngine*);
+
+  Q_INVOKABLE void requestManage() { emit manageRequested(); }
+
+ signals:
+  /// The tasks page is asked for.
+  void manageRequested();
+};
+
+}  // namespace tavro
