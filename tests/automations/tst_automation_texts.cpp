@@ -7,6 +7,7 @@
 #include "chat/message_row.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
+#include "l10n/languages.h"
 #include "models/chat_message.h"
 
 using namespace tavro;
@@ -53,9 +54,9 @@ class TestAutomationTexts : public QObject {
   void weekdaysInTheLanguage() {
     QCOMPARE(weekdayLabel(l10n(), 1), QStringLiteral("Monday"));
     QCOMPARE(weekdayLabel(l10n(), 9, true), QStringLiteral("Sun"));
-    L10n french(QStringLiteral("fr"));
-    QCOMPARE(weekdayLabel(*french.l10n(), 3), QStringLiteral("mercredi"));
-    QCOMPARE(automationTimeLabel(*french.l10n(), AutomationSchedule({.time = QStringLiteral("07:05")})),
+    const std::unique_ptr<AppLocalizations> french = lookupAppLocalizations(QLocale(QStringLiteral("fr")));
+    QCOMPARE(weekdayLabel(*french, 3), QStringLiteral("mercredi"));
+    QCOMPARE(automationTimeLabel(*french, AutomationSchedule({.time = QStringLiteral("07:05")})),
              QStringLiteral("07:05"));
   }
 

@@ -78,7 +78,7 @@ class TestAutomationsScreen : public QObject {
     TasksFixture f([mode](fake::FakeService& svc) {
       svc.on("GET", "/api/automations", [mode](const fake::Request&) {
         if (mode->load() == 1) return fake::Response::error(500, "boom");
-        return fake::Response::json(tasksAnswer({taskWith("a1", {{"running", mode->load() == 0}})}));
+        return fake::Response::json(tasksAnswer(Json::array({taskWith("a1", {{"running", mode->load() == 0}})})));
       });
     });
     f.screen->start();
@@ -132,7 +132,7 @@ class TestAutomationsScreen : public QObject {
     QFETCH(QStringList, menu);
     const Json extra = Json::parse(automation.toStdString());
     TasksFixture f([&](fake::FakeService& svc) {
-      svc.on("GET", "/api/automations", fake::Response::json(tasksAnswer({taskWith("a1", extra)})));
+      svc.on("GET", "/api/automations", fake::Response::json(tasksAnswer(Json::array({taskWith("a1", extra)}))));
     });
     f.screen->start();
     QTRY_COMPARE(f.screen->body(), AutomationsController::Body::List);

@@ -43,6 +43,7 @@ Rectangle {
         TextButton {
             objectName: "carte-tache-gerer"
             Layout.alignment: Qt.AlignLeft
+            visible: AutomationsRoute.answered
             text: card.l10n.automationCardManage
             onClicked: AutomationsRoute.requestManage()
         }

@@ -9,7 +9,7 @@ import Tavro
 // goes.
 Rectangle {
     id: page
-    objectName: "page-automations"
+    objectName: "ecran-taches"
 
     property ChatController chat: null
     signal back()
@@ -41,7 +41,7 @@ Rectangle {
         anchors.margins: 12
         spacing: 8
         ToolButton {
-            objectName: "retourPage"
+            objectName: "taches-retour"
             Accessible.name: page.l10n.back
             onClicked: page.back()
             TavroIcon { anchors.centerIn: parent; name: "back"; size: 22; color: Theme.ink; rightToLeft: page.LayoutMirroring.enabled }

@@ -1,6 +1,7 @@
 #include "automations/automations_route.h"
 
 #include <QCoreApplication>
+#include <QMetaMethod>
 #include <QPointer>
 #include <QQmlEngine>
 
@@ -12,6 +13,16 @@ AutomationsRoute* AutomationsRoute::instance() {
   static QPointer<AutomationsRoute> route;
   if (!route) route = new AutomationsRoute(QCoreApplication::instance());
   return route;
+}
+
+void AutomationsRoute::connectNotify(const QMetaMethod& signal) {
+  if (signal != QMetaMethod::fromSignal(&AutomationsRoute::manageRequested)) return;
+  if (++listeners_ == 1) emit answeredChanged();
+}
+
+void AutomationsRoute::disconnectNotify(const QMetaMethod& signal) {
+  if (signal != QMetaMethod::fromSignal(&AutomationsRoute::manageRequested)) return;
+  if (--listeners_ == 0) emit answeredChanged();
 }
 
 AutomationsRoute* AutomationsRoute::create(QQmlEngine*, QJSEngine*) {

@@ -8,7 +8,7 @@ import Tavro
 // Escape, on back and when the session is no longer signed in.
 Rectangle {
     id: page
-    objectName: "page-memory"
+    objectName: "ecran-memoire"
 
     property ChatController chat: null
     property SessionController session: null
@@ -37,7 +37,7 @@ Rectangle {
         anchors.margins: 12
         spacing: 8
         ToolButton {
-            objectName: "retourPage"
+            objectName: "memoire-retour"
             Accessible.name: page.l10n.back
             onClicked: page.back()
             TavroIcon { anchors.centerIn: parent; name: "back"; size: 22; color: Theme.ink; rightToLeft: page.LayoutMirroring.enabled }

@@ -19,7 +19,7 @@ Rectangle {
     property ChatController chat: null
     signal back()
 
-    readonly property bool real: (key === "build" && session !== null)
+    readonly property bool builtPage: (key === "build" && session !== null)
                                  || ((key === "automations" || key === "memory") && chat !== null)
 
     readonly property AppLocalizations l10n: L10n.l10n
@@ -27,7 +27,7 @@ Rectangle {
     color: Theme.background
     focus: true
     Keys.onEscapePressed: page.back()
-    Component.onCompleted: if (!real) forceActiveFocus()
+    Component.onCompleted: if (!builtPage) forceActiveFocus()
 
     Loader {
         anchors.fill: parent
@@ -58,7 +58,7 @@ Rectangle {
     }
 
     RowLayout {
-        visible: !page.real
+        visible: !page.builtPage
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
