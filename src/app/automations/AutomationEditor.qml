@@ -104,7 +104,7 @@ Rectangle {
                 font: Theme.uiFont(14)
                 KeyNavigation.priority: KeyNavigation.BeforeItem
                 KeyNavigation.tab: titleField
-                onTextChanged: if (length > AutomationEditorController.kPromptCap) remove(AutomationEditorController.kPromptCap, length)
+                onTextChanged: if (length > 4000) remove(4000, length)
             }
             Text { Layout.alignment: Qt.AlignRight; text: promptField.length + " / 4000"; font: Theme.uiFont(11); color: Theme.inkMuted }
 
