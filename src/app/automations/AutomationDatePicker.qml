@@ -18,7 +18,7 @@ AppDialog {
     signal chosen(date day)
 
     readonly property AppLocalizations l10n: L10n.l10n
-    readonly property var locale: Qt.locale(l10n.localeName)
+    readonly property var calendarLocale: Qt.locale(l10n.localeName)
 
     function openOn(day) {
         shownYear = day.getFullYear()
@@ -58,7 +58,7 @@ AppDialog {
             Text {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
-                text: dialog.locale.standaloneMonthName(dialog.shownMonth, Locale.LongFormat) + " " + dialog.shownYear
+                text: dialog.calendarLocale.standaloneMonthName(dialog.shownMonth, Locale.LongFormat) + " " + dialog.shownYear
                 textFormat: Text.PlainText
                 font: Theme.uiFont(15, 600)
                 color: Theme.ink
@@ -100,7 +100,7 @@ AppDialog {
                 enabled: offered
                 opacity: model.month === dialog.shownMonth ? 1 : 0
                 implicitHeight: 36
-                Accessible.name: dialog.locale.toString(model.date, Locale.LongFormat)
+                Accessible.name: dialog.calendarLocale.toString(model.date, Locale.LongFormat)
                 onClicked: { dialog.close(); dialog.chosen(model.date) }
                 contentItem: Text {
                     text: cell.model.day

@@ -13,7 +13,7 @@ ItemDelegate {
     property string title
     property string summary
     property string statusLabel
-    property bool highlighted: false
+    property bool statusHighlighted: false
     property bool dimmed: false
     property bool reminder: false
     property string nextRun
@@ -71,7 +71,7 @@ ItemDelegate {
             Flow {
                 Layout.fillWidth: true
                 spacing: 6
-                AutomationPill { objectName: "tache-statut"; label: tile.statusLabel; highlighted: tile.highlighted }
+                AutomationPill { objectName: "tache-statut"; label: tile.statusLabel; highlighted: tile.statusHighlighted }
                 AutomationPill { visible: tile.reminder; label: tile.l10n.automationReminderBadge; highlighted: false }
             }
             Text {

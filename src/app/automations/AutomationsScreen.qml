@@ -221,7 +221,7 @@ Rectangle {
                     required property string title
                     required property string summary
                     required property string statusLabel
-                    required property bool highlighted
+                    required property bool statusHighlighted
                     required property bool dimmed
                     required property bool reminder
                     required property string nextRun

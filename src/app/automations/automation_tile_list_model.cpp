@@ -9,7 +9,7 @@ AutomationTileListModel::AutomationTileListModel(QObject* parent) : RecordListMo
 
 QHash<int, QByteArray> AutomationTileListModel::roleNames() const {
   return {{IdRole, "automationId"},     {TitleRole, "title"},         {SummaryRole, "summary"},
-          {StatusLabelRole, "statusLabel"}, {HighlightedRole, "highlighted"}, {DimmedRole, "dimmed"},
+          {StatusLabelRole, "statusLabel"}, {HighlightedRole, "statusHighlighted"}, {DimmedRole, "dimmed"},
           {ReminderRole, "reminder"},   {NextRunRole, "nextRun"},     {LastRunRole, "lastRun"},
           {LastRunProblemRole, "lastRunProblem"}, {ExcerptRole, "excerpt"}};
 }

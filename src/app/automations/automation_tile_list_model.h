@@ -20,7 +20,7 @@ class AutomationTileListModel : public RecordListModel<Automation> {
     TitleRole,                  ///< "title"
     SummaryRole,                ///< "summary": the schedule in words
     StatusLabelRole,            ///< "statusLabel"
-    HighlightedRole,            ///< "highlighted": the status pill stands out
+    HighlightedRole,            ///< "statusHighlighted": the status pill stands out
     DimmedRole,                 ///< "dimmed": drawn at 70 % opacity
     ReminderRole,               ///< "reminder"
     NextRunRole,                ///< "nextRun": empty for none
