@@ -522,6 +522,7 @@ class TestChatScreen : public tavro::test::ScreenTest {
     QTest::addColumn<QString>("key");
     QTest::newRow("settings") << QStringLiteral("settings");
     QTest::newRow("memory") << QStringLiteral("memory");
+    QTest::newRow("tasks") << QStringLiteral("automations");
     QTest::newRow("store build") << QStringLiteral("build");
   }
 

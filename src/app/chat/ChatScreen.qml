@@ -205,7 +205,7 @@ Item {
             SidebarPageStandIn {
                 key: pageHost.key
                 title: pageHost.title
-                session: screen.session
+                session: screen.session; chat: screen.chat
                 onBack: pageHost.active = false
             }
         }

@@ -243,7 +243,7 @@ ColumnLayout {
                 }
                 DelegateChoice {
                     roleValue: MessagePartListModel.AutomationCardsPart
-                    ReplyPartStandIn {
+                    AutomationCardsView { row: root.row; width: parent.width
                         anchors.left: parent.left
                         objectName: "automatisations-" + root.controller.key
                     }

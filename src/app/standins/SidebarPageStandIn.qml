@@ -3,9 +3,9 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro
 
-// STAND-IN for the pages the sidebar leads to until they land (settings,
-// memory, tasks): the page's title and a back button over the chat screen.
-// The store-build entry ("build") is real: it shows StoreBuildEntry.
+// STAND-IN for the pages the sidebar leads to until they land: the page's
+// title and a back button over the chat screen. The store-build entry
+// ("build"), the tasks ("automations") and memory ("memory") pages are real.
 Rectangle {
     id: page
     objectName: "page-" + key
@@ -15,14 +15,19 @@ Rectangle {
     property string title
     /// The signed-in session, for the store-build entry.
     property SessionController session: null
+    /// The chat state, for the tasks and memory pages.
+    property ChatController chat: null
     signal back()
+
+    readonly property bool builtPage: (key === "build" && session !== null)
+                                 || ((key === "automations" || key === "memory") && chat !== null)
 
     readonly property AppLocalizations l10n: L10n.l10n
 
     color: Theme.background
     focus: true
     Keys.onEscapePressed: page.back()
-    Component.onCompleted: if (key !== "build" || !session) forceActiveFocus()
+    Component.onCompleted: if (!builtPage) forceActiveFocus()
 
     Loader {
         anchors.fill: parent
@@ -33,8 +38,27 @@ Rectangle {
         }
     }
 
+    Loader {
+        anchors.fill: parent
+        active: page.key === "automations" && page.chat !== null
+        sourceComponent: AutomationsScreen {
+            chat: page.chat
+            onBack: page.back()
+        }
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: page.key === "memory" && page.chat !== null
+        sourceComponent: MemoryScreen {
+            chat: page.chat
+            session: page.session
+            onBack: page.back()
+        }
+    }
+
     RowLayout {
-        visible: page.key !== "build" || page.session === null
+        visible: !page.builtPage
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top

@@ -91,6 +91,26 @@ void seed(AccountContent& a, const std::string& host) {
                  {"content", "Tient un café à Lyon."},
                  {"created_at", isoAgo(9000)},
                  {"updated_at", isoAgo(9000)}}};
+
+  a.automations = {{{"id", "auto_1"},
+                    {"title", "Revue de presse"},
+                    {"prompt", "Résume l'actualité de la restauration à Lyon."},
+                    {"kind", "task"},
+                    {"schedule", {{"frequency", "daily"}, {"time", "08:00"}}},
+                    {"status", "active"},
+                    {"notify_email", true},
+                    {"next_run_at", isoAgo(-600)},
+                    {"conversation_id", "c_1"},
+                    {"running", false},
+                    {"last_run", {{"at", isoAgo(840)}, {"status", "ok"}, {"excerpt", "Trois ouvertures cette semaine."}}}},
+                   {{"id", "auto_2"},
+                    {"title", "Commander le café"},
+                    {"prompt", "Penser à commander le café vert."},
+                    {"kind", "reminder"},
+                    {"schedule", {{"frequency", "weekly"}, {"time", "09:30"}, {"weekdays", {1, 4}}}},
+                    {"status", "paused"},
+                    {"notify_email", false},
+                    {"running", false}}};
 }
 
 }  // namespace
@@ -109,6 +129,8 @@ bool eraseById(std::vector<Json>& list, const std::string& id) {
 }
 
 std::string isoNow() { return isoAgo(0); }
+
+std::string isoInMinutes(int minutes) { return isoAgo(-minutes); }
 
 std::string textOf(const Json& body, const char* key, const std::string& fallback) {
   if (!body.is_object()) return fallback;

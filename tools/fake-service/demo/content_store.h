@@ -18,6 +18,8 @@ struct AccountContent {
   std::vector<Json> projects;
   std::map<std::string, std::vector<Json>> projectFiles;  // by project id
   std::vector<Json> memories;
+  /// Automations, a running one with the list reads left under "_reads".
+  std::vector<Json> automations;
   std::vector<Json> publications;
   /// Server previews by id, with the reads each has had under "_reads".
   std::map<std::string, Json> serverPreviews;
@@ -40,6 +42,8 @@ struct ContentStore {
   int previewReadyAfter = 2;
   /// What a started preview turns into: "ready" or "failed".
   std::string previewOutcome = "ready";
+  /// List reads during which a started automation run stays running.
+  int automationRunReads = 3;
 };
 
 using AccountHandler = std::function<Response(AccountContent&, const Request&)>;
@@ -53,6 +57,8 @@ Json* findById(std::vector<Json>& list, const std::string& id);
 bool eraseById(std::vector<Json>& list, const std::string& id);
 /// The current time as the service writes it.
 std::string isoNow();
+/// A time that many minutes from now, as the service writes it.
+std::string isoInMinutes(int minutes);
 /// "text" of a JSON body's key when it is a text, else `fallback`.
 std::string textOf(const Json& body, const char* key, const std::string& fallback = {});
 std::string trimmed(const std::string& text);

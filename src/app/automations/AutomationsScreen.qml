@@ -1,0 +1,291 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tavro
+
+// The tasks page: the intro card, then progress, the first load's error, the
+// empty state or the tasks; their menu, the deletion's confirmation and the
+// editor over the page. It leaves on Escape, on back and when its chat state
+// goes.
+Rectangle {
+    id: page
+    objectName: "ecran-taches"
+
+    property ChatController chat: null
+    signal back()
+
+    readonly property AppLocalizations l10n: L10n.l10n
+    readonly property alias controller: tasks
+
+    color: Theme.background
+    focus: true
+    Keys.onEscapePressed: page.back()
+    Component.onCompleted: { forceActiveFocus(); tasks.start() }
+
+    AutomationsController {
+        id: tasks
+        chat: page.chat
+        onLeave: page.back()
+    }
+
+    function edit(id) {
+        editorHost.automationId = id
+        editorHost.active = true
+    }
+
+    RowLayout {
+        id: header
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 12
+        spacing: 8
+        ToolButton {
+            objectName: "taches-retour"
+            Accessible.name: page.l10n.back
+            onClicked: page.back()
+            TavroIcon { anchors.centerIn: parent; name: "back"; size: 22; color: Theme.ink; rightToLeft: page.LayoutMirroring.enabled }
+            FocusRing { control: parent }
+        }
+        Label {
+            Layout.fillWidth: true
+            text: page.l10n.automationsTitle
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            horizontalAlignment: Text.AlignLeft
+            font: Theme.uiFont(18, 600)
+            color: Theme.ink
+        }
+        ToolButton {
+            objectName: "nouvelle-tache"
+            visible: tasks.mayAdd
+            Accessible.name: page.l10n.automationEditorNew
+            onClicked: page.edit("")
+            TavroIcon { anchors.centerIn: parent; name: "plus"; size: 20; color: Theme.ink }
+            PlainToolTip { visible: parent.hovered; text: page.l10n.automationEditorNew }
+            FocusRing { control: parent }
+        }
+    }
+
+    Flickable {
+        id: scroller
+        anchors.top: header.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        contentWidth: width
+        contentHeight: Math.max(height + 1, column.implicitHeight + 40)
+        clip: true
+        ScrollBar.vertical: ScrollBar { }
+        onDragEnded: if (contentY < -64) tasks.load(true)
+
+        ColumnLayout {
+            id: column
+            x: (scroller.width - width) / 2
+            y: 12
+            width: Math.min(scroller.width - 32, 680)
+            spacing: 12
+
+            // Intro card.
+            Rectangle {
+                Layout.fillWidth: true
+                implicitHeight: intro.implicitHeight + 32
+                radius: 16
+                color: Theme.surface
+                border.color: Theme.line
+                RowLayout {
+                    id: intro
+                    anchors.fill: parent
+                    anchors.margins: 16
+                    spacing: 12
+                    Rectangle {
+                        Layout.alignment: Qt.AlignTop
+                        width: 36; height: 36; radius: 10
+                        color: Theme.accentSoft
+                        TavroIcon { anchors.centerIn: parent; name: "clock"; size: 18; color: Theme.accent }
+                    }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 6
+                        Text {
+                            Layout.fillWidth: true
+                            text: page.l10n.automationsIntro
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            horizontalAlignment: Text.AlignLeft
+                            font: Theme.uiFont(14)
+                            color: Theme.ink
+                        }
+                        Text {
+                            objectName: "taches-usage"
+                            Layout.fillWidth: true
+                            visible: tasks.usageText !== ""
+                            text: tasks.usageText
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            horizontalAlignment: Text.AlignLeft
+                            font: Theme.uiFont(12)
+                            color: Theme.inkMuted
+                        }
+                        Text {
+                            objectName: "taches-avis"
+                            Layout.fillWidth: true
+                            visible: tasks.noticeText !== ""
+                            text: tasks.noticeText
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            horizontalAlignment: Text.AlignLeft
+                            font: Theme.uiFont(13, 500)
+                            color: Theme.accent
+                        }
+                    }
+                }
+            }
+
+            BusyIndicator {
+                Layout.alignment: Qt.AlignHCenter
+                visible: tasks.body === AutomationsController.Progress
+                running: visible
+                implicitWidth: 28
+                implicitHeight: 28
+            }
+
+            ColumnLayout {
+                objectName: "taches-erreur"
+                Layout.fillWidth: true
+                visible: tasks.body === AutomationsController.Error
+                spacing: 8
+                Text {
+                    Layout.fillWidth: true
+                    text: tasks.errorText
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
+                    font: Theme.uiFont(14)
+                    color: Theme.danger
+                }
+                TextButton {
+                    objectName: "taches-reessayer"
+                    Layout.alignment: Qt.AlignHCenter
+                    text: page.l10n.retry
+                    onClicked: tasks.load(false)
+                }
+            }
+
+            // Empty state.
+            Rectangle {
+                objectName: "taches-vide"
+                Layout.fillWidth: true
+                visible: tasks.body === AutomationsController.Empty
+                implicitHeight: empty.implicitHeight + 48
+                radius: 16
+                color: Theme.surface
+                border.color: Theme.line
+                ColumnLayout {
+                    id: empty
+                    anchors.fill: parent
+                    anchors.margins: 24
+                    spacing: 10
+                    TavroIcon { Layout.alignment: Qt.AlignHCenter; name: "clock"; size: 28; color: Theme.accent }
+                    Text {
+                        Layout.fillWidth: true
+                        text: page.l10n.automationsEmptyTitle
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        horizontalAlignment: Text.AlignHCenter
+                        font: Theme.uiFont(19, 600)
+                        color: Theme.ink
+                    }
+                    Text {
+                        Layout.fillWidth: true
+                        text: page.l10n.automationsEmptyDetail
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        horizontalAlignment: Text.AlignHCenter
+                        font: Theme.uiFont(14)
+                        color: Theme.inkMuted
+                    }
+                    PrimaryButton {
+                        objectName: "taches-creer"
+                        Layout.alignment: Qt.AlignHCenter
+                        visible: tasks.mayAdd
+                        text: page.l10n.automationEditorNew
+                        onClicked: page.edit("")
+                    }
+                }
+            }
+
+            Repeater {
+                model: tasks.tiles
+                AutomationTile {
+                    required property string automationId
+                    required property string title
+                    required property string summary
+                    required property string statusLabel
+                    required property bool statusHighlighted
+                    required property bool dimmed
+                    required property bool reminder
+                    required property string nextRun
+                    required property string lastRun
+                    required property bool lastRunProblem
+                    required property string excerpt
+                    Layout.fillWidth: true
+                    onClicked: page.edit(automationId)
+                    onMenuRequested: menu.show(automationId)
+                }
+            }
+        }
+    }
+
+    AdaptiveSheet {
+        id: menu
+        objectName: "tache-menu"
+        property string automationId
+        property var actions: []
+        function show(id) {
+            automationId = id
+            actions = tasks.menuActions(id)
+            open()
+        }
+        function choose(action) {
+            close()
+            const id = automationId
+            if (action === "open") tasks.openConversation(id)
+            else if (action === "edit") page.edit(id)
+            else if (action === "delete") confirm.ask()
+            else tasks.act(id, action)
+        }
+        ColumnLayout {
+            width: parent ? parent.width : 0
+            spacing: 2
+            Item { implicitHeight: 8 }
+            MenuRow { objectName: "tache-ouvrir"; visible: menu.actions.indexOf("open") >= 0; Layout.fillWidth: true; glyph: "chat"; label: page.l10n.automationOpenConversation; onTapped: menu.choose("open") }
+            MenuRow { objectName: "tache-lancer"; visible: menu.actions.indexOf("run") >= 0; Layout.fillWidth: true; glyph: "up"; label: page.l10n.automationRunNow; onTapped: menu.choose("run") }
+            MenuRow { objectName: "tache-modifier"; Layout.fillWidth: true; glyph: "pen"; label: page.l10n.automationEdit; onTapped: menu.choose("edit") }
+            MenuRow { objectName: "tache-pause"; visible: menu.actions.indexOf("pause") >= 0; Layout.fillWidth: true; glyph: "stop"; label: page.l10n.automationPause; onTapped: menu.choose("pause") }
+            MenuRow { objectName: "tache-reprendre"; visible: menu.actions.indexOf("resume") >= 0; Layout.fillWidth: true; glyph: "retry"; label: page.l10n.automationResume; onTapped: menu.choose("resume") }
+            MenuRow { objectName: "tache-supprimer"; Layout.fillWidth: true; glyph: "trash"; destructive: true; label: page.l10n.deleteLabel; onTapped: menu.choose("delete") }
+            Item { implicitHeight: 8 }
+        }
+    }
+
+    SettingsConfirmDialog {
+        id: confirm
+        objectName: "tache-supprimer-confirmation"
+        title: page.l10n.automationDeleteTitle
+        body: page.l10n.automationDeleteBody
+        confirmLabel: page.l10n.deleteLabel
+        onAnswered: (yes) => { if (yes) tasks.remove(menu.automationId) }
+    }
+
+    Loader {
+        id: editorHost
+        property string automationId
+        anchors.fill: parent
+        active: false
+        sourceComponent: AutomationEditor {
+            Component.onCompleted: tasks.prepareEditor(editorState, editorHost.automationId)
+            onClosed: editorHost.active = false
+            onSavedTask: { editorHost.active = false; tasks.editorSaved() }
+        }
+    }
+}

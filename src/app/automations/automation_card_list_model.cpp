@@ -1,0 +1,44 @@
+#include "automations/automation_card_list_model.h"
+
+#include "automations/automation_texts.h"
+#include "l10n/app_localizations.h"
+
+namespace tavro {
+
+QString automationCardHeadline(const AutomationCard& card) {
+  const AppLocalizations& l10n = AppLocalizations::of();
+  if (card.isUpdate()) return l10n.automationCardUpdated();
+  return card.isReminder() ? l10n.automationCardReminderCreated() : l10n.automationCardCreated();
+}
+
+AutomationCardListModel::AutomationCardListModel(QObject* parent) : RecordListModel(parent) {}
+
+void AutomationCardListModel::setRow(MessageRow* row) {
+  if (row_ == row) return;
+  if (row_) disconnect(row_, nullptr, this, nullptr);
+  row_ = row;
+  if (row) connect(row, &MessageRow::messageChanged, this, &AutomationCardListModel::follow);
+  emit rowChanged();
+  follow();
+}
+
+void AutomationCardListModel::follow() { assign(row_ ? row_->message().automations() : QList<AutomationCard>()); }
+
+QHash<int, QByteArray> AutomationCardListModel::roleNames() const {
+  return {{IdRole, "cardId"}, {HeadlineRole, "headline"}, {TitleRole, "title"}, {SummaryRole, "summary"},
+          {NextRunRole, "nextRun"}};
+}
+
+QVariant AutomationCardListModel::roleData(const AutomationCard& card, int role) const {
+  const AppLocalizations& l10n = AppLocalizations::of();
+  switch (role) {
+    case IdRole: return card.id();
+    case HeadlineRole: return automationCardHeadline(card);
+    case TitleRole: return card.title();
+    case SummaryRole: return automationScheduleSummary(l10n, card.schedule());
+    case NextRunRole: return card.nextRunAt() ? l10n.automationNextRun(automationWhen(l10n, *card.nextRunAt())) : QString();
+    default: return {};
+  }
+}
+
+}  // namespace tavro

@@ -1,0 +1,28 @@
+#include "memory/memory_tile_list_model.h"
+
+#include "l10n/app_localizations.h"
+#include "util/format.h"
+
+namespace tavro {
+
+MemoryTileListModel::MemoryTileListModel(QObject* parent) : RecordListModel(parent) {}
+
+QHash<int, QByteArray> MemoryTileListModel::roleNames() const {
+  return {{IdRole, "memoryId"}, {ContentRole, "content"}, {AddedOnRole, "addedOn"}};
+}
+
+QVariant MemoryTileListModel::roleData(const Memory& memory, int role) const {
+  switch (role) {
+    case IdRole: return memory.id();
+    case ContentRole: return memory.content();
+    case AddedOnRole: {
+      const std::optional<QDateTime>& when = memory.updatedAt() ? memory.updatedAt() : memory.createdAt();
+      if (!when) return QString();
+      const AppLocalizations& l10n = AppLocalizations::of();
+      return l10n.memoryAddedOn(formatDateSkeleton(when->toLocalTime(), l10n.localeName(), QStringLiteral("yMMMd")));
+    }
+    default: return {};
+  }
+}
+
+}  // namespace tavro

@@ -1,0 +1,256 @@
+// The tasks screen's state: loading, the 5 s poll on a fake clock, the
+// tiles' words, actions and their outcomes, against the fake service.
+#include <QSignalSpy>
+#include <QTest>
+#include <atomic>
+
+#include "automations/automation_editor_controller.h"
+#include "automations/automations_controller.h"
+#include "chat/chat_controller.h"
+#include "demo/content_store.h"
+#include "fake_service.h"
+#include "l10n/app_localizations.h"
+#include "l10n/l10n.h"
+#include "main/preferences.h"
+#include "support/api_test_support.h"
+#include "support/manual_clock.h"
+#include "support/notice_spy.h"
+
+using namespace tavro;
+using namespace std::chrono_literals;
+
+namespace {
+
+Json tasksAnswer(const Json& automations, const Json& meta = {{"enabled", true}, {"limit", 5}, {"used", 1}}) {
+  return {{"data", automations}, {"meta", meta}};
+}
+
+Json taskWith(const std::string& id, const Json& extra) {
+  Json a = {{"id", id}, {"title", "Veille " + id}, {"prompt", "Résume"}, {"conversation_id", "c_1"}};
+  for (const auto& [k, v] : extra.items()) a[k] = v;
+  return a;
+}
+
+// The chat state over the demo service, and the screen's state over it.
+struct TasksFixture {
+  test::ManualClock clock;
+  fake::FakeService svc;
+  MemoryPreferences prefs;
+  std::unique_ptr<test::TestClient> api;
+  std::unique_ptr<ChatController> chat;
+  std::unique_ptr<AutomationsController> screen;
+
+  explicit TasksFixture(const std::function<void(fake::FakeService&)>& script = {}) {
+    static int round = 0;
+    svc.installService();
+    svc.on("GET", "/api/ai/features", fake::Response::json(Json::object()));
+    if (script) script(svc);
+    (void)svc.start();
+    api = test::clientFor(test::baseOf(svc));
+    api->setToken(QStringLiteral("tasks-%1").arg(++round));
+    chat = std::make_unique<ChatController>(*api, nullptr, false, prefs);
+    screen = std::make_unique<AutomationsController>();
+    screen->setChat(chat.get());
+  }
+  ~TasksFixture() {
+    screen.reset();
+    chat.reset();
+    test::settle();
+  }
+  size_t listReads() const { return svc.requestsTo("/api/automations").size(); }
+  QVariant role(int row, int role) const { return screen->tiles()->data(screen->tiles()->index(row), role); }
+};
+
+}  // namespace
+
+class TestAutomationsScreen : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<L10n> l10n_;
+
+ private slots:
+  void initTestCase() { l10n_ = std::make_unique<L10n>(QStringLiteral("en")); }
+
+  // Reloads every 5 s while a task runs, goes on after a failed reload, and
+  // stops once none runs.
+  void pollsWhileATaskRuns() {
+    auto mode = std::make_shared<std::atomic<int>>(0);
+    TasksFixture f([mode](fake::FakeService& svc) {
+      svc.on("GET", "/api/automations", [mode](const fake::Request&) {
+        if (mode->load() == 1) return fake::Response::error(500, "boom");
+        return fake::Response::json(tasksAnswer(Json::array({taskWith("a1", {{"running", mode->load() == 0}})})));
+      });
+    });
+    f.screen->start();
+    QTRY_COMPARE(f.screen->body(), AutomationsController::Body::List);
+    QTRY_VERIFY(f.screen->polling());
+    QCOMPARE(f.listReads(), size_t(1));
+
+    mode->store(1);
+    QCOMPARE(f.clock.advance(5s), 1);
+    QTRY_COMPARE(f.listReads(), size_t(2));
+    QTRY_VERIFY(f.screen->polling());
+    QCOMPARE(f.screen->body(), AutomationsController::Body::List);  // the failure is not shown
+    QVERIFY(f.screen->errorText().isEmpty());
+
+    mode->store(2);
+    QCOMPARE(f.clock.advance(4999ms), 0);
+    QCOMPARE(f.clock.advance(1ms), 1);
+    QTRY_COMPARE(f.listReads(), size_t(3));
+    QTRY_COMPARE(f.role(0, AutomationTileListModel::StatusLabelRole).toString(),
+                 AppLocalizations::of().automationStatusActive());
+    QVERIFY(!f.screen->polling());
+    QCOMPARE(f.clock.advance(60s), 0);
+    QCOMPARE(f.listReads(), size_t(3));
+  }
+
+  void tileWordsAndMenus_data() {
+    QTest::addColumn<QString>("automation");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<bool>("highlighted");
+    QTest::addColumn<bool>("dimmed");
+    QTest::addColumn<bool>("nextRunShown");
+    QTest::addColumn<QStringList>("menu");
+    const QString next = QStringLiteral(R"("next_run_at":"2030-01-07T08:00:00Z")");
+    QTest::newRow("running while paused")
+        << QStringLiteral(R"({"status":"paused","running":true,%1})").arg(next) << "Running…" << true << false
+        << false << QStringList{"open", "edit", "resume", "delete"};
+    QTest::newRow("unknown status") << QStringLiteral(R"({"status":"archived",%1})").arg(next) << "Active" << false
+                                    << true << false << QStringList{"open", "run", "edit", "delete"};
+    QTest::newRow("completed") << QStringLiteral(R"({"status":"completed",%1})").arg(next) << "Done" << false << true
+                               << false << QStringList{"open", "run", "edit", "delete"};
+    QTest::newRow("active") << QStringLiteral(R"({"status":"active",%1})").arg(next) << "Active" << true << false
+                            << true << QStringList{"open", "run", "edit", "pause", "delete"};
+  }
+
+  void tileWordsAndMenus() {
+    QFETCH(QString, automation);
+    QFETCH(QString, label);
+    QFETCH(bool, highlighted);
+    QFETCH(bool, dimmed);
+    QFETCH(bool, nextRunShown);
+    QFETCH(QStringList, menu);
+    const Json extra = Json::parse(automation.toStdString());
+    TasksFixture f([&](fake::FakeService& svc) {
+      svc.on("GET", "/api/automations", fake::Response::json(tasksAnswer(Json::array({taskWith("a1", extra)}))));
+    });
+    f.screen->start();
+    QTRY_COMPARE(f.screen->body(), AutomationsController::Body::List);
+    QCOMPARE(f.role(0, AutomationTileListModel::StatusLabelRole).toString(), label);
+    QCOMPARE(f.role(0, AutomationTileListModel::HighlightedRole).toBool(), highlighted);
+    QCOMPARE(f.role(0, AutomationTileListModel::DimmedRole).toBool(), dimmed);
+    QCOMPARE(!f.role(0, AutomationTileListModel::NextRunRole).toString().isEmpty(), nextRunShown);
+    QCOMPARE(f.screen->menuActions(QStringLiteral("a1")), menu);
+  }
+
+  void allowanceAndFirstLoadFailures_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("meta");
+    QTest::addColumn<int>("body");
+    QTest::addColumn<bool>("mayAdd");
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<bool>("error");
+    QTest::newRow("enabled, limit 0") << 200 << R"({"enabled":true,"limit":0,"used":0})"
+                                      << int(AutomationsController::Body::Empty) << false
+                                      << AppLocalizations::of().automationsLimitReached(0) << false;
+    QTest::newRow("not enabled") << 200 << R"({"enabled":false,"limit":3,"used":0})"
+                                 << int(AutomationsController::Body::Empty) << false
+                                 << AppLocalizations::of().automationsUnavailable() << false;
+    QTest::newRow("room left") << 200 << R"({"enabled":true,"limit":3,"used":1})"
+                               << int(AutomationsController::Body::Empty) << true << QString() << false;
+    QTest::newRow("401 shows nothing") << 401 << "" << int(AutomationsController::Body::Empty) << false << QString()
+                                       << false;
+    QTest::newRow("500 shows the error") << 500 << "" << int(AutomationsController::Body::Error) << false
+                                         << QString() << true;
+  }
+
+  void allowanceAndFirstLoadFailures() {
+    QFETCH(int, status);
+    QFETCH(QString, meta);
+    QFETCH(int, body);
+    QFETCH(bool, mayAdd);
+    QFETCH(QString, notice);
+    QFETCH(bool, error);
+    TasksFixture f([&](fake::FakeService& svc) {
+      svc.on("GET", "/api/automations",
+             status == 200 ? fake::Response::json(tasksAnswer(Json::array(), Json::parse(meta.toStdString())))
+                           : fake::Response::error(status, "refused", "Refused"));
+    });
+    f.screen->start();
+    QTRY_VERIFY(f.screen->body() != AutomationsController::Body::Progress);
+    QCOMPARE(int(f.screen->body()), body);
+    QCOMPARE(f.screen->mayAdd(), mayAdd);
+    QCOMPARE(f.screen->noticeText(), notice);
+    QCOMPARE(!f.screen->errorText().isEmpty(), error);
+    QVERIFY(f.screen->usageText().isEmpty() == (!mayAdd));
+  }
+
+  // "Run now" on the demo service: the tile is replaced at once and says so.
+  void runNowReplacesTheTile() {
+    TasksFixture f;
+    test::NoticeSpy notices;
+    f.screen->start();
+    QTRY_COMPARE(f.screen->body(), AutomationsController::Body::List);
+    QCOMPARE(f.screen->tiles()->find(QStringLiteral("auto_1"))->running(), false);
+    f.screen->act(QStringLiteral("auto_1"), QStringLiteral("run"));
+    QTRY_VERIFY(f.screen->tiles()->find(QStringLiteral("auto_1"))->running());
+    QTRY_VERIFY(notices.texts.contains(AppLocalizations::of().automationRunStarted()));
+    QCOMPARE(AppLocalizations::of().automationRunStarted(),
+             QStringLiteral("Task started: the result will arrive in its conversation."));
+    QTRY_VERIFY(f.screen->polling());
+  }
+
+  void failedDeletionSaysSoInItsOwnWords() {
+    TasksFixture f([](fake::FakeService& svc) {
+      svc.on("DELETE", "/api/automations/auto_1", fake::Response::error(500, "boom", "Boom"));
+    });
+    test::NoticeSpy notices;
+    f.screen->start();
+    QTRY_COMPARE(f.screen->body(), AutomationsController::Body::List);
+    const int rows = f.screen->tiles()->rowCount();
+    f.screen->remove(QStringLiteral("auto_1"));
+    QTRY_COMPARE(notices.failures.size(), 1);
+    const QString text = notices.failures.front().message();
+    QVERIFY2(text.startsWith(QStringLiteral("The task could not be deleted.")), qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("conversation")));
+    QCOMPARE(f.screen->tiles()->rowCount(), rows);
+  }
+
+  // A reply that created a task reloads the open page silently; the page
+  // leaves when the chat state goes.
+  void followsTheChatState() {
+    TasksFixture f;
+    f.screen->start();
+    QTRY_COMPARE(f.screen->body(), AutomationsController::Body::List);
+    QCOMPARE(f.listReads(), size_t(1));
+    QSignalSpy views(f.screen.get(), &AutomationsController::viewChanged);
+    emit f.chat->automationsRevisionChanged();
+    QTRY_COMPARE(f.listReads(), size_t(2));
+    QTRY_VERIFY(!views.isEmpty());
+    QCOMPARE(f.screen->body(), AutomationsController::Body::List);
+
+    QSignalSpy leave(f.screen.get(), &AutomationsController::leave);
+    f.chat.reset();
+    QCOMPARE(leave.size(), 1);
+    f.screen->act(QStringLiteral("auto_1"), QStringLiteral("run"));  // no chat state: nothing is sent
+    QCOMPARE(f.svc.requestsTo("/api/automations/auto_1/run").size(), size_t(0));
+  }
+
+  void editorTakesTheTileAndTimeZone() {
+    TasksFixture f;
+    f.screen->start();
+    QTRY_COMPARE(f.screen->body(), AutomationsController::Body::List);
+    AutomationEditorController editor;
+    f.screen->prepareEditor(&editor, QStringLiteral("auto_2"));
+    QVERIFY(editor.editing());
+    QVERIFY(editor.reminder());
+    QCOMPARE(editor.frequency(), QStringLiteral("weekly"));
+    QVERIFY(editor.timezoneNote().contains(QStringLiteral("Europe/Paris")));
+    AutomationEditorController fresh;
+    f.screen->prepareEditor(&fresh, QString());
+    QVERIFY(!fresh.editing());
+  }
+};
+
+QTEST_GUILESS_MAIN(TestAutomationsScreen)
+#include "tst_automations_screen.moc"

@@ -1,0 +1,148 @@
+// The memory screen's state over a signed-in demo session: loading newest
+// first, deletions put back on a refusal, the dialog's length, the switch
+// and the reload that a memory event in the chat brings.
+#include <QSignalSpy>
+#include <QTest>
+
+#include "chat/chat_controller.h"
+#include "l10n/app_localizations.h"
+#include "api/memory_api.h"
+#include "memory/memory_controller.h"
+#include "support/notice_spy.h"
+#include "support/screen_fixture.h"
+
+using namespace tavro;
+
+namespace {
+
+struct MemoryFixture : test::SessionFixture {
+  std::unique_ptr<ChatController> chat;
+  std::unique_ptr<MemoryController> screen;
+
+  explicit MemoryFixture(const std::function<void(fake::FakeService&)>& script = {}) {
+    if (script) script(svc);
+    (void)test::finish(session->login(QStringLiteral("demo@tavro.app"), QStringLiteral("demo-password"), {}));
+    chat = std::make_unique<ChatController>(*api, nullptr, false, prefs);
+    screen = std::make_unique<MemoryController>();
+    screen->setChat(chat.get());
+    screen->setSession(session.get());
+  }
+  ~MemoryFixture() {
+    screen.reset();
+    chat.reset();
+  }
+  QStringList contents() const {
+    QStringList out;
+    for (const Memory& m : screen->tiles()->records()) out << m.content();
+    return out;
+  }
+  size_t listReads() const { return svc.requestsTo("/api/memories").size(); }
+};
+
+}  // namespace
+
+class TestMemoryScreen : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<L10n> l10n_;
+
+ private slots:
+  void initTestCase() { l10n_ = std::make_unique<L10n>(QStringLiteral("en")); }
+
+  void loadsNewestFirstAndReloadsOnAMemoryEvent() {
+    MemoryFixture f;
+    QCOMPARE(f.screen->heading(), QStringLiteral("No memories"));
+    f.screen->start();
+    QCOMPARE(f.screen->body(), MemoryController::Body::Progress);
+    QTRY_COMPARE(f.screen->body(), MemoryController::Body::List);
+    QCOMPARE(f.contents(), (QStringList{"Tient un café à Lyon.", "Préfère les réponses courtes."}));
+    QCOMPARE(f.screen->heading(), QStringLiteral("2 memories"));
+
+    // A reply saved a memory: the open page reloads without progress.
+    QVERIFY(test::finish(MemoryApi(*f.api).createMemory(QStringLiteral("Joue du piano."))).value);
+    QList<MemoryController::Body> bodies;
+    connect(f.screen.get(), &MemoryController::viewChanged, this, [&] { bodies << f.screen->body(); });
+    emit f.chat->memoryRevisionChanged();
+    QTRY_COMPARE(f.contents().size(), 3);
+    QVERIFY(!bodies.contains(MemoryController::Body::Progress));
+    QCOMPARE(f.contents().front(), QStringLiteral("Joue du piano."));
+  }
+
+  void failedDeletePutsTheMemoryBackAndNamesIt() {
+    MemoryFixture f([](fake::FakeService& svc) {
+      svc.on("DELETE", "/api/memories/mem_2", fake::Response::error(500, "boom", "Boom"));
+      svc.on("DELETE", "/api/memories", fake::Response::error(500, "boom", "Boom"));
+    });
+    test::NoticeSpy notices;
+    f.screen->start();
+    QTRY_COMPARE(f.screen->body(), MemoryController::Body::List);
+    const QStringList before = f.contents();
+    f.screen->remove(QStringLiteral("mem_2"));
+    QCOMPARE(f.contents(), QStringList{"Préfère les réponses courtes."});  // gone at once
+    QTRY_COMPARE(notices.failures.size(), 1);
+    QCOMPARE(f.contents(), before);
+    const QString text = notices.failures.front().message();
+    QVERIFY2(text.contains(QStringLiteral("Tient un café à Lyon.")), qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("conversation")));
+
+    f.screen->clearAll();
+    QTRY_COMPARE(notices.failures.size(), 2);
+    QVERIFY(notices.failures.back().message().startsWith(QStringLiteral("The memories could not be deleted.")));
+    QCOMPARE(f.contents(), before);
+  }
+
+  void addEditAndClear() {
+    MemoryFixture f;
+    f.screen->start();
+    QTRY_COMPARE(f.screen->body(), MemoryController::Body::List);
+    f.screen->add(QStringLiteral("   "));
+    f.screen->edit(QStringLiteral("mem_1"), QStringLiteral("Préfère les réponses courtes."));
+    f.screen->add(QStringLiteral("  Aime le thé. "));
+    QTRY_COMPARE(f.contents().size(), 3);
+    QCOMPARE(f.contents().front(), QStringLiteral("Aime le thé."));
+    QCOMPARE(f.svc.requestsTo("/api/memories/mem_1").size(), size_t(0));  // unchanged: nothing sent
+    f.screen->edit(QStringLiteral("mem_1"), QStringLiteral("Préfère les réponses longues."));
+    QTRY_VERIFY(f.contents().contains(QStringLiteral("Préfère les réponses longues.")));
+    f.screen->clearAll();
+    QTRY_COMPARE(f.screen->body(), MemoryController::Body::Empty);
+    QVERIFY(!f.screen->hasItems());
+  }
+
+  void dialogLengthFollowsTheServiceLimit() {
+    MemoryFixture f([](fake::FakeService& svc) {
+      svc.on("GET", "/api/ai/features", fake::Response::json({{"limits", {{"memory_max_chars", 1200}}}}));
+    });
+    QCOMPARE(f.screen->maxLength(), 500);
+    QSignalSpy changed(f.screen.get(), &MemoryController::maxLengthChanged);
+    QVERIFY(test::finish(f.chat->conversations()->loadFeatures()).value);
+    QCOMPARE(f.screen->maxLength(), 1200);
+    QVERIFY(!changed.isEmpty());
+  }
+
+  // Without the capability there is no switch and memory counts as on; once
+  // the account reports it off, the switch shows it off.
+  void switchFollowsTheAccount() {
+    MemoryFixture f;
+    QVERIFY(!f.screen->switchShown());
+    QVERIFY(f.screen->memoryEnabled());
+    f.screen->setEnabled(false);
+    QVERIFY(f.screen->switching());
+    QTRY_VERIFY(!f.screen->switching());
+    QVERIFY(f.screen->switchShown());
+    QVERIFY(!f.screen->memoryEnabled());
+    const std::vector<fake::Request> patches = f.svc.requestsTo("/api/me");
+    QVERIFY(std::any_of(patches.begin(), patches.end(), [](const fake::Request& r) {
+      return r.method == "PATCH" && r.body == R"({"capabilities":{"memory":false}})";
+    }));
+  }
+
+  void leavesWhenTheSessionEnds() {
+    MemoryFixture f;
+    QSignalSpy leave(f.screen.get(), &MemoryController::leave);
+    QVERIFY(test::finish(f.session->logout()).value);
+    QVERIFY(!leave.isEmpty());
+  }
+};
+
+QTEST_MAIN(TestMemoryScreen)
+#include "tst_memory_screen.moc"
