@@ -27,14 +27,20 @@ Item {
     readonly property alias pane: paneState
     readonly property alias sidebarState: sidebarState
 
-    /// Opens a page the sidebar leads to; the pages not built yet are stand-ins.
+    /// Opens a page the sidebar leads to.
     function pushPage(key, title) {
         pageHost.key = key
         pageHost.title = title
         pageHost.active = true
     }
-    /// The memory screen (a stand-in until it is built), from the sidebar and from a reply's memory sheet.
+    /// The memory screen, from the sidebar and from a reply's memory sheet.
     function openMemory() { pushPage("memory", screen.l10n.capabilityMemory) }
+
+    // A reply's task card leads to the tasks screen.
+    Connections {
+        target: AutomationsRoute
+        function onManageRequested() { screen.pushPage("automations", screen.l10n.automationsTitle) }
+    }
 
     ChatScreenController {
         id: screenState
