@@ -3,6 +3,8 @@
 #include "api/automation_api.h"
 #include "automations/automation_editor_controller.h"
 #include "automations/automation_texts.h"
+#include "chat/chat_controller.h"
+#include "chat/conversation_opener.h"
 #include "l10n/app_localizations.h"
 #include "main/notice_controller.h"
 #include "util/logging.h"
@@ -176,7 +178,7 @@ void AutomationsController::openConversation(const QString& id) {
   const QString conversationId = *automation->conversationId();
   QPointer<ChatController> chat = chat_;
   emit leave();
-  if (chat) chat->open(conversationId);
+  if (chat) chat->opener()->open(conversationId);
 }
 
 }  // namespace tavro
