@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include "l10n/app_localizations.h"
+#include "util/accent_free.h"
 
 namespace tavro::storebuild {
 
@@ -47,23 +48,6 @@ const QSet<QString>& freeMailDomains() {
   return domains;
 }
 
-QString unaccented(QChar c) {
-  switch (c.unicode()) {
-    case u'à': case u'â': case u'ä': case u'á': case u'ã': case u'å': return QStringLiteral("a");
-    case u'ç': return QStringLiteral("c");
-    case u'é': case u'è': case u'ê': case u'ë': return QStringLiteral("e");
-    case u'í': case u'ì': case u'î': case u'ï': return QStringLiteral("i");
-    case u'ñ': return QStringLiteral("n");
-    case u'ó': case u'ò': case u'ô': case u'ö': case u'õ': return QStringLiteral("o");
-    case u'ú': case u'ù': case u'û': case u'ü': return QStringLiteral("u");
-    case u'ý': case u'ÿ': return QStringLiteral("y");
-    case u'œ': return QStringLiteral("oe");
-    case u'æ': return QStringLiteral("ae");
-    case u'ß': return QStringLiteral("ss");
-    default: return QString(c);
-  }
-}
-
 }  // namespace
 
 bool isReservedIdentifierWord(const QString& lowerCasePart) { return reservedWords().contains(lowerCasePart); }
@@ -84,7 +68,7 @@ std::optional<IdentifierProblem> identifierProblem(const QString& identifier, bo
 QString identifierPart(const QString& text, const QString& fallback) {
   QString kept;
   for (const QChar c : text.toLower()) {
-    for (const QChar r : unaccented(c))
+    for (const QChar r : accentFree(c))
       if ((r >= u'a' && r <= u'z') || (r >= u'0' && r <= u'9')) kept.append(r);
   }
   if (kept.isEmpty()) return fallback;

@@ -2,29 +2,13 @@
 
 #include <QQuickItem>
 
+#include "util/accent_free.h"
 #include "util/file_export_io.h"
 #include "util/shown_names.h"
 
 namespace tavro {
 
 namespace {
-
-QString accentFree(QChar c) {
-  switch (c.unicode()) {
-    case u'à': case u'â': case u'ä': case u'á': case u'ã': case u'å': return QStringLiteral("a");
-    case u'ç': return QStringLiteral("c");
-    case u'é': case u'è': case u'ê': case u'ë': return QStringLiteral("e");
-    case u'í': case u'ì': case u'î': case u'ï': return QStringLiteral("i");
-    case u'ñ': return QStringLiteral("n");
-    case u'ó': case u'ò': case u'ô': case u'ö': case u'õ': return QStringLiteral("o");
-    case u'ú': case u'ù': case u'û': case u'ü': return QStringLiteral("u");
-    case u'ý': case u'ÿ': return QStringLiteral("y");
-    case u'œ': return QStringLiteral("oe");
-    case u'æ': return QStringLiteral("ae");
-    case u'ß': return QStringLiteral("ss");
-    default: return QString(c);
-  }
-}
 
 bool isSlugCharacter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9'); }
 
