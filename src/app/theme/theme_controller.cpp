@@ -20,7 +20,7 @@ ThemeController::ThemeController(QObject* parent) : QObject(parent) {
 }
 
 ThemeController* ThemeController::instance() {
-  if (!gTheme) gTheme = new ThemeController(qApp);
+  if (!gTheme) gTheme = new ThemeController(QCoreApplication::instance());
   return gTheme;
 }
 

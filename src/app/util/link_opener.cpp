@@ -26,7 +26,7 @@ LinkOpener::LinkOpener(QObject* parent) : QObject(parent) {}
 
 LinkOpener* LinkOpener::create(QQmlEngine*, QJSEngine*) {
   static QPointer<LinkOpener> shared;
-  if (!shared) shared = new LinkOpener(qApp);
+  if (!shared) shared = new LinkOpener(QCoreApplication::instance());
   QJSEngine::setObjectOwnership(shared, QJSEngine::CppOwnership);
   return shared;
 }

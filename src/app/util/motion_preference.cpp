@@ -25,7 +25,7 @@ MotionPreference::MotionPreference(QObject* parent)
 }
 
 MotionPreference* MotionPreference::instance() {
-  if (!gMotion) gMotion = new MotionPreference(qApp);
+  if (!gMotion) gMotion = new MotionPreference(QCoreApplication::instance());
   return gMotion;
 }
 

@@ -15,7 +15,7 @@ SnackHost::SnackHost(QObject* parent) : QObject(parent) {
 }
 
 SnackHost* SnackHost::instance() {
-  if (!gSnackHost) gSnackHost = new SnackHost(qApp);
+  if (!gSnackHost) gSnackHost = new SnackHost(QCoreApplication::instance());
   return gSnackHost;
 }
 
