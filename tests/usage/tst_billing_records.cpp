@@ -164,8 +164,8 @@ class TestBillingRecords : public QObject {
     QFETCH(QString, json);
     QFETCH(QString, ids);
     QStringList read;
-    for (const Invoice& invoice : BillingInfo::fromJson(parsed(json.toUtf8().constData())).invoices())
-      read << invoice.id();
+    const BillingInfo info = BillingInfo::fromJson(parsed(json.toUtf8().constData()));
+    for (const Invoice& invoice : info.invoices()) read << invoice.id();
     QCOMPARE(read.join(QLatin1Char(',')), ids);
   }
 };
