@@ -49,19 +49,19 @@ struct Fixture {
     usage = co_await std::move(reading);
   }
 
-  UsageSectionController::Sources usageSources() {
+  UsageSources usageSources() {
     return {.api = api.get(),
             .usage = [this] { return usage; },
             .plan = [this] { return usage ? usage->plan() : Plan(); },
             .guest = [this] { return guest; },
-            .refreshUsage = [this] { return refreshUsage(); }};
+            .refresh = [this] { return refreshUsage(); }};
   }
-  BillingSectionController::Sources billingSources() {
+  UsageSources billingSources() {
     return {.api = api.get(),
             .usage = [this] { return usage; },
             .plan = [this] { return usage ? usage->plan() : Plan(); },
             .guest = [this] { return guest; },
-            .planChanged = [this]() -> QCoro::Task<> {
+            .refresh = [this]() -> QCoro::Task<> {
               ++planChanges;
               co_return;
             }};

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <thread>
 
+#include "demo/content_store.h"
 #include "fake_service.h"
 
 namespace {
@@ -22,6 +23,8 @@ int main(int argc, char* argv[]) {
   std::signal(SIGTERM, onSignal);
   tavro::fake::FakeService service;
   service.installService();
+  // Sample content in the language of the person's interface.
+  service.state().slot<tavro::fake::ContentStore>().seedLanguage.clear();
   if (!service.start(port)) {
     std::fprintf(stderr, "tavro-fake-service: cannot listen on 127.0.0.1:%d\n", port);
     return 1;

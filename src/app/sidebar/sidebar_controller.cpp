@@ -92,9 +92,6 @@ void SidebarController::refreshView() {
   assignIfChanged(v.planLine, next.planLine, account);
   assignIfChanged(v.accountEmail, next.accountEmail, account);
   assignIfChanged(v.initial, next.initial, account);
-  assignIfChanged(v.usageLoaded, next.usageLoaded, account);
-  assignIfChanged(v.windowPercent, next.windowPercent, account);
-  assignIfChanged(v.weekPercent, next.weekPercent, account);
   menu_->assign(menuEntries());
   projectChoices_->assign(choiceEntries());
   if (list) emit listChanged();
@@ -162,11 +159,6 @@ SidebarController::View SidebarController::compute() const {
       v.crumbProject = project->id();
       v.crumbProjectName = project->name();
       if (!chat->currentId()) v.draftProjectName = project->name();
-    }
-    v.usageLoaded = chat->conversations()->usage().has_value();
-    if (chat->conversations()->usage()) {
-      v.windowPercent = int(std::clamp<qint64>(chat->conversations()->usage()->window().percent(), 0, 100));
-      v.weekPercent = int(std::clamp<qint64>(chat->conversations()->usage()->week().percent(), 0, 100));
     }
   }
   // The account.

@@ -73,11 +73,6 @@ class SidebarController : public QObject {
   Q_PROPERTY(QString accountEmail READ accountEmail NOTIFY accountChanged)
   /// The avatar's character ("?" without an account).
   Q_PROPERTY(QString initial READ initial NOTIFY accountChanged)
-  /// The usage record is loaded.
-  Q_PROPERTY(bool usageLoaded READ usageLoaded NOTIFY accountChanged)
-  /// Per cent used of the 5-hour window and of the week.
-  Q_PROPERTY(int windowPercent READ windowPercent NOTIFY accountChanged)
-  Q_PROPERTY(int weekPercent READ weekPercent NOTIFY accountChanged)
   /// The user menu's rows.
   Q_PROPERTY(tavro::SidebarEntryModel* menu READ menu CONSTANT)
   /// The project filter's choices ("All conversations" first).
@@ -122,9 +117,6 @@ class SidebarController : public QObject {
   QString planLine() const { return view_.planLine; }
   QString accountEmail() const { return view_.accountEmail; }
   QString initial() const { return view_.initial; }
-  bool usageLoaded() const { return view_.usageLoaded; }
-  int windowPercent() const { return view_.windowPercent; }
-  int weekPercent() const { return view_.weekPercent; }
   SidebarEntryModel* menu() const { return menu_; }
   SidebarEntryModel* projectChoices() const { return projectChoices_; }
 
@@ -203,9 +195,6 @@ class SidebarController : public QObject {
     QString planLine;
     QString accountEmail;
     QString initial;
-    bool usageLoaded = false;
-    int windowPercent = 0;
-    int weekPercent = 0;
     bool operator==(const View&) const = default;
   };
 

@@ -57,12 +57,12 @@ void BillingSectionController::begin() {
   if (billing_ || !session_) return;
   QPointer<SessionController> session = session_;
   QPointer<ChatController> chat = chat_;
-  Sources sources;
+  UsageSources sources;
   sources.api = &session_->api();
   sources.usage = [chat] { return usage_chat::usage(chat); };
   sources.plan = [session, chat] { return usage_chat::currentPlan(session, chat); };
   sources.guest = [session] { return session && session->isGuest(); };
-  sources.planChanged = [session, chat]() -> QCoro::Task<> {
+  sources.refresh = [session, chat]() -> QCoro::Task<> {
     // Both at once; done when both are.
     QCoro::Task<> account = billingPageRefreshAccount(session);
     QCoro::Task<> usage = usage_chat::refreshUsage(chat);
@@ -73,13 +73,13 @@ void BillingSectionController::begin() {
   start(std::move(sources));
 }
 
-void BillingSectionController::start(Sources sources) {
+void BillingSectionController::start(UsageSources sources) {
   if (billing_) return;
   sources_ = std::move(sources);
   QPointer<BillingSectionController> self(this);
   billing_ = new BillingController(*sources_.api, [self]() -> QCoro::Task<> {
-    if (!self || !self->sources_.planChanged) co_return;
-    QCoro::Task<> running = self->sources_.planChanged();
+    if (!self || !self->sources_.refresh) co_return;
+    QCoro::Task<> running = self->sources_.refresh();
     co_await std::move(running);
   }, this);
   connect(billing_, &BillingController::changed, this, &BillingSectionController::rebuild);

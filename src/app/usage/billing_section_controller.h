@@ -14,6 +14,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "models/usage.h"
+#include "usage/usage_chat_seam.h"
 #include "usage/billing_controller.h"
 #include "usage/invoice_list_model.h"
 
@@ -64,16 +65,8 @@ class BillingSectionController : public QObject {
   void setChat(ChatController* chat);
 
   /// Where the page reads from and asks; QML sets `session` and `chat` instead.
-  struct Sources {
-    ApiClient* api = nullptr;
-    std::function<std::optional<Usage>()> usage;
-    std::function<Plan()> plan;
-    std::function<bool()> guest;
-    /// Refreshes the account and the usage after a changed plan.
-    std::function<QCoro::Task<>()> planChanged;
-  };
   /// Makes the page's BillingController (once) and loads unless a guest.
-  void start(Sources sources);
+  void start(UsageSources sources);
 
   Page page() const { return page_; }
   bool showsGuest() const { return page_ == Page::guest; }
@@ -111,7 +104,7 @@ class BillingSectionController : public QObject {
 
   QPointer<SessionController> session_;
   QPointer<ChatController> chat_;
-  Sources sources_;
+  UsageSources sources_;
   BillingController* billing_ = nullptr;
   QList<QMetaObject::Connection> links_;
   InvoiceListModel* invoices_;

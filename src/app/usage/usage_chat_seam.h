@@ -18,8 +18,20 @@ class QObject;
 
 namespace tavro {
 
+class ApiClient;
 class ChatController;
 class SessionController;
+
+/// What the usage and plan pages read: the client, the usage, the plan that
+/// applies, whether a guest, and the refresh after a change (the usage page:
+/// the usage; the plan page: the account and the usage).
+struct UsageSources {
+  ApiClient* api = nullptr;
+  std::function<std::optional<Usage>()> usage;
+  std::function<Plan()> plan;
+  std::function<bool()> guest;
+  std::function<QCoro::Task<>()> refresh;
+};
 
 namespace usage_chat {
 

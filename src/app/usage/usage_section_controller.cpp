@@ -78,12 +78,12 @@ void UsageSectionController::setChat(ChatController* chat) {
 
 void UsageSectionController::wire() {
   QPointer<UsageSectionController> self(this);
-  Sources sources;
+  UsageSources sources;
   sources.api = session_ ? &session_->api() : nullptr;
   sources.usage = [self] { return self ? usage_chat::usage(self->chat_) : std::nullopt; };
   sources.plan = [self] { return usage_chat::currentPlan(self ? self->session_ : nullptr, self ? self->chat_ : nullptr); };
   sources.guest = [self] { return self && self->session_ && self->session_->isGuest(); };
-  sources.refreshUsage = [self]() -> QCoro::Task<> {
+  sources.refresh = [self]() -> QCoro::Task<> {
     QPointer<ChatController> chat = self ? self->chat_ : nullptr;
     return usage_chat::refreshUsage(chat);
   };
@@ -92,7 +92,7 @@ void UsageSectionController::wire() {
   setSources(std::move(sources));
 }
 
-void UsageSectionController::setSources(Sources sources) {
+void UsageSectionController::setSources(UsageSources sources) {
   sources_ = std::move(sources);
   rebuild();
 }
@@ -165,7 +165,7 @@ QCoro::Task<> UsageSectionController::useResetTask(QString resetId) {
   // Taken before the first wait: the outcome is told even if the page went.
   NoticeController* notices = NoticeController::instance();
   const AppLocalizations* l10n = L10n::instance() ? L10n::instance()->l10n() : nullptr;
-  std::function<QCoro::Task<>()> refresh = sources_.refreshUsage;
+  std::function<QCoro::Task<>()> refresh = sources_.refresh;
   AccountApi account(*sources_.api);
   setSpending(resetId);
   std::optional<ApiException> failure;

@@ -15,6 +15,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "models/usage.h"
+#include "usage/usage_chat_seam.h"
 #include "usage/usage_meter_view.h"
 #include "usage/usage_reset_list_model.h"
 #include "util/clock.h"
@@ -65,14 +66,7 @@ class UsageSectionController : public QObject {
   void setChat(ChatController* chat);
 
   /// Where the page reads from and asks; QML sets `session` and `chat` instead.
-  struct Sources {
-    ApiClient* api = nullptr;
-    std::function<std::optional<Usage>()> usage;
-    std::function<Plan()> plan;
-    std::function<bool()> guest;
-    std::function<QCoro::Task<>()> refreshUsage;
-  };
-  void setSources(Sources sources);
+  void setSources(UsageSources sources);
 
   bool guest() const { return guest_; }
   QString planName() const { return planName_; }
@@ -107,7 +101,7 @@ class UsageSectionController : public QObject {
 
   QPointer<SessionController> session_;
   QPointer<ChatController> chat_;
-  Sources sources_;
+  UsageSources sources_;
   QList<QMetaObject::Connection> links_;
   std::unique_ptr<Timer> ticker_;
   UsageResetListModel* resets_;

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "demo_keys.h"
+#include "reply_script.h"
 
 namespace tavro::fake {
 
@@ -26,13 +27,97 @@ Json message(const std::string& id, const std::string& role, const std::string& 
   return m;
 }
 
+// The sample content's texts in one language.
+struct SeedTexts {
+  const char* lang;
+  const char* projectName;
+  const char* projectDescription;
+  const char* projectInstructions;
+  const char* homeTitle;
+  const char* homeAsk;
+  const char* homeIntro;
+  const char* homeTagline;
+  const char* recipesTitle;
+  const char* recipesAsk;
+  const char* recipesReply;
+  const char* reviewTitle;
+  const char* reviewAsk;
+  const char* reviewReply;
+  const char* memoryShort;
+  const char* memoryCafe;
+  const char* pressTitle;
+  const char* pressPrompt;
+  const char* pressExcerpt;
+  const char* orderTitle;
+  const char* orderPrompt;
+};
+
+constexpr SeedTexts kSeedTexts[] = {
+    {"fr", "Site du café", "La vitrine du Café Crème", "Réponds en français, ton chaleureux.",
+     "Page d'accueil du café", "Fais une page d'accueil pour le Café Crème.", "Voici une première version :",
+     "Torréfié sur place, servi avec le sourire.", "Idées de recettes d'automne", "Des idées de soupes d'automne ?",
+     "Trois classiques :\n\n- **Potiron** et lait de coco\n- Poireaux et pommes de terre\n- Châtaignes et champignons",
+     "Plan de révision", "Aide-moi à réviser l'histoire en deux semaines.",
+     "Semaine 1 : les grandes périodes. Semaine 2 : les dates clés.", "Préfère les réponses courtes.",
+     "Tient un café à Lyon.", "Revue de presse", "Résume l'actualité de la restauration à Lyon.",
+     "Trois ouvertures cette semaine.", "Commander le café", "Penser à commander le café vert."},
+    {"en", "Café website", "The shop window of Café Crème", "Answer in English, in a warm tone.",
+     "Café home page", "Make a home page for Café Crème.", "Here is a first version:",
+     "Roasted on site, served with a smile.", "Autumn recipe ideas", "Any ideas for autumn soups?",
+     "Three classics:\n\n- **Pumpkin** and coconut milk\n- Leek and potato\n- Chestnut and mushroom",
+     "Revision plan", "Help me revise history in two weeks.",
+     "Week 1: the main periods. Week 2: the key dates.", "Prefers short answers.", "Runs a café in Lyon.",
+     "Press review", "Summarise the restaurant news in Lyon.", "Three openings this week.", "Order coffee",
+     "Remember to order green coffee."},
+    {"ar", "موقع المقهى", "واجهة مقهى Café Crème", "أجب بالعربية وبنبرة ودودة.", "الصفحة الرئيسية للمقهى",
+     "أنشئ صفحة رئيسية لمقهى Café Crème.", "إليك نسخة أولى:", "محمّص في المكان، يُقدَّم مع ابتسامة.",
+     "أفكار لوصفات الخريف", "هل لديك أفكار لحساء الخريف؟",
+     "ثلاث وصفات كلاسيكية:\n\n- **اليقطين** وحليب جوز الهند\n- الكرّاث والبطاطا\n- الكستناء والفطر",
+     "خطة المراجعة", "ساعدني على مراجعة التاريخ في أسبوعين.",
+     "الأسبوع الأول: الحقب الكبرى. الأسبوع الثاني: التواريخ الرئيسية.", "يفضّل الإجابات القصيرة.",
+     "يدير مقهى في ليون.", "جولة صحفية", "لخّص أخبار المطاعم في ليون.", "ثلاثة افتتاحات هذا الأسبوع.",
+     "طلب القهوة", "تذكّر طلب القهوة الخضراء."},
+    {"de", "Website des Cafés", "Das Schaufenster des Café Crème", "Antworte auf Deutsch, in herzlichem Ton.",
+     "Startseite des Cafés", "Erstelle eine Startseite für das Café Crème.", "Hier ist eine erste Version:",
+     "Vor Ort geröstet, mit einem Lächeln serviert.", "Rezeptideen für den Herbst", "Ideen für Herbstsuppen?",
+     "Drei Klassiker:\n\n- **Kürbis** mit Kokosmilch\n- Lauch und Kartoffeln\n- Maronen und Pilze",
+     "Lernplan", "Hilf mir, Geschichte in zwei Wochen zu wiederholen.",
+     "Woche 1: die großen Epochen. Woche 2: die wichtigsten Daten.", "Bevorzugt kurze Antworten.",
+     "Führt ein Café in Lyon.", "Presseschau", "Fasse die Gastronomie-Nachrichten aus Lyon zusammen.",
+     "Drei Eröffnungen diese Woche.", "Kaffee bestellen", "An die Bestellung von Rohkaffee denken."},
+    {"es", "Web de la cafetería", "El escaparate del Café Crème", "Responde en español, con un tono cálido.",
+     "Página de inicio de la cafetería", "Haz una página de inicio para el Café Crème.",
+     "Aquí tienes una primera versión:", "Tostado en casa, servido con una sonrisa.", "Ideas de recetas de otoño",
+     "¿Ideas de sopas de otoño?",
+     "Tres clásicos:\n\n- **Calabaza** y leche de coco\n- Puerro y patata\n- Castañas y setas", "Plan de repaso",
+     "Ayúdame a repasar historia en dos semanas.",
+     "Semana 1: los grandes periodos. Semana 2: las fechas clave.", "Prefiere respuestas cortas.",
+     "Tiene una cafetería en Lyon.", "Resumen de prensa", "Resume la actualidad de la restauración en Lyon.",
+     "Tres aperturas esta semana.", "Pedir el café", "Acordarse de pedir el café verde."},
+    {"pt", "Site do café", "A vitrine do Café Crème", "Responda em português, com um tom caloroso.",
+     "Página inicial do café", "Faça uma página inicial para o Café Crème.", "Aqui está uma primeira versão:",
+     "Torrado na casa, servido com um sorriso.", "Ideias de receitas de outono", "Ideias de sopas de outono?",
+     "Três clássicos:\n\n- **Abóbora** e leite de coco\n- Alho-poró e batata\n- Castanhas e cogumelos",
+     "Plano de revisão", "Ajude-me a revisar história em duas semanas.",
+     "Semana 1: os grandes períodos. Semana 2: as datas principais.", "Prefere respostas curtas.",
+     "Tem um café em Lyon.", "Clipping de imprensa", "Resuma as notícias de restaurantes em Lyon.",
+     "Três inaugurações nesta semana.", "Encomendar o café", "Lembrar de encomendar o café verde."},
+};
+
+const SeedTexts& seedTexts(const std::string& language) {
+  for (const SeedTexts& texts : kSeedTexts)
+    if (language == texts.lang) return texts;
+  return kSeedTexts[1];
+}
+
 // A little of everything the screens show: a starred conversation, one in a
 // project with a published page, an unread one, two memories.
-void seed(AccountContent& a, const std::string& host) {
+void seed(AccountContent& a, const std::string& host, const std::string& language) {
+  const SeedTexts& t = seedTexts(language);
   a.projects.push_back({{"id", "p_1"},
-                        {"name", "Site du café"},
-                        {"description", "La vitrine du Café Crème"},
-                        {"instructions", "Réponds en français, ton chaleureux."},
+                        {"name", t.projectName},
+                        {"description", t.projectDescription},
+                        {"instructions", t.projectInstructions},
                         {"updated_at", isoAgo(300)},
                         {"shared_with_organization", false},
                         {"owned", true}});
@@ -40,17 +125,17 @@ void seed(AccountContent& a, const std::string& host) {
       {{"id", "f_1"}, {"name", "menu.pdf"}, {"kind", "pdf"}, {"mime", "application/pdf"}, {"size", 48213}}};
 
   a.conversations.push_back({{"id", "c_2"},
-                             {"title", "Page d'accueil du café"},
+                             {"title", t.homeTitle},
                              {"updated_at", isoAgo(30)},
                              {"starred", false},
                              {"project_id", "p_1"},
                              {"unread", false}});
   a.messages["c_2"] = {
-      message("m_3", "user", "Fais une page d'accueil pour le Café Crème.", 31),
+      message("m_3", "user", t.homeAsk, 31),
       message("m_4", "assistant",
-              "Voici une première version :\n\n```html\n<!doctype html>\n<html lang=\"fr\"><head><meta "
-              "charset=\"utf-8\"><title>Café Crème</title></head>\n<body><h1>Café Crème</h1><p>Torréfié sur place, "
-              "servi avec le sourire.</p></body></html>\n```\n",
+              std::string(t.homeIntro) + "\n\n```html\n<!doctype html>\n<html lang=\"" + t.lang +
+                  "\"><head><meta charset=\"utf-8\"><title>Café Crème</title></head>\n<body><h1>Café Crème</h1><p>" +
+                  t.homeTagline + "</p></body></html>\n```\n",
               30)};
   a.publications.push_back({{"slug", "pub_1"},
                             {"url", "http://" + host + "/sites/cafe-creme"},
@@ -62,39 +147,33 @@ void seed(AccountContent& a, const std::string& host) {
                             {"published_at", isoAgo(29)}});
 
   a.conversations.push_back({{"id", "c_1"},
-                             {"title", "Idées de recettes d'automne"},
+                             {"title", t.recipesTitle},
                              {"updated_at", isoAgo(120)},
                              {"starred", true},
                              {"project_id", nullptr},
                              {"unread", false}});
-  a.messages["c_1"] = {message("m_1", "user", "Des idées de soupes d'automne ?", 121),
-                       message("m_2", "assistant",
-                               "Trois classiques :\n\n- **Potiron** et lait de coco\n- Poireaux et pommes de terre\n"
-                               "- Châtaignes et champignons",
-                               120)};
+  a.messages["c_1"] = {message("m_1", "user", t.recipesAsk, 121), message("m_2", "assistant", t.recipesReply, 120)};
 
   a.conversations.push_back({{"id", "c_3"},
-                             {"title", "Plan de révision"},
+                             {"title", t.reviewTitle},
                              {"updated_at", isoAgo(2880)},
                              {"starred", false},
                              {"project_id", nullptr},
                              {"unread", true}});
-  a.messages["c_3"] = {
-      message("m_5", "user", "Aide-moi à réviser l'histoire en deux semaines.", 2881),
-      message("m_6", "assistant", "Semaine 1 : les grandes périodes. Semaine 2 : les dates clés.", 2880)};
+  a.messages["c_3"] = {message("m_5", "user", t.reviewAsk, 2881), message("m_6", "assistant", t.reviewReply, 2880)};
 
   a.memories = {{{"id", "mem_1"},
-                 {"content", "Préfère les réponses courtes."},
+                 {"content", t.memoryShort},
                  {"created_at", isoAgo(10000)},
                  {"updated_at", isoAgo(10000)}},
                 {{"id", "mem_2"},
-                 {"content", "Tient un café à Lyon."},
+                 {"content", t.memoryCafe},
                  {"created_at", isoAgo(9000)},
                  {"updated_at", isoAgo(9000)}}};
 
   a.automations = {{{"id", "auto_1"},
-                    {"title", "Revue de presse"},
-                    {"prompt", "Résume l'actualité de la restauration à Lyon."},
+                    {"title", t.pressTitle},
+                    {"prompt", t.pressPrompt},
                     {"kind", "task"},
                     {"schedule", {{"frequency", "daily"}, {"time", "08:00"}}},
                     {"status", "active"},
@@ -102,10 +181,10 @@ void seed(AccountContent& a, const std::string& host) {
                     {"next_run_at", isoAgo(-600)},
                     {"conversation_id", "c_1"},
                     {"running", false},
-                    {"last_run", {{"at", isoAgo(840)}, {"status", "ok"}, {"excerpt", "Trois ouvertures cette semaine."}}}},
+                    {"last_run", {{"at", isoAgo(840)}, {"status", "ok"}, {"excerpt", t.pressExcerpt}}}},
                    {{"id", "auto_2"},
-                    {"title", "Commander le café"},
-                    {"prompt", "Penser à commander le café vert."},
+                    {"title", t.orderTitle},
+                    {"prompt", t.orderPrompt},
                     {"kind", "reminder"},
                     {"schedule", {{"frequency", "weekly"}, {"time", "09:30"}, {"weekdays", {1, 4}}}},
                     {"status", "paused"},
@@ -169,7 +248,12 @@ Handler forAccount(FakeService& svc, AccountHandler handler) {
     if (key.empty()) return Response::error(401, "unauthenticated", "Sign in first");
     ContentStore& store = service->state().slot<ContentStore>();
     auto [it, fresh] = store.accounts.try_emplace(key);
-    if (fresh) seed(it->second, request.header("Host"));
+    if (fresh) {
+      const std::string language = store.seedLanguage.empty()
+                                       ? demoReplyLanguage(request.header("Accept-Language"))
+                                       : store.seedLanguage;
+      seed(it->second, request.header("Host"), language);
+    }
     return handler(it->second, request);
   };
 }

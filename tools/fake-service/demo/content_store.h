@@ -44,6 +44,10 @@ struct ContentStore {
   std::string previewOutcome = "ready";
   /// List reads during which a started automation run stays running.
   int automationRunReads = 3;
+  /// The language of an account's sample content ("fr", "en", …). Empty: the
+  /// language of the account's first request (its Accept-Language), as the
+  /// demo program runs; tests read the French texts.
+  std::string seedLanguage = "fr";
 };
 
 using AccountHandler = std::function<Response(AccountContent&, const Request&)>;
