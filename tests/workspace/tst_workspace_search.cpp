@@ -188,7 +188,7 @@ class TestWorkspaceSearch : public QObject {
     std::mt19937 random(7);
     const QList<QByteArray> pieces = {"a", "Z", "\n", "\r", "\xC3", "\xA9", "\x80", "\xBF", "\xE2", "\x84", "\xAA",
                                       "\xC4\xB0", "\xF0\x90\x90\x80", "\xF4", "\x90", "\xED\xA0", "\xC0", "\xFF",
-                                      "\xE6\x97\xA5", "\xC3\x89", "ABCDEFGHIJ", "\xCE\xA3"};
+                                      "\xE6\x97\xA5", "\xC3\x89", "ABCDEFGHIJ", "\xCE\xA3", "\xEF\xBB\xBF"};
     std::uniform_int_distribution<int> pick(0, int(pieces.size()) - 1);
     for (int round = 0; round < 2000; ++round) {
       QByteArray bytes;

@@ -119,12 +119,19 @@ Q_ALWAYS_INLINE char* foldPutLowerUtf8(char32_t c, char* out) {
 }
 
 // Two-byte characters (Latin, Greek, Cyrillic, Hebrew, Arabic...) lowered
-// through a table made once: most of the non-ASCII text a search meets.
-struct FoldTwoByteLower {
+// through a table, and the three-byte ones that lowering leaves alone (CJK,
+// Hangul, most symbols) told by a bitmap, both made once: most of the
+// non-ASCII text a search meets.
+struct FoldTables {
   std::array<char16_t, 0x800> lower{};
-  FoldTwoByteLower() {
-    for (char32_t c = 0; c < 0x800; ++c) lower[c] = char16_t(QChar::toLower(c));  // U+0130 stays
+  std::array<quint64, 0x10000 / 64> unchanged{};
+  FoldTables() {
+    for (char32_t c = 0; c < 0x800; ++c) lower[c] = char16_t(QChar::toLower(c));
+    for (char32_t c = 0x800; c < 0x10000; ++c) {
+      if (c != 0x130 && (c < 0xD800 || c > 0xDFFF) && QChar::toLower(c) == c) unchanged[c / 64] |= quint64(1) << (c % 64);
+    }
   }
+  bool keeps(char32_t c) const { return (unchanged[c / 64] >> (c % 64)) & 1; }
 };
 
 // Upper-case ASCII letters of 8 bytes below 0x80 lowered at once.
@@ -138,9 +145,11 @@ Q_ALWAYS_INLINE quint64 foldLowerAsciiWord(quint64 w) {
 }  // namespace
 
 void appendFoldedUtf8(QByteArrayView bytes, QByteArray& out) {
-  static const FoldTwoByteLower twoByte;
+  static const FoldTables tables;
   const auto* s = reinterpret_cast<const uchar*>(bytes.data());
   const uchar* const end = s + bytes.size();
+  // Qt's decoder drops a byte-order mark at the very start.
+  if (end - s >= 3 && s[0] == 0xEF && s[1] == 0xBB && s[2] == 0xBF) s += 3;
   const qsizetype at = out.size();
   // A byte gives at most three: a malformed one becomes U+FFFD.
   out.resize(at + bytes.size() * 3 + 8);
@@ -164,15 +173,27 @@ void appendFoldedUtf8(QByteArrayView bytes, QByteArray& out) {
       continue;
     }
     if (b >= 0xC2 && b < 0xE0 && end - s >= 2 && (s[1] & 0xC0) == 0x80) {
-      const char16_t c = twoByte.lower[((b & 0x1F) << 6) | (s[1] & 0x3F)];
+      const char16_t raw = char16_t(((b & 0x1F) << 6) | (s[1] & 0x3F));
+      const char16_t c = tables.lower[raw];
       s += 2;
-      if (Q_LIKELY(c >= 0x80 && c < 0x800 && c != 0x130)) {
+      if (Q_UNLIKELY(raw == 0x130)) {
+        o = foldPutLowerUtf8(raw, o);
+      } else if (Q_LIKELY(c >= 0x80 && c < 0x800)) {
         *o++ = char(0xC0 | (c >> 6));
         *o++ = char(0x80 | (c & 0x3F));
       } else {
         o = foldPutLowerUtf8(c, o);
       }
       continue;
+    }
+    if ((b & 0xF0) == 0xE0 && end - s >= 3 && (s[1] & 0xC0) == 0x80 && (s[2] & 0xC0) == 0x80) {
+      const char32_t c = ((b & 0x0F) << 12) | ((s[1] & 0x3F) << 6) | (s[2] & 0x3F);
+      if (c >= 0x800 && tables.keeps(c)) {  // surrogates are not in the bitmap
+        std::memcpy(o, s, 3);
+        o += 3;
+        s += 3;
+        continue;
+      }
     }
     // Longer sequences checked as Qt checks them: shortest form, no
     // surrogates, nothing past U+10FFFF; else this byte alone is U+FFFD.
