@@ -24,14 +24,14 @@ struct Language {
 const std::vector<Language>& languages() {
   static const std::vector<Language> all = {
       {"English",
-       {"Here", " is", " an", " answer", " with", " some", " **Markdown**", " and", " a", " `code`", " span", ",",
-        " then", " more", " words", " about", " the", " question", ".", "\\n\\n"}},
+       {"Here",  " is", " an",   " answer", " with",  " some",  " **Markdown**", " and",      " a", " `code`",
+        " span", ",",   " then", " more",   " words", " about", " the",          " question", ".",  "\\n\\n"}},
       {"Arabic",
        {"هذه", " إجابة", " مع", " بعض", " **التنسيق**", " و", " `رمز`", " ثم", " كلمات", " أخرى", " حول", " السؤال",
         "،", " والمزيد", ".", "\\n\\n"}},
       {"CJK",
-       {"这是", "一个", "回答", "，", "带有", "**格式**", "和", "`代码`", "。", "日本語", "の", "文章", "も", "あります",
-        "。", "\\n\\n"}},
+       {"这是", "一个", "回答", "，", "带有", "**格式**", "和", "`代码`", "。", "日本語", "の", "文章", "も",
+        "あります", "。", "\\n\\n"}},
   };
   return all;
 }
@@ -116,8 +116,8 @@ int main(int argc, char** argv) {
   for (const Language& language : languages()) {
     const std::string stream = replyStream(language);
     const double mb = double(stream.size()) / 1e6;
-    for (const auto& [label, size] : {std::pair<const char*, size_t>{"16 KiB", 16384}, {"1,448 B", 1448},
-                                      {"one event", 0}}) {
+    for (const auto& [label, size] :
+         {std::pair<const char*, size_t>{"16 KiB", 16384}, {"1,448 B", 1448}, {"one event", 0}}) {
       const std::vector<size_t> ends = chunkEnds(stream, size);
       size_t events = 0;
       size_t lines = 0;

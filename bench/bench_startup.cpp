@@ -182,8 +182,10 @@ int main(int argc, char** argv) {
   std::vector<Program> programs = {
       {"application", QFile::encodeName(dir + QStringLiteral("/../src/host/tavro")).toStdString(), {}, {}},
       {"empty window", QFile::encodeName(dir + QStringLiteral("/startup_empty_window")).toStdString(), {"--stay"}, {}},
-      {"empty window + engine", QFile::encodeName(dir + QStringLiteral("/startup_empty_window_engine")).toStdString(),
-       {"--stay"}, {}},
+      {"empty window + engine",
+       QFile::encodeName(dir + QStringLiteral("/startup_empty_window_engine")).toStdString(),
+       {"--stay"},
+       {}},
   };
   std::printf("load average at start: %.1f\n", loadAverage());
   for (Program& p : programs) {

@@ -9,29 +9,28 @@
 // round, after one warm-up run each; medians, their ratio and the lowest and
 // highest runs are reported.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <optional>
-#include <string>
 #include <memory>
+#include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "side_by_side.h"
 #include "workspace/workspace_fs_io.h"
 #include "workspace/workspace_tools.h"
-
-#include <spawn.h>
-#include <sys/wait.h>
 
 extern char** environ;
 
@@ -42,12 +41,12 @@ constexpr const char* kRareLiteral = "zanzibar_marker";  // in 1 file of 400: 50
 // In the UTF-8 tree in 1 file of 400 too, written in capitals there.
 constexpr const char* kRareUtf8 = "ÜBERMÄCHTIG_ÉTÉ_МАРКЕР";
 constexpr const char* kRareUtf8Query = "übermächtig_été_маркер";
-constexpr std::array kUtf8Words = {"déjà", "über", "naïve", "façon", "Straße", "ελληνικά", "Ωμέγα", "русский",
-                                   "Язык", "العربية", "مرحبا", "日本語", "中文", "한국어", "value", "return",
-                                   "const", "Ärger", "ÉCOLE", "ĞÜŞ", "Ελλάδα", "ПРИВЕТ", "emoji 😀", "x"};
-constexpr std::array kWords = {"const", "return", "value", "function", "import", "export", "class", "struct",
-                               "while", "for", "if", "else", "let", "var", "string", "number",
-                               "promise", "async", "await", "render", "state", "props", "config", "build"};
+constexpr std::array kUtf8Words = {"déjà",  "über",    "naïve", "façon",  "Straße", "ελληνικά", "Ωμέγα",   "русский",
+                                   "Язык",  "العربية", "مرحبا", "日本語", "中文",   "한국어",   "value",   "return",
+                                   "const", "Ärger",   "ÉCOLE", "ĞÜŞ",    "Ελλάδα", "ПРИВЕТ",   "emoji 😀", "x"};
+constexpr std::array kWords = {"const",   "return", "value", "function", "import", "export", "class",  "struct",
+                               "while",   "for",    "if",    "else",     "let",    "var",    "string", "number",
+                               "promise", "async",  "await", "render",   "state",  "props",  "config", "build"};
 
 struct Tree {
   QTemporaryDir dir;

@@ -73,11 +73,36 @@ class TestSseChunking : public QObject {
   // malformed UTF-8, cut into chunks at random points: the transformer gives
   // what the whole stream read at once gives.
   void anyCutGivesTheWholeStreamsEvents() {
-    static const QByteArray pieces[] = {
-        "data:", "data: ", "event:", "event: ", "id: 4", ": note", "retry: 9", "dat", "x", "hello world ",
-        "\n", "\n", "\r", "\r\n", "\n\n", "\xc3\xa9", "\xe2\x80\x94", "\xe6\x97\xa5", "\xf0\x9f\x98\x80",
-        "\xff", "\xc3", "\xe6\x97", "\xf0\x9f\x98", "\xed\xa0\x80", "\xc0\xaf", "\xf4\x90\x80\x80", "\x80",
-        "\xef\xbb\xbf", "delta", "{\"text\":\"abcdefghijklmnopqrstuvwxyz0123456789\"}"};
+    static const QByteArray pieces[] = {"data:",
+                                        "data: ",
+                                        "event:",
+                                        "event: ",
+                                        "id: 4",
+                                        ": note",
+                                        "retry: 9",
+                                        "dat",
+                                        "x",
+                                        "hello world ",
+                                        "\n",
+                                        "\n",
+                                        "\r",
+                                        "\r\n",
+                                        "\n\n",
+                                        "\xc3\xa9",
+                                        "\xe2\x80\x94",
+                                        "\xe6\x97\xa5",
+                                        "\xf0\x9f\x98\x80",
+                                        "\xff",
+                                        "\xc3",
+                                        "\xe6\x97",
+                                        "\xf0\x9f\x98",
+                                        "\xed\xa0\x80",
+                                        "\xc0\xaf",
+                                        "\xf4\x90\x80\x80",
+                                        "\x80",
+                                        "\xef\xbb\xbf",
+                                        "delta",
+                                        "{\"text\":\"abcdefghijklmnopqrstuvwxyz0123456789\"}"};
     QRandomGenerator random(23);
     for (int round = 0; round < 3000; ++round) {
       QByteArray stream;
@@ -100,10 +125,25 @@ class TestSseChunking : public QObject {
   // lines: values are decoded many bytes at a time and must read as the
   // whole stream does, however it is cut.
   void longValuesDecodeAsTheWholeStream() {
-    static const QByteArray values[] = {
-        "a", "ab", "abcdefg", "abcdefghijklmnop", "abcdefghijklmnopqrstuvwxyz0123456789{}\"", " ",
-        "\xc3\xa9", "\xd8\xa7\xd9\x84", "\xe2\x80\x94", "\xe6\x97\xa5\xe6\x9c\xac", "\xf0\x9f\x98\x80",
-        "\xff", "\xc3", "\xe6\x97", "\xed\xa0\x80", "\xc0\xaf", "\xe0\x80\xaf", "\x80", "\xef\xbb\xbf"};
+    static const QByteArray values[] = {"a",
+                                        "ab",
+                                        "abcdefg",
+                                        "abcdefghijklmnop",
+                                        "abcdefghijklmnopqrstuvwxyz0123456789{}\"",
+                                        " ",
+                                        "\xc3\xa9",
+                                        "\xd8\xa7\xd9\x84",
+                                        "\xe2\x80\x94",
+                                        "\xe6\x97\xa5\xe6\x9c\xac",
+                                        "\xf0\x9f\x98\x80",
+                                        "\xff",
+                                        "\xc3",
+                                        "\xe6\x97",
+                                        "\xed\xa0\x80",
+                                        "\xc0\xaf",
+                                        "\xe0\x80\xaf",
+                                        "\x80",
+                                        "\xef\xbb\xbf"};
     static const QByteArray ends[] = {"\n", "\n", "\n", "\r\n", "\r"};
     QRandomGenerator random(42);
     for (int round = 0; round < 1000; ++round) {
@@ -137,8 +177,8 @@ class TestSseChunking : public QObject {
   }
   void readersThatKeepOrDropWhatTheyGetReadTheSame() {
     QFETCH(int, mode);
-    static const QByteArray pieces[] = {"data: ", "event: ", "delta", "\n", "\n\n", "\r\n", "x",
-                                        "\xd8\xa7\xd9\x84", "\xe6\x97\xa5", "\xc3", "hello world "};
+    static const QByteArray pieces[] = {"data: ", "event: ",          "delta",        "\n",   "\n\n",        "\r\n",
+                                        "x",      "\xd8\xa7\xd9\x84", "\xe6\x97\xa5", "\xc3", "hello world "};
     QRandomGenerator random(5);
     for (int round = 0; round < 500; ++round) {
       QByteArray stream;

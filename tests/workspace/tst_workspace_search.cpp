@@ -147,12 +147,20 @@ class TestWorkspaceSearch : public QObject {
         << QByteArray("MAR\xE2\x84\xAAER\nmarker\n\xC3\xA9") << "marker";
     QTest::newRow("dotted capital I in the middle") << QByteArray("x\xC4\xB0y\nXIY\n") << "xi";
     QTest::newRow("dotted capital I as the query") << QByteArray("\xC4\xB0\ni\xCC\x87\ni\n") << "\u0130";
-    QTest::newRow("sharp s, capital sharp s") << QByteArray("Stra\xC3\x9F" "e\nSTRA\xE1\xBA\x9E" "E\n") << "STRASSE";
-    QTest::newRow("capital sharp s lowers to sharp s")
-        << QByteArray("STRA\xE1\xBA\x9E" "E\n") << "stra\u00DFe";
+    QTest::newRow("sharp s, capital sharp s") << QByteArray(
+                                                     "Stra\xC3\x9F"
+                                                     "e\nSTRA\xE1\xBA\x9E"
+                                                     "E\n")
+                                              << "STRASSE";
+    QTest::newRow("capital sharp s lowers to sharp s") << QByteArray(
+                                                              "STRA\xE1\xBA\x9E"
+                                                              "E\n")
+                                                       << "stra\u00DFe";
     QTest::newRow("Greek sigma, final and not") << QByteArray("\xCE\xA3\xCE\xBF\xCF\x82\n\xCF\x83\n") << "\u03C3";
-    QTest::newRow("Cyrillic") << QByteArray("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\n") << "\u043F\u0440\u0438";
-    QTest::newRow("Arabic, no case") << QByteArray("\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7 x\n") << "\u0645\u0631\u062D\u0628\u0627";
+    QTest::newRow("Cyrillic") << QByteArray("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\n")
+                              << "\u043F\u0440\u0438";
+    QTest::newRow("Arabic, no case") << QByteArray("\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7 x\n")
+                                     << "\u0645\u0631\u062D\u0628\u0627";
     QTest::newRow("CJK") << QByteArray("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E ABC\n") << "\u65E5\u672C\u8A9E abc";
     QTest::newRow("beyond the basic plane, with case")
         << QByteArray("\xF0\x90\x90\x80\n\xF0\x90\x90\xA8\n") << QString::fromUcs4(U"\U00010428");
@@ -186,9 +194,29 @@ class TestWorkspaceSearch : public QObject {
     QCOMPARE(folded, QString::fromUtf8(all).toLower().toUtf8());
 
     std::mt19937 random(7);
-    const QList<QByteArray> pieces = {"a", "Z", "\n", "\r", "\xC3", "\xA9", "\x80", "\xBF", "\xE2", "\x84", "\xAA",
-                                      "\xC4\xB0", "\xF0\x90\x90\x80", "\xF4", "\x90", "\xED\xA0", "\xC0", "\xFF",
-                                      "\xE6\x97\xA5", "\xC3\x89", "ABCDEFGHIJ", "\xCE\xA3", "\xEF\xBB\xBF"};
+    const QList<QByteArray> pieces = {"a",
+                                      "Z",
+                                      "\n",
+                                      "\r",
+                                      "\xC3",
+                                      "\xA9",
+                                      "\x80",
+                                      "\xBF",
+                                      "\xE2",
+                                      "\x84",
+                                      "\xAA",
+                                      "\xC4\xB0",
+                                      "\xF0\x90\x90\x80",
+                                      "\xF4",
+                                      "\x90",
+                                      "\xED\xA0",
+                                      "\xC0",
+                                      "\xFF",
+                                      "\xE6\x97\xA5",
+                                      "\xC3\x89",
+                                      "ABCDEFGHIJ",
+                                      "\xCE\xA3",
+                                      "\xEF\xBB\xBF"};
     std::uniform_int_distribution<int> pick(0, int(pieces.size()) - 1);
     for (int round = 0; round < 2000; ++round) {
       QByteArray bytes;
@@ -204,9 +232,24 @@ class TestWorkspaceSearch : public QObject {
   // their own lower-cased or upper-cased text at any place.
   void findsWhatTheLowerCasedTextHoldsInRandomText() {
     std::mt19937 random(11);
-    const QList<QByteArray> pieces = {"a",  "k", "I", "Z",  " ",      "\n",         "\r\n",      "\xC3\xA9", "\xC3\x89",
-                                      "\xC4\xB0", "\xE2\x84\xAA", "\xE6\x97\xA5", "\xFF",     "\xC3",
-                                      "\xF0\x90\x90\x80", "\xD9\x85", "STRASSE", "word"};
+    const QList<QByteArray> pieces = {"a",
+                                      "k",
+                                      "I",
+                                      "Z",
+                                      " ",
+                                      "\n",
+                                      "\r\n",
+                                      "\xC3\xA9",
+                                      "\xC3\x89",
+                                      "\xC4\xB0",
+                                      "\xE2\x84\xAA",
+                                      "\xE6\x97\xA5",
+                                      "\xFF",
+                                      "\xC3",
+                                      "\xF0\x90\x90\x80",
+                                      "\xD9\x85",
+                                      "STRASSE",
+                                      "word"};
     std::uniform_int_distribution<int> pick(0, int(pieces.size()) - 1);
     for (int round = 0; round < 300; ++round) {
       QByteArray bytes;

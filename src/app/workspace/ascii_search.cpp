@@ -1,7 +1,6 @@
 #include "workspace/ascii_search.h"
 
 #include <QChar>
-
 #include <array>
 #include <bit>
 #include <cstring>
@@ -128,7 +127,8 @@ struct FoldTables {
   FoldTables() {
     for (char32_t c = 0; c < 0x800; ++c) lower[c] = char16_t(QChar::toLower(c));
     for (char32_t c = 0x800; c < 0x10000; ++c) {
-      if (c != 0x130 && (c < 0xD800 || c > 0xDFFF) && QChar::toLower(c) == c) unchanged[c / 64] |= quint64(1) << (c % 64);
+      if (c != 0x130 && (c < 0xD800 || c > 0xDFFF) && QChar::toLower(c) == c)
+        unchanged[c / 64] |= quint64(1) << (c % 64);
     }
   }
   bool keeps(char32_t c) const { return (unchanged[c / 64] >> (c % 64)) & 1; }

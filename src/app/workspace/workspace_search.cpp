@@ -44,7 +44,8 @@ void sortFilesFirst(QList<Entry>& entries) {
 // glibc's memmem, much faster than a hashed scan on short needles.
 qsizetype searchFindBytes(QByteArrayView haystack, QByteArrayView needle, qsizetype from = 0) {
   if (from > haystack.size()) return -1;
-  const void* at = ::memmem(haystack.data() + from, size_t(haystack.size() - from), needle.data(), size_t(needle.size()));
+  const void* at =
+      ::memmem(haystack.data() + from, size_t(haystack.size() - from), needle.data(), size_t(needle.size()));
   return at ? static_cast<const char*>(at) - haystack.data() : -1;
 }
 
