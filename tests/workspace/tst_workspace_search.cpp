@@ -144,7 +144,7 @@ class TestWorkspaceSearch : public QObject {
     QTest::newRow("long accented line") << QByteArray(200, 'a') + QByteArray("\xC3\xA9").repeated(200) << "\u00E9";
     QTest::newRow("spaces trimmed") << QByteArray("\t\x0b hit \x0c\n") << "hit";
     QTest::newRow("Kelvin sign, ASCII query in a longer word")
-        << QByteArray("MAR\xE2\x84\xAAER\nmarker\n\xC3\xA9") << "marker";
+        << QByteArray("MAR\xE2\x84\xAA" "ER\nmarker\n\xC3\xA9") << "marker";
     QTest::newRow("dotted capital I in the middle") << QByteArray("x\xC4\xB0y\nXIY\n") << "xi";
     QTest::newRow("dotted capital I as the query") << QByteArray("\xC4\xB0\ni\xCC\x87\ni\n") << "\u0130";
     QTest::newRow("sharp s, capital sharp s") << QByteArray(
@@ -166,7 +166,7 @@ class TestWorkspaceSearch : public QObject {
         << QByteArray("\xF0\x90\x90\x80\n\xF0\x90\x90\xA8\n") << QString::fromUcs4(U"\U00010428");
     QTest::newRow("malformed bytes, accented query")
         << QByteArray("\xC3\xA9\xC3\n\xC3\x89\xE2\x82t\n\xED\xA0\x80\xC3\xA9\n\xF4\x90\x80\x80\xC3\x89") << "\u00E9";
-    QTest::newRow("replacement character as the query") << QByteArray("a\xFFb\n\xEF\xBF\xBD\nc\xC0\x80\n") << "\uFFFD";
+    QTest::newRow("replacement character as the query") << QByteArray("a\xFF" "b\n\xEF\xBF\xBD\nc\xC0\x80\n") << "\uFFFD";
     QTest::newRow("overlong and surrogate forms")
         << QByteArray("\xC1\xA9x\n\xE0\x80\xAFx\n\xED\xB0\x80x\n\xF0\x80\x80\xAFx\n") << "\uFFFDx";
     QTest::newRow("a sequence cut by a line break") << QByteArray("\xE6\x97\n\xA5\xE6\x97\xA5\n") << "\u65E5";
@@ -272,7 +272,7 @@ class TestWorkspaceSearch : public QObject {
   void findsAtEveryOffset() {
     for (const QByteArray& filler : {QByteArray("x"), QByteArray("\xC3\xA9")}) {
       for (int offset = 0; offset < 24; ++offset) {
-        QByteArray bytes = filler.repeated(offset) + "N\xC3\x89EDLE" + filler.repeated(30 - offset) + "\nNEEDLE\n";
+        QByteArray bytes = filler.repeated(offset) + "N\xC3\x89" "EDLE" + filler.repeated(30 - offset) + "\nNEEDLE\n";
         writeFile(root_ + QStringLiteral("/f.txt"), bytes);
         for (const QString& query : {QStringLiteral("n\u00E9edle"), QStringLiteral("needle")}) {
           QCOMPARE(search(query), expectedHits(QStringLiteral("f.txt"), bytes, query));
