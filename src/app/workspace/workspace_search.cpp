@@ -143,7 +143,10 @@ class Search {
       if (first >= 0) searchLines(bytes, bytes, first, prefix + name, true);
       return;
     }
-    folded_.clear();
+    // Lower-cased ASCII holds nothing else: a plain ASCII file is done with
+    // at the speed of a scan, and another is told at its first other byte.
+    if (!asciiQuery_ && isAsciiText(bytes)) return;
+    folded_.resize(0);  // its room is kept for the next file
     appendFoldedUtf8(bytes, folded_);
     const qsizetype first = searchFindBytes(folded_, queryBytes_);
     if (first >= 0) searchLines(folded_, bytes, first, prefix + name, false);
