@@ -60,24 +60,10 @@ bool mayMeetLettersLoweredToAscii(QByteArrayView bytes, QByteArrayView query) {
   return query.contains('k') && searchFindBytes(bytes, "\xE2\x84\xAA") >= 0;
 }
 
-bool searchHoldsLoneSurrogate(const QString& text) {
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-      ++i;
-    } else if (c.isSurrogate()) {
-      return true;
-    }
-  }
-  return false;
-}
-
 class Search {
  public:
   Search(QString query, std::optional<WorkspaceGlob> glob) : query_(std::move(query)), glob_(std::move(glob)) {
     asciiQuery_ = std::all_of(query_.begin(), query_.end(), [](QChar c) { return c.unicode() < 0x80; });
-    // A lone surrogate has no UTF-8 form: such a query is matched in UTF-16.
-    byUnits_ = searchHoldsLoneSurrogate(query_);
     queryBytes_ = query_.toUtf8();
   }
 
@@ -137,7 +123,6 @@ class Search {
   // decoded.
   void searchFile(const QByteArray& bytes, const QString& prefix, const QString& name) {
     if (looksBinary(bytes)) return;
-    if (Q_UNLIKELY(byUnits_)) return searchDecoded(bytes, prefix + name);
     if (asciiQuery_ && !mayMeetLettersLoweredToAscii(bytes, queryBytes_)) {
       const qsizetype first = findAsciiFolded(bytes, queryBytes_);
       if (first >= 0) searchLines(bytes, bytes, first, prefix + name, true);
@@ -194,16 +179,6 @@ class Search {
     }
   }
 
-  void searchDecoded(const QByteArray& bytes, const QString& display) {
-    const QString text = QString::fromUtf8(bytes);
-    if (!text.toLower().contains(query_)) return;
-    const QStringList lines = splitFileLines(text);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-      if (!lines[i].toLower().contains(query_)) continue;
-      if (!addHit(display, i + 1, lines[i])) return;
-    }
-  }
-
   // False once the hit limit is passed.
   bool addHit(const QString& display, qint64 number, const QString& line) {
     if (hits_.size() >= kMaxHits) {
@@ -218,7 +193,6 @@ class Search {
 
   const QString query_;  // lower-cased
   bool asciiQuery_ = false;
-  bool byUnits_ = false;
   QByteArray queryBytes_;  // its UTF-8
   QByteArray folded_;      // the file being searched, lower-cased, used again
   const std::optional<WorkspaceGlob> glob_;
