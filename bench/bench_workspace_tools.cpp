@@ -133,7 +133,7 @@ std::vector<std::string> grepArguments(const QString& root, const char* query) {
   return arguments;
 }
 
-// grep itself, its output to /dev/null; true when it found something.
+// grep itself, its output to /dev/null; false when it failed (1, nothing found, is no failure).
 bool runGrep(const std::vector<std::string>& arguments) {
   static const std::vector<std::string> environment = [] {
     std::vector<std::string> env;
@@ -158,7 +158,7 @@ bool runGrep(const std::vector<std::string>& arguments) {
   if (spawned != 0) return false;
   int status = 0;
   waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return WIFEXITED(status) && WEXITSTATUS(status) <= 1;
 }
 
 // /usr/include copied as it is (links kept), so both sides read the same files.
@@ -200,7 +200,7 @@ void searchVersusGrep(benchmark::State& state, const QString& root, const char* 
     samples = bench::alternateSamples(ours, theirs, 9);
     state.SetIterationTime(bench::median(samples.a));
   }
-  if (!grepFound) state.SkipWithError("grep found nothing");
+  if (!grepFound) state.SkipWithError("grep failed");
   const bench::Medians m = samples.medians();
   state.counters["ours_ms"] = m.a * 1e3;
   state.counters["grep_ms"] = m.b * 1e3;
