@@ -1,5 +1,6 @@
-// search_files beyond the tool tests: the fast path for plain ASCII finds
-// exactly what lower-casing the decoded text finds, and a file that grows
+// search_files beyond the tool tests: the byte searches (ASCII letters folded
+// in place, other text folded as it is decoded) find exactly what
+// lower-casing the decoded text finds, and a file that grows
 // after the listing is read no further than the size limit plus one byte.
 #include <fcntl.h>
 #include <stdio.h>
@@ -9,8 +10,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
+#include <random>
 #include <thread>
 
+#include "workspace/ascii_search.h"
 #include "workspace/workspace_fs_io.h"
 #include "workspace/workspace_tools.h"
 #include "workspace_testing.h"
@@ -140,12 +143,151 @@ class TestWorkspaceSearch : public QObject {
                                << "y";
     QTest::newRow("long accented line") << QByteArray(200, 'a') + QByteArray("\xC3\xA9").repeated(200) << "\u00E9";
     QTest::newRow("spaces trimmed") << QByteArray("\t\x0b hit \x0c\n") << "hit";
+    QTest::newRow("Kelvin sign, ASCII query in a longer word")
+        << QByteArray("MAR\xE2\x84\xAA" "ER\nmarker\n\xC3\xA9") << "marker";
+    QTest::newRow("dotted capital I in the middle") << QByteArray("x\xC4\xB0y\nXIY\n") << "xi";
+    QTest::newRow("dotted capital I as the query") << QByteArray("\xC4\xB0\ni\xCC\x87\ni\n") << "\u0130";
+    QTest::newRow("sharp s, capital sharp s") << QByteArray(
+                                                     "Stra\xC3\x9F"
+                                                     "e\nSTRA\xE1\xBA\x9E"
+                                                     "E\n")
+                                              << "STRASSE";
+    QTest::newRow("capital sharp s lowers to sharp s") << QByteArray(
+                                                              "STRA\xE1\xBA\x9E"
+                                                              "E\n")
+                                                       << "stra\u00DFe";
+    QTest::newRow("Greek sigma, final and not") << QByteArray("\xCE\xA3\xCE\xBF\xCF\x82\n\xCF\x83\n") << "\u03C3";
+    QTest::newRow("Cyrillic") << QByteArray("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\n")
+                              << "\u043F\u0440\u0438";
+    QTest::newRow("Arabic, no case") << QByteArray("\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7 x\n")
+                                     << "\u0645\u0631\u062D\u0628\u0627";
+    QTest::newRow("CJK") << QByteArray("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E ABC\n") << "\u65E5\u672C\u8A9E abc";
+    QTest::newRow("beyond the basic plane, with case")
+        << QByteArray("\xF0\x90\x90\x80\n\xF0\x90\x90\xA8\n") << QString::fromUcs4(U"\U00010428");
+    QTest::newRow("malformed bytes, accented query")
+        << QByteArray("\xC3\xA9\xC3\n\xC3\x89\xE2\x82t\n\xED\xA0\x80\xC3\xA9\n\xF4\x90\x80\x80\xC3\x89") << "\u00E9";
+    QTest::newRow("replacement character as the query") << QByteArray("a\xFF" "b\n\xEF\xBF\xBD\nc\xC0\x80\n") << "\uFFFD";
+    QTest::newRow("overlong and surrogate forms")
+        << QByteArray("\xC1\xA9x\n\xE0\x80\xAFx\n\xED\xB0\x80x\n\xF0\x80\x80\xAFx\n") << "\uFFFDx";
+    QTest::newRow("a sequence cut by a line break") << QByteArray("\xE6\x97\n\xA5\xE6\x97\xA5\n") << "\u65E5";
+    QTest::newRow("accented query across a CR LF") << QByteArray("\xC3\xA9\r\n\xC3\xA9\r") << "\u00E9\r";
   }
   void findsWhatTheLowerCasedTextHolds() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, query);
     writeFile(root_ + QStringLiteral("/f.txt"), bytes);
     QCOMPARE(search(query), expectedHits(QStringLiteral("f.txt"), bytes, query));
+  }
+
+  // Every character, and malformed bytes anywhere, fold as decoding and
+  // lower-casing the text does.
+  void foldingMatchesQtLowerCasing() {
+    QByteArray all;
+    for (char32_t c = 1; c <= 0x10FFFF; ++c) {
+      if (c >= 0xD800 && c <= 0xDFFF) continue;
+      all += QString::fromUcs4(&c, 1).toUtf8();
+    }
+    QByteArray folded;
+    appendFoldedUtf8(all, folded);
+    QCOMPARE(folded, QString::fromUtf8(all).toLower().toUtf8());
+
+    std::mt19937 random(7);
+    const QList<QByteArray> pieces = {"a",
+                                      "Z",
+                                      "\n",
+                                      "\r",
+                                      "\xC3",
+                                      "\xA9",
+                                      "\x80",
+                                      "\xBF",
+                                      "\xE2",
+                                      "\x84",
+                                      "\xAA",
+                                      "\xC4\xB0",
+                                      "\xF0\x90\x90\x80",
+                                      "\xF4",
+                                      "\x90",
+                                      "\xED\xA0",
+                                      "\xC0",
+                                      "\xFF",
+                                      "\xE6\x97\xA5",
+                                      "\xC3\x89",
+                                      "ABCDEFGHIJ",
+                                      "\xCE\xA3",
+                                      "\xEF\xBB\xBF"};
+    std::uniform_int_distribution<int> pick(0, int(pieces.size()) - 1);
+    for (int round = 0; round < 2000; ++round) {
+      QByteArray bytes;
+      const int n = round % 40;
+      for (int i = 0; i < n; ++i) bytes += pieces[pick(random)];
+      folded.clear();
+      appendFoldedUtf8(bytes, folded);
+      QCOMPARE(folded, QString::fromUtf8(bytes).toLower().toUtf8());
+    }
+  }
+
+  // Random files of mixed, malformed and upper-case text, queries cut from
+  // their own lower-cased or upper-cased text at any place.
+  void findsWhatTheLowerCasedTextHoldsInRandomText() {
+    std::mt19937 random(11);
+    const QList<QByteArray> pieces = {"a",
+                                      "k",
+                                      "I",
+                                      "Z",
+                                      " ",
+                                      "\n",
+                                      "\r\n",
+                                      "\xC3\xA9",
+                                      "\xC3\x89",
+                                      "\xC4\xB0",
+                                      "\xE2\x84\xAA",
+                                      "\xE6\x97\xA5",
+                                      "\xFF",
+                                      "\xC3",
+                                      "\xF0\x90\x90\x80",
+                                      "\xD9\x85",
+                                      "STRASSE",
+                                      "word"};
+    std::uniform_int_distribution<int> pick(0, int(pieces.size()) - 1);
+    for (int round = 0; round < 300; ++round) {
+      QByteArray bytes;
+      const int n = 1 + round % 60;
+      for (int i = 0; i < n; ++i) bytes += pieces[pick(random)];
+      const QString text = QString::fromUtf8(bytes);
+      std::uniform_int_distribution<qsizetype> from(0, text.size() - 1);
+      const qsizetype at = from(random);
+      QString query = text.mid(at, 1 + round % 4);
+      if (round % 3 == 1) query = query.toUpper();
+      // A query reaches the tool as UTF-8: half a surrogate pair cannot.
+      if (query.trimmed().isEmpty() || QString::fromUtf8(query.toUtf8()) != query) continue;
+      writeFile(root_ + QStringLiteral("/f.txt"), bytes);
+      const QString expected = expectedHits(QStringLiteral("f.txt"), bytes, query);
+      QVERIFY2(search(query) == expected, qPrintable(QString::fromLatin1(bytes.toHex()) + u' ' + query));
+    }
+  }
+
+  // Matches at every place against the 8-byte steps of the folding, in text
+  // with and without other characters around.
+  void findsAtEveryOffset() {
+    for (const QByteArray& filler : {QByteArray("x"), QByteArray("\xC3\xA9")}) {
+      for (int offset = 0; offset < 24; ++offset) {
+        QByteArray bytes = filler.repeated(offset) + "N\xC3\x89" "EDLE" + filler.repeated(30 - offset) + "\nNEEDLE\n";
+        writeFile(root_ + QStringLiteral("/f.txt"), bytes);
+        for (const QString& query : {QStringLiteral("n\u00E9edle"), QStringLiteral("needle")}) {
+          QCOMPARE(search(query), expectedHits(QStringLiteral("f.txt"), bytes, query));
+        }
+      }
+    }
+  }
+
+  // A NUL in the first 8,000 bytes makes a file binary, left out; one further
+  // on does not.
+  void binaryFilesAreLeftOut() {
+    writeFile(root_ + QStringLiteral("/a.bin"), QByteArray("caf\xC3\xA9 needle\n") + QByteArray(1, '\0'));
+    writeFile(root_ + QStringLiteral("/b.txt"),
+              QByteArray("caf\xC3\xA9 needle\n") + QByteArray(8000, 'x') + QByteArray(1, '\0'));
+    QCOMPARE(search(QStringLiteral("NEEDLE")), QStringLiteral("b.txt:1: caf\u00E9 needle"));
+    QCOMPARE(search(QStringLiteral("CAF\u00C9")), QStringLiteral("b.txt:1: caf\u00E9 needle"));
   }
 
   void aFileThatGrowsAfterTheListingIsReadNoFurtherThanTheLimit() {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
@@ -88,60 +89,74 @@ Q_ALWAYS_INLINE bool startsWithField(const Unit* p, const Unit (&field)[N]) {
 
 }  // namespace
 
-// Parts of a chunk's buffer handed out as strings that share it. The
-// references they hold are taken in advance, as many as the chunk could have
-// events (each takes at least two code units of it), and those not used are
-// given back at the end: two atomic operations per chunk instead of one per
-// event. Nothing else writes the buffer while the chunk is parsed.
-class SseChunkParts {
- public:
-  SseChunkParts(QString& text, qsizetype length)
-      : header_(text.data_ptr().d_ptr()), begin_(text.data_ptr().data()), credit_(int(length / 2 + 1)) {
-    header_->ref_.fetchAndAddOrdered(credit_);
-  }
-  ~SseChunkParts() { header_->ref_.fetchAndAddOrdered(used_ - credit_); }
-  SseChunkParts(const SseChunkParts&) = delete;
-  SseChunkParts& operator=(const SseChunkParts&) = delete;
-
-  /// Makes `out`, an empty string, `[from, to)` of the buffer; the unit at
-  /// `to` becomes its terminator.
-  Q_ALWAYS_INLINE void take(QString& out, qsizetype from, qsizetype to) {
-    Q_ASSERT(used_ < credit_ && out.isNull());
-    begin_[to] = u'\0';
-    ++used_;
-    QString::DataPointer& d = out.data_ptr();
-    d.d = static_cast<QTypedArrayData<char16_t>*>(header_);
-    d.ptr = begin_ + from;
-    d.size = to - from;
-  }
-
- private:
-  QArrayData* header_;
-  char16_t* begin_;
-  int credit_;
-  int used_ = 0;
-};
-
 Json SseEvent::json() const { return asMap(decodeJson(data.toUtf8()).value_or(Json())); }
 
 QString SseEvent::toString() const { return QStringLiteral("SseEvent(") + event + QStringLiteral(", ") + data + u')'; }
 
 namespace detail {
 
+// The references that events hold to the buffer of their data are taken in
+// advance, many at a time, and those not used are given back when the
+// buffer changes or the parser goes: an event costs no atomic operation of
+// the parser's, and a chunk none either. Nothing else writes the buffer.
+namespace {
+constexpr int kSseCreditStep = 1 << 16;
+}
+
+template <typename Unit>
+SseLines<Unit>::~SseLines() {
+  lastEvents_ = {};
+  giveBackCredit();
+}
+
+template <typename Unit>
+void SseLines<Unit>::giveBackCredit() {
+  if (credit_ > 0) text_.data_ptr().d_ptr()->ref_.fetchAndSubOrdered(credit_);
+  credit_ = 0;
+}
+
+template <typename Unit>
+void SseLines<Unit>::takeBuffer(qsizetype n) {
+  QArrayData* header = text_.data_ptr().d_ptr();
+  // Every reference but ours and the credit is an event still read.
+  const bool free = header && header->ref_.loadAcquire() == 1 + credit_;
+  if (free && text_.size() >= n && credit_ >= n) return;
+  giveBackCredit();
+  if (!free || text_.size() < n) {
+    text_ = QString();
+    text_.resize(std::max<qsizetype>(n, 1024));
+  }
+  credit_ = std::max<int>(kSseCreditStep, int(n));
+  text_.data_ptr().d_ptr()->ref_.fetchAndAddOrdered(credit_);
+}
+
+template <typename Unit>
+typename SseLines<Unit>::Events SseLines<Unit>::takeEvents(qsizetype room) {
+  Events out;
+  if (lastEvents_.d && !lastEvents_.isShared() && lastEvents_.freeSpaceAtEnd() + lastEvents_.size >= room) {
+    // The reader has let the last list go: its events go now, and its room
+    // serves again.
+    std::destroy(lastEvents_.begin(), lastEvents_.end());
+    lastEvents_.size = 0;
+    out.swap(lastEvents_);
+  } else {
+    lastEvents_ = {};
+    out.detachAndGrow(QArrayData::GrowsAtEnd, room, nullptr, nullptr);
+  }
+  return out;
+}
+
 template <typename Unit>
 QList<SseEvent> SseLines<Unit>::add(const Unit* p, qsizetype n) {
-  Events out;
   // About one event in every 32 code units, so that the list seldom grows.
-  out.detachAndGrow(QArrayData::GrowsAtEnd, n / 32, nullptr, nullptr);
+  Events out = takeEvents(std::max<qsizetype>(n / 32, 4));
   eventsEnd_ = out.ptr + out.size + out.freeSpaceAtEnd();
   // The buffer is written again only when no event of the last chunk still
   // shares it. Its data never outgrow the chunk: each data line gives at
-  // most its value and one separator, and takes its field name as well.
-  if (!text_.isDetached()) text_ = QString();
+  // most its value and one separator, and takes its field name as well. An
+  // event takes at least two units of it, so the credit is always enough.
   // 16 units more: the decoder may write a whole block past a value's end.
-  if (text_.size() < n + 17) text_.resize(n + 17);
-  SseChunkParts parts(text_, n);
-  parts_ = &parts;
+  takeBuffer(n + 17);
   chunkEnd_ = p + n;
   written_ = 0;
   qsizetype start = 0;  // of the current line
@@ -179,7 +194,7 @@ QList<SseEvent> SseLines<Unit>::add(const Unit* p, qsizetype n) {
   }
   if (start < n) line_.append(p + start, size_t(n - start));
   keepData();
-  parts_ = nullptr;
+  lastEvents_ = out;
   return QList<SseEvent>(std::move(out));
 }
 
@@ -313,7 +328,16 @@ void SseLines<Unit>::dispatch(Events& out) {
     to.size = name.size;
     if (to.d) to.d->ref();
     if (dataStart_ >= 0) {
-      parts_->take(event->data, dataStart_, written_);
+      // The event's data is `[dataStart_, written_)` of the buffer, on one
+      // of the references taken ahead; the unit at `written_` ends it.
+      Q_ASSERT(credit_ > 0);
+      --credit_;
+      char16_t* begin = text_.data_ptr().data();
+      begin[written_] = u'\0';
+      QString::DataPointer& d = event->data.data_ptr();
+      d.d = static_cast<QTypedArrayData<char16_t>*>(text_.data_ptr().d_ptr());
+      d.ptr = begin + dataStart_;
+      d.size = written_ - dataStart_;
       ++written_;
     } else {
       event->data.swap(data_);

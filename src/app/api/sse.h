@@ -13,8 +13,6 @@
 
 namespace tavro {
 
-class SseChunkParts;
-
 struct SseEvent {
   QString event = QStringLiteral("message");  ///< the name; "message" when the stream named none
   QString data;                               ///< the data lines joined with line feeds
@@ -39,6 +37,7 @@ template <typename Unit>
 class SseLines {
  public:
   SseLines() = default;
+  ~SseLines();
   SseLines(const SseLines&) = delete;
   SseLines& operator=(const SseLines&) = delete;
 
@@ -58,6 +57,12 @@ class SseLines {
   /// Moves the pending event's data out of the chunk's buffer before the
   /// buffer is written again.
   Q_ALWAYS_INLINE void keepData();
+  /// The room for the events of a chunk: the last chunk's list when its
+  /// reader has let it go, else a new one.
+  Events takeEvents(qsizetype room);
+  /// Makes `text_` a buffer of at least `n` units that no event shares.
+  void takeBuffer(qsizetype n);
+  void giveBackCredit();
 
   std::basic_string<Unit> line_;  // a line still open at the end of the last chunk
   std::basic_string<Unit> name_;  // the last event name as received
@@ -69,7 +74,8 @@ class SseLines {
   const QString messageName_ = QStringLiteral("message");
   QString text_;  // the data values of the chunk being parsed; its room is used again
   QString data_;  // the pending event's data once it is not in `text_`
-  SseChunkParts* parts_ = nullptr;  // of `text_`, while a chunk is parsed
+  QArrayDataPointer<SseEvent> lastEvents_;  // what the last add() returned, to be used again
+  int credit_ = 0;  // references to `text_` taken ahead for the events of later chunks
   SseEvent* eventsEnd_ = nullptr;   // the end of the room of the events being made
   const Unit* chunkEnd_ = nullptr;  // of the chunk being parsed
   qsizetype written_ = 0;           // the end of what `text_` holds

@@ -16,3 +16,14 @@ bool isAsciiText(QByteArrayView bytes);
 qsizetype findAsciiFolded(QByteArrayView haystack, QByteArrayView needle, qsizetype from = 0);
 
 }  // namespace tavro
+
+namespace tavro {
+
+/// `bytes` as UTF-8 again after decoding them as Qt decodes them (a byte that
+/// starts no valid sequence becomes U+FFFD, a byte-order mark first goes)
+/// and lower-casing each character as QString::toLower does, appended to
+/// `out` in one pass. Line breaks stay where they were counted in lines, so
+/// the n-th line of the result is the n-th line of the input folded.
+void appendFoldedUtf8(QByteArrayView bytes, QByteArray& out);
+
+}  // namespace tavro

@@ -1,6 +1,8 @@
 // The search_files tool: a case-insensitive literal search through a directory
 // and all its subdirectories, bounded in files and hits.
 
+#include <string.h>
+
 #include <QSet>
 #include <algorithm>
 
@@ -39,19 +41,30 @@ void sortFilesFirst(QList<Entry>& entries) {
   for (Keyed& item : keyed) entries.append(std::move(item.entry));
 }
 
+// glibc's memmem, much faster than a hashed scan on short needles.
+qsizetype searchFindBytes(QByteArrayView haystack, QByteArrayView needle, qsizetype from = 0) {
+  if (from > haystack.size()) return -1;
+  const void* at =
+      ::memmem(haystack.data() + from, size_t(haystack.size() - from), needle.data(), size_t(needle.size()));
+  return at ? static_cast<const char*>(at) - haystack.data() : -1;
+}
+
 // Code points beyond ASCII whose lower case holds an ASCII letter: U+0130
-// (to "i" and a combining dot) and U+212A, the Kelvin sign (to "k"). A file
-// without them finds an ASCII query among its ASCII bytes exactly where its
-// lower-cased text holds it.
-bool holdsLettersLoweredToAscii(QByteArrayView bytes) {
-  return bytes.indexOf(QByteArrayView("\xC4\xB0")) >= 0 || bytes.indexOf(QByteArrayView("\xE2\x84\xAA")) >= 0;
+// (to "i" and a combining dot) and U+212A, the Kelvin sign (to "k"). Where a
+// file holds neither that the query could meet, an ASCII query is found among
+// the file's bytes exactly where its lower-cased text holds it: no other
+// character lowers to anything ASCII, and continuation bytes are never ASCII.
+bool mayMeetLettersLoweredToAscii(QByteArrayView bytes, QByteArrayView query) {
+  // The dot follows the "i", so only a query ending in "i" can take it.
+  if (query.endsWith('i') && searchFindBytes(bytes, "\xC4\xB0") >= 0) return true;
+  return query.contains('k') && searchFindBytes(bytes, "\xE2\x84\xAA") >= 0;
 }
 
 class Search {
  public:
   Search(QString query, std::optional<WorkspaceGlob> glob) : query_(std::move(query)), glob_(std::move(glob)) {
     asciiQuery_ = std::all_of(query_.begin(), query_.end(), [](QChar c) { return c.unicode() < 0x80; });
-    if (asciiQuery_) queryBytes_ = query_.toLatin1();
+    queryBytes_ = query_.toUtf8();
   }
 
   // `prefix` is the directory's path from the root with a final "/", or empty
@@ -105,52 +118,64 @@ class Search {
   bool stopped() const { return stopped_; }
 
  private:
+  // One pass over the bytes, or over the file folded to lower case: ASCII
+  // letters match in either case, other characters once lowered as they are
+  // decoded.
   void searchFile(const QByteArray& bytes, const QString& prefix, const QString& name) {
     if (looksBinary(bytes)) return;
-    const bool ascii = isAsciiText(bytes);
-    if (asciiQuery_) {
-      if (ascii || !holdsLettersLoweredToAscii(bytes)) {
-        const qsizetype first = findAsciiFolded(bytes, queryBytes_);
-        if (first < 0) return;
-        if (ascii) return searchAsciiLines(bytes, first, prefix + name);
-      }
-    } else if (ascii) {
-      return;  // lower-cased ASCII never holds anything else
+    if (asciiQuery_ && !mayMeetLettersLoweredToAscii(bytes, queryBytes_)) {
+      const qsizetype first = findAsciiFolded(bytes, queryBytes_);
+      if (first >= 0) searchLines(bytes, bytes, first, prefix + name, true);
+      return;
     }
-    searchDecoded(bytes, prefix + name);
+    // Lower-cased ASCII holds nothing else: a plain ASCII file is done with
+    // at the speed of a scan, and another is told at its first other byte.
+    if (!asciiQuery_ && isAsciiText(bytes)) return;
+    folded_.resize(0);  // its room is kept for the next file
+    appendFoldedUtf8(bytes, folded_);
+    const qsizetype first = searchFindBytes(folded_, queryBytes_);
+    if (first >= 0) searchLines(folded_, bytes, first, prefix + name, false);
   }
 
-  // The lines of a plain ASCII file that hold the query, from the line that
-  // holds its first occurrence; lines are split as splitFileLines splits them.
-  void searchAsciiLines(const QByteArray& bytes, qsizetype found, const QString& display) {
-    const char* data = bytes.constData();
-    const qsizetype size = bytes.size();
+  qsizetype find(const QByteArray& haystack, qsizetype from, bool asciiFolded) const {
+    return asciiFolded ? findAsciiFolded(haystack, queryBytes_, from) : searchFindBytes(haystack, queryBytes_, from);
+  }
+
+  // The lines of `text` (the file's bytes, or them folded) that hold the
+  // query, from its first occurrence at `found`; lines are split as
+  // splitFileLines splits them, and shown from the file's own bytes, whose
+  // lines are those of `text` one for one.
+  void searchLines(const QByteArray& text, const QByteArray& bytes, qsizetype found, const QString& display,
+                   bool asciiFolded) {
+    const char* data = text.constData();
+    const qsizetype size = text.size();
+    const bool same = &text == &bytes;
     qint64 number = 1;
-    qsizetype counted = 0;  // line breaks before here are in number
+    qsizetype counted = 0;    // line breaks of `text` before here are in number
+    qsizetype lineStart = 0;  // of line `number` in `bytes`
     while (found >= 0) {
       const qsizetype start = QByteArrayView(data, found).lastIndexOf('\n') + 1;
-      const qsizetype breakAt = bytes.indexOf('\n', found);
+      const qsizetype breakAt = text.indexOf('\n', found);
       const qsizetype end = breakAt >= 0 ? breakAt : size;
       const qsizetype textEnd = end > start && data[end - 1] == '\r' ? end - 1 : end;
       if (found + queryBytes_.size() > textEnd) {
         // Across a line break or into the line's last "\r": not in this line.
-        found = findAsciiFolded(bytes, queryBytes_, found + 1);
+        found = find(text, found + 1, asciiFolded);
         continue;
       }
-      number += std::count(data + counted, data + start, '\n');
+      const qsizetype lines = std::count(data + counted, data + start, '\n');
+      number += lines;
       counted = start;
-      if (!addHit(display, number, QString::fromLatin1(data + start, textEnd - start))) return;
-      found = findAsciiFolded(bytes, queryBytes_, end + 1);
-    }
-  }
-
-  void searchDecoded(const QByteArray& bytes, const QString& display) {
-    const QString text = QString::fromUtf8(bytes);
-    if (!text.toLower().contains(query_)) return;
-    const QStringList lines = splitFileLines(text);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-      if (!lines[i].toLower().contains(query_)) continue;
-      if (!addHit(display, i + 1, lines[i])) return;
+      if (same) {
+        lineStart = start;
+      } else {
+        for (qsizetype i = 0; i < lines; ++i) lineStart = bytes.indexOf('\n', lineStart) + 1;
+      }
+      qsizetype lineEnd = same ? end : bytes.indexOf('\n', lineStart);
+      if (lineEnd < 0) lineEnd = bytes.size();
+      if (lineEnd > lineStart && bytes[lineEnd - 1] == '\r') --lineEnd;
+      if (!addHit(display, number, QString::fromUtf8(bytes.constData() + lineStart, lineEnd - lineStart))) return;
+      found = find(text, end + 1, asciiFolded);
     }
   }
 
@@ -168,7 +193,8 @@ class Search {
 
   const QString query_;  // lower-cased
   bool asciiQuery_ = false;
-  QByteArray queryBytes_;
+  QByteArray queryBytes_;  // its UTF-8
+  QByteArray folded_;      // the file being searched, lower-cased, used again
   const std::optional<WorkspaceGlob> glob_;
   QStringList hits_;
   QSet<QString> entered_;
