@@ -14,13 +14,21 @@ class FakeWindowManager : public WindowManager {
   bool minimised = false;
   bool maximised = false;
   bool fullScreen = false;
-  QList<ScreenArea> screenList{{QPointF(0, 0), QSizeF(1920, 1040), QSizeF(1920, 1080)}};
+  QList<ScreenArea> screenList;
   bool screensFail = false;
   bool initFails = false;
   int initialised = 0;
   int centred = 0;
   int raised = 0;  ///< show and focus, in that order
   QSizeF minimum;
+
+  FakeWindowManager() {
+    ScreenArea screen;
+    screen.visiblePosition = QPointF(0, 0);
+    screen.visibleSize = QSizeF(1920, 1040);
+    screen.size = QSizeF(1920, 1080);
+    screenList.append(screen);
+  }
 
   void initialize() override {
     if (initFails) throw std::runtime_error("no window");
