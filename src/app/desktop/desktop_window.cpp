@@ -78,7 +78,14 @@ QSizeF fitDefaultWindowSize(const std::optional<QSizeF>& screen) {
 }
 
 DesktopWindow::DesktopWindow(Preferences& preferences, WindowManager& manager, QObject* parent)
-    : QObject(parent), preferences_(preferences), manager_(manager) {}
+    : QObject(parent), preferences_(&preferences), manager_(manager) {}
+
+void DesktopWindow::forgetPreferences(const Preferences* preferences) {
+  DesktopWindow* window = g_desktopWindow;
+  if (!window || window->preferences_ != preferences) return;
+  if (window->saveTimer_) window->saveTimer_->stop();
+  window->preferences_ = nullptr;
+}
 
 DesktopWindow::~DesktopWindow() {
   if (g_desktopWindow == this) g_desktopWindow = nullptr;
@@ -122,7 +129,7 @@ bool DesktopWindow::setUp() {
 
 void DesktopWindow::restoreBounds() {
   const std::optional<SavedWindowBounds> saved =
-      SavedWindowBounds::decode(preferences_.getString(QString::fromLatin1(window_bounds::preferenceKey)));
+      SavedWindowBounds::decode(preferences_->getString(QString::fromLatin1(window_bounds::preferenceKey)));
   QList<QRectF> screens;
   try {
     for (const ScreenArea& screen : manager_.screens())
@@ -168,8 +175,8 @@ void DesktopWindow::save() {
     if (manager_.isMinimized() || manager_.isFullScreen()) return;
     const bool maximised = manager_.isMaximized();
     if (!maximised) lastNormal_ = manager_.bounds();
-    if (!lastNormal_) return;
-    preferences_.setString(QString::fromLatin1(window_bounds::preferenceKey),
+    if (!lastNormal_ || !preferences_) return;
+    preferences_->setString(QString::fromLatin1(window_bounds::preferenceKey),
                            SavedWindowBounds{*lastNormal_, maximised}.encode());
   } catch (const std::exception& error) {
     qCDebug(lcDesktop, "Taille de la fenêtre non mémorisée : %s", error.what());

@@ -72,13 +72,16 @@ class DesktopWindow : public QObject {
   void bringToFront();
   /// Writes a pending save now.
   void flush();
+  /// `preferences` is about to go (the app-wide objects end before the
+  /// process in tests): nothing is read or written there any more.
+  static void forgetPreferences(const Preferences* preferences);
 
  private:
   void restoreBounds();
   void scheduleSave();
   void save();
 
-  Preferences& preferences_;
+  Preferences* preferences_;
   WindowManager& manager_;
   std::unique_ptr<Timer> saveTimer_;
   std::optional<QRectF> lastNormal_;
