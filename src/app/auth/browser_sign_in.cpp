@@ -50,7 +50,7 @@ QCoro::Task<QString> authenticateInBrowser(std::unique_ptr<LoopbackListener> lis
   listener->close();
   if (!wait->address)
     throw BrowserSignInError(QStringLiteral("CANCELED"), QStringLiteral("Nobody came back within the time allowed"));
-  DesktopWindow::bringToFront();
+  if (DesktopWindow* window = DesktopWindow::instance()) window->bringToFront();
   co_return *wait->address;
 }
 

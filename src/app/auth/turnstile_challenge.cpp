@@ -57,7 +57,7 @@ QCoro::Task<std::optional<QString>> LoopbackTurnstile::start() {
         return LoopbackAnswer::html(page_.toHtml(), [self, token] {
           if (!self || self->ended_) return;
           self->finish(token);
-          DesktopWindow::bringToFront();
+          if (DesktopWindow* window = DesktopWindow::instance()) window->bringToFront();
         });
       });
       timer_.start(timeout);

@@ -33,6 +33,8 @@ Item {
         pageHost.title = title
         pageHost.active = true
     }
+    /// Back to the chat itself (an app command or a link): the page closes.
+    function closePages() { pageHost.active = false }
     /// The memory screen, from the sidebar and from a reply's memory sheet.
     function openMemory() { pushPage("memory", screen.l10n.capabilityMemory) }
 

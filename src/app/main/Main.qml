@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Tavro
 
 // The root of the interface: the app shell (title; theme and direction come
-// with ThemedWindow) around the sign-in gate. The app-wide objects are
+// with ThemedWindow) around the platform scope, the update gate, the desktop
+// shortcuts and the sign-in gate. The app-wide objects are
 // singletons made at start-up.
 ThemedWindow {
     id: window
@@ -19,11 +20,26 @@ ThemedWindow {
     /// Debug builds only: shows the theme gallery.
     property bool showGallery: false
 
-    AuthGate {
-        id: gate
+    // The platform description, the update gate and the desktop shortcuts
+    // around the sign-in gate.
+    AppPlatformScope {
         anchors.fill: parent
-        visible: !window.showGallery
-        session: window.session
+
+        UpdateGateStandIn {
+            anchors.fill: parent
+
+            DesktopShell {
+                anchors.fill: parent
+                session: window.session
+
+                AuthGate {
+                    id: gate
+                    anchors.fill: parent
+                    visible: !window.showGallery
+                    session: window.session
+                }
+            }
+        }
     }
 
     // The system folder picker behind "open a folder".

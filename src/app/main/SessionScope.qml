@@ -44,19 +44,31 @@ Item {
         }
     }
 
-    InvitationGateStandIn {
+    AppCommandReceiver {
         anchors.fill: parent
+        chat: scope.chat
+        session: scope.session
+        onFirstScreenRequested: {
+            accountScreen.active = false
+            if (stack.currentItem && stack.currentItem.closePages)
+                stack.currentItem.closePages()
+        }
+        onAccountScreenRequested: scope.openAccountScreen()
 
-        StackView {
-            id: stack
+        InvitationGateStandIn {
             anchors.fill: parent
-            initialItem: scope.pageFor(scope.needsOnboarding)
 
-            replaceEnter: Transition {
-                NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 320; easing.type: Easing.OutCubic }
-            }
-            replaceExit: Transition {
-                NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 320 }
+            StackView {
+                id: stack
+                anchors.fill: parent
+                initialItem: scope.pageFor(scope.needsOnboarding)
+
+                replaceEnter: Transition {
+                    NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 320; easing.type: Easing.OutCubic }
+                }
+                replaceExit: Transition {
+                    NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 320 }
+                }
             }
         }
     }

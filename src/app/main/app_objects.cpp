@@ -29,7 +29,11 @@ namespace tavro {
 
 AppObjects::AppObjects() = default;
 // The gate's chat factory reads these objects: it goes with them.
-AppObjects::~AppObjects() { AuthGateController::setChatFactory({}); }
+AppObjects::~AppObjects() {
+  AuthGateController::setChatFactory({});
+  // The window outlives these objects: it stops saving into their store.
+  DesktopWindow::forgetPreferences(preferences.get());
+}
 
 AppObjects::PendingWorkEnd::~PendingWorkEnd() { runQueuedResumptions(); }
 

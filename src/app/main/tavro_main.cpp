@@ -6,6 +6,8 @@
 #include <QQuickStyle>
 #include <QUrl>
 
+#include "desktop/link_channel.h"
+#include "desktop/link_scheme_entry.h"
 #include "l10n/l10n.h"
 #include "l10n/languages.h"
 #include "main/app_objects.h"
@@ -29,7 +31,20 @@ void configureApplication(QGuiApplication& app) {
 
 const char* mainQmlUrl() { return "qrc:/qt/qml/Tavro/main/Main.qml"; }
 
+namespace {
+
+/// A second start hands its link to the running instance and ends; the first
+/// listens for later links and registers the link scheme.
+bool handedToRunningInstance(const QGuiApplication& app) {
+  if (handOverToRunningInstance(app.arguments())) return true;
+  registerLinkScheme();
+  return false;
+}
+
+}  // namespace
+
 int runApp(QGuiApplication& app) {
+  if (handedToRunningInstance(app)) return 0;
   configureApplication(app);
   // The catalog scope and the app-wide objects outlive the engine that reads them.
   L10n l10n(resolveLanguage(QLocale::system().uiLanguages()));

@@ -1,9 +1,5 @@
 #include "standins/app_stand_ins.h"
 
-#include <QGuiApplication>
-#include <QPointer>
-#include <QWindow>
-
 #include "api/api_client.h"
 
 namespace tavro {
@@ -29,24 +25,5 @@ void UpdateController::onUpdateRequired(const Json& body) {
   required["code"] = "update_required";
   api_.updateSignals().setRequired(std::move(required));
 }
-
-QCoro::Task<> DesktopWindow::init(Preferences& preferences) {
-  (void)preferences;
-  co_return;
-}
-
-void DesktopWindow::bringToFront() {
-  for (QWindow* window : QGuiApplication::topLevelWindows()) {
-    // The main window is the first top-level window that is not a popup.
-    if (window->transientParent() || window->flags().testFlag(Qt::Popup)) continue;
-    if (window->windowStates().testFlag(Qt::WindowMinimized)) window->showNormal();
-    else window->show();
-    window->raise();
-    window->requestActivate();
-    return;
-  }
-}
-
-void DeepLinks::start() {}
 
 }  // namespace tavro

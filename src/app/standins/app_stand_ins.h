@@ -1,14 +1,16 @@
 #pragma once
-// STAND-INS for neighbours that later work replaces, each under the name and
-// with the interface that start-up uses: the update
-// controller, the window, links and the platform description.
+// STAND-IN for the update controller, under the name and with the interface
+// that start-up uses, until the updates land. The window, links and platform
+// description that start-up also reads are the desktop's own.
 
 #include <QObject>
 #include <QString>
 #include <memory>
 
 #include "api/client_identity.h"
-#include "device/platform_kind.h"
+#include "desktop/app_platform.h"
+#include "desktop/deep_links.h"
+#include "desktop/desktop_window.h"
 #include "models/json.h"
 #include "speech/read_aloud.h"
 
@@ -34,28 +36,6 @@ class UpdateController : public QObject {
   void onWebBuild(const QString& build) { (void)build; }  // no effect on the desktop
 
   ApiClient& api_;
-};
-
-/// The main window's bounds; the host window keeps its own settings for now.
-struct DesktopWindow {
-  /// Once per process; never fails.
-  static QCoro::Task<> init(Preferences& preferences);
-  /// Restores the main window when minimised, shows it and gives it focus.
-  static void bringToFront();
-};
-
-/// The program's links.
-struct DeepLinks {
-  /// Subscribes once to the system's link stream (none on this desktop yet).
-  static void start();
-};
-
-/// The description of the platform the program runs on.
-struct AppPlatform {
-  PlatformKind kind = PlatformKind::desktop;
-  bool appStore = false;
-  bool playStore = false;
-  static AppPlatform current() { return {}; }
 };
 
 }  // namespace tavro

@@ -11,6 +11,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcAuth)     ///< "tavro.auth": browser sign-in and th
 Q_DECLARE_LOGGING_CATEGORY(lcBrowser)  ///< "tavro.browser": the embedded browser and preview files
 Q_DECLARE_LOGGING_CATEGORY(lcChat)     ///< "tavro.chat": the chat state of a session
 Q_DECLARE_LOGGING_CATEGORY(lcDevice)   ///< "tavro.device": device tools
+Q_DECLARE_LOGGING_CATEGORY(lcDesktop)  ///< "tavro.desktop": the window's bounds, program links, the link socket
 Q_DECLARE_LOGGING_CATEGORY(lcLinks)    ///< "tavro.links": addresses refused or not opened
 Q_DECLARE_LOGGING_CATEGORY(lcSession)  ///< "tavro.session": secure storage of the token
 

@@ -1,0 +1,68 @@
+#pragma once
+// The description of the platform the program runs on, made once and never
+// changed, and the engine that renders live previews. Views read the
+// description from the nearest `AppPlatformScope` above them; controllers
+// made at start-up get it as an argument.
+
+#include <QtQml/qqmlregistration.h>
+
+#include <QObject>
+#include <QQuickItem>
+
+#include "device/platform_kind.h"
+
+namespace tavro {
+
+/// The kind alone: nothing else differs between platforms here.
+struct AppPlatform {
+  Q_GADGET
+  /// The kind as `PlatformKind`'s value (desktop 0, mobile 1, web 2).
+  Q_PROPERTY(int kind READ kindValue CONSTANT)
+
+ public:
+  PlatformKind kind = PlatformKind::desktop;
+
+  int kindValue() const { return int(kind); }
+  bool operator==(const AppPlatform&) const = default;
+
+  /// The one description of this build: a desktop.
+  static const AppPlatform& current();
+  /// The description of the nearest scope above `item`; `current()` when
+  /// there is none.
+  static const AppPlatform& of(const QQuickItem* item);
+};
+
+/// The engines that can render a live preview inside the window. On this
+/// build the embedded browser is QtWebEngine; it fills the role the value
+/// names, a browser hosted in the program's window.
+enum class PreviewEngine { webView2 };
+
+PreviewEngine previewEngineFor();
+
+struct PlatformCapabilities {
+  /// True exactly when `previewEngineFor` answers `webView2`.
+  static bool canUseWebView2() { return previewEngineFor() == PreviewEngine::webView2; }
+};
+
+/// Carries one description to everything below it; placed once, outermost in
+/// the root of the interface, with `AppPlatform::current()`.
+class AppPlatformScope : public QQuickItem {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(tavro::AppPlatform platform READ platform NOTIFY platformChanged)
+
+ public:
+  explicit AppPlatformScope(QQuickItem* parent = nullptr);
+
+  const AppPlatform& platform() const { return *platform_; }
+  /// Views below are told only when another description object is given.
+  void setPlatform(const AppPlatform& platform);
+
+ signals:
+  void platformChanged();
+
+ private:
+  const AppPlatform* platform_;
+};
+
+}  // namespace tavro
