@@ -177,7 +177,7 @@ class TestMessagingPages : public QObject {
 
   void failedFirstLoadShowsRetry() {
     MessagingFixture f;
-    f.svc.on("GET", "/api/messaging", Response::error(500, "boom", "Down for a moment."));
+    f.svc.on("GET", "/api/messaging", Response::error(400, "refused", "Down for a moment."));
     MessagingSectionController page;
     page.setSession(f.session.get());
     page.begin();

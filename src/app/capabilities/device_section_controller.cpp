@@ -62,6 +62,8 @@ DeviceSectionController::DeviceSectionController(QObject* parent)
   if (L10n* scope = L10n::instance()) connect(scope, &L10n::languageChanged, this, &DeviceSectionController::rebuild);
 }
 
+ChatController* DeviceSectionController::chat() const { return chat_; }
+
 void DeviceSectionController::setChat(ChatController* chat) {
   if (chat_ == chat) return;
   disconnect(link_);

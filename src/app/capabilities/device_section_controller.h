@@ -74,7 +74,7 @@ class DeviceSectionController : public QObject {
  public:
   explicit DeviceSectionController(QObject* parent = nullptr);
 
-  ChatController* chat() const { return chat_; }
+  ChatController* chat() const;
   void setChat(ChatController* chat);
   DeviceCapabilityListModel* capabilities() const { return rows_; }
 

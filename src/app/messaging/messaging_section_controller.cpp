@@ -46,6 +46,8 @@ void MessagingSectionController::setSession(SessionController* session) {
   emit sessionChanged();
 }
 
+ChatController* MessagingSectionController::chat() const { return chat_; }
+
 void MessagingSectionController::setChat(ChatController* chat) {
   if (chat_ == chat) return;
   chat_ = chat;

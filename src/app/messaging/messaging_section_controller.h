@@ -51,7 +51,7 @@ class MessagingSectionController : public QObject {
 
   SessionController* session() const { return session_; }
   void setSession(SessionController* session);
-  ChatController* chat() const { return chat_; }
+  ChatController* chat() const;
   void setChat(ChatController* chat);
   bool shown() const { return shown_; }
   void setShown(bool shown);
