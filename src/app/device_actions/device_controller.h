@@ -45,6 +45,7 @@ class DeviceController : public QObject {
   bool isEnabled(DeviceCapability capability) const;
   void setEnabled(DeviceCapability capability, bool on);
   bool implementedHere(DeviceCapability capability) const;
+  PlatformKind platform() const { return platform_; }
   bool serverAllows(DeviceCapability capability) const;
   /// The service's features (nothing until loaded) and the session's guest flag.
   void setFeatures(std::optional<AiFeatures> features, bool isGuest);

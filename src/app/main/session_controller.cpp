@@ -276,21 +276,22 @@ QCoro::Task<> SessionController::adopt(User user, Sent sent) {
   publish();
 }
 
-QCoro::Task<> SessionController::updateProfile(Json changes) {
+QCoro::Task<> SessionController::updateProfile(Json changes, std::function<bool()> adoptIf) {
   QPointer<SessionController> self(this);
   const Sent sent = sentNow();
   QCoro::Task<User> call = AccountApi(api_).updateMe(std::move(changes));
   const User user = co_await std::move(call);
-  if (!self) co_return;
+  if (!self || (adoptIf && !adoptIf())) co_return;
   QCoro::Task<> adopting = adopt(user, sent);
   co_await std::move(adopting);
 }
 
-QCoro::Task<> SessionController::saveEmailPreferences(std::optional<bool> marketing, std::optional<bool> reminders) {
+QCoro::Task<> SessionController::saveEmailPreferences(std::optional<bool> marketing, std::optional<bool> reminders,
+                                                      std::function<bool()> adoptIf) {
   Json changes = Json::object();
   if (marketing) changes["marketing_opt_in"] = *marketing;
   if (reminders) changes["reminder_emails"] = *reminders;
-  return updateProfile(std::move(changes));
+  return updateProfile(std::move(changes), std::move(adoptIf));
 }
 
 QCoro::Task<> SessionController::saveAppearance(std::optional<ThemeChoice> theme, std::optional<ReplyFont> replyFont) {

@@ -96,8 +96,11 @@ class SessionController : public QObject, public SessionCredentials {
   QCoro::Task<> deleteAccount(std::optional<QString> password);
   QCoro::Task<> changePassword(QString current, QString password, QString confirmation);
   QCoro::Task<> revokeOtherSessions();
-  QCoro::Task<> updateProfile(Json changes);
-  QCoro::Task<> saveEmailPreferences(std::optional<bool> marketing, std::optional<bool> reminders);
+  /// With `adoptIf`, the answer becomes the account only while it holds
+  /// (a newer save of the same page drops an older answer).
+  QCoro::Task<> updateProfile(Json changes, std::function<bool()> adoptIf = {});
+  QCoro::Task<> saveEmailPreferences(std::optional<bool> marketing, std::optional<bool> reminders,
+                                     std::function<bool()> adoptIf = {});
   QCoro::Task<> saveAppearance(std::optional<ThemeChoice> theme, std::optional<ReplyFont> replyFont);
   QCoro::Task<> saveLocale(std::optional<QString> language);
   /// For the screens: a language code, or null for the automatic choice.

@@ -67,11 +67,11 @@ ColumnLayout {
             }
         }
 
-        // STAND-IN seams: the e-mail preferences and signed-in devices cards.
-        SettingsEmailPreferencesCardStandIn {}
-        SettingsGroupLabel { text: page.l10n.devicesTitle; visible: devices.visible }
-        SettingsDevicesCardStandIn {
+        EmailPreferencesCard { session: page.host && !page.guest ? page.host.session : null }
+        SettingsGroupLabel { text: page.l10n.devicesTitle }
+        DevicesCard {
             id: devices
+            session: page.host && !page.guest ? page.host.session : null
             revokeSessions: page.askRevoke
         }
 

@@ -58,12 +58,12 @@ Flickable {
                 case "usage": return usagePage
                 case "billing": return billingPage
                 // STAND-IN seams, one per section still to come.
-                case "capabilities": return standInPage
+                case "capabilities": return capabilitiesPage
                 case "connectors": return standInPage
-                case "device": return standInPage
-                case "messaging": return standInPage
+                case "device": return devicePage
+                case "messaging": return messagingPage
                 case "organization": return standInPage
-                case "support": return standInPage
+                case "support": return supportPage
                 default: return null
                 }
             }
@@ -77,5 +77,9 @@ Flickable {
     Component { id: dataPage; DataSection { host: scroll.host } }
     Component { id: usagePage; UsageSection { host: scroll.host } }
     Component { id: billingPage; BillingSection { host: scroll.host } }
+    Component { id: capabilitiesPage; CapabilitiesSection { host: scroll.host } }
+    Component { id: devicePage; DeviceSection { host: scroll.host } }
+    Component { id: messagingPage; MessagingSection { host: scroll.host } }
+    Component { id: supportPage; SupportSection { host: scroll.host } }
     Component { id: standInPage; SettingsSectionStandIn { section: scroll.section } }
 }

@@ -1,0 +1,81 @@
+// The messaging and support pages in the settings window: a pairing link
+// pending on a card, a support thread opened from the list, the reply
+// field's limit, the new conversation's Send button, mirroring in Arabic.
+// With TAVRO_SCREENSHOT_DIR set (under Xvfb), their pictures.
+
+#include <QTest>
+
+#include "api/support_api.h"
+#include "settings/settings_screen.h"
+#include "support/screen_test.h"
+#include "util/links.h"
+
+using tavro::test::SettingsScreen;
+
+class TestMessagingScreens : public tavro::test::ScreenTest {
+  Q_OBJECT
+
+ public:
+  TestMessagingScreens() : ScreenTest(QStringLiteral("en"), Motion::Still) {}
+
+ private slots:
+  void init() {
+    app_->locale.select(QStringLiteral("en"));
+    tavro::SnackHost::instance()->hide();
+  }
+
+  void pendingLinkCard() {
+    const tavro::UrlOpener saved = tavro::urlOpener;
+    tavro::urlOpener = [](QUrl) -> QCoro::Task<bool> { co_return true; };
+    const auto restore = qScopeGuard([&] { tavro::urlOpener = saved; });
+    SettingsScreen s(1200, 900);
+    QVERIFY(s.push(QStringLiteral("messaging")));
+    QTRY_VERIFY(s.visible(QStringLiteral("relier-telegram")));
+    QVERIFY(s.press(QStringLiteral("relier-telegram")));
+    QTRY_VERIFY(s.visible(QStringLiteral("rouvrir-telegram")));
+    QVERIFY(s.visible(QStringLiteral("copier-telegram")));
+    QVERIFY(!s.visible(QStringLiteral("relier-telegram")));
+    QCOMPARE(s.any(QStringLiteral("etat-telegram"))->property("text").toString(),
+             l10n().messagingWaiting(QStringLiteral("Telegram"), 10));
+    s.shoot(app_->locale, QStringLiteral("settings-messaging"));
+    // Arabic mirrors the card: the state line starts at the right.
+    app_->locale.select(QStringLiteral("ar"));
+    QQuickItem* card = s.any(QStringLiteral("messagerie-telegram"));
+    QQuickItem* state = s.any(QStringLiteral("etat-telegram"));
+    QTRY_VERIFY(state->mapToItem(card, QPointF(0, 0)).x() < card->width() / 2);
+    QTRY_VERIFY(state->mapToItem(card, QPointF(state->width(), 0)).x() > card->width() - 40);
+  }
+
+  void supportThreadAndCompose() {
+    SettingsScreen s(1200, 900);
+    {
+      QCoro::Task<tavro::SupportTicket> opening =
+          tavro::SupportApi(*s.api).openSupportTicket(QStringLiteral("Invoice for March"), QStringLiteral("Hello, where can I find it?"));
+      QVERIFY(!tavro::test::finish(std::move(opening)).error);
+      QCoro::Task<tavro::SupportTicket> reply = tavro::SupportApi(*s.api).replySupportTicket(1041, QStringLiteral("Thanks!"));
+      QVERIFY(!tavro::test::finish(std::move(reply)).error);
+    }
+    QVERIFY(s.push(QStringLiteral("support")));
+    QTRY_VERIFY(s.visible(QStringLiteral("support-ticket-1041")));
+    QVERIFY(s.press(QStringLiteral("support-ticket-1041")));
+    QTRY_VERIFY(s.visible(QStringLiteral("support-reponse")));
+    QVERIFY(s.visible(QStringLiteral("support-message-1")));
+    QQuickItem* reply = s.any(QStringLiteral("support-reponse"));
+    reply->setProperty("text", QString(5001, u'x'));
+    QCOMPARE(reply->property("text").toString().size(), 5000);
+    reply->setProperty("text", QString());
+    s.shoot(app_->locale, QStringLiteral("settings-support-thread"));
+    QVERIFY(s.press(QStringLiteral("support-retour")));
+    QTRY_VERIFY(s.visible(QStringLiteral("support-nouvelle")));
+    QVERIFY(s.press(QStringLiteral("support-nouvelle")));
+    QTRY_VERIFY(s.visible(QStringLiteral("support-objet")));
+    s.any(QStringLiteral("support-objet"))->setProperty("text", QStringLiteral("   "));
+    s.any(QStringLiteral("support-message"))->setProperty("text", QStringLiteral("Body"));
+    QVERIFY(!s.any(QStringLiteral("support-envoyer"))->isEnabled());
+    s.any(QStringLiteral("support-objet"))->setProperty("text", QStringLiteral("Card"));
+    QTRY_VERIFY(s.any(QStringLiteral("support-envoyer"))->isEnabled());
+  }
+};
+
+QTEST_MAIN(TestMessagingScreens)
+#include "tst_messaging_screens.moc"
