@@ -44,8 +44,11 @@ Item {
         }
     }
 
-    InvitationGateStandIn {
+    InvitationGate {
         anchors.fill: parent
+        session: scope.session
+        chat: scope.chat
+        onAccountScreenRequested: scope.openAccountScreen()
 
         StackView {
             id: stack

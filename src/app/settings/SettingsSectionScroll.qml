@@ -57,12 +57,12 @@ Flickable {
                 case "data": return dataPage
                 case "usage": return usagePage
                 case "billing": return billingPage
+                case "organization": return organizationPage
                 // STAND-IN seams, one per section still to come.
                 case "capabilities": return standInPage
                 case "connectors": return standInPage
                 case "device": return standInPage
                 case "messaging": return standInPage
-                case "organization": return standInPage
                 case "support": return standInPage
                 default: return null
                 }
@@ -77,5 +77,6 @@ Flickable {
     Component { id: dataPage; DataSection { host: scroll.host } }
     Component { id: usagePage; UsageSection { host: scroll.host } }
     Component { id: billingPage; BillingSection { host: scroll.host } }
+    Component { id: organizationPage; OrganizationSection { host: scroll.host } }
     Component { id: standInPage; SettingsSectionStandIn { section: scroll.section } }
 }
