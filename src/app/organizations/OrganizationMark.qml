@@ -18,12 +18,13 @@ Canvas {
     Accessible.ignored: true
     onDeepChanged: requestPaint()
     onSizeChanged: requestPaint()
-    LayoutMirroring.onEnabledChanged: requestPaint()
+    readonly property bool mirrored: LayoutMirroring.enabled
+    onMirroredChanged: requestPaint()
 
     onPaint: {
         const ctx = getContext("2d")
         ctx.reset()
-        const startX = mark.LayoutMirroring.enabled ? width : 0
+        const startX = mark.mirrored ? width : 0
         const shade = ctx.createLinearGradient(startX, 0, width - startX, height)
         shade.addColorStop(0, Theme.accent)
         shade.addColorStop(1, mark.deep)

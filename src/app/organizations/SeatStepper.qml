@@ -50,8 +50,12 @@ RowLayout {
         Accessible.name: stepper.l10n.orgSeatsLabel
         onTextEdited: {
             const count = OrganizationViews.typedSeats(field.text)
-            if (count >= 0)
-                stepper.picked(count)
+            if (count < 0)
+                return
+            stepper.picked(count)
+            // The form took the count: a clamped one replaces the text.
+            if (OrganizationViews.fieldDiffers(field.text, stepper.value))
+                field.text = String(stepper.value)
         }
         onAccepted: {
             const count = OrganizationViews.submittedSeats(field.text, stepper.min)

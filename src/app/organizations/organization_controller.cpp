@@ -1,5 +1,7 @@
 #include "organizations/organization_controller.h"
 
+#include <algorithm>
+
 #include "api/organization_api.h"
 
 namespace tavro {
