@@ -14,10 +14,10 @@
 #include <functional>
 
 #include "organizations/organization_controller.h"
+#include "usage/billing_controller.h"
 
 namespace tavro {
 
-class BillingController;
 class ChatController;
 class SessionController;
 
