@@ -79,7 +79,8 @@ struct ProjectPages {
       : chat(false, [&](ChatFixture& f) {
           f.setUsage({{"window", {{"percent", 10}}}, {"week", {{"percent", 5}}}, {"plan", {{"key", "team"}}}});
           if (!projects.is_null()) f.svc.on("GET", "/api/projects", fake::Response::json({{"projects", projects}}));
-          f.svc.on("GET", "/api/organization", fake::Response::json({{"organization", {{"name", "Studio Nord"}}}}));
+          f.svc.on("GET", "/api/organization",
+                   fake::Response::json({{"organization", {{"id", "org_1"}, {"name", "Studio Nord"}}}}));
           if (script) script(f);
         }) {
     (void)tavro::test::finish(chat.chat->init());

@@ -35,8 +35,10 @@ Item {
         }
     }
 
-    InvitationGateStandIn {
+    InvitationGate {
         anchors.fill: parent
+        session: flow.session
+        hasSignIn: true
         onSignIn: flow.showAuth()
 
         StackView {

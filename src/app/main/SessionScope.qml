@@ -55,8 +55,11 @@ Item {
         }
         onAccountScreenRequested: scope.openAccountScreen()
 
-        InvitationGateStandIn {
+        InvitationGate {
             anchors.fill: parent
+            session: scope.session
+            chat: scope.chat
+            onAccountScreenRequested: scope.openAccountScreen()
 
             StackView {
                 id: stack

@@ -17,7 +17,7 @@
 
 #include "api/api_exception.h"
 #include "models/project.h"
-#include "standins/organization_seam.h"
+#include "api/organization_api.h"
 #include "chat/chat_controller.h"
 #include "composer/composer_attachments.h"
 #include "projects/project_list_models.h"

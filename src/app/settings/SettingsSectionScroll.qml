@@ -57,12 +57,12 @@ Flickable {
                 case "data": return dataPage
                 case "usage": return usagePage
                 case "billing": return billingPage
+                case "organization": return organizationPage
                 // STAND-IN seams, one per section still to come.
                 case "capabilities": return capabilitiesPage
                 case "connectors": return standInPage
                 case "device": return devicePage
                 case "messaging": return messagingPage
-                case "organization": return standInPage
                 case "support": return supportPage
                 default: return null
                 }
@@ -81,5 +81,6 @@ Flickable {
     Component { id: devicePage; DeviceSection { host: scroll.host } }
     Component { id: messagingPage; MessagingSection { host: scroll.host } }
     Component { id: supportPage; SupportSection { host: scroll.host } }
+    Component { id: organizationPage; OrganizationSection { host: scroll.host } }
     Component { id: standInPage; SettingsSectionStandIn { section: scroll.section } }
 }

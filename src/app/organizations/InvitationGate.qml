@@ -1,0 +1,50 @@
+import QtQuick
+import Tavro
+
+// Wraps a flow and opens the invitation sheet over it when a pending
+// invitation and the session allow it. `signIn` is emitted when the sheet
+// asks to sign in and `hasSignIn` is set (the signed-out flow).
+Item {
+    id: gate
+
+    default property alias content: holder.data
+    property SessionController session: null
+    property ChatController chat: null
+    property bool hasSignIn: false
+    /// The sheet shown, or null.
+    property InvitationSheet sheet: null
+
+    signal signIn()
+    signal accountScreenRequested()
+
+    InvitationGateController {
+        id: controller
+        session: gate.session
+        chat: gate.chat
+        hasSignIn: gate.hasSignIn
+        onSheetRequested: sheetController => {
+            gate.sheet = sheetComponent.createObject(gate, { controller: sheetController })
+            gate.sheet.open()
+            sheetController.load()
+        }
+        onSignInRequested: gate.signIn()
+        onAccountScreenRequested: gate.accountScreenRequested()
+        onOrganizationRequested: SettingsLauncher.pushSettings(gate, gate.chat, gate.session, "organization")
+    }
+
+    Component {
+        id: sheetComponent
+        InvitationSheet {
+            onFinished: value => {
+                gate.sheet = null
+                controller.finishWith(value)
+                destroy()
+            }
+        }
+    }
+
+    Item {
+        id: holder
+        anchors.fill: parent
+    }
+}

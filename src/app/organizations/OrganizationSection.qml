@@ -1,0 +1,86 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tavro
+
+// The organization page: the guest notice, the loading and failure states,
+// and for a person without organization the pitch or the creation form.
+ColumnLayout {
+    id: page
+    objectName: "section-organisation"
+
+    property Item host
+    readonly property AppLocalizations l10n: L10n.l10n
+    readonly property string face: section.pageName
+
+    spacing: 12
+
+    OrganizationSectionController {
+        id: section
+        session: page.host ? page.host.session : null
+        chat: page.host ? page.host.chat : null
+    }
+    Component.onCompleted: section.begin()
+
+    SettingsGuestUpsell {
+        visible: page.face === "guest"
+        message: page.l10n.guestUpsellOrganization
+        onAccountRequested: page.host.accountRequested()
+    }
+
+    BusyIndicator {
+        objectName: "organisation-chargement"
+        Layout.alignment: Qt.AlignHCenter
+        visible: page.face === "loading"
+        running: visible
+    }
+
+    SettingsCard {
+        objectName: "organisation-erreur"
+        visible: page.face === "failed"
+        padding: 18
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 8
+            Text {
+                Layout.fillWidth: true
+                text: section.errorText
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignLeft
+                font: Theme.uiFont(13.5)
+                color: Theme.ink
+            }
+            TextButton {
+                objectName: "organisation-reessayer"
+                text: page.l10n.retry
+                onClicked: section.retry()
+            }
+        }
+    }
+
+    TeamPitch {
+        visible: page.face === "pitch"
+        minSeats: section.minSeats
+        unavailable: section.unavailable
+        onCreate: section.openForm()
+    }
+
+    Loader {
+        Layout.fillWidth: true
+        // The form's state lives only while it shows.
+        active: page.face === "form"
+        visible: active
+        sourceComponent: CreateOrganizationForm {
+            section: section
+        }
+    }
+
+    // The console for members comes with the organization's own pages.
+    SettingsSectionStandIn {
+        objectName: "organisation-console"
+        visible: page.face === "organization"
+        Layout.fillWidth: true
+        section: "organization"
+    }
+}
