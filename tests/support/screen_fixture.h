@@ -94,13 +94,9 @@ struct ScreenFixture : SessionFixture {
                                  "  property SessionController session\n  ") +
                           qml + "\n}",
                       QUrl(QStringLiteral("qrc:/test/Screen.qml")));
-    // Creating from a component that failed to compile crashes in Qt 6.4.
-    QObject* root = component.isReady() ? component.createWithInitialProperties(
-                                              {{"session", QVariant::fromValue(session.get())},
-                                               {"width", width},
-                                               {"height", height}})
-                                        : nullptr;
-    if (!root) qFatal("%s", qPrintable(component.errorString()));
+    QObject* root = component.createWithInitialProperties(
+        {{"session", QVariant::fromValue(session.get())}, {"width", width}, {"height", height}});
+    if (!root) qWarning("%s", qPrintable(component.errorString()));
     window.reset(qobject_cast<QQuickWindow*>(root));
     window->requestActivate();
     (void)QTest::qWaitForWindowActive(window.get());
