@@ -2,9 +2,12 @@
 // a person without organization: the pitch and the creation form.
 
 #include <QQmlApplicationEngine>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
+#include "auth/auth_gate_controller.h"
+#include "chat/chat_controller.h"
 #include "demo/demo_accounts.h"
 #include "demo/organization.h"
 #include "main/tavro_main.h"
@@ -24,6 +27,10 @@ struct MainWindow : test::SessionFixture {
   QQuickWindow* window = nullptr;
 
   explicit MainWindow(int width = 1000) {
+    // Each signed-in scope gets its chat state, as in the app.
+    AuthGateController::setChatFactory([this](bool guest) -> ChatController* {
+      return new ChatController(*api, nullptr, guest, prefs);
+    });
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.setInitialProperties({{QStringLiteral("session"), QVariant::fromValue(session.get())}});
     engine.load(QUrl(QString::fromLatin1(mainQmlUrl())));
@@ -34,19 +41,29 @@ struct MainWindow : test::SessionFixture {
     OrganizationLinks::clearInvite();
     for (QObject* root : engine.rootObjects()) delete root;
     test::settle();
+    AuthGateController::setChatFactory({});
   }
 
-  QObject* sheet() const {
-    for (QObject* found : window->findChildren<QObject*>(QStringLiteral("feuille-invitation")))
-      if (found->property("visible").toBool()) return found;
-    return nullptr;
+  // Pages made by repeaters and stacks are not QObject children of the
+  // window: walk the item tree, and the objects each item holds (popups).
+  static void collect(QObject* object, const QString& name, QSet<QObject*>& found) {
+    if (!object) return;
+    if (object->objectName() == name) found.insert(object);
+    for (QObject* child : object->children()) collect(child, name, found);
+    if (auto* item = qobject_cast<QQuickItem*>(object))
+      for (QQuickItem* child : item->childItems())
+        if (child->parent() != item) collect(child, name, found);
   }
-  int sheets() const {
-    int count = 0;
-    for (QObject* found : window->findChildren<QObject*>(QStringLiteral("feuille-invitation")))
-      if (found->property("visible").toBool()) ++count;
-    return count;
+  QList<QObject*> openSheets() const {
+    QSet<QObject*> found;
+    collect(window->contentItem(), QStringLiteral("feuille-invitation"), found);
+    QList<QObject*> open;
+    for (QObject* sheet : std::as_const(found))
+      if (sheet->property("visible").toBool()) open << sheet;
+    return open;
   }
+  QObject* sheet() const { return openSheets().value(0); }
+  int sheets() const { return int(openSheets().size()); }
   QQuickItem* inSheet(const QString& name) const {
     QObject* open = sheet();
     if (!open) return nullptr;
@@ -87,12 +104,12 @@ const char* kOrganizationPage = R"(
   Flickable {
     anchors.fill: parent
     contentHeight: column.implicitHeight + 48
-    ColumnLayout {
+    Column {
       id: column
       x: 24
       y: 24
       width: Math.min(640, root.width - 48)
-      OrganizationSection { host: host; Layout.fillWidth: true }
+      OrganizationSection { host: host; width: column.width }
     }
   }
 )";
@@ -108,7 +125,7 @@ class TestOrganizationScreens : public test::ScreenTest {
  private:
   std::unique_ptr<test::ScreenFixture> organizationPage(int width = 720) {
     return std::make_unique<test::ScreenFixture>(
-        (QByteArray("import QtQuick.Layouts\n") + kOrganizationPage).constData(), width, 1100,
+        kOrganizationPage, width, 1100,
         [](test::ScreenFixture& f) {
           (void)f.run(f.session->login(QStringLiteral("demo@tavro.app"), QStringLiteral("demo-password"), {}));
         });
@@ -125,7 +142,6 @@ class TestOrganizationScreens : public test::ScreenTest {
 
  private slots:
   void linkWhileSignedOutWaitsForSignIn() {
-    QSKIP("unfinished: the sheet and page do not show in this harness yet");
     MainWindow m;
     QVERIFY(m.window);
     QVERIFY(m.run(m.session->restore()));
@@ -156,6 +172,8 @@ class TestOrganizationScreens : public test::ScreenTest {
     QVERIFY(m.clickInSheet(QStringLiteral("invitation-principal")));
     QTRY_VERIFY(m.inSheet(QStringLiteral("invitation-commencer")));
     QCOMPARE(m.svc.requestsTo("/api/invitations/invite-valid/accept").size(), size_t(1));
+    // One look before sign-in, one after: the welcome flow's gate, going away, made none.
+    QCOMPARE(m.svc.requestsTo("/api/invitations/invite-valid").size(), size_t(2));
     QVERIFY(m.inSheet(QStringLiteral("invitation-voir-organisation")));
     QVERIFY(m.clickInSheet(QStringLiteral("invitation-commencer")));
     QTRY_VERIFY(!m.sheet());
@@ -163,7 +181,6 @@ class TestOrganizationScreens : public test::ScreenTest {
   }
 
   void emailMismatchSwitchesAccount() {
-    QSKIP("unfinished: the sheet and page do not show in this harness yet");
     MainWindow m;
     QVERIFY(m.run(m.session->restore()));
     QVERIFY(m.login("demo@tavro.app", "demo-password"));
@@ -182,7 +199,6 @@ class TestOrganizationScreens : public test::ScreenTest {
   }
 
   void noSheetWhileOnboarding() {
-    QSKIP("unfinished: the sheet and page do not show in this harness yet");
     MainWindow m;
     {
       std::lock_guard lock(m.svc.state().lock());
@@ -206,7 +222,6 @@ class TestOrganizationScreens : public test::ScreenTest {
     QTest::newRow("640: dialog") << 640 << true;
   }
   void outsideTapClearsAndWidthPicksTheForm() {
-    QSKIP("unfinished: the sheet and page do not show in this harness yet");
     QFETCH(int, width);
     QFETCH(bool, wide);
     MainWindow m(width);
@@ -226,7 +241,6 @@ class TestOrganizationScreens : public test::ScreenTest {
 
   void invitationSheetPictures_data() { test::addThemeRows(QStringLiteral("light")); }
   void invitationSheetPictures() {
-    QSKIP("unfinished: the sheet and page do not show in this harness yet");
     QFETCH(QString, mode);
     QFETCH(QString, language);
     for (const int width : {900, 420}) {
@@ -250,7 +264,6 @@ class TestOrganizationScreens : public test::ScreenTest {
   }
 
   void creationFormChecksBeforeCalling() {
-    QSKIP("unfinished: the sheet and page do not show in this harness yet");
     auto f = organizationPage();
     QTRY_VERIFY(f->shown(QStringLiteral("org-creer")));
     QVERIFY(!f->shown(QStringLiteral("org-indisponible")));
@@ -304,7 +317,6 @@ class TestOrganizationScreens : public test::ScreenTest {
   }
 
   void unavailablePitchOffersNoForm() {
-    QSKIP("unfinished: the sheet and page do not show in this harness yet");
     auto f = organizationPage();
     f->svc.on("GET", "/api/organization", fake::Response::error(404, "not_found"));
     f->find<OrganizationSectionController>()->retry();
@@ -316,7 +328,6 @@ class TestOrganizationScreens : public test::ScreenTest {
 
   void organizationPagePictures_data() { test::addThemeRows(QStringLiteral("light")); }
   void organizationPagePictures() {
-    QSKIP("unfinished: the sheet and page do not show in this harness yet");
     QFETCH(QString, mode);
     QFETCH(QString, language);
     const QString pitchPath = test::screenshotPath(QStringLiteral("organization-pitch"), mode, language);

@@ -18,8 +18,9 @@ Item {
     signal accountScreenRequested()
 
     InvitationGateController {
-        id: controller
-        session: gate.session
+        id: gateController
+        // A gate taken out of the window (its flow is going away) opens nothing.
+        session: gate.Window.window ? gate.session : null
         chat: gate.chat
         hasSignIn: gate.hasSignIn
         onSheetRequested: sheetController => {
@@ -37,7 +38,8 @@ Item {
         InvitationSheet {
             onFinished: value => {
                 gate.sheet = null
-                controller.finishWith(value)
+                // Not `controller`: inside the sheet that names the sheet's own.
+                gateController.finishWith(value)
                 destroy()
             }
         }

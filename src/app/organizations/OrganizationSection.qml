@@ -11,16 +11,16 @@ ColumnLayout {
 
     property Item host
     readonly property AppLocalizations l10n: L10n.l10n
-    readonly property string face: section.pageName
+    readonly property string face: sectionState.pageName
 
     spacing: 12
 
     OrganizationSectionController {
-        id: section
+        id: sectionState
         session: page.host ? page.host.session : null
         chat: page.host ? page.host.chat : null
     }
-    Component.onCompleted: section.begin()
+    Component.onCompleted: sectionState.begin()
 
     SettingsGuestUpsell {
         visible: page.face === "guest"
@@ -44,7 +44,7 @@ ColumnLayout {
             spacing: 8
             Text {
                 Layout.fillWidth: true
-                text: section.errorText
+                text: sectionState.errorText
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignLeft
@@ -54,16 +54,16 @@ ColumnLayout {
             TextButton {
                 objectName: "organisation-reessayer"
                 text: page.l10n.retry
-                onClicked: section.retry()
+                onClicked: sectionState.retry()
             }
         }
     }
 
     TeamPitch {
         visible: page.face === "pitch"
-        minSeats: section.minSeats
-        unavailable: section.unavailable
-        onCreate: section.openForm()
+        minSeats: sectionState.minSeats
+        unavailable: sectionState.unavailable
+        onCreate: sectionState.openForm()
     }
 
     Loader {
@@ -72,7 +72,7 @@ ColumnLayout {
         active: page.face === "form"
         visible: active
         sourceComponent: CreateOrganizationForm {
-            section: section
+            section: sectionState
         }
     }
 

@@ -31,8 +31,10 @@ RowLayout {
         text: "−"
         implicitWidth: 40
         enabled: stepper.enabled && stepper.value > stepper.min
-        ToolTip.visible: hovered
-        ToolTip.text: stepper.l10n.orgSeatsDecrease
+        PlainToolTip {
+            visible: parent.hovered
+            text: stepper.l10n.orgSeatsDecrease
+        }
         Accessible.name: stepper.l10n.orgSeatsDecrease
         onClicked: stepper.set(stepper.value - 1)
     }
@@ -68,8 +70,10 @@ RowLayout {
         text: "+"
         implicitWidth: 40
         enabled: stepper.enabled && stepper.value < OrganizationViews.maxSeats()
-        ToolTip.visible: hovered
-        ToolTip.text: stepper.l10n.orgSeatsIncrease
+        PlainToolTip {
+            visible: parent.hovered
+            text: stepper.l10n.orgSeatsIncrease
+        }
         Accessible.name: stepper.l10n.orgSeatsIncrease
         onClicked: stepper.set(stepper.value + 1)
     }
