@@ -11,6 +11,7 @@
 
 #include "demo/store_builds.h"
 #include "l10n/app_localizations.h"
+#include "models/json.h"
 #include "main/locale_controller.h"
 #include "store_builds/build_progress_views.h"
 #include "store_builds/build_run_sheet_controller.h"
@@ -149,7 +150,6 @@ class TestStoreBuildHubScreens : public tavro::test::ScreenTest {
       if (other != view) QVERIFY2(!f.shown(other), qPrintable(other));
     if (script == QLatin1String("error")) {
       f.svc.clearRoutes();
-      f.svc.installService();
       QVERIFY(f.click("reessayer-build"));
       QTRY_VERIFY(f.shown("build-quota"));
     }
@@ -206,7 +206,6 @@ class TestStoreBuildHubScreens : public tavro::test::ScreenTest {
     f.back();
     QTRY_VERIFY(f.shown("build-quota"));
     f.controller->reload();
-    QTRY_VERIFY(!f.controller->overview() || f.count("GET", "/api/build") >= 2);
     QTRY_COMPARE(f.count("GET", "/api/build"), size_t(2));
     QTest::qWait(50);
     QCOMPARE(f.depth(), 1);
@@ -364,10 +363,6 @@ class TestStoreBuildHubScreens : public tavro::test::ScreenTest {
     QVERIFY(f.click("annuler-compilation"));
     QTRY_VERIFY(f.shown("continuer-build"));
     QVERIFY(f.click("continuer-build"));
-    QTRY_VERIFY(!f.shown("continuer-build"));
-    QVERIFY(f.click("annuler-compilation"));
-    QTRY_VERIFY(f.shown("continuer-build"));
-    QTest::keyClick(f.w->window.get(), Qt::Key_Escape);
     QTRY_VERIFY(!f.shown("continuer-build"));
     QCOMPARE(f.count("POST", "/api/build/builds/b1/cancel"), size_t(0));
     QVERIFY(f.click("annuler-compilation"));

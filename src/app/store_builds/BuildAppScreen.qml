@@ -34,7 +34,7 @@ BuildScreenFrame {
         onKeyCreatedDialogRequested: (appId) => actionsBridge.closed()
         onStoreAppGuideRequested: (appId, storeKey) => actionsBridge.closed()
     }
-    Component.onCompleted: Qt.callLater(appState.open)
+    Component.onCompleted: Qt.callLater(() => appState.open())
 
     function build() {
         if (!appState.known) return

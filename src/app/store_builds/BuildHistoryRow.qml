@@ -50,9 +50,7 @@ AbstractButton {
                 Text {
                     text: row.title
                     textFormat: Text.PlainText
-                    font.family: Theme.uiFont(14.5, 600).family
-                    font.pixelSize: 14.5
-                    font.weight: Font.DemiBold
+                    font: Theme.uiFont(14.5, 600)
                     color: Theme.ink
                 }
                 Repeater {

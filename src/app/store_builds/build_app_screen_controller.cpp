@@ -50,9 +50,9 @@ QHash<int, QByteArray> BuildHistoryListModel::roleNames() const {
 QVariant BuildHistoryListModel::roleData(const StoreBuild& build, int role) const {
   switch (role) {
     case IdRole: return build.id;
-    case TitleRole: return basCatalog().storeBuildVersionNumber(build.versionName, QString::number(build.buildNumber.value_or(0)));
+    case TitleRole: return basCatalog().storeBuildVersionNumber(build.versionName, build.buildNumber.value_or(0));
     case SubtitleRole: return historySubtitle(basCatalog(), build, tavroNow());
-    case StatusRole: return keyOf(build.status);
+    case StatusRole: return tavro::keyOf(build.status);
     case PartialRole: return build.partial();
     case PlatformsRole: {
       QStringList platforms;
@@ -107,7 +107,7 @@ void BuildAppScreenController::reread() {
 }
 
 QString BuildAppScreenController::versionText() const {
-  return app_ ? basCatalog().storeBuildAppVersion(app_->versionName, QString::number(app_->nextBuildNumber)) : QString();
+  return app_ ? basCatalog().storeBuildAppVersion(app_->versionName, app_->nextBuildNumber) : QString();
 }
 
 QString BuildAppScreenController::quotaText() const {

@@ -6,6 +6,7 @@
 
 #include <QtQml/qqmlregistration.h>
 
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -16,6 +17,8 @@
 #include "util/record_list_model.h"
 
 namespace tavro {
+
+class AppLocalizations;
 
 namespace storebuild {
 /// The message id a build of this screen sends: the screen's when set and not the app's own.

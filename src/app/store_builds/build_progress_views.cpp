@@ -124,8 +124,8 @@ QList<ResultRow> resultRows(const AppLocalizations& l10n, const StoreBuild& buil
     bpvPill(l10n, build, result, row);
     if (result && result->ok()) {
       const qint64 code = result->versionCode.value_or(build.buildNumber.value_or(0));
-      row.subtitle = l10n.storeBuildGoogleResult(googleTrackName(l10n, result->track), QString::number(code));
-      if (result->draft()) row.subtitle += u' ' + l10n.storeBuildGoogleDraft();
+      row.subtitle = l10n.storeBuildGoogleResult(googleTrackName(l10n, result->track), code);
+      if (result->draft()) row.subtitle += QStringLiteral(" ") + l10n.storeBuildGoogleDraft();
       row.button = QStringLiteral("console");
       row.consoleUrl = result->consoleUrl.value_or(QStringLiteral("https://play.google.com/console"));
     }
@@ -344,7 +344,7 @@ void BuildProgressScreenController::reread() {
 QString BuildProgressScreenController::title() const {
   const StoreBuild& shown = build();
   const QString version =
-      bpvCatalog().storeBuildVersionNumber(shown.versionName, QString::number(shown.buildNumber.value_or(0)));
+      bpvCatalog().storeBuildVersionNumber(shown.versionName, shown.buildNumber.value_or(0));
   return app_ ? app_->name + QStringLiteral(" · ") + version : version;
 }
 

@@ -19,6 +19,8 @@
 
 namespace tavro {
 
+class AppLocalizations;
+
 namespace storebuild {
 
 enum class StepState { done, current, waiting, failed, skipped };

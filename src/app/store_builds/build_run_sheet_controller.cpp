@@ -108,7 +108,7 @@ void BuildRunSheetController::initialise() {
 QString BuildRunSheetController::title() const { return app_ ? brsCatalog().storeBuildRunTitle(app_->name) : QString(); }
 
 QString BuildRunSheetController::versionText() const {
-  return app_ ? brsCatalog().storeBuildRunVersion(app_->versionName, QString::number(app_->nextBuildNumber)) : QString();
+  return app_ ? brsCatalog().storeBuildRunVersion(app_->versionName, app_->nextBuildNumber) : QString();
 }
 
 QVariantMap BuildRunSheetController::targets() const {

@@ -17,6 +17,8 @@
 
 namespace tavro {
 
+class AppLocalizations;
+
 namespace storebuild {
 bool targetAvailable(const BuildApp& app, BuildTarget target);
 /// The ticked targets in the fixed order .aab, .apk, .ipa.

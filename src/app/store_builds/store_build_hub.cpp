@@ -1,6 +1,8 @@
 #include "store_builds/store_build_hub.h"
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <utility>
 #include <QQmlEngine>
 
 #include "l10n/app_localizations.h"
@@ -72,7 +74,7 @@ QString appCardStatus(const AppLocalizations& l10n, const BuildApp& app) {
   const StoreBuild& last = *app.lastBuild;
   if (const std::optional<QDateTime> at = last.finishedAt ? last.finishedAt : last.queuedAt)
     return l10n.storeBuildLastBuild(buildDate(l10n, *at));
-  return l10n.storeBuildVersionNumber(last.versionName, QString::number(last.buildNumber.value_or(0)));
+  return l10n.storeBuildVersionNumber(last.versionName, last.buildNumber.value_or(0));
 }
 
 }  // namespace storebuild
