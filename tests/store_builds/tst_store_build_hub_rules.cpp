@@ -19,8 +19,8 @@ using namespace tavro::storebuild;
 
 namespace {
 
-StoreBuild sbrBuild(const char* json) { return *StoreBuild::tryParse(*parseJson(QByteArray(json))); }
-BuildApp sbrApp(const char* json) { return *BuildApp::tryParse(*parseJson(QByteArray(json))); }
+StoreBuild sbrBuild(const char* json) { return *StoreBuild::tryParse(*parseJson(std::string_view(json))); }
+BuildApp sbrApp(const char* json) { return *BuildApp::tryParse(*parseJson(std::string_view(json))); }
 
 }  // namespace
 

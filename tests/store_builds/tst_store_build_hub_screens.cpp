@@ -146,8 +146,8 @@ class TestStoreBuildHubScreens : public tavro::test::ScreenTest {
         },
         {}, script == QLatin1String("guest") ? QStringLiteral("guest-token") : QStringLiteral("demo-token"));
     QTRY_VERIFY(f.shown(view));
-    for (const QString& other : {"build-erreur", "build-invite", "build-pause", "build-quota"})
-      if (other != view) QVERIFY2(!f.shown(other), qPrintable(other));
+    for (const char* other : {"build-erreur", "build-invite", "build-pause", "build-quota"})
+      if (view != QLatin1String(other)) QVERIFY2(!f.shown(QString::fromLatin1(other)), other);
     if (script == QLatin1String("error")) {
       f.svc.clearRoutes();
       QVERIFY(f.click("reessayer-build"));
@@ -229,7 +229,7 @@ class TestStoreBuildHubScreens : public tavro::test::ScreenTest {
     QTRY_VERIFY(f.shown("compiler-app"));
     QVERIFY(!f.item("compiler-app")->isEnabled());
     QVERIFY(f.shown("compilation-en-cours"));
-    f.controller->noteBuild(*StoreBuild::tryParse(*parseJson(QByteArray(R"({"id":"b9","status":"succeeded"})"))),
+    f.controller->noteBuild(*StoreBuild::tryParse(*parseJson(std::string_view(R"({"id":"b9","status":"succeeded"})"))),
                             QStringLiteral("1"));
     // No build left this month: still enabled.
     QTRY_VERIFY(f.item("compiler-app")->isEnabled());
@@ -256,8 +256,8 @@ class TestStoreBuildHubScreens : public tavro::test::ScreenTest {
     const std::vector<fake::Request> posts = f.svc.requestsTo("/api/build/apps/7/builds");
     QCOMPARE(posts.size(), size_t(1));
     const fake::Json body = fake::Json::parse(posts.front().body);
-    QCOMPARE(body["targets"], fake::Json::array({"android_apk"}));
-    QCOMPARE(body["publish"]["google"], false);
+    QVERIFY(body["targets"] == fake::Json::array({"android_apk"}));
+    QVERIFY(body["publish"]["google"] == false);
     QVERIFY(!body.contains("message_id"));
   }
 
@@ -339,7 +339,8 @@ class TestStoreBuildHubScreens : public tavro::test::ScreenTest {
     QTRY_VERIFY(f.shown("annuler-compilation"));
     QTRY_COMPARE(f.svc.requestsTo("/api/build/builds/b1").size(), size_t(1));
     QTRY_VERIFY(clock.pending(4s));
-    QMetaObject::invokeMethod(f.pages(), "pushAppWizard", Q_ARG(QVariant, QVariantMap{{"appId", "1"}}), Q_ARG(QVariant, QVariant()));
+    const QVariant wizardProperties = QVariantMap{{QStringLiteral("appId"), QStringLiteral("1")}};
+    QMetaObject::invokeMethod(f.pages(), "pushAppWizard", Q_ARG(QVariant, wizardProperties), Q_ARG(QVariant, QVariant()));
     QTRY_VERIFY(f.top()->objectName() == QLatin1String("assistant-app"));
     QTRY_VERIFY(!clock.pending(4s));
     clock.advance(60s);
