@@ -107,13 +107,11 @@ struct HubFixture {
   void pushAppScreen(const QString& appId) {
     QMetaObject::invokeMethod(pages(), "pushAppScreen", Q_ARG(QVariant, appId), Q_ARG(QVariant, QString()));
   }
-  BuildRunSheetController* openRunSheet(const QString& appId) {
-    QVariant sheet;
-    QMetaObject::invokeMethod(pages(), "showBuildRunSheet", Q_RETURN_ARG(QVariant, sheet),
-                              Q_ARG(QVariant, QVariant::fromValue<QObject*>(top())), Q_ARG(QVariant, appId),
-                              Q_ARG(QVariant, QString()), Q_ARG(QVariant, QString()), Q_ARG(QVariant, QVariant()));
-    QObject* popup = sheet.value<QObject*>();
-    return popup ? popup->property("run").value<BuildRunSheetController*>() : nullptr;
+  /// The run sheet of the app screen on top, opened by its build button.
+  BuildRunSheetController* openRunSheet() {
+    QQuickItem* screen = top();
+    if (!screen || !click(QStringLiteral("compiler-app"))) return nullptr;
+    return screen->findChild<BuildRunSheetController*>();
   }
 };
 
@@ -241,7 +239,7 @@ class TestStoreBuildHubScreens : public tavro::test::ScreenTest {
     QTRY_VERIFY(f.shown("app-7"));
     f.pushAppScreen(QStringLiteral("7"));
     QTRY_VERIFY(f.shown("compiler-app"));
-    BuildRunSheetController* run = f.openRunSheet(QStringLiteral("7"));
+    BuildRunSheetController* run = f.openRunSheet();
     QVERIFY(run);
     QTRY_VERIFY(f.shown("demarrer-compilation"));
     QVERIFY(run->google().value("on").toBool());
@@ -278,7 +276,7 @@ class TestStoreBuildHubScreens : public tavro::test::ScreenTest {
     QTRY_VERIFY(f.shown("app-1"));
     f.pushAppScreen(QStringLiteral("1"));
     QTRY_VERIFY(f.shown("compiler-app"));
-    BuildRunSheetController* run = f.openRunSheet(QStringLiteral("1"));
+    BuildRunSheetController* run = f.openRunSheet();
     QTRY_VERIFY(f.shown("demarrer-compilation"));
     QCOMPARE(run->quotaDanger(), !enabled);
     QCOMPARE(f.item("demarrer-compilation")->isEnabled(), enabled);
@@ -296,7 +294,9 @@ class TestStoreBuildHubScreens : public tavro::test::ScreenTest {
     QTRY_VERIFY(f.shown("app-7"));
     f.pushAppScreen(QStringLiteral("7"));
     QTRY_VERIFY(f.shown("compiler-app"));
-    BuildRunSheetController* run = f.openRunSheet(QStringLiteral("7"));
+    // The app screen's own check has answered: the refusal's list comes after it.
+    QTRY_VERIFY(f.controller->checklist(QStringLiteral("7")) && !f.controller->checking(QStringLiteral("7")));
+    BuildRunSheetController* run = f.openRunSheet();
     QTRY_VERIFY(f.shown("demarrer-compilation"));
     QVERIFY(f.click("demarrer-compilation"));
     QTRY_VERIFY(f.shown("verification-bloquante"));
@@ -410,7 +410,7 @@ class TestStoreBuildHubScreens : public tavro::test::ScreenTest {
           f.pushAppScreen(QStringLiteral("1"));
           QTRY_VERIFY(f.shown("historique-b2"));
           save(f, "store-build-app", mode, language);
-          f.openRunSheet(QStringLiteral("1"));
+          f.openRunSheet();
           QTRY_VERIFY(f.shown("demarrer-compilation"));
           save(f, "store-build-run-sheet", mode, language);
         }

@@ -8,7 +8,7 @@ import Tavro
 // faded. An on row is tinted and outlined in the accent colour.
 AbstractButton {
     id: choice
-    property string icon
+    property string iconName
     property string title
     property string subtitle
     property bool switchRow: false
@@ -18,7 +18,7 @@ AbstractButton {
     opacity: enabled ? 1 : 0.5
     implicitHeight: row.implicitHeight + 24
     Accessible.name: title
-    Accessible.role: switchRow ? Accessible.CheckBox : Accessible.CheckBox
+    Accessible.role: Accessible.CheckBox
     Accessible.checkable: true
     Accessible.checked: checked
     onClicked: toggled()
@@ -34,7 +34,7 @@ AbstractButton {
         anchors.fill: parent
         anchors.margins: 12
         spacing: 12
-        TavroIcon { name: choice.icon; size: 20; color: Theme.ink }
+        TavroIcon { name: choice.iconName; size: 20; color: Theme.ink }
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 2

@@ -79,7 +79,7 @@ BuildAdaptiveSheet {
                     objectName: "cible-" + modelData
                     Layout.fillWidth: true
                     visible: target.offered === true
-                    icon: modelData === "ios_ipa" ? "phone" : "app"
+                    iconName: modelData === "ios_ipa" ? "phone" : "app"
                     title: target.title || ""
                     subtitle: target.subtitle || ""
                     checked: target.ticked === true
@@ -100,7 +100,7 @@ BuildAdaptiveSheet {
                 Layout.fillWidth: true
                 visible: runState.google.offered === true
                 switchRow: true
-                icon: "app"
+                iconName: "app"
                 title: runState.google.title || ""
                 subtitle: runState.google.subtitle || ""
                 checked: runState.google.on === true
@@ -112,7 +112,7 @@ BuildAdaptiveSheet {
                 Layout.fillWidth: true
                 visible: runState.apple.offered === true
                 switchRow: true
-                icon: "paperPlane"
+                iconName: "paperPlane"
                 title: runState.apple.title || ""
                 subtitle: runState.apple.subtitle || ""
                 checked: runState.apple.on === true
