@@ -31,8 +31,8 @@ BuildScreenFrame {
             else screen.pages.addGoogleAccount(done)
         }
         onWizardRequested: (appId) => screen.pages.pushAppWizard({ appId: appId }, () => actionsBridge.closed())
-        onKeyCreatedDialogRequested: (appId) => actionsBridge.closed()
-        onStoreAppGuideRequested: (appId, storeKey) => actionsBridge.closed()
+        onKeyCreatedDialogRequested: (appId) => keyCreated.openFor(appId, () => actionsBridge.closed())
+        onStoreAppGuideRequested: (appId, storeKey) => storeAppGuide.openFor(appId, storeKey, () => actionsBridge.closed())
     }
     Component.onCompleted: Qt.callLater(() => appState.open())
 
@@ -53,16 +53,14 @@ BuildScreenFrame {
         ToolButton {
             objectName: "modifier-app"
             Accessible.name: screen.l10n.storeBuildEdit
-            ToolTip.visible: hovered
-            ToolTip.text: screen.l10n.storeBuildEdit
+            PlainToolTip { visible: parent.hovered; text: screen.l10n.storeBuildEdit }
             onClicked: screen.edit()
             TavroIcon { anchors.centerIn: parent; name: "pen"; size: 20; color: Theme.ink }
         }
         ToolButton {
             objectName: "plus-app"
             Accessible.name: screen.l10n.moreLabel
-            ToolTip.visible: hovered
-            ToolTip.text: screen.l10n.moreLabel
+            PlainToolTip { visible: parent.hovered; text: screen.l10n.moreLabel }
             onClicked: moreMenu.open()
             TavroIcon { anchors.centerIn: parent; name: "more"; size: 20; color: Theme.ink }
             Menu {
@@ -207,8 +205,7 @@ BuildScreenFrame {
                 ToolButton {
                     objectName: "reverifier"
                     Accessible.name: screen.l10n.storeBuildCheckAgain
-                    ToolTip.visible: hovered
-                    ToolTip.text: screen.l10n.storeBuildCheckAgain
+                    PlainToolTip { visible: parent.hovered; text: screen.l10n.storeBuildCheckAgain }
                     onClicked: appState.check()
                     TavroIcon { anchors.centerIn: parent; name: "retry"; size: 18; color: Theme.ink }
                 }
@@ -312,4 +309,6 @@ BuildScreenFrame {
             }
         }
     }
+    KeystoreCreatedDialog { id: keyCreated; controller: screen.controller }
+    CreateStoreAppSheet { id: storeAppGuide; controller: screen.controller }
 }

@@ -37,8 +37,8 @@ BuildScreenFrame {
             else screen.pages.addGoogleAccount(done)
         }
         onWizardRequested: (appId) => screen.pages.pushAppWizard({ appId: appId }, () => actionsBridge.closed())
-        onKeyCreatedDialogRequested: (appId) => actionsBridge.closed()
-        onStoreAppGuideRequested: (appId, storeKey) => actionsBridge.closed()
+        onKeyCreatedDialogRequested: (appId) => keyCreated.openFor(appId, () => actionsBridge.closed())
+        onStoreAppGuideRequested: (appId, storeKey) => storeAppGuide.openFor(appId, storeKey, () => actionsBridge.closed())
     }
 
     function again() {
@@ -142,4 +142,6 @@ BuildScreenFrame {
             }
         }
     }
+    KeystoreCreatedDialog { id: keyCreated; controller: screen.controller }
+    CreateStoreAppSheet { id: storeAppGuide; controller: screen.controller }
 }

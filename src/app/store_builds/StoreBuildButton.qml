@@ -24,8 +24,7 @@ OutlinedButton {
     text: labelled ? L10n.l10n.storeBuildEntryShort : ""
     Accessible.name: L10n.l10n.storeBuildEntry
     Accessible.role: Accessible.Button
-    ToolTip.visible: hovered
-    ToolTip.text: L10n.l10n.storeBuildEntry
+    PlainToolTip { visible: parent.hovered; text: L10n.l10n.storeBuildEntry }
     onClicked: StoreBuildRoute.openForCreation(workspace.messageId, workspace.title, workspace.stack,
                                                workspace.conversationId)
     contentItem: Row {

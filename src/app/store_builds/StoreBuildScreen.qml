@@ -37,8 +37,7 @@ BuildScreenFrame {
         anchors.right: parent.right
         anchors.margins: 12
         Accessible.name: screen.l10n.storeBuildAccountsTitle
-        ToolTip.visible: hovered
-        ToolTip.text: screen.l10n.storeBuildAccountsTitle
+        PlainToolTip { visible: parent.hovered; text: screen.l10n.storeBuildAccountsTitle }
         onClicked: screen.pages.pushAccounts()
         TavroIcon { anchors.centerIn: parent; name: "person"; size: 20; color: Theme.ink }
     }
