@@ -370,6 +370,10 @@ class TestStoreAccountScreens : public tavro::test::ScreenTest {
     )"),
                       {{"session", QVariant::fromValue(s.session.get())}});
     QVERIFY2(w.exposed(), qPrintable(w.error));
+    // The entry opens on the hub; its accounts button leads on.
+    QTRY_VERIFY(w.item("hub-build") && w.item("hub-build")->property("gate").toString() == QLatin1String("open"));
+    QTRY_VERIFY(w.item("ouvrir-comptes") && w.item("ouvrir-comptes")->isVisible());
+    QVERIFY(test::clickItem(w.window->contentItem(), QStringLiteral("ouvrir-comptes")));
     QTRY_VERIFY(w.item("comptes-stores"));
     QTRY_VERIFY(w.item("compte-1") && w.item("compte-1")->isVisible());
     QCOMPARE(s.svc.requestsTo("/api/build").size(), size_t(1));
@@ -377,6 +381,11 @@ class TestStoreAccountScreens : public tavro::test::ScreenTest {
     const QPointer<StoreBuildController> controller =
         w.item("comptes-stores")->property("controller").value<StoreBuildController*>();
     QVERIFY(controller);
+    // Escape goes back to the hub, then out of the entry.
+    QTest::keyClick(w.window.get(), Qt::Key_Escape);
+    QTRY_VERIFY(!w.item("comptes-stores"));
+    QTRY_VERIFY(w.item("hub-build")->hasActiveFocus());
+    QVERIFY(!w.window->property("left").toBool());
     QTest::keyClick(w.window.get(), Qt::Key_Escape);
     QTRY_VERIFY(w.window->property("left").toBool());
     // The entry owns the controller: it goes with it, and not before.

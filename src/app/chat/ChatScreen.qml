@@ -43,6 +43,12 @@ Item {
         target: AutomationsRoute
         function onManageRequested() { screen.pushPage("automations", screen.l10n.automationsTitle) }
     }
+    // A creation's store-build button and the hub's guest invitation.
+    Connections {
+        target: StoreBuildRoute
+        function onCreationOpened() { preview.close(); screen.pushPage("build", screen.l10n.storeBuildTitle) }
+        function onAccountRequested() { pageHost.active = false; screen.accountRequested() }
+    }
 
     ChatScreenController {
         id: screenState

@@ -75,6 +75,7 @@ Item {
             tip: L10n.l10n.previewFullScreen
             onClicked: header.fullScreenClicked()
         }
+        StoreBuildButton { workspace: header.workspace; size: CreationViews.panelPublishSize(header.width) }
         PublishButton {
             visible: header.finished && header.workspace.browserPreviewed
             workspace: header.workspace

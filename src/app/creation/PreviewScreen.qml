@@ -132,6 +132,7 @@ FocusScope {
             tip: L10n.l10n.copyLabel
             onClicked: page.workspace.copyPage()
         }
+        StoreBuildButton { workspace: page.workspace; size: CreationViews.pagePublishSize(page.width); inAppBar: true }
         PublishButton {
             visible: page.finished && page.workspace.browserPreviewed
             workspace: page.workspace

@@ -33,7 +33,7 @@ Rectangle {
         anchors.fill: parent
         active: page.key === "build" && page.session !== null
         sourceComponent: StoreBuildEntry {
-            session: page.session
+            session: page.session; chat: page.chat
             onClosed: page.back()
         }
     }

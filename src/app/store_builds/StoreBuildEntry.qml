@@ -1,20 +1,23 @@
 import QtQuick
 import Tavro
 
-// Where the user menu's store-build entry leads: the one controller of
-// the store-build screens, made for this session and disposed with this
-// entry, and the pages above it, starting (until the hub lands) on the
-// store accounts.
+// Where the user menu's entry and a creation's button lead: the one
+// controller of the store-build screens, made for this session and
+// disposed with this entry, and the pages above it, starting on the hub.
+// The entry closes when the session leaves signedIn.
 Item {
     id: entry
     objectName: "entree-build"
     property SessionController session: null
     property ChatController chat: null
     signal closed()
+    /// The creation the hub opens for ({} from the menu), taken once.
+    readonly property var creation: StoreBuildRoute.takeCreation()
 
     StoreBuildScope {
         id: scope
         session: entry.session
+        onSessionEnded: entry.closed()
     }
     Loader {
         anchors.fill: parent
@@ -22,7 +25,7 @@ Item {
         sourceComponent: StoreBuildPages {
             controller: scope.controller
             chat: entry.chat
-            home: Component { StoreAccountsScreen {} }
+            home: Component { StoreBuildScreen { creation: entry.creation; session: entry.session } }
             onClosed: entry.closed()
         }
     }

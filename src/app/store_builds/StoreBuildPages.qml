@@ -52,9 +52,36 @@ StackView {
     /// The app wizard: `appId` for an app to edit, else a new app from
     /// `initialName`, `conversationId`, `messageId`, `userName`, `userEmail`, `locale`.
     function pushAppWizard(properties, onResult) { return pushBuildScreen(wizardScreen, properties, onResult, false) }
-    /// Where a new app's wizard leads once done. The app screen is not here
-    /// yet: the wizard closes with the app's id, back where it was opened.
-    function showBuiltApp(wizard, appId) { closeWith(wizard, appId) }
+    /// Where a new app's wizard leads once done: the app screen takes its
+    /// place, so going back from it shows the hub.
+    function showBuiltApp(wizard, appId) {
+        if (currentItem !== wizard) return
+        if (wizard.leaving) wizard.leaving()
+        replace(wizard, appScreen, wrapBuildProviders({ appId: appId }))
+    }
+    /// The page of one app; `messageId` the creation it was opened for.
+    function pushAppScreen(appId, messageId) {
+        return pushBuildScreen(appScreen, { appId: appId, messageId: messageId || "" }, null, false)
+    }
+    /// Follows one build of an app.
+    function pushProgress(appId, buildId) {
+        return pushBuildScreen(progressScreen, { appId: appId, buildId: buildId }, null, false)
+    }
+    /// Puts the progress of a new build in place of `screen` ("Build again").
+    function replaceProgress(screen, appId, buildId) {
+        if (currentItem !== screen) return
+        replace(screen, progressScreen, wrapBuildProviders({ appId: appId, buildId: buildId }))
+    }
+    /// The run sheet over `host`; `onResult(buildId)` with "" when closed without starting.
+    function showBuildRunSheet(host, appId, messageId, previousBuildId, onResult) {
+        var sheet = runSheet.createObject(host, wrapBuildProviders({ appId: appId, messageId: messageId || "",
+                                                                    previousBuildId: previousBuildId || "" }))
+        sheet.openWith(function (buildId) {
+            sheet.destroy()
+            if (onResult) onResult(buildId || "")
+        })
+        return sheet
+    }
 
     Component.onCompleted: if (home) push(home, wrapBuildProviders({}), StackView.Immediate)
 
@@ -62,4 +89,7 @@ StackView {
     Component { id: googleScreen; GoogleAccountScreen {} }
     Component { id: accountsScreen; StoreAccountsScreen {} }
     Component { id: wizardScreen; BuildAppWizard {} }
+    Component { id: appScreen; BuildAppScreen {} }
+    Component { id: progressScreen; BuildProgressScreen {} }
+    Component { id: runSheet; BuildRunSheet {} }
 }

@@ -74,6 +74,8 @@ class StoreBuildController : public QObject {
   std::optional<QList<storebuild::StoreBuild>> history(const QString& appId) const;
   bool loadingHistory(const QString& appId) const { return historyLoads_.contains(appId); }
   bool disposed() const { return disposed_; }
+  /// The client the screens above the hub call through.
+  ApiClient& api() const { return api_; }
 
   /// Loads the overview; a refusal is kept as the load error, never thrown.
   QCoro::Task<> load();

@@ -10,6 +10,9 @@ StoreBuildScope::~StoreBuildScope() {
 void StoreBuildScope::setSession(SessionController* session) {
   if (!session || session_ || controller_) return;
   session_ = session;
+  connect(session, &SessionController::statusChanged, this, [this] {
+    if (session_ && session_->status() != SessionController::Status::signedIn) emit sessionEnded();
+  });
   controller_ = new StoreBuildController(session->api(), StoreBuildController::needsAccount(*session), this);
   controller_->load();
   emit controllerChanged();

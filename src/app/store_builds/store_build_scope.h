@@ -31,6 +31,8 @@ class StoreBuildScope : public QObject {
 
  signals:
   void controllerChanged();
+  /// The session left signedIn: the pages close.
+  void sessionEnded();
 
  private:
   QPointer<SessionController> session_;

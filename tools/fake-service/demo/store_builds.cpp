@@ -155,7 +155,8 @@ void sbAdvance(StoreBuildDemo& demo, StoreBuildContent& c, Json& build) {
     c.events[id].push_back(
         {{"level", "info"}, {"message", message}, {"source", "runner"}, {"step", step}, {"created_at", isoNow()}});
   };
-  if (read < int(steps.size())) {
+  const bool stopHere = !demo.failAtStep.empty() && build.value("step", "") == demo.failAtStep;
+  if (read < int(steps.size()) && !stopHere) {
     const std::string step = steps[size_t(read)];
     if (status == "queued") build["started_at"] = isoNow();
     build["status"] = "running";
@@ -164,13 +165,15 @@ void sbAdvance(StoreBuildDemo& demo, StoreBuildContent& c, Json& build) {
     log("Étape : " + step, step);
     return;
   }
-  build["status"] = demo.endStatus;
+  const std::string endStatus = stopHere ? std::string("failed") : demo.endStatus;
+  build["status"] = endStatus;
   build["finished_at"] = isoNow();
-  build["progress"] = 100;
+  if (!stopHere) build["progress"] = 100;
   const Json targets = build.value("targets", Json::array());
-  if (demo.endStatus == "succeeded") {
+  if (endStatus == "succeeded") {
     Json artifacts = Json::array();
-    for (const Json& target : targets) artifacts.push_back({{"kind", target}, {"size", 24117248}, {"expires_at", isoNow()}});
+    for (const Json& target : targets)
+      artifacts.push_back({{"kind", target}, {"size", 24117248}, {"expires_at", isoInMinutes(demo.artifactSeconds / 60)}});
     build["artifacts"] = artifacts;
     Json results = Json::object();
     if (build["publish"].value("google", false))
@@ -178,7 +181,7 @@ void sbAdvance(StoreBuildDemo& demo, StoreBuildContent& c, Json& build) {
     if (build["publish"].value("apple", false)) results["apple"] = {{"status", "ok"}};
     build["results"] = results;
     log("Compilation terminée", "uploading");
-  } else if (demo.endStatus == "failed") {
+  } else if (endStatus == "failed") {
     build["error_code"] = demo.endError;
     build["error_message"] = "The runner stopped: " + demo.endError;
     c.events[id].push_back({{"level", "error"},
@@ -186,6 +189,7 @@ void sbAdvance(StoreBuildDemo& demo, StoreBuildContent& c, Json& build) {
                             {"source", "runner"},
                             {"created_at", isoNow()}});
   }
+  if (demo.endResults.is_object()) build["results"] = demo.endResults;
   if (Json* app = sbApp(c, sbIdText(build["app_id"]))) (*app)["last_build"] = sbPublic(build);
 }
 

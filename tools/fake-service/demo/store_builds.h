@@ -35,6 +35,12 @@ struct StoreBuildDemo {
   std::string endStatus = "succeeded";
   /// Apple keys the store refuses as revoked, by key ID.
   std::set<std::string> revokedKeyIds;
+  /// When set: a build that reaches this step fails there (keeping the step).
+  std::string failAtStep;
+  /// When an object: the "results" a build ends with, instead of the worked-out ones.
+  Json endResults;
+  /// How long the files of a finished build stay downloadable, in seconds.
+  int artifactSeconds = 14 * 24 * 3600;
   /// The error code of a failed build.
   std::string endError = "build_failed";
   /// When an object (field to messages): the next app save is refused 422 with it, once.
