@@ -57,9 +57,9 @@ Flickable {
                 case "data": return dataPage
                 case "usage": return usagePage
                 case "billing": return billingPage
+                case "connectors": return connectorsPage
                 // STAND-IN seams, one per section still to come.
                 case "capabilities": return standInPage
-                case "connectors": return standInPage
                 case "device": return standInPage
                 case "messaging": return standInPage
                 case "organization": return standInPage
@@ -77,5 +77,6 @@ Flickable {
     Component { id: dataPage; DataSection { host: scroll.host } }
     Component { id: usagePage; UsageSection { host: scroll.host } }
     Component { id: billingPage; BillingSection { host: scroll.host } }
+    Component { id: connectorsPage; ConnectorsSection { host: scroll.host } }
     Component { id: standInPage; SettingsSectionStandIn { section: scroll.section } }
 }
