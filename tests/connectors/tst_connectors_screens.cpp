@@ -165,6 +165,31 @@ class TestConnectorsScreens : public ScreenTest {
              QStringLiteral(R"({"decision":"confirm","edits":{"include_tests":false}})"));
   }
 
+  // The service answers that the proposal expired: no message, and the card
+  // turns to "Suggestion expired" without buttons once the chat state has it.
+  void expiredAnswerTurnsTheCard() {
+    SettingsScreen s(900, 700);
+    script(s, [](fake::ConnectorsDemo& d) { d.expiredActions.insert("a1"); });
+    const ChatMessage message = reply(Json::array({action("a1", "gmail_draft", "pending", draftInput())}));
+    s.chat->cache().set(QStringLiteral("c-1"), {message});
+    MessageRow row;
+    row.setMessage(message);
+    ConnectorActionCardsController c;
+    c.setChat(s.chat.get());
+    c.setRow(&row);
+    QVERIFY(c.cards()->index(0).data(ConnectorActionCardListModel::PendingRole).toBool());
+    c.decide(QStringLiteral("a1"), true);
+    const auto stored = [&] { return s.chat->cache().byKey(QStringLiteral("m-42"))->connectorActions().at(0).status(); };
+    QTRY_COMPARE(stored(), QStringLiteral("expired"));
+    QTRY_VERIFY(!c.cards()->index(0).data(ConnectorActionCardListModel::BusyRole).toBool());
+    row.setMessage(*s.chat->cache().byKey(QStringLiteral("m-42")));  // as the message list does
+    const QModelIndex card = c.cards()->index(0);
+    QVERIFY(!card.data(ConnectorActionCardListModel::PendingRole).toBool());
+    QCOMPARE(card.data(ConnectorActionCardListModel::StatusTextRole).toString(), l10n().connectorActionExpired());
+    QCOMPARE(card.data(ConnectorActionCardListModel::StatusIconRole).toString(), QStringLiteral("clock"));
+    QCOMPARE(s.snack(), QString());
+  }
+
   void outcomes_data() {
     QTest::addColumn<QByteArray>("card");
     QTest::addColumn<QString>("status");
@@ -207,13 +232,28 @@ class TestConnectorsScreens : public ScreenTest {
          action("a3", "mcp_call", "pending", {{"tool", "search"}, {"arguments", {{"query", "release notes"}}}},
                 {{"display", {{"server", "Team tools"}, {"destructive", true}}},
                  {"expires_at", "2020-01-01T00:00:00Z"}})}));
-    QmlWindow w(themedWindow(640, 1150, R"(
+    const QByteArray qml = themedWindow(640, 1150, R"(
   property var record
   property ChatController chat
   ScrollView { anchors.fill: parent; contentWidth: availableWidth
     Column { objectName: "contenu"; x: 24; y: 20; width: 592
-      ConnectorActionCards { width: parent.width; objectName: "cartes"
-        row: MessageRow { message: window.record }; chat: window.chat } } })"),
+      ConnectorActionCards {
+        objectName: "cartes"
+        width: parent.width
+        chat: window.chat
+        row: MessageRow { message: window.record }
+      }
+    }
+  }
+)");
+    {  // a QML error fails here instead of crashing the making of the window
+      QQmlEngine engine;
+      engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+      QQmlComponent probe(&engine);
+      probe.setData(qml, QUrl(QStringLiteral("qrc:/test/Window.qml")));
+      QVERIFY2(!probe.isError(), qPrintable(probe.errorString()));
+    }
+    QmlWindow w(qml,
                 {{QStringLiteral("record"), QVariant::fromValue(message)},
                  {QStringLiteral("chat"), QVariant::fromValue(s.chat.get())}});
     QVERIFY2(w.exposed(), qPrintable(w.error));
