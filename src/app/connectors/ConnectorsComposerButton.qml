@@ -39,6 +39,7 @@ AbstractButton {
     FocusRing { radius: 16 }
 
     contentItem: Item {
+        id: content
         implicitWidth: row.implicitWidth
         implicitHeight: row.implicitHeight
         Row {
