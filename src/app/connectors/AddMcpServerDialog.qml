@@ -12,8 +12,12 @@ AppDialog {
 
     property ConnectorsSectionController controller
     readonly property AppLocalizations l10n: L10n.l10n
-    property string nameError: ""
-    property string urlError: ""
+    // The texts of the last Add, checked again in a newly chosen language.
+    property bool checked: false
+    property string checkedName: ""
+    property string checkedUrl: ""
+    readonly property string nameError: checked && l10n ? controller.nameError(checkedName) : ""
+    readonly property string urlError: checked && l10n ? controller.urlError(checkedUrl) : ""
 
     title: l10n.connectorsMcpAdd
     width: Math.min(460 + 48, parent ? parent.width - 32 : 508)
@@ -24,13 +28,13 @@ AppDialog {
         urlField.text = ""
         tokenField.text = ""
         readOnlySwitch.checked = false
-        nameError = ""
-        urlError = ""
+        checked = false
         open()
     }
     function submit() {
-        nameError = controller.nameError(nameField.text)
-        urlError = controller.urlError(urlField.text)
+        checkedName = nameField.text
+        checkedUrl = urlField.text
+        checked = true
         if (nameError !== "" || urlError !== "") return
         controller.addServer(nameField.text, urlField.text, tokenField.text, readOnlySwitch.checked)
         // The token leaves the form with the request.

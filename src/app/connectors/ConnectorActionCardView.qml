@@ -72,12 +72,14 @@ Rectangle {
                 color: Theme.surfaceMuted
                 TavroIcon { anchors.centerIn: parent; name: card.icon; size: 16; color: Theme.ink }
             }
-            ColumnLayout {
+            // A positioner, not a layout: the title's wrapped height settles
+            // after the width does, and the account line must follow it.
+            Column {
                 Layout.fillWidth: true
                 spacing: 2
                 Text {
                     objectName: "action-titre-" + card.cardId
-                    Layout.fillWidth: true
+                    width: parent.width
                     text: card.title
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
@@ -89,7 +91,7 @@ Rectangle {
                 }
                 Text {
                     visible: text !== ""
-                    Layout.fillWidth: true
+                    width: parent.width
                     text: card.accountLine
                     textFormat: Text.PlainText
                     elide: Text.ElideRight

@@ -117,6 +117,7 @@ Item {
             leftPadding: 14
             rightPadding: 14
             fill: Theme.accentSoft
+            ink: Theme.accentInk
             text: row.needsReconnect ? row.l10n.connectorsReconnect : row.l10n.connectorsConnect
             onClicked: row.controller.connectConnector(row.connectorId)
         }

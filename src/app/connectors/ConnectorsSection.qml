@@ -152,6 +152,7 @@ ColumnLayout {
                     loading: connectorsState.busyKey === "mcp-new"
                     enabled: connectorsState.canAddServer
                     fill: Theme.accentSoft
+                    ink: Theme.accentInk
                     onClicked: addDialog.openForm()
                 }
                 Text {
