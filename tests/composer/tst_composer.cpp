@@ -227,6 +227,36 @@ class TestComposer : public QObject {
     QVERIFY(!s.state()->attachMenu().webSearchOn);
   }
 
+  // The connectors pill: the number of active connectors and their names as
+  // its label; nothing when none is active or for a guest.
+  void connectorsPill_data() {
+    QTest::addColumn<bool>("guest");
+    QTest::addColumn<QStringList>("active");
+    QTest::newRow("two active") << false << QStringList{QStringLiteral("Gmail"), QStringLiteral("GitHub")};
+    QTest::newRow("none active") << false << QStringList();
+    QTest::newRow("guest") << true << QStringList{QStringLiteral("Gmail")};
+  }
+  void connectorsPill() {
+    QFETCH(bool, guest);
+    QFETCH(QStringList, active);
+    ComposerScreen s(guest, [&](test::ScreenFixture& f) {
+      std::lock_guard lock(f.svc.state().lock());
+      Json names = Json::array();
+      for (const QString& name : active) names.push_back({{"name", name.toStdString()}});
+      f.accounts().features["connectors"] = {{"available", true}, {"active", names}};
+    });
+    (void)test::finish(s.chat->conversations()->loadFeatures());
+    if (!guest) QVERIFY(s.chat->conversations()->features()->connectors().available());
+    if (guest || active.isEmpty()) {
+      QVERIFY(!s.shown(QStringLiteral("connecteursComposer")));
+      return;
+    }
+    QTRY_VERIFY(s.shown(QStringLiteral("connecteursComposer")));
+    QCOMPARE(s.state()->connectorCount(), 2);
+    QCOMPARE(s.accessibleName(QStringLiteral("connecteursComposer")),
+             l().connectorsComposerTooltip(QStringLiteral("Gmail, GitHub")));
+  }
+
   // Under Xvfb with TAVRO_SCREENSHOT_DIR set: the composer empty, with text
   // and with the tier sheet open, in English and Arabic (TAVRO_SCREENSHOT_THEME
   // dark adds "-dark" to the names).

@@ -41,7 +41,7 @@ ThemedWindow {
         x: 30
         y: 24
         width: 720
-        ConnectorActionCardStandIn { row: MessageRow { message: win.record } }
+        ConnectorActionCards { Layout.fillWidth: true; row: MessageRow { message: win.record } }
     }
 }
 )";

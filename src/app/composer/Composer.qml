@@ -142,6 +142,7 @@ Rectangle {
             Layout.fillWidth: true
             composer: composerState
             chat: composer.chat
+            session: composer.session
             wide: composer.wide
             onMicClicked: composerState.toggleDictation(field.selectionStart, field.selectionEnd)
         }

@@ -12,6 +12,7 @@ RowLayout {
 
     required property ComposerController composer
     required property ChatController chat
+    property SessionController session: null
     property bool wide: true
     readonly property alias attachButton: attach
 
@@ -38,7 +39,9 @@ RowLayout {
         Layout.minimumWidth: implicitWidth
     }
 
-    ConnectorsComposerButtonStandIn {
+    ConnectorsComposerButton {
+        chat: row.chat
+        session: row.session
         visible: row.composer.connectorsShown && row.composer.connectorCount > 0
         count: row.composer.connectorCount
         tooltip: row.composer.connectorsTooltip

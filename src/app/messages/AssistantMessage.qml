@@ -250,10 +250,11 @@ ColumnLayout {
                 }
                 DelegateChoice {
                     roleValue: MessagePartListModel.ConnectorActionsPart
-                    ConnectorActionCardStandIn {
+                    ConnectorActionCards {
                         anchors.left: parent.left
                         objectName: "actions-connecteur-" + root.controller.key
                         row: root.row
+                        chat: root.controller.chat
                     }
                 }
                 DelegateChoice {

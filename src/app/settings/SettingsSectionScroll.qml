@@ -58,9 +58,8 @@ Flickable {
                 case "usage": return usagePage
                 case "billing": return billingPage
                 case "organization": return organizationPage
-                // STAND-IN seams, one per section still to come.
+                case "connectors": return connectorsPage
                 case "capabilities": return capabilitiesPage
-                case "connectors": return standInPage
                 case "device": return devicePage
                 case "messaging": return messagingPage
                 case "support": return supportPage
@@ -82,5 +81,5 @@ Flickable {
     Component { id: messagingPage; MessagingSection { host: scroll.host } }
     Component { id: supportPage; SupportSection { host: scroll.host } }
     Component { id: organizationPage; OrganizationSection { host: scroll.host } }
-    Component { id: standInPage; SettingsSectionStandIn { section: scroll.section } }
+    Component { id: connectorsPage; ConnectorsSection { host: scroll.host } }
 }

@@ -11,6 +11,8 @@ Button {
     property bool loading: false
     /// The fill; the danger colour for a button that destroys.
     property color fill: Theme.accent
+    /// The label's colour; the accent ink on a soft (tonal) fill.
+    property color ink: Theme.onAccent
 
     implicitHeight: 52
     Accessible.name: text
@@ -25,7 +27,7 @@ Button {
             text: button.text
             textFormat: Text.PlainText
             font: Theme.uiFont(15, 600)
-            color: Theme.onAccent
+            color: button.ink
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight
@@ -37,7 +39,7 @@ Button {
             height: 20
             running: button.loading
             visible: running
-            Material.accent: Theme.onAccent
+            Material.accent: button.ink
         }
     }
 

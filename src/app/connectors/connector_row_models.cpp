@@ -1,0 +1,52 @@
+#include "connectors/connector_row_models.h"
+
+#include "connectors/connectors_texts.h"
+#include "l10n/l10n.h"
+
+namespace tavro {
+
+QHash<int, QByteArray> ConnectorRowListModel::roleNames() const {
+  return {{IdRole, "connectorId"},       {LabelRole, "label"},           {IconRole, "icon"},
+          {DescriptionRole, "description"}, {StatusTextRole, "statusText"}, {StatusToneRole, "statusTone"},
+          {ConnectedRole, "connected"},  {NeedsReconnectRole, "needsReconnect"}, {InstallShownRole, "installShown"}};
+}
+
+QVariant ConnectorRowListModel::roleData(const ConnectorInfo& row, int role) const {
+  const AppLocalizations& l10n = AppLocalizations::of();
+  switch (role) {
+    case IdRole: return row.id();
+    case LabelRole: return connectorLabel(row.id());
+    case IconRole: return connectorIcon(row.id());
+    case DescriptionRole: return connectorDescription(l10n, row);
+    case StatusTextRole: return connectorStatusLine(l10n, row).text;
+    case StatusToneRole: return int(connectorStatusLine(l10n, row).tone);
+    case ConnectedRole: return row.connected();
+    case NeedsReconnectRole: return row.needsReconnect();
+    case InstallShownRole: return row.connected() && row.installUrl().has_value();
+    default: return {};
+  }
+}
+
+QHash<int, QByteArray> McpServerRowListModel::roleNames() const {
+  return {{IdRole, "serverId"},        {NameRole, "name"},
+          {HostRole, "host"},          {StatusTextRole, "statusText"},
+          {StatusToneRole, "statusTone"}, {ActiveRole, "active"},
+          {AuthorizeShownRole, "authorizeShown"}, {ReadOnlyAutoRole, "readOnlyAuto"}};
+}
+
+QVariant McpServerRowListModel::roleData(const McpServerInfo& row, int role) const {
+  const AppLocalizations& l10n = AppLocalizations::of();
+  switch (role) {
+    case IdRole: return row.id();
+    case NameRole: return row.name();
+    case HostRole: return row.host();
+    case StatusTextRole: return mcpServerStatusLine(l10n, row).text;
+    case StatusToneRole: return int(mcpServerStatusLine(l10n, row).tone);
+    case ActiveRole: return row.active();
+    case AuthorizeShownRole: return row.usesOAuth() && (row.pending() || row.needsReconnect());
+    case ReadOnlyAutoRole: return row.readOnlyAuto();
+    default: return {};
+  }
+}
+
+}  // namespace tavro

@@ -1,0 +1,274 @@
+// Connectors against the fake service: the service calls' paths and bodies,
+// the return address read back, and the page's authorize step with a browser
+// played by the test (it follows the consent page's redirect to our listener).
+
+#include <QTest>
+#include <QUrlQuery>
+
+#include "api/connector_api.h"
+#include "auth/loopback_listener.h"
+#include "connectors/connector_auth.h"
+#include "connectors/connectors_section_controller.h"
+#include "demo/connectors.h"
+#include "settings/settings_screen.h"
+#include "support/manual_clock.h"
+#include "support/screen_test.h"
+#include "support/test_browser.h"
+
+using namespace tavro;
+using namespace tavro::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The test browser, reaching the service's https consent page over http.
+struct ConsentBrowser {
+  TestBrowser browser;
+  UrlOpener inner;
+  QList<QUrl> opened;
+  ConsentBrowser() : inner(urlOpener) {
+    urlOpener = [this](QUrl address) {
+      opened.append(address);
+      address.setScheme(QStringLiteral("http"));
+      return inner(std::move(address));
+    };
+  }
+  ~ConsentBrowser() { urlOpener = inner; }
+};
+
+const QString kCode = QString(64, u'a');
+
+}  // namespace
+
+class TestConnectorsFlow : public ScreenTest {
+  Q_OBJECT
+
+ public:
+  TestConnectorsFlow() : ScreenTest(QStringLiteral("en"), Motion::Still) {}
+
+ private:
+  template <class F>
+  void script(SettingsScreen& s, F change) {
+    std::lock_guard lock(s.svc.state().lock());
+    change(s.svc.state().slot<fake::ConnectorsDemo>());
+  }
+  static Json lastBody(SettingsScreen& s, const std::string& method, const std::string& path) {
+    Json body;
+    for (const fake::Request& r : s.svc.requests())
+      if (r.method == method && r.path == path) body = r.json();
+    return body;
+  }
+
+ private slots:
+  void init() { SnackHost::instance()->hide(); }
+
+  void parseCallback_data() {
+    QTest::addColumn<QString>("callback");
+    QTest::addColumn<QString>("outcome");  // the code, "none", or the failure's error
+    const QString ret = QStringLiteral("http://localhost:4711/connectors/callback?state=s");
+    const QString at = QStringLiteral("http://localhost:4711/connectors/callback?state=s&");
+    QTest::newRow("code") << at + QStringLiteral("code=") + kCode << kCode;
+    QTest::newRow("loopback address") << QStringLiteral("http://127.0.0.1:4711/connectors/callback?code=") + kCode << kCode;
+    QTest::newRow("denied wins over a code") << at + QStringLiteral("error=access_denied&code=") + kCode << "none";
+    QTest::newRow("canceled") << at + QStringLiteral("error=canceled") << "none";
+    QTest::newRow("empty error") << at + QStringLiteral("error=&code=") + kCode << kCode;
+    QTest::newRow("other error") << at + QStringLiteral("error=server_error") << "server_error";
+    QTest::newRow("one capital") << at + QStringLiteral("code=A") + kCode.mid(1) << "failed";
+    QTest::newRow("63 characters") << at + QStringLiteral("code=") + kCode.mid(1) << "failed";
+    QTest::newRow("no code") << ret << "failed";
+    QTest::newRow("other path") << QStringLiteral("http://localhost:4711/other?code=") + kCode << "failed";
+    QTest::newRow("other port") << QStringLiteral("http://localhost:4712/connectors/callback?code=") + kCode << "failed";
+  }
+  void parseCallback() {
+    QFETCH(QString, callback);
+    QFETCH(QString, outcome);
+    const QString ret = QStringLiteral("http://localhost:4711/connectors/callback?state=s");
+    try {
+      const auto code = PlatformConnectorAuth::parseCallback(callback, ret, QStringLiteral("v"));
+      QCOMPARE(code ? code->code : QStringLiteral("none"), outcome);
+      if (code) QCOMPARE(code->verifier, QStringLiteral("v"));
+    } catch (const ConnectorAuthException& e) {
+      QCOMPARE(e.error(), outcome);
+    }
+  }
+
+  void callsEncodeIdsAndBodies() {
+    SettingsScreen s(900, 700);
+    ConnectorApi api(*s.api);
+    QVERIFY(finish(api.disconnectConnector(QStringLiteral("a/b c"))).error);  // unknown: 404
+    bool sent = false;
+    for (const fake::Request& r : s.svc.requests())
+      if (r.method == "DELETE" && r.target == "/api/connectors/a%2Fb%20c") sent = true;
+    QVERIFY(sent);
+
+    const auto added = finish(api.addMcpServer(QStringLiteral("ch"), QStringLiteral("Tools"), false,
+                                               QStringLiteral("http://localhost:1/connectors/callback"), std::nullopt,
+                                               QStringLiteral("https://tools.example/mcp")));
+    QVERIFY(added.value);
+    QCOMPARE(added.value->server.status(), QStringLiteral("pending"));
+    QVERIFY(added.value->authorizationUrl);
+    const Json body = lastBody(s, "POST", "/api/connectors/mcp");
+    QVERIFY(!body.contains("token"));
+    QVERIFY(body["read_only_auto"].is_boolean() && body["read_only_auto"] == false);
+    QCOMPARE(QString::fromStdString(body["code_challenge_method"].get<std::string>()), QStringLiteral("S256"));
+
+    script(s, [](fake::ConnectorsDemo& d) { d.authorizationUrl = ""; });
+    const auto started = finish(api.startConnector(QStringLiteral("gmail"), QStringLiteral("ch"), QStringLiteral("r")));
+    QVERIFY(started.error);
+    QCOMPARE(started.error->code().value_or(QString()), QStringLiteral("invalid_response"));
+  }
+
+  void addressSchemeChecked_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("http") << QStringLiteral("http://consent.example/x") << false;
+    QTest::newRow("not an address") << QStringLiteral("https://exa mple.com:x/") << false;
+    QTest::newRow("capitals") << QStringLiteral("HTTPS://consent.example/x") << true;
+  }
+  void addressSchemeChecked() {
+    QFETCH(QString, address);
+    QFETCH(bool, opens);
+    SettingsScreen s(900, 700);
+    ConsentBrowser b;
+    b.browser.idle = true;
+    script(s, [&](fake::ConnectorsDemo& d) { d.authorizationUrl = address.toStdString(); });
+    ConnectorsSectionController c;
+    c.setChat(s.chat.get());
+    c.setSession(s.session.get());
+    auto outcome = start(c.authorizeTask(QStringLiteral("gmail"), [&](QString ret, QString ch) {
+      return [](ApiClient* api, QString r, QString h) -> QCoro::Task<std::optional<QString>> {
+        QCoro::Task<QString> call = ConnectorApi(*api).startConnector(QStringLiteral("gmail"), std::move(h), std::move(r));
+        QString url = co_await std::move(call);
+        co_return url;
+      }(s.api.get(), std::move(ret), std::move(ch));
+    }));
+    if (opens) {
+      QTRY_COMPARE(b.opened.size(), 1);
+      QCOMPARE(c.busyKey(), QStringLiteral("gmail"));
+      PlatformConnectorAuth::cancelWaits();
+    }
+    QTRY_VERIFY(outcome->done);
+    QCOMPARE(*outcome->value, false);
+    QCOMPARE(c.busyKey(), QString());
+    QCOMPARE(b.opened.size(), opens ? 1 : 0);
+    QCOMPARE(s.snack(), opens ? QString() : l10n().connectorsFailed());
+  }
+
+  void browserCompletes() {
+    SettingsScreen s(900, 700);
+    ConsentBrowser b;
+    // A request on another path first: 404, and the wait goes on.
+    b.browser.strayFirst = {{"GET", QStringLiteral("/favicon.ico")}};
+    ConnectorsSectionController c;
+    c.setChat(s.chat.get());
+    c.setSession(s.session.get());
+    const size_t featureLoads = s.requests("GET", "/api/ai/features");
+    auto outcome = start(c.connectTask(QStringLiteral("gmail")));
+    QTRY_VERIFY(outcome->done);
+    QTRY_COMPARE(s.snack(), l10n().connectorsConnectedSnack(QStringLiteral("Gmail")));
+    QCOMPARE(c.busyKey(), QString());
+    const Json body = lastBody(s, "POST", "/api/connectors/complete");
+    QCOMPARE(body["code"].get<std::string>().size(), size_t(64));
+    QCOMPARE(body["code_verifier"].get<std::string>().size(), size_t(43));
+    QCOMPARE(b.browser.visits().front().status, 404);
+    QVERIFY(b.browser.visits().back().body.contains("Almost done"));
+    // The start carried a return address with a state and an S256 challenge.
+    const Json started = lastBody(s, "POST", "/api/connectors/gmail/connect");
+    const QUrl back(QString::fromStdString(started["return"].get<std::string>()));
+    QCOMPARE(back.path(), QStringLiteral("/connectors/callback"));
+    QVERIFY(!QUrlQuery(back).queryItemValue(QStringLiteral("state")).isEmpty());
+    // The page reloads, then the features follow.
+    QTRY_VERIFY(s.requests("GET", "/api/ai/features") > featureLoads);
+    QVERIFY(c.hasCatalog());
+  }
+
+  void consentOutcomes_data() {
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<bool>("failed");
+    QTest::newRow("denied with a valid code") << "access_denied" << kCode << "" << false;
+    QTest::newRow("one capital") << "" << QStringLiteral("A") + kCode.mid(1) << "" << true;
+    QTest::newRow("63 characters") << "" << kCode.mid(1) << "" << true;
+    QTest::newRow("other error") << "server_error" << "" << "" << true;
+    QTest::newRow("wrong state") << "" << "" << "forged" << true;
+  }
+  void consentOutcomes() {
+    QFETCH(QString, error);
+    QFETCH(QString, code);
+    QFETCH(QString, state);
+    QFETCH(bool, failed);
+    SettingsScreen s(900, 700);
+    ConsentBrowser b;
+    script(s, [&](fake::ConnectorsDemo& d) {
+      d.consentError = error.toStdString();
+      if (!code.isEmpty()) d.consentCode = code.toStdString();
+      if (!state.isEmpty()) d.consentState = state.toStdString();
+    });
+    ConnectorsSectionController c;
+    c.setChat(s.chat.get());
+    c.setSession(s.session.get());
+    auto outcome = start(c.connectTask(QStringLiteral("gmail")));
+    QTRY_VERIFY(outcome->done);
+    QCOMPARE(c.busyKey(), QString());
+    QCOMPARE(s.snack(), failed ? l10n().connectorsFailed() : QString());
+    QCOMPARE(s.requests("POST", "/api/connectors/complete"), size_t(0));
+  }
+
+  void listenerThatCannotBind() {
+    SettingsScreen s(900, 700);
+    ConsentBrowser b;
+    const auto before = PlatformConnectorAuth::makeListener;
+    PlatformConnectorAuth::makeListener = []() -> std::unique_ptr<LoopbackListener> {
+      throw LoopbackListenError("address in use");
+    };
+    ConnectorsSectionController c;
+    c.setChat(s.chat.get());
+    c.setSession(s.session.get());
+    auto outcome = start(c.authorizeTask(QStringLiteral("gmail"), [](QString, QString) {
+      return []() -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("https://x.example/"); }();
+    }));
+    PlatformConnectorAuth::makeListener = before;
+    QTRY_VERIFY(outcome->done);
+    QVERIFY(!outcome->otherError);
+    QCOMPARE(*outcome->value, false);
+    QCOMPARE(c.busyKey(), QString());
+    QCOMPARE(s.snack(), l10n().connectorsFailed());
+    QCOMPARE(b.opened.size(), 0);
+  }
+
+  void waitEndsSilently_data() {
+    QTest::addColumn<bool>("foreground");
+    QTest::newRow("back to the program") << true;
+    QTest::newRow("300 s") << false;
+  }
+  void waitEndsSilently() {
+    QFETCH(bool, foreground);
+    SettingsScreen s(900, 700);
+    ConsentBrowser b;
+    b.browser.idle = true;
+    ManualClock clock;
+    ConnectorsSectionController c;
+    c.setChat(s.chat.get());
+    c.setSession(s.session.get());
+    auto outcome = start(c.authorizeTask(QStringLiteral("gmail"), [](QString, QString) {
+      return []() -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("https://x.example/"); }();
+    }));
+    QTRY_COMPARE(b.opened.size(), 1);
+    clock.advance(299s);
+    QTest::qWait(0);
+    QVERIFY(!outcome->done);
+    QCOMPARE(c.busyKey(), QStringLiteral("gmail"));
+    if (foreground)
+      PlatformConnectorAuth::cancelWaits();
+    else
+      clock.advance(1s);
+    QTRY_VERIFY(outcome->done);
+    QCOMPARE(*outcome->value, false);
+    QCOMPARE(c.busyKey(), QString());
+    QCOMPARE(s.snack(), QString());
+  }
+};
+
+TAVRO_APP_TEST_MAIN(TestConnectorsFlow)
+#include "tst_connectors_flow.moc"
