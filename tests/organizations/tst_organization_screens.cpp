@@ -318,6 +318,8 @@ class TestOrganizationScreens : public test::ScreenTest {
 
   void unavailablePitchOffersNoForm() {
     auto f = organizationPage();
+    // The first load ends first (the pitch), so that its answer cannot land after the 404's.
+    QTRY_VERIFY(f->shown(QStringLiteral("org-creer")));
     f->svc.on("GET", "/api/organization", fake::Response::error(404, "not_found"));
     f->find<OrganizationSectionController>()->retry();
     QTRY_VERIFY(f->shown(QStringLiteral("org-indisponible")));

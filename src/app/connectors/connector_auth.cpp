@@ -141,7 +141,7 @@ QCoro::Task<std::optional<ConnectorAuthCode>> PlatformConnectorAuth::authorize(B
   listener->close();
   if (wait->wrongState) throw ConnectorAuthException(QStringLiteral("failed"));
   if (!wait->address) co_return std::nullopt;
-  DesktopWindow::bringToFront();
+  if (DesktopWindow* window = DesktopWindow::instance()) window->bringToFront();
   co_return parseCallback(*wait->address, returnAddress, pkce.verifier());
 }
 
