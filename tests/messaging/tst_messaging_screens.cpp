@@ -59,7 +59,7 @@ class TestMessagingScreens : public tavro::test::ScreenTest {
     QTRY_VERIFY(s.visible(QStringLiteral("support-ticket-1041")));
     QVERIFY(s.press(QStringLiteral("support-ticket-1041")));
     QTRY_VERIFY(s.visible(QStringLiteral("support-reponse")));
-    QVERIFY(s.visible(QStringLiteral("support-message-1")));
+    QTRY_VERIFY(s.visible(QStringLiteral("support-message-1")));  // the thread arrives after its frame
     QQuickItem* reply = s.any(QStringLiteral("support-reponse"));
     reply->setProperty("text", QString(5001, u'x'));
     QCOMPARE(reply->property("text").toString().size(), 5000);
