@@ -132,9 +132,13 @@ struct ViewFixture {
     return true;
   }
   QObject* popup(const QString& name) const { return window->findChild<QObject*>(name); }
+  /// Open: shown and its opening transition over (the sheet clears and
+  /// focuses its comment only then).
   bool popupOpen(const QString& name) const {
     QObject* found = popup(name);
-    return found && found->property("visible").toBool();
+    if (!found || !found->property("visible").toBool()) return false;
+    const QVariant opened = found->property("opened");
+    return !opened.isValid() || opened.toBool();
   }
   std::vector<fake::Request> feedbackPosts() const { return chat.svc.requestsTo("/api/messages/m_2/feedback"); }
   /// Dislikes the reply shown: the comment sheet opens.

@@ -92,9 +92,13 @@ struct SettingsScreen : ScreenFixture {
     QMetaObject::invokeMethod(found, "clicked");
     return true;
   }
+  /// Open: shown and its opening transition over (a dialog moves the focus
+  /// to its first field only then, so typing earlier may land elsewhere).
   bool popupOpen(const QString& name) const {
     QObject* popup = window->findChild<QObject*>(name);
-    return popup && popup->property("visible").toBool();
+    if (!popup || !popup->property("visible").toBool()) return false;
+    const QVariant opened = popup->property("opened");
+    return !opened.isValid() || opened.toBool();
   }
   QString snack() const { return SnackHost::instance()->message(); }
   size_t requests(const std::string& method, const std::string& path) const {

@@ -146,11 +146,13 @@ class ServerGlue {
     for (const auto& [k, v] : req.headers) request.headers.emplace_back(k, v);
     for (const auto& [k, v] : req.params) request.params.emplace(k, v);
     request.body = std::move(body);
+    Response out = svc.handle(request);
+    // Logged once its answer is worked out: a test that sees the request and
+    // then changes the routes cannot change this request's answer.
     {
       std::lock_guard lock(svc.mutex_);
       svc.log_.push_back(request);
     }
-    Response out = svc.handle(request);
     if (!svc.waitWhileHeld(request)) return;
     if (out.neverRespond) {
       svc.sleepUnlessStopping(24 * 3600 * 1000);

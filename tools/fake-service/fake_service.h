@@ -156,6 +156,7 @@ class FakeService {
   /// /api/health answers 200 when healthy, 503 otherwise.
   void setHealthy(bool healthy) { healthy_ = healthy; }
 
+  /// Requests whose answers are worked out, in that order.
   std::vector<Request> requests() const;
   std::vector<Request> requestsTo(const std::string& path) const;
   size_t requestCount() const;
