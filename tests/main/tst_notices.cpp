@@ -2,6 +2,7 @@
 // and attachments reach the screen by one route: `Notices.failed` with the
 // catalog text of the operation; 401 and 419 stay silent.
 
+#include <algorithm>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -138,8 +139,13 @@ class TestNotices : public QObject {
     tavro::test::NoticeSpy notices;
     std::vector<std::unique_ptr<QObject>> keep;
 
+    // Its own method: opening the conversation already read the same path.
+    const auto sent = [&] {
+      return std::ranges::count_if(f.svc.requestsTo(path.toStdString()),
+                                   [&](const fake::Request& r) { return r.method == method.toStdString(); });
+    };
     startOperation(source, f, keep);
-    QVERIFY(runUntil([&] { return f.svc.requestsTo(path.toStdString()).size() > 0; }));
+    QVERIFY(runUntil([&] { return sent() > 0; }));
     if (status != 409) {
       // Silent, the session having signed out: the same operation refused
       // otherwise afterwards is the only one told.
