@@ -6,9 +6,11 @@
 // so far, so only the smaller sizes are run).
 #include <QDateTime>
 #include <cstdio>
+#include <algorithm>
 #include <malloc.h>
 #include <vector>
 
+#include "chat/message_list_model.h"
 #include "models/chat_message.h"
 #include "side_by_side.h"
 
@@ -84,6 +86,52 @@ ChatMessage foldByCopies(int events, const QDateTime& now) {
   return m;
 }
 
+// The text deltas alone, each folded and put in the conversation's list
+// model, whose `content` role is then read as the screen reads it (through
+// the model's data()); against the same fold alone.
+double foldAndRead(int events, bool read) {
+  tavro::MessageListModel model;
+  ChatMessage m = start().copyWith({.status = QStringLiteral("streaming")});
+  model.reset({m});
+  const QModelIndex row = model.index(0);
+  qsizetype seen = 0;
+  const double cpu = bench::timeOnce([&]() -> std::optional<double> {
+    for (int i = 0; i < events; ++i) {
+      m = m.withContentDelta(kDelta);
+      if (!read) continue;
+      model.replaceRow(0, m);
+      seen += model.data(row, tavro::MessageListModel::ContentRole).toString().size();
+    }
+    return std::nullopt;
+  });
+  if (read && seen == 0) std::abort();
+  return cpu * 1e6 / events;
+}
+
+void contentReads(const std::vector<int>& sizes) {
+  std::printf("%10s  %30s  %30s\n", "events", "fold + row + content read, us", "fold alone, us");
+  std::printf("%10s  %30s  %30s\n", "", "(min / median / max)", "(min / median / max)");
+  for (const int events : sizes) {
+    std::vector<double> withRead;
+    std::vector<double> alone;
+    const int rounds = events >= 100000 ? 7 : 15;
+    for (int r = 0; r < rounds; ++r) {
+      // Alternating which side goes first.
+      if (r % 2) {
+        withRead.push_back(foldAndRead(events, true));
+        alone.push_back(foldAndRead(events, false));
+      } else {
+        alone.push_back(foldAndRead(events, false));
+        withRead.push_back(foldAndRead(events, true));
+      }
+    }
+    std::sort(withRead.begin(), withRead.end());
+    std::sort(alone.begin(), alone.end());
+    std::printf("%10d  %9.3f / %8.3f / %8.3f  %9.3f / %8.3f / %8.3f\n", events, withRead.front(),
+                bench::median(withRead), withRead.back(), alone.front(), bench::median(alone), alone.back());
+  }
+}
+
 // Medians of the fold's time per event at each size, over rounds that run
 // every size in turn, each often enough to take about as long as the largest,
 // so that the sizes share the machine alike.
@@ -128,6 +176,8 @@ int main() {
     return 1;
   }
   const std::vector<int> sizes = {1000, 20000, 100000};
+  // The screen's read of the text, with the default allocator.
+  contentReads(sizes);
   // First with the allocator as it comes: it hands large blocks back to the
   // system when they are freed, so every large text is written into fresh
   // pages, which the kernel makes on first touch (slow on a virtual machine).

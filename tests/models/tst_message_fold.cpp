@@ -142,6 +142,27 @@ class TestMessageFold : public QObject {
     }
   }
 
+  // A streamed text read whole is over the characters the stream wrote:
+  // no version's read copies the reply, and each keeps its own length.
+  void streamedTextIsReadWithoutCopy() {
+    ChatMessage m = ChatMessage({.id = "local-a5", .content = "", .status = "streaming"}).withContentDelta(u"a");
+    const QString first = m.content();
+    for (int i = 0; i < 5; ++i) m = m.withContentDelta(u"bc");
+    const ChatMessage grown = m.withContentDelta(u"d");
+    const ChatMessage branch = m.withContentDelta(u"e");
+    QCOMPARE(first, QStringLiteral("a"));
+    QCOMPARE(m.content(), QStringLiteral("abcbcbcbcbc"));
+    QCOMPARE(grown.content(), QStringLiteral("abcbcbcbcbcd"));
+    QCOMPARE(branch.content(), QStringLiteral("abcbcbcbcbce"));
+    QVERIFY(grown.content().constData() == m.content().constData());
+    QVERIFY(first.constData() == m.content().constData());
+    // A read text that is changed is its own copy.
+    QString changed = grown.content();
+    changed.append(u'!');
+    QCOMPARE(grown.content(), QStringLiteral("abcbcbcbcbcd"));
+    QCOMPARE(grown.withContentDelta(u"f").content(), QStringLiteral("abcbcbcbcbcdf"));
+  }
+
   void foldsShareWhatTheyDoNotChange() {
     const auto m = ChatMessage({.id = "local-a4", .status = "streaming"})
                        .withToolEvent(ToolActivity({.name = "web_fetch"}))

@@ -17,21 +17,30 @@ std::shared_ptr<const MessageText> MessageText::appended(const std::shared_ptr<c
                                                          QStringView delta) {
   if (delta.isEmpty()) return text;
   auto out = std::make_shared<MessageText>();
-  const SharedLog<char16_t> log =
-      text->inLog_ ? text->log_ : SharedLog<char16_t>().appended(QStringView(text->whole_).utf16(), text->whole_.size());
-  out->log_ = log.appended(delta.utf16(), delta.size());
-  out->inLog_ = true;
+  const qsizetype length = text->text_.size();
+  const qsizetype grown = length + delta.size();
+  if (const std::shared_ptr<Buffer>& buffer = text->buffer_) {
+    const std::lock_guard lock(buffer->mutex);
+    if (buffer->used == length && buffer->chars.capacity() - length >= delta.size()) {
+      // Past every version's length: no reader sees these characters yet.
+      char16_t* room = buffer->chars.data_ptr().data();
+      std::copy_n(delta.utf16(), delta.size(), room + length);
+      if (grown < buffer->chars.capacity()) room[grown] = u'\0';
+      buffer->used = grown;
+      out->buffer_ = buffer;
+      out->text_ = buffer->chars;
+      out->text_.data_ptr().size = grown;
+      return out;
+    }
+  }
+  auto buffer = std::make_shared<Buffer>();
+  buffer->chars.reserve(std::max<qsizetype>(16, 2 * grown));
+  buffer->chars.append(text->view());
+  buffer->chars.append(delta);
+  buffer->used = grown;
+  out->text_ = buffer->chars;
+  out->buffer_ = std::move(buffer);
   return out;
-}
-
-QStringView MessageText::view() const {
-  return inLog_ ? QStringView(log_.data(), log_.size()) : QStringView(whole_);
-}
-
-const QString& MessageText::text() const {
-  if (!inLog_) return whole_;
-  std::call_once(once_, [this] { made_ = view().toString(); });
-  return made_;
 }
 
 std::shared_ptr<const ToolList> ToolList::withEvent(const std::shared_ptr<const ToolList>& tools,

@@ -22,21 +22,28 @@
 
 namespace tavro {
 
-/// A message's text: a whole text, or a length over a shared buffer.
+/// A message's text: a whole text, or a length over a buffer shared by the
+/// versions a stream grew. Each version's text is a QString over that buffer
+/// (its own length, the buffer's memory), so reading it whole copies nothing.
 class MessageText {
  public:
-  explicit MessageText(QString whole = {}) : whole_(std::move(whole)) {}
+  explicit MessageText(QString whole = {}) : text_(std::move(whole)) {}
   static std::shared_ptr<const MessageText> appended(const std::shared_ptr<const MessageText>& text,
                                                      QStringView delta);
-  QStringView view() const;
-  const QString& text() const;
+  QStringView view() const { return text_; }
+  const QString& text() const { return text_; }
 
  private:
-  QString whole_;
-  SharedLog<char16_t> log_;
-  bool inLog_ = false;
-  mutable std::once_flag once_;
-  mutable QString made_;
+  // Characters below a version's length are never written again; appending
+  // to the longest version writes into the free room, any other append (or
+  // past the room) copies into a new buffer of twice the size.
+  struct Buffer {
+    std::mutex mutex;
+    QString chars;  // its own length is not used: `used` is
+    qsizetype used = 0;
+  };
+  std::shared_ptr<Buffer> buffer_;
+  QString text_;
 };
 
 /// Tool calls: a shared log and the last call held apart, which the next
