@@ -1,7 +1,6 @@
 #include "markdown/markdown_block_list.h"
 
 #include <QAbstractItemModel>
-#include <QElapsedTimer>
 #include <QJSEngine>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -13,8 +12,7 @@ namespace tavro {
 
 MarkdownBlockList::MarkdownBlockList(QQuickItem* parent) : QQuickItem(parent) {
   more_.setSingleShot(true);
-  // Time for a frame between turns of margin rows.
-  more_.setInterval(8);
+  more_.setInterval(0);
   connect(&more_, &QTimer::timeout, this, &MarkdownBlockList::updateRows);
 }
 
@@ -324,17 +322,12 @@ void MarkdownBlockList::updateRows() {
     placeFrom_ = -1;
     int budget = kMarginBuildsPerTurn;
     bool deferred = false;
-    QElapsedTimer spent;
-    spent.start();
     auto build = [&](int i, bool shown) {
       if (rows_[i].item) return;
-      // The first margin row of a turn is always built, so the margin fills
-      // however slow a row is.
-      if (!shown && (budget <= 0 || (budget < kMarginBuildsPerTurn && spent.nsecsElapsed() > kMarginBuildNsPerTurn))) {
+      if (!shown && budget-- <= 0) {
         deferred = true;
         return;
       }
-      if (!shown) --budget;
       rows_[i].item = create(i);
       if (!rows_[i].item) return;
       const int from = measure(i);

@@ -100,10 +100,8 @@ class MarkdownBlockList : public QQuickItem {
   int builtFirst_ = 0;
   int builtLast_ = -1;
   // Height changes met while rows are being built are placed once, after.
-  // Rows of the margin (not in sight) built per turn of the event loop: at
-  // most this many, and no more once a turn has spent its time on them.
+  // Rows of the margin (not in sight) built per turn of the event loop.
   static constexpr int kMarginBuildsPerTurn = 6;
-  static constexpr qint64 kMarginBuildNsPerTurn = 4'000'000;
   QTimer more_;
   bool building_ = false;
   bool updating_ = false;
