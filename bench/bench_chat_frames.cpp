@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <time.h>
 
 #include "api/api_client.h"
@@ -169,7 +170,7 @@ struct Bench {
   }
 
   QQuickItem* messageList() const {
-    for (QQuickItem* item : window->contentItem()->findChildren<QQuickItem*>())
+    for (QQuickItem* item : window->findChildren<QQuickItem*>())
       if (item->objectName().startsWith(QLatin1String("fil-")) && item->inherits("QQuickListView")) return item;
     return nullptr;
   }
