@@ -99,7 +99,7 @@ double foldAndRead(int events, bool read) {
     for (int i = 0; i < events; ++i) {
       m = m.withContentDelta(kDelta);
       if (!read) continue;
-      model.replaceRow(0, m);
+      model.replace(m);
       seen += model.data(row, tavro::MessageListModel::ContentRole).toString().size();
     }
     return std::nullopt;
