@@ -165,6 +165,7 @@ struct Bench {
   }
   ~Bench() {
     window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     chat->dispose();
     api->setCredentials(nullptr);
   }
@@ -250,6 +251,8 @@ int scroll(Bench& b) {
     return list->property("originY").toDouble() + list->property("contentHeight").toDouble() +
            list->property("bottomMargin").toDouble() - list->height();
   };
+  // As a person's scroll does: the list stops following its end.
+  list->setProperty("atEnd", false);
   list->setProperty("contentY", top());
   for (int i = 0; i < 30; ++i) b.period();
   const double loadBefore = loadAverage();
@@ -304,8 +307,19 @@ int main(int argc, char** argv) {
   tavro::configureApplication(app);
   tavro::ThemeController::instance()->setAnimationDuration(0);
   const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("stream");
-  Bench b;
-  if (mode == QLatin1String("scroll")) return scroll(b);
-  if (mode == QLatin1String("language")) return language(b);
-  return stream(b);
+  int rc = 0;
+  {
+    Bench b;
+    rc = mode == QLatin1String("scroll") ? scroll(b) : mode == QLatin1String("language") ? language(b) : stream(b);
+    std::fflush(stdout);
+  }
+  // Views that outlive the window under the application object (a list's
+  // views in flight) go while it still has its fonts: its destructor lays
+  // their text out once more after the font database is gone.
+  const QList<QObject*> left = app.findChildren<QObject*>(Qt::FindDirectChildrenOnly);
+  for (QObject* object : left) {
+    if (qEnvironmentVariableIsSet("BENCH_LEFT")) std::fprintf(stderr, "left: %s\n", object->metaObject()->className());
+    if (qobject_cast<QQuickItem*>(object)) delete object;
+  }
+  return rc;
 }

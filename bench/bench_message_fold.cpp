@@ -87,9 +87,14 @@ ChatMessage foldByCopies(int events, const QDateTime& now) {
 }
 
 // The text deltas alone, each folded and put in the conversation's list
-// model, whose `content` role is then read as the screen reads it (through
-// the model's data()); against the same fold alone.
-double foldAndRead(int events, bool read) {
+// model; against the same fold alone. `screen` reads what the chat screen's
+// views read at each change of a streaming reply (the row's message and its
+// text as a view, which the Markdown view follows); `content` reads the
+// `content` role whole after every delta (each version read is handed out,
+// so the next delta starts a new buffer: one copy per version read).
+enum class FoldRead { alone, screen, content };
+
+double foldAndRead(int events, FoldRead read) {
   tavro::MessageListModel model;
   ChatMessage m = start().copyWith({.status = QStringLiteral("streaming")});
   model.reset({m});
@@ -98,37 +103,41 @@ double foldAndRead(int events, bool read) {
   const double cpu = bench::timeOnce([&]() -> std::optional<double> {
     for (int i = 0; i < events; ++i) {
       m = m.withContentDelta(kDelta);
-      if (!read) continue;
+      if (read == FoldRead::alone) continue;
       model.replace(m);
-      seen += model.data(row, tavro::MessageListModel::ContentRole).toString().size();
+      if (read == FoldRead::screen)
+        seen += model.rowAt(row.row())->message().contentView().size();
+      else
+        seen += model.data(row, tavro::MessageListModel::ContentRole).toString().size();
     }
     return std::nullopt;
   });
-  if (read && seen == 0) std::abort();
+  if (read != FoldRead::alone && seen == 0) std::abort();
   return cpu * 1e6 / events;
 }
 
 void contentReads(const std::vector<int>& sizes) {
-  std::printf("%10s  %30s  %30s\n", "events", "fold + row + content read, us", "fold alone, us");
-  std::printf("%10s  %30s  %30s\n", "", "(min / median / max)", "(min / median / max)");
+  std::printf("%10s  %28s  %28s  %28s\n", "events", "fold alone, us", "+ row, screen's reads, us",
+              "+ row, content role, us");
+  std::printf("%10s  %28s  %28s  %28s\n", "", "(min / median / max)", "(min / median / max)",
+              "(min / median / max)");
+  const FoldRead sides[] = {FoldRead::alone, FoldRead::screen, FoldRead::content};
   for (const int events : sizes) {
-    std::vector<double> withRead;
-    std::vector<double> alone;
+    std::vector<double> times[3];
     const int rounds = events >= 100000 ? 7 : 15;
     for (int r = 0; r < rounds; ++r) {
-      // Alternating which side goes first.
-      if (r % 2) {
-        withRead.push_back(foldAndRead(events, true));
-        alone.push_back(foldAndRead(events, false));
-      } else {
-        alone.push_back(foldAndRead(events, false));
-        withRead.push_back(foldAndRead(events, true));
+      // The order of the sides turns at every round.
+      for (int k = 0; k < 3; ++k) {
+        const int side = (k + r) % 3;
+        times[side].push_back(foldAndRead(events, sides[side]));
       }
     }
-    std::sort(withRead.begin(), withRead.end());
-    std::sort(alone.begin(), alone.end());
-    std::printf("%10d  %9.3f / %8.3f / %8.3f  %9.3f / %8.3f / %8.3f\n", events, withRead.front(),
-                bench::median(withRead), withRead.back(), alone.front(), bench::median(alone), alone.back());
+    std::printf("%10d", events);
+    for (auto& t : times) {
+      std::sort(t.begin(), t.end());
+      std::printf("  %8.3f / %7.3f / %7.3f", t.front(), bench::median(t), t.back());
+    }
+    std::printf("\n");
   }
 }
 

@@ -142,25 +142,35 @@ class TestMessageFold : public QObject {
     }
   }
 
-  // A streamed text read whole is over the characters the stream wrote:
-  // no version's read copies the reply, and each keeps its own length.
+  // A streamed text grows in place: the longest version's read hands out the
+  // buffer's own characters, a version is copied at most once however often it
+  // is read, appends that no read interrupts move the text only when the room
+  // is full, and every version keeps its own text whatever grew after it.
   void streamedTextIsReadWithoutCopy() {
     ChatMessage m = ChatMessage({.id = "local-a5", .content = "", .status = "streaming"}).withContentDelta(u"a");
     const QString first = m.content();
-    for (int i = 0; i < 5; ++i) m = m.withContentDelta(u"bc");
+    QVERIFY(first.constData() == m.contentView().data());
+    QVERIFY(m.content().constData() == first.constData());
+    int moves = 0;
+    for (int i = 0; i < 1000; ++i) {
+      const ChatMessage next = m.withContentDelta(u"bc");
+      if (next.contentView().data() != m.contentView().data()) ++moves;
+      m = next;
+    }
+    QVERIFY2(moves <= 12, qPrintable(QString::number(moves)));
     const ChatMessage grown = m.withContentDelta(u"d");
     const ChatMessage branch = m.withContentDelta(u"e");
     QCOMPARE(first, QStringLiteral("a"));
-    QCOMPARE(m.content(), QStringLiteral("abcbcbcbcbc"));
-    QCOMPARE(grown.content(), QStringLiteral("abcbcbcbcbcd"));
-    QCOMPARE(branch.content(), QStringLiteral("abcbcbcbcbce"));
-    QVERIFY(grown.content().constData() == m.content().constData());
-    QVERIFY(first.constData() == m.content().constData());
+    QCOMPARE(m.content(), QStringLiteral("a") + QStringLiteral("bc").repeated(1000));
+    QCOMPARE(grown.content(), m.content() + u'd');
+    QCOMPARE(branch.content(), m.content() + u'e');
+    QVERIFY(grown.content().constData() == grown.contentView().data());
     // A read text that is changed is its own copy.
     QString changed = grown.content();
     changed.append(u'!');
-    QCOMPARE(grown.content(), QStringLiteral("abcbcbcbcbcd"));
-    QCOMPARE(grown.withContentDelta(u"f").content(), QStringLiteral("abcbcbcbcbcdf"));
+    QCOMPARE(grown.content(), m.content() + u'd');
+    QCOMPARE(grown.withContentDelta(u"f").content(), m.content() + QStringLiteral("df"));
+    QCOMPARE(grown.contentView(), QStringView(m.content() + u'd'));
   }
 
   void foldsShareWhatTheyDoNotChange() {

@@ -13,34 +13,48 @@ SharedLog<T, Index> logOf(const QList<T>& list) {
 
 }  // namespace
 
+MessageText::MessageText(QString whole)
+    : data_(whole.constData()), size_(whole.size()), text_(std::move(whole)) {}
+
 std::shared_ptr<const MessageText> MessageText::appended(const std::shared_ptr<const MessageText>& text,
                                                          QStringView delta) {
   if (delta.isEmpty()) return text;
   auto out = std::make_shared<MessageText>();
-  const qsizetype length = text->text_.size();
-  const qsizetype grown = length + delta.size();
+  const qsizetype grown = text->size_ + delta.size();
   if (const std::shared_ptr<Buffer>& buffer = text->buffer_) {
     const std::lock_guard lock(buffer->mutex);
-    if (buffer->used == length && buffer->chars.capacity() - length >= delta.size()) {
-      // Past every version's length: no reader sees these characters yet.
-      char16_t* room = buffer->chars.data_ptr().data();
-      std::copy_n(delta.utf16(), delta.size(), room + length);
-      if (grown < buffer->chars.capacity()) room[grown] = u'\0';
-      buffer->used = grown;
+    // Only the longest version grows in place, and only within the room.
+    if (!buffer->handedOut && buffer->chars.size() == text->size_ &&
+        buffer->chars.capacity() - text->size_ >= delta.size()) {
+      buffer->chars.append(delta);
       out->buffer_ = buffer;
-      out->text_ = buffer->chars;
-      out->text_.data_ptr().size = grown;
+      out->data_ = buffer->chars.constData();
+      out->size_ = grown;
       return out;
     }
   }
   auto buffer = std::make_shared<Buffer>();
-  buffer->chars.reserve(std::max<qsizetype>(16, 2 * grown));
+  buffer->chars.reserve(std::max<qsizetype>(64, 2 * grown));
   buffer->chars.append(text->view());
   buffer->chars.append(delta);
-  buffer->used = grown;
-  out->text_ = buffer->chars;
+  out->data_ = buffer->chars.constData();
+  out->size_ = grown;
   out->buffer_ = std::move(buffer);
   return out;
+}
+
+const QString& MessageText::text() const {
+  if (!buffer_) return text_;
+  std::call_once(once_, [this] {
+    const std::lock_guard lock(buffer_->mutex);
+    if (buffer_->chars.size() == size_) {
+      buffer_->handedOut = true;
+      text_ = buffer_->chars;
+    } else {
+      text_ = view().toString();
+    }
+  });
+  return text_;
 }
 
 std::shared_ptr<const ToolList> ToolList::withEvent(const std::shared_ptr<const ToolList>& tools,

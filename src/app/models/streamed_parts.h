@@ -23,27 +23,34 @@
 namespace tavro {
 
 /// A message's text: a whole text, or a length over a buffer shared by the
-/// versions a stream grew. Each version's text is a QString over that buffer
-/// (its own length, the buffer's memory), so reading it whole copies nothing.
+/// versions a stream grew. The longest version appends in place into the
+/// buffer's spare room (reserved geometrically), so a fold costs what it adds;
+/// a version's text is made once, on first read: for the longest version it is
+/// the buffer's own QString (a reference count), after which the next append
+/// moves to a new buffer (one copy per version read, none per version not read).
 class MessageText {
  public:
-  explicit MessageText(QString whole = {}) : text_(std::move(whole)) {}
+  explicit MessageText(QString whole = {});
   static std::shared_ptr<const MessageText> appended(const std::shared_ptr<const MessageText>& text,
                                                      QStringView delta);
-  QStringView view() const { return text_; }
-  const QString& text() const { return text_; }
+  /// Valid as long as this version lives.
+  QStringView view() const { return {data_, size_}; }
+  const QString& text() const;
 
  private:
-  // Characters below a version's length are never written again; appending
-  // to the longest version writes into the free room, any other append (or
-  // past the room) copies into a new buffer of twice the size.
+  // Characters below a version's length are never written again, and the
+  // buffer's QString never reallocates: an append that finds no room, or a
+  // buffer whose QString was handed out, starts a new buffer.
   struct Buffer {
     std::mutex mutex;
-    QString chars;  // its own length is not used: `used` is
-    qsizetype used = 0;
+    QString chars;
+    bool handedOut = false;
   };
   std::shared_ptr<Buffer> buffer_;
-  QString text_;
+  const QChar* data_ = nullptr;
+  qsizetype size_ = 0;
+  mutable std::once_flag once_;
+  mutable QString text_;
 };
 
 /// Tool calls: a shared log and the last call held apart, which the next
