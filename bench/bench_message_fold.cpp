@@ -91,7 +91,8 @@ ChatMessage foldByCopies(int events, const QDateTime& now) {
 // views read at each change of a streaming reply (the row's message and its
 // text as a view, which the Markdown view follows); `content` reads the
 // `content` role whole after every delta (each version read is handed out,
-// so the next delta starts a new buffer: one copy per version read).
+// so the next delta starts a new buffer: one copy per version read; run at
+// the smallest size only).
 enum class FoldRead { alone, screen, content };
 
 double foldAndRead(int events, FoldRead read) {
@@ -129,11 +130,17 @@ void contentReads(const std::vector<int>& sizes) {
       // The order of the sides turns at every round.
       for (int k = 0; k < 3; ++k) {
         const int side = (k + r) % 3;
+        // Whole reads grow with the text (a copy per delta): only the smallest size.
+        if (sides[side] == FoldRead::content && events > sizes.front()) continue;
         times[side].push_back(foldAndRead(events, sides[side]));
       }
     }
     std::printf("%10d", events);
     for (auto& t : times) {
+      if (t.empty()) {
+        std::printf("  %28s", "-");
+        continue;
+      }
       std::sort(t.begin(), t.end());
       std::printf("  %8.3f / %7.3f / %7.3f", t.front(), bench::median(t), t.back());
     }
