@@ -6,9 +6,11 @@
 // so far, so only the smaller sizes are run).
 #include <QDateTime>
 #include <cstdio>
+#include <algorithm>
 #include <malloc.h>
 #include <vector>
 
+#include "chat/message_list_model.h"
 #include "models/chat_message.h"
 #include "side_by_side.h"
 
@@ -84,6 +86,68 @@ ChatMessage foldByCopies(int events, const QDateTime& now) {
   return m;
 }
 
+// The text deltas alone, each folded and put in the conversation's list
+// model; against the same fold alone. `screen` reads what the chat screen's
+// views read at each change of a streaming reply (the row's message and its
+// text as a view, which the Markdown view follows); `content` reads the
+// `content` role whole after every delta (each version read is handed out,
+// so the next delta starts a new buffer: one copy per version read; run at
+// the smallest size only).
+enum class FoldRead { alone, screen, content };
+
+double foldAndRead(int events, FoldRead read) {
+  tavro::MessageListModel model;
+  ChatMessage m = start().copyWith({.status = QStringLiteral("streaming")});
+  model.reset({m});
+  const QModelIndex row = model.index(0);
+  qsizetype seen = 0;
+  const double cpu = bench::timeOnce([&]() -> std::optional<double> {
+    for (int i = 0; i < events; ++i) {
+      m = m.withContentDelta(kDelta);
+      if (read == FoldRead::alone) continue;
+      model.replace(m);
+      if (read == FoldRead::screen)
+        seen += model.rowAt(row.row())->message().contentView().size();
+      else
+        seen += model.data(row, tavro::MessageListModel::ContentRole).toString().size();
+    }
+    return std::nullopt;
+  });
+  if (read != FoldRead::alone && seen == 0) std::abort();
+  return cpu * 1e6 / events;
+}
+
+void contentReads(const std::vector<int>& sizes) {
+  std::printf("%10s  %28s  %28s  %28s\n", "events", "fold alone, us", "+ row, screen's reads, us",
+              "+ row, content role, us");
+  std::printf("%10s  %28s  %28s  %28s\n", "", "(min / median / max)", "(min / median / max)",
+              "(min / median / max)");
+  const FoldRead sides[] = {FoldRead::alone, FoldRead::screen, FoldRead::content};
+  for (const int events : sizes) {
+    std::vector<double> times[3];
+    const int rounds = events >= 100000 ? 7 : 15;
+    for (int r = 0; r < rounds; ++r) {
+      // The order of the sides turns at every round.
+      for (int k = 0; k < 3; ++k) {
+        const int side = (k + r) % 3;
+        // Whole reads grow with the text (a copy per delta): only the smallest size.
+        if (sides[side] == FoldRead::content && events > sizes.front()) continue;
+        times[side].push_back(foldAndRead(events, sides[side]));
+      }
+    }
+    std::printf("%10d", events);
+    for (auto& t : times) {
+      if (t.empty()) {
+        std::printf("  %28s", "-");
+        continue;
+      }
+      std::sort(t.begin(), t.end());
+      std::printf("  %8.3f / %7.3f / %7.3f", t.front(), bench::median(t), t.back());
+    }
+    std::printf("\n");
+  }
+}
+
 // Medians of the fold's time per event at each size, over rounds that run
 // every size in turn, each often enough to take about as long as the largest,
 // so that the sizes share the machine alike.
@@ -128,6 +192,8 @@ int main() {
     return 1;
   }
   const std::vector<int> sizes = {1000, 20000, 100000};
+  // The screen's read of the text, with the default allocator.
+  contentReads(sizes);
   // First with the allocator as it comes: it hands large blocks back to the
   // system when they are freed, so every large text is written into fresh
   // pages, which the kernel makes on first touch (slow on a virtual machine).

@@ -241,6 +241,29 @@ class TestChatScreen : public tavro::test::ScreenTest {
 
   // The research toggle shows its label only with room for it and the whole
   // tier pill; the pill never covers it, also after a narrow window and back.
+  // A switch to a right-to-left language and back mirrors the messages in
+  // place: the same views (a list view that mirrors makes all of them again).
+  void languageSwitchMirrorsTheSameViews() {
+    ScreenFixture f(1280);
+    QVERIFY(f.chat.sendAndWait(QStringLiteral("hello")));
+    const QString key = f.chat.keys().first();
+    const QPointer<QQuickItem> view = f.item(QStringLiteral("message-") + key);
+    QVERIFY(view);
+    const auto bubbleOnLeft = [&] {
+      const QRectF in = view->mapRectToScene(QRectF(0, 0, view->width(), view->height()));
+      QQuickItem* bubble = f.item(QStringLiteral("bulle-") + key);
+      const QRectF b = bubble->mapRectToScene(QRectF(0, 0, bubble->width(), bubble->height()));
+      return b.left() - in.left() < in.right() - b.right();
+    };
+    QVERIFY(!bubbleOnLeft());
+    app_->locale.select(QStringLiteral("ar"));
+    QTRY_VERIFY(bubbleOnLeft());
+    QVERIFY(view && f.item(QStringLiteral("message-") + key) == view);
+    app_->locale.select(QStringLiteral("en"));
+    QTRY_VERIFY(!bubbleOnLeft());
+    QVERIFY(view && f.item(QStringLiteral("message-") + key) == view);
+  }
+
   void researchToggleKeepsItsLabelOnlyWithRoom_data() {
     QTest::addColumn<QString>("language");
     QTest::newRow("en") << QStringLiteral("en");

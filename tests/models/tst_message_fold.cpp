@@ -142,6 +142,37 @@ class TestMessageFold : public QObject {
     }
   }
 
+  // A streamed text grows in place: the longest version's read hands out the
+  // buffer's own characters, a version is copied at most once however often it
+  // is read, appends that no read interrupts move the text only when the room
+  // is full, and every version keeps its own text whatever grew after it.
+  void streamedTextIsReadWithoutCopy() {
+    ChatMessage m = ChatMessage({.id = "local-a5", .content = "", .status = "streaming"}).withContentDelta(u"a");
+    const QString first = m.content();
+    QVERIFY(first.constData() == m.contentView().data());
+    QVERIFY(m.content().constData() == first.constData());
+    int moves = 0;
+    for (int i = 0; i < 1000; ++i) {
+      const ChatMessage next = m.withContentDelta(u"bc");
+      if (next.contentView().data() != m.contentView().data()) ++moves;
+      m = next;
+    }
+    QVERIFY2(moves <= 12, qPrintable(QString::number(moves)));
+    const ChatMessage grown = m.withContentDelta(u"d");
+    const ChatMessage branch = m.withContentDelta(u"e");
+    QCOMPARE(first, QStringLiteral("a"));
+    QCOMPARE(m.content(), QStringLiteral("a") + QStringLiteral("bc").repeated(1000));
+    QCOMPARE(grown.content(), m.content() + u'd');
+    QCOMPARE(branch.content(), m.content() + u'e');
+    QVERIFY(grown.content().constData() == grown.contentView().data());
+    // A read text that is changed is its own copy.
+    QString changed = grown.content();
+    changed.append(u'!');
+    QCOMPARE(grown.content(), m.content() + u'd');
+    QCOMPARE(grown.withContentDelta(u"f").content(), m.content() + QStringLiteral("df"));
+    QCOMPARE(grown.contentView(), QStringView(m.content() + u'd'));
+  }
+
   void foldsShareWhatTheyDoNotChange() {
     const auto m = ChatMessage({.id = "local-a4", .status = "streaming"})
                        .withToolEvent(ToolActivity({.name = "web_fetch"}))

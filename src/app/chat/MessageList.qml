@@ -28,6 +28,12 @@ ListView {
     topMargin: 16
     bottomMargin: 16
     reuseItems: false
+    // A list view makes all its views again when its mirroring changes, so
+    // the list itself never mirrors (vertical, it has nothing to mirror) and
+    // hands the screen's direction to what it holds instead.
+    readonly property bool rightToLeft: screen.LayoutMirroring.enabled
+    LayoutMirroring.enabled: false
+    LayoutMirroring.childrenInherit: true
 
     // Queued, so it asks again: a key may have scrolled away from the end meanwhile.
     function followEnd() {
@@ -74,6 +80,8 @@ ListView {
         id: selector
         objectName: "selection-zone"
         parent: list.contentItem
+        LayoutMirroring.enabled: list.rightToLeft
+        LayoutMirroring.childrenInherit: true
         x: 0
         y: list.originY - list.topMargin
         width: list.width
@@ -160,6 +168,7 @@ ListView {
     }
 
     ScrollBar.vertical: ScrollBar {
+        LayoutMirroring.enabled: list.rightToLeft
         onPressedChanged: if (!pressed) { list.atEnd = list.atYEnd; list.remember() }
     }
 
@@ -172,6 +181,8 @@ ListView {
 
         width: ListView.view.width
         height: view.implicitHeight + gap
+        LayoutMirroring.enabled: list.rightToLeft
+        LayoutMirroring.childrenInherit: true
         // A view made again (scrolled back) shows its part of the selection
         // once its texts are laid out.
         Component.onCompleted: if (list.selection.hasSelection) Qt.callLater(list.selection.refresh)

@@ -16,7 +16,8 @@ Flow {
 
     CopyAnswerButton {
         visible: row.parts.hasContent
-        copyText: row.controller.content
+        // Read only under a finished reply: a streaming one changes at every delta.
+        copyText: row.parts.actions ? row.controller.content : ""
     }
     AnswerIconButton {
         objectName: "lire-a-voix-haute"

@@ -13,6 +13,9 @@ Item {
     property bool wide: true
     readonly property real maxWidth: wide ? Math.min(width * 0.78, 560) : width * 0.85
     readonly property alias menu: menu
+    /// The person's text; a reply's view holds a hidden bubble too, which
+    /// must not lay out the whole reply at every streamed change.
+    readonly property string text: controller.isUser ? controller.content : ""
 
     implicitHeight: column.implicitHeight
 
@@ -31,7 +34,7 @@ Item {
             id: bubble
             objectName: "bulle-" + root.controller.key
             // A message made of attachments alone has no bubble.
-            visible: root.controller.content !== "" || attachments.empty
+            visible: root.text !== "" || attachments.empty
             anchors.right: parent.right
             width: Math.min(root.maxWidth, natural.advanceWidth + 2 + 32)
             height: label.implicitHeight + 22
@@ -40,7 +43,7 @@ Item {
             border.width: root.controller.editing ? 1.5 : 0
             border.color: Theme.accent
             Accessible.role: Accessible.StaticText
-            Accessible.name: root.controller.content
+            Accessible.name: root.text
             Accessible.description: L10n.l10n.messageOptions
             // A Tab stop whose menu opens from the keyboard too.
             activeFocusOnTab: true
@@ -71,7 +74,7 @@ Item {
             TextMetrics {
                 id: natural
                 font: label.font
-                text: root.controller.content
+                text: root.text
             }
 
             TextEdit {
@@ -80,7 +83,7 @@ Item {
                 x: 16
                 y: 11
                 width: parent.width - 32
-                text: root.controller.content
+                text: root.text
                 textFormat: TextEdit.PlainText
                 readOnly: true
                 // Selected by the message list, across messages.

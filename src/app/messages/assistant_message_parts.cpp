@@ -90,7 +90,7 @@ ReplyParts replyParts(const ChatMessage& message, const ReplyContext& context) {
     parts.noteRetries = noteOffersRetry(*message.note()) && context.canRetry;
   }
 
-  parts.contentPresent = !message.content().trimmed().isEmpty();
+  parts.contentPresent = !message.contentView().trimmed().isEmpty();
   parts.retryable = context.canRetry;
   parts.ratable = parts.contentPresent && message.hasServerId();
   parts.showsActions = !live && (parts.contentPresent || context.canRetry);

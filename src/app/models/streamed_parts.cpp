@@ -13,25 +13,48 @@ SharedLog<T, Index> logOf(const QList<T>& list) {
 
 }  // namespace
 
+MessageText::MessageText(QString whole)
+    : data_(whole.constData()), size_(whole.size()), text_(std::move(whole)) {}
+
 std::shared_ptr<const MessageText> MessageText::appended(const std::shared_ptr<const MessageText>& text,
                                                          QStringView delta) {
   if (delta.isEmpty()) return text;
   auto out = std::make_shared<MessageText>();
-  const SharedLog<char16_t> log =
-      text->inLog_ ? text->log_ : SharedLog<char16_t>().appended(QStringView(text->whole_).utf16(), text->whole_.size());
-  out->log_ = log.appended(delta.utf16(), delta.size());
-  out->inLog_ = true;
+  const qsizetype grown = text->size_ + delta.size();
+  if (const std::shared_ptr<Buffer>& buffer = text->buffer_) {
+    const std::lock_guard lock(buffer->mutex);
+    // Only the longest version grows in place, and only within the room.
+    if (!buffer->handedOut && buffer->chars.size() == text->size_ &&
+        buffer->chars.capacity() - text->size_ >= delta.size()) {
+      buffer->chars.append(delta);
+      out->buffer_ = buffer;
+      out->data_ = buffer->chars.constData();
+      out->size_ = grown;
+      return out;
+    }
+  }
+  auto buffer = std::make_shared<Buffer>();
+  buffer->chars.reserve(std::max<qsizetype>(64, 2 * grown));
+  buffer->chars.append(text->view());
+  buffer->chars.append(delta);
+  out->data_ = buffer->chars.constData();
+  out->size_ = grown;
+  out->buffer_ = std::move(buffer);
   return out;
 }
 
-QStringView MessageText::view() const {
-  return inLog_ ? QStringView(log_.data(), log_.size()) : QStringView(whole_);
-}
-
 const QString& MessageText::text() const {
-  if (!inLog_) return whole_;
-  std::call_once(once_, [this] { made_ = view().toString(); });
-  return made_;
+  if (!buffer_) return text_;
+  std::call_once(once_, [this] {
+    const std::lock_guard lock(buffer_->mutex);
+    if (buffer_->chars.size() == size_) {
+      buffer_->handedOut = true;
+      text_ = buffer_->chars;
+    } else {
+      text_ = view().toString();
+    }
+  });
+  return text_;
 }
 
 std::shared_ptr<const ToolList> ToolList::withEvent(const std::shared_ptr<const ToolList>& tools,

@@ -22,21 +22,35 @@
 
 namespace tavro {
 
-/// A message's text: a whole text, or a length over a shared buffer.
+/// A message's text: a whole text, or a length over a buffer shared by the
+/// versions a stream grew. The longest version appends in place into the
+/// buffer's spare room (reserved geometrically), so a fold costs what it adds;
+/// a version's text is made once, on first read: for the longest version it is
+/// the buffer's own QString (a reference count), after which the next append
+/// moves to a new buffer (one copy per version read, none per version not read).
 class MessageText {
  public:
-  explicit MessageText(QString whole = {}) : whole_(std::move(whole)) {}
+  explicit MessageText(QString whole = {});
   static std::shared_ptr<const MessageText> appended(const std::shared_ptr<const MessageText>& text,
                                                      QStringView delta);
-  QStringView view() const;
+  /// Valid as long as this version lives.
+  QStringView view() const { return {data_, size_}; }
   const QString& text() const;
 
  private:
-  QString whole_;
-  SharedLog<char16_t> log_;
-  bool inLog_ = false;
+  // Characters below a version's length are never written again, and the
+  // buffer's QString never reallocates: an append that finds no room, or a
+  // buffer whose QString was handed out, starts a new buffer.
+  struct Buffer {
+    std::mutex mutex;
+    QString chars;
+    bool handedOut = false;
+  };
+  std::shared_ptr<Buffer> buffer_;
+  const QChar* data_ = nullptr;
+  qsizetype size_ = 0;
   mutable std::once_flag once_;
-  mutable QString made_;
+  mutable QString text_;
 };
 
 /// Tool calls: a shared log and the last call held apart, which the next
