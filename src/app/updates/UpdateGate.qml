@@ -12,7 +12,7 @@ Item {
     property UpdateController controller: Updates.controller
 
     readonly property bool required: gate.controller !== null
-                                     && gate.controller.status === UpdateController.Required
+                                     && gate.controller.required
 
     Item {
         id: holder

@@ -9,7 +9,9 @@ Rectangle {
     objectName: "mise-a-jour-disponible"
 
     property UpdateController controller: null
-    readonly property int phase: controller ? controller.phase : UpdateController.Idle
+    readonly property bool working: controller !== null && controller.working
+    readonly property bool downloaded: controller !== null && controller.downloaded
+    readonly property bool failed: controller !== null && controller.failed
 
     LayoutMirroring.enabled: TavroApp.rightToLeft
     LayoutMirroring.childrenInherit: true
@@ -48,7 +50,7 @@ Rectangle {
                 color: Theme.accentSoft
                 TavroIcon {
                     anchors.centerIn: parent
-                    visible: banner.phase !== UpdateController.Working
+                    visible: !banner.working
                     name: "download"
                     size: 18
                     color: Theme.accentInk
@@ -57,7 +59,7 @@ Rectangle {
                     anchors.centerIn: parent
                     width: 22
                     height: 22
-                    visible: banner.phase === UpdateController.Working
+                    visible: banner.working
                     running: visible
                 }
             }
@@ -90,7 +92,7 @@ Rectangle {
                 Text {
                     objectName: "mise-a-jour-notes"
                     Layout.fillWidth: true
-                    visible: banner.phase === UpdateController.Idle && text !== ""
+                    visible: !banner.working && !banner.downloaded && !banner.failed && !banner.controller.opened && text !== ""
                     text: banner.controller ? banner.controller.notes : ""
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
@@ -103,7 +105,7 @@ Rectangle {
                 Text {
                     objectName: "mise-a-jour-echec"
                     Layout.fillWidth: true
-                    visible: banner.phase === UpdateController.Failed
+                    visible: banner.failed
                     text: L10n.l10n.updateFailed
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
@@ -115,11 +117,11 @@ Rectangle {
         }
         RowLayout {
             Layout.alignment: Qt.AlignRight
-            visible: banner.phase !== UpdateController.Working
+            visible: !banner.working
             spacing: 8
             TextButton {
                 objectName: "mise-a-jour-plus-tard"
-                visible: banner.phase !== UpdateController.Downloaded
+                visible: !banner.downloaded
                 text: L10n.l10n.inviteLater
                 onClicked: banner.controller.postpone()
             }
@@ -129,7 +131,7 @@ Rectangle {
                 leftPadding: 18
                 rightPadding: 18
                 text: banner.controller ? banner.controller.mainButtonText : ""
-                onClicked: banner.phase === UpdateController.Downloaded ? banner.controller.finishDownloaded()
+                onClicked: banner.downloaded ? banner.controller.finishDownloaded()
                                                                         : banner.controller.startUpdate()
             }
         }

@@ -10,8 +10,8 @@ Item {
     objectName: "mise-a-jour-requise"
 
     property UpdateController controller: null
-    readonly property bool working: controller !== null && controller.phase === UpdateController.Working
-    readonly property bool reload: controller !== null && controller.route === UpdateRouteValues.Reload
+    readonly property bool working: controller !== null && controller.working
+    readonly property bool reload: controller !== null && controller.reloadRoute
 
     LayoutMirroring.enabled: TavroApp.rightToLeft
     LayoutMirroring.childrenInherit: true
@@ -129,7 +129,7 @@ Item {
             Rectangle {
                 objectName: "mise-a-jour-requise-progression"
                 Layout.fillWidth: true
-                visible: screen.working && screen.controller.route === UpdateRouteValues.Desktop
+                visible: screen.working && screen.controller.desktopRoute
                          && screen.controller.progress >= 0
                 height: 4
                 radius: 2
@@ -144,8 +144,8 @@ Item {
             Text {
                 objectName: "mise-a-jour-requise-ouverte"
                 Layout.fillWidth: true
-                visible: screen.controller !== null && screen.controller.phase === UpdateController.Opened
-                         && screen.controller.route !== UpdateRouteValues.Download
+                visible: screen.controller !== null && screen.controller.opened
+                         && !screen.controller.downloadRoute
                 text: L10n.l10n.updateOpenedHint
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
@@ -156,7 +156,7 @@ Item {
             Text {
                 objectName: "mise-a-jour-requise-echec"
                 Layout.fillWidth: true
-                visible: screen.controller !== null && screen.controller.phase === UpdateController.Failed
+                visible: screen.controller !== null && screen.controller.failed
                 text: L10n.l10n.updateFailed
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap

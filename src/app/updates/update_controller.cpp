@@ -98,11 +98,13 @@ void UpdateController::start() {
 
 QCoro::Task<std::optional<UpdateStatus>> UpdateController::check(bool interactive) {
   if (interactive) interactive_ = true;
-  if (!inFlight_) {
-    SharedOutcome<std::optional<UpdateStatus>> outcome;
-    inFlight_ = outcome;
+  // A copy of its own: a check that ends at once has already forgotten it.
+  SharedOutcome<std::optional<UpdateStatus>> joined;
+  if (inFlight_) {
+    joined = *inFlight_;
+  } else {
+    inFlight_ = joined;
     notify();
-    QPointer<UpdateController> self = this;
     // Runs on its own; every caller awaits the shared outcome.
     [](QPointer<UpdateController> self, SharedOutcome<std::optional<UpdateStatus>> outcome) -> QCoro::Task<> {
       QCoro::Task<std::optional<UpdateStatus>> checking = self->runCheck();
@@ -113,9 +115,8 @@ QCoro::Task<std::optional<UpdateStatus>> UpdateController::check(bool interactiv
         self->notify();
       }
       outcome.setValue(result);
-    }(self, outcome);
+    }(QPointer<UpdateController>(this), joined);
   }
-  SharedOutcome<std::optional<UpdateStatus>> joined = *inFlight_;
   co_return co_await joined;
 }
 

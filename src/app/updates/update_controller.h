@@ -38,15 +38,19 @@ class UpdateController : public QObject {
   QML_UNCREATABLE("made at start-up")
 
  public:
-  enum class Status { ok, available, required };
-  Q_ENUM(Status)
   enum class Phase { idle, working, downloaded, opened, failed };
   Q_ENUM(Phase)
   using Route = UpdateRoute;
 
-  Q_PROPERTY(Status status READ qmlStatus NOTIFY changed)
-  Q_PROPERTY(Phase phase READ phase NOTIFY changed)
-  Q_PROPERTY(tavro::UpdateRouteValues::UpdateRoute route READ route NOTIFY changed)
+  // The views read the state as flags (QML takes capitalised enum keys only).
+  Q_PROPERTY(bool required READ isRequired NOTIFY changed)
+  Q_PROPERTY(bool working READ isWorking NOTIFY changed)
+  Q_PROPERTY(bool downloaded READ isDownloaded NOTIFY changed)
+  Q_PROPERTY(bool opened READ isOpened NOTIFY changed)
+  Q_PROPERTY(bool failed READ isFailed NOTIFY changed)
+  Q_PROPERTY(bool reloadRoute READ isReloadRoute NOTIFY changed)
+  Q_PROPERTY(bool desktopRoute READ isDesktopRoute NOTIFY changed)
+  Q_PROPERTY(bool downloadRoute READ isDownloadRoute NOTIFY changed)
   Q_PROPERTY(bool checking READ checking NOTIFY changed)
   Q_PROPERTY(bool showOffer READ showOffer NOTIFY changed)
   Q_PROPERTY(QString offeredVersion READ offeredVersionText NOTIFY changed)
@@ -95,7 +99,14 @@ class UpdateController : public QObject {
   void dispose();
 
   UpdateStatus status() const { return status_; }
-  Status qmlStatus() const { return static_cast<Status>(status_); }
+  bool isRequired() const { return status_ == UpdateStatus::required; }
+  bool isWorking() const { return phase_ == Phase::working; }
+  bool isDownloaded() const { return phase_ == Phase::downloaded; }
+  bool isOpened() const { return phase_ == Phase::opened; }
+  bool isFailed() const { return phase_ == Phase::failed; }
+  bool isReloadRoute() const { return route() == UpdateRoute::reload; }
+  bool isDesktopRoute() const { return route() == UpdateRoute::desktop; }
+  bool isDownloadRoute() const { return route() == UpdateRoute::download; }
   Phase phase() const { return phase_; }
   const std::optional<AppVersionCheck>& lastCheck() const { return lastCheck_; }
   bool checking() const { return inFlight_.has_value(); }
