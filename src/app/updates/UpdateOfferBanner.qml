@@ -12,6 +12,7 @@ Rectangle {
     readonly property bool working: controller !== null && controller.working
     readonly property bool downloaded: controller !== null && controller.downloaded
     readonly property bool failed: controller !== null && controller.failed
+    readonly property bool opened: controller !== null && controller.opened
 
     LayoutMirroring.enabled: TavroApp.rightToLeft
     LayoutMirroring.childrenInherit: true
@@ -92,7 +93,7 @@ Rectangle {
                 Text {
                     objectName: "mise-a-jour-notes"
                     Layout.fillWidth: true
-                    visible: !banner.working && !banner.downloaded && !banner.failed && !banner.controller.opened && text !== ""
+                    visible: !banner.working && !banner.downloaded && !banner.failed && !banner.opened && text !== ""
                     text: banner.controller ? banner.controller.notes : ""
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
