@@ -1,5 +1,7 @@
 #include "fake_service.h"
 
+#include "demo/updates.h"
+
 #include <httplib.h>
 
 #include <algorithm>
@@ -424,11 +426,11 @@ Response FakeService::handle(Request& request) {
     service = serviceRoutes_;
   }
   Response out;
+  if (std::optional<Response> refused = demoUpdateRequiredAnswer(*this, request)) return *refused;
   if (dispatch(scripted, request, out)) return out;
   if (request.path == "/api/health" && request.method == "GET")
     return healthy_ ? Response::json({{"status", "ok"}}) : Response::json({{"status", "down"}}, 503);
-  if (request.path == "/api/app/version" && request.method == "GET")
-    return Response::json({{"status", "up_to_date"}, {"current", request.param("version")}});
+  if (std::optional<Response> version = demoVersionAnswer(*this, request)) return *version;
   if (dispatch(service, request, out)) return out;
   return Response::error(404, "not_found", "No route for " + request.method + " " + request.path);
 }

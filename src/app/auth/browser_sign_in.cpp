@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "auth/loopback_listener.h"
-#include "standins/app_stand_ins.h"
+#include "desktop/desktop_window.h"
 #include "util/async.h"
 #include "util/links.h"
 

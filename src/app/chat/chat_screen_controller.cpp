@@ -7,7 +7,8 @@
 
 #include "models/answer.h"
 #include "models/build_history.h"
-#include "standins/app_stand_ins.h"
+#include "desktop/app_platform.h"
+#include "speech/read_aloud.h"
 #include "creation/creation_texts.h"
 
 namespace tavro {

@@ -9,7 +9,7 @@
 #include "auth/loopback_listener.h"
 #include "auth/pkce.h"
 #include "auth/provider_sign_in.h"
-#include "standins/app_stand_ins.h"
+#include "desktop/desktop_window.h"
 #include "util/async.h"
 #include "util/clock.h"
 #include "util/links.h"

@@ -25,7 +25,7 @@ ThemedWindow {
     AppPlatformScope {
         anchors.fill: parent
 
-        UpdateGateStandIn {
+        UpdateGate {
             anchors.fill: parent
 
             DesktopShell {

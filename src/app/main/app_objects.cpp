@@ -13,6 +13,8 @@
 #include "main/appearance_controller.h"
 #include "auth/auth_gate_controller.h"
 #include "chat/chat_controller.h"
+#include "desktop/deep_links.h"
+#include "desktop/desktop_window.h"
 #include "device_actions/device_controller.h"
 #include "main/locale_controller.h"
 #include "main/preferences.h"
@@ -74,7 +76,10 @@ void makeApiClient(AppObjects& o) {
                                       [config](QString base) { return config->electMirror(base); });
 }
 
-void makeUpdateController(AppObjects& o) { o.updates = UpdateController::forApi(*o.api, o.identity, *o.preferences); }
+void makeUpdateController(AppObjects& o) {
+  o.updates = UpdateController::forApi(*o.api, o.identity, *o.preferences);
+  UpdateController::setInstance(o.updates.get());
+}
 
 void makeTokenStore(AppObjects& o, const StartOptions& options) {
   o.tokens = options.tokens ? options.tokens(*o.preferences) : tokenStoreFor(*o.preferences);

@@ -12,7 +12,9 @@
 
 #include "api/client_identity.h"
 #include "speech/speech_dictation.h"
-#include "standins/app_stand_ins.h"
+#include "desktop/app_platform.h"
+#include "speech/read_aloud.h"
+#include "updates/update_controller.h"
 #include "models/user.h"
 
 class QQmlApplicationEngine;

@@ -108,8 +108,7 @@ Flickable {
             color: Theme.inkMuted
         }
 
-        // STAND-IN seam: the updates card.
-        SettingsUpdatesCardStandIn {}
+        UpdatesCard {}
 
         SettingsLegalFooter {
             controller: list.controller

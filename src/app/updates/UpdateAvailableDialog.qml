@@ -1,0 +1,75 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tavro
+
+// The offer of an optional update after a check from the settings.
+AppDialog {
+    id: dialog
+    objectName: "fenetre-mise-a-jour"
+
+    property UpdateController controller: null
+
+    width: Math.min(420, parent ? parent.width - 32 : 420)
+    title: L10n.l10n.updateAvailableTitle
+
+    contentItem: ColumnLayout {
+        LayoutMirroring.enabled: TavroApp.rightToLeft
+        LayoutMirroring.childrenInherit: true
+        spacing: 12
+        Text {
+            objectName: "fenetre-mise-a-jour-texte"
+            Layout.fillWidth: true
+            text: dialog.controller ? dialog.controller.dialogBody : ""
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignLeft
+            font: Theme.uiFont(14)
+            color: Theme.ink
+        }
+        Text {
+            objectName: "fenetre-mise-a-jour-installee"
+            Layout.fillWidth: true
+            visible: text !== ""
+            text: dialog.controller ? dialog.controller.installedVersionLine : ""
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignLeft
+            font: Theme.uiFont(12.5)
+            color: Theme.inkMuted
+        }
+        UpdateNotesCard {
+            visible: notes !== ""
+            notes: dialog.controller ? dialog.controller.notes : ""
+            maxHeight: 260
+        }
+    }
+
+    footer: DialogButtonBox {
+        LayoutMirroring.enabled: TavroApp.rightToLeft
+        alignment: Qt.AlignRight
+        padding: 16
+        background: null
+        TextButton {
+            objectName: "fenetre-mise-a-jour-plus-tard"
+            text: L10n.l10n.inviteLater
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            onClicked: {
+                dialog.close()
+                dialog.controller.postpone()
+            }
+        }
+        PrimaryButton {
+            objectName: "fenetre-mise-a-jour-bouton"
+            implicitHeight: 40
+            leftPadding: 18
+            rightPadding: 18
+            text: dialog.controller ? dialog.controller.mainButtonText : ""
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            onClicked: {
+                dialog.close()
+                dialog.controller.startUpdate()
+            }
+        }
+    }
+}
