@@ -9,6 +9,7 @@
 #include "demo/demo_accounts.h"
 #include "fake_service.h"
 #include "l10n/app_localizations.h"
+#include "l10n/l10n.h"
 #include "organizations/organization_console_texts.h"
 #include "organizations/organization_controller.h"
 #include "support/api_test_support.h"
@@ -30,6 +31,8 @@ class TestOrganizationConsole : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase() { new L10n(QStringLiteral("en"), this); }
+
   void permissions_data() {
     QTest::addColumn<OrgRole>("viewer");
     QTest::addColumn<OrgRole>("member");

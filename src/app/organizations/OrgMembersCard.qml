@@ -10,7 +10,7 @@ SettingsCard {
     objectName: "org-membres"
     required property OrganizationConsoleController console
     signal removeRequested(string userId, string label)
-    readonly property bool compact: OrganizationConsoleController.compactRows(width)
+    readonly property bool compact: console.compactRows(width)
 
     padding: 6
 

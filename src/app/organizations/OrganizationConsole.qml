@@ -14,12 +14,12 @@ Item {
     signal fullScreenRequested()
 
     readonly property AppLocalizations l10n: L10n.l10n
-    readonly property bool two: onPage && OrganizationConsoleController.twoColumns(width)
+    readonly property bool two: onPage && console.twoColumns(width)
     implicitHeight: two ? Math.max(left.implicitHeight, right.implicitHeight) : single.implicitHeight
 
     component Header: OrgHeaderCard {
         console: console_.console
-        fullScreenOffered: OrganizationConsoleController.fullScreenOffered(console_.Window.width, console_.onPage)
+        fullScreenOffered: console_.console.fullScreenOffered(console_.Window.width, console_.onPage)
         onRenameRequested: console_.dialogs.askRename()
         onFullScreenRequested: console_.fullScreenRequested()
     }
