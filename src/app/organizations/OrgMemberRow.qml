@@ -118,7 +118,7 @@ Item {
             OrgRoleControl { row: row; visible: row.compact }
             OrgWeekUsage { row: row; visible: row.compact; Layout.fillWidth: true }
         }
-        OrgWeekUsage { row: row; visible: !row.compact; Layout.preferredWidth: 150 }
+        OrgWeekUsage { row: row; visible: !row.compact; Layout.fillWidth: false; Layout.preferredWidth: 150 }
         Item {
             visible: !row.compact
             Layout.preferredWidth: 112
