@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Tavro
 
 // The organization page: the guest notice, the loading and failure states,
-// and for a person without organization the pitch or the creation form.
+// for a person without organization the pitch or the creation form, the
+// console of owners and admins and the member view.
 ColumnLayout {
     id: page
     objectName: "section-organisation"
@@ -76,11 +77,40 @@ ColumnLayout {
         }
     }
 
-    // The console for members comes with the organization's own pages.
-    SettingsSectionStandIn {
-        objectName: "organisation-console"
-        visible: page.face === "organization"
+    OrganizationConsoleController {
+        id: consoleState
+        section: sectionState
+    }
+    OrgActionDialogs {
+        id: actionDialogs
+        section: sectionState
+        console: consoleState
+    }
+
+    Loader {
         Layout.fillWidth: true
-        section: "organization"
+        active: page.face === "organization" && consoleState.manages
+        visible: active
+        sourceComponent: OrganizationConsole {
+            section: sectionState
+            console: consoleState
+            dialogs: actionDialogs
+            onFullScreenRequested: consolePage.open()
+        }
+    }
+    Loader {
+        Layout.fillWidth: true
+        active: page.face === "organization" && !consoleState.manages
+        visible: active
+        sourceComponent: OrgMemberView {
+            console: consoleState
+            onLeaveRequested: actionDialogs.askLeave()
+        }
+    }
+    OrgConsolePage {
+        id: consolePage
+        section: sectionState
+        console: consoleState
+        dialogs: actionDialogs
     }
 }

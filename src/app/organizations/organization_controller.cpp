@@ -33,10 +33,12 @@ void OrganizationController::adopt(const OrganizationState& answer) {
 QCoro::Task<> OrganizationController::read() {
   QPointer<OrganizationController> self(this);
   OrganizationApi calls(api_);
+  const quint64 ticket = ++readGeneration_;
   try {
     QCoro::Task<OrganizationState> asking = calls.organization();
     OrganizationState answer = co_await std::move(asking);
-    if (!self) co_return;
+    // A later read was started meanwhile: its answer is the one that counts.
+    if (!self || ticket != readGeneration_) co_return;
     adopt(answer);
     if (!manages()) {
       invoices_.clear();
@@ -44,13 +46,13 @@ QCoro::Task<> OrganizationController::read() {
       try {
         QCoro::Task<QList<Invoice>> reading = calls.organizationInvoices();
         QList<Invoice> invoices = co_await std::move(reading);
-        if (self) invoices_ = std::move(invoices);
+        if (self && ticket == readGeneration_) invoices_ = std::move(invoices);
       } catch (const ApiException&) {
         // The previous invoices stay; nothing to tell.
       }
     }
   } catch (const ApiException& failure) {
-    if (!self) co_return;
+    if (!self || ticket != readGeneration_) co_return;
     const int status = failure.statusCode();
     if (status == 404 || status == 405)
       unavailable_ = true;
@@ -61,6 +63,7 @@ QCoro::Task<> OrganizationController::read() {
 
 QCoro::Task<> OrganizationController::load() {
   QPointer<OrganizationController> self(this);
+  const quint64 mine = ++loadGeneration_;
   loading_ = true;
   error_.reset();
   if (!disposed_) {
@@ -69,7 +72,8 @@ QCoro::Task<> OrganizationController::load() {
   }
   QCoro::Task<> reading = read();
   co_await std::move(reading);
-  if (!self) co_return;
+  // A newer load is still on its way: `loading` stays until it lands.
+  if (!self || mine != loadGeneration_) co_return;
   loading_ = false;
   if (!disposed_) {
     emit loadingChanged();

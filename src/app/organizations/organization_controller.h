@@ -104,6 +104,9 @@ class OrganizationController : public QObject {
   bool unavailable_ = false;
   std::optional<QString> busy_;
   bool disposed_ = false;
+  /// Only the newest read's answer is taken; only the newest load ends `loading`.
+  quint64 readGeneration_ = 0;
+  quint64 loadGeneration_ = 0;
 };
 
 }  // namespace tavro

@@ -49,6 +49,7 @@ void OrganizationSectionController::begin() {
   Sources sources;
   sources.api = &session_->api();
   sources.guest = [session] { return session && session->isGuest(); };
+  sources.viewerId = [session] { return session && session->user() ? session->user()->id() : QString(); };
   sources.changed = [session, chat]() -> QCoro::Task<> {
     // The closure may go before the frame: keep the pointers in the frame.
     QPointer<SessionController> account = session;
@@ -65,7 +66,10 @@ void OrganizationSectionController::begin() {
       co_await std::move(projects);
     }
   };
-  if (session_) connect(session_, &SessionController::isGuestChanged, this, &OrganizationSectionController::rebuild);
+  if (session_) {
+    connect(session_, &SessionController::isGuestChanged, this, &OrganizationSectionController::rebuild);
+    connect(session_, &SessionController::userChanged, this, &OrganizationSectionController::viewerChanged);
+  }
   start(std::move(sources));
 }
 
@@ -187,6 +191,10 @@ QCoro::Task<> OrganizationSectionController::submitTask(QString name, int seats)
   rebuild();
 }
 
+void OrganizationSectionController::fail(const ApiException& failure) {
+  if (const std::optional<QString> text = orgFailureText(failure)) SnackHost::instance()->show(*text);
+}
+
 void OrganizationSectionController::leave() { (void)leaveTask(); }
 
 QCoro::Task<> OrganizationSectionController::leaveTask() {
@@ -197,7 +205,7 @@ QCoro::Task<> OrganizationSectionController::leaveTask() {
     QCoro::Task<> leaving = org_->leave();
     co_await std::move(leaving);
   } catch (const ApiException& failure) {
-    if (const std::optional<QString> text = orgFailureText(failure)) SnackHost::instance()->show(*text);
+    if (self) self->fail(failure);
     co_return;
   }
   SnackHost::instance()->show(AppLocalizations::of().orgLeft(name));

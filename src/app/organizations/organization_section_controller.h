@@ -66,6 +66,8 @@ class OrganizationSectionController : public QObject {
     std::function<bool()> guest;
     /// Refreshes the account, the usage and the projects after a change.
     std::function<QCoro::Task<>()> changed;
+    /// The signed-in person's user id.
+    std::function<QString()> viewerId;
   };
   void start(Sources sources);
 
@@ -80,6 +82,10 @@ class OrganizationSectionController : public QObject {
   QString seatsError() const { return seatsError_; }
   QString formError() const { return formError_; }
   OrganizationController* organization() const { return org_; }
+  /// The signed-in person's user id; empty when unknown.
+  QString viewerId() const { return sources_.viewerId ? sources_.viewerId() : QString(); }
+  /// A failed action's snack: nothing for 401 and 419.
+  void fail(const ApiException& failure);
   BillingController* billing() const { return billing_; }
   bool creating() const { return creating_; }
 
@@ -102,6 +108,8 @@ class OrganizationSectionController : public QObject {
   void pageChanged();
   void busyChanged();
   void formErrorsChanged();
+  /// The signed-in account changed: the console's own row follows.
+  void viewerChanged();
 
  private:
   void rebuild();

@@ -5,6 +5,7 @@
 #include "demo/organization.h"
 
 #include <algorithm>
+#include <functional>
 #include <mutex>
 
 #include "demo_accounts.h"
@@ -71,7 +72,7 @@ Json orgDemoState(DemoAccounts& a, const DemoOrganization& organization, const D
               {"used", int(organization.members.size())},
               {"pending", orgDemoPending(organization)}}},
             {"billing",
-             {{"provider", "stripe"},
+             {{"provider", organization.provider},
               {"interval", "month"},
               {"current_period_end", "2027-01-15T12:00:00Z"},
               {"amount_per_seat_cents", 1500},
@@ -207,6 +208,146 @@ TAVRO_FAKE_MODULE(organization) {
       return Response::error(409, "owner_must_transfer", "Transfer ownership to another member first.");
     std::erase_if(organization->members, [&](const DemoOrgMember& m) { return m.accountId == *id; });
     return Response::noContent();
+  });
+
+  // The console's actions: every one needs the caller's organization; the
+  // owner-only ones answer 403 to anybody else.
+  const auto orgDemoManaged = [&svc](const Request& request, bool ownerOnly,
+                                     const std::function<Response(DemoAccounts&, DemoOrganization&, DemoOrgMember&)>& act) {
+    std::lock_guard lock(svc.state().lock());
+    DemoAccounts& a = demoAccounts(svc);
+    const std::optional<std::string> id = demoAccountFor(svc, request);
+    if (!id) return demoUnauthenticated();
+    DemoOrgMember* self = nullptr;
+    DemoOrganization* organization = orgDemoOf(organizationDemo(svc), *id, &self);
+    if (!organization) return Response::error(404, "not_found", "No organization.");
+    if (self->role == "member" || (ownerOnly && self->role != "owner"))
+      return Response::error(403, "forbidden", "Not allowed.");
+    return act(a, *organization, *self);
+  };
+
+  svc.serviceRoute("PATCH", "/api/organization", [orgDemoManaged](const Request& request) {
+    return orgDemoManaged(request, false, [&](DemoAccounts& a, DemoOrganization& organization, DemoOrgMember& self) {
+      const std::string name = demoText(request.json(), "name");
+      if (name.empty()) return demoFieldError("name", "The name is required.");
+      organization.name = name;
+      return Response::json(orgDemoState(a, organization, self));
+    });
+  });
+
+  svc.serviceRoute("DELETE", "/api/organization", [&svc, orgDemoManaged](const Request& request) {
+    std::string gone;
+    Response answer = orgDemoManaged(request, true, [&](DemoAccounts&, DemoOrganization& organization, DemoOrgMember&) {
+      gone = organization.id;
+      return Response::noContent();
+    });
+    if (!gone.empty()) {
+      std::lock_guard lock(svc.state().lock());
+      organizationDemo(svc).organizations.erase(gone);
+    }
+    return answer;
+  });
+
+  svc.serviceRoute("POST", "/api/organization/transfer", [orgDemoManaged](const Request& request) {
+    return orgDemoManaged(request, true, [&](DemoAccounts&, DemoOrganization& organization, DemoOrgMember& self) {
+      const std::string to = demoText(request.json(), "user_id");
+      for (DemoOrgMember& member : organization.members) {
+        if (member.accountId != to || to == self.accountId) continue;
+        member.role = "owner";
+        self.role = "admin";
+        return Response::noContent();
+      }
+      return Response::error(422, "not_a_member", "Not a member of the organization.");
+    });
+  });
+
+  svc.serviceRoute("POST", "/api/organization/invitations", [orgDemoManaged](const Request& request) {
+    return orgDemoManaged(request, true, [&](DemoAccounts& a, DemoOrganization& organization, DemoOrgMember&) {
+      const Json body = request.json();
+      const Json emails = body.is_object() && body.contains("emails") ? body["emails"] : Json::array();
+      if (!emails.is_array() || emails.empty()) return demoFieldError("emails", "Give at least one address.");
+      const std::string role = demoText(body, "role") == "admin" ? "admin" : "member";
+      if (organization.provider == "manual" &&
+          int(organization.members.size()) + orgDemoPending(organization) + int(emails.size()) > organization.seats)
+        return Response::error(409, "managed_billing", "Seats of this organization are added by our team.");
+      Json created = Json::array();
+      Json skipped = Json::array();
+      for (const Json& entry : emails) {
+        const std::string email = entry.is_string() ? entry.get<std::string>() : "";
+        const bool member = std::any_of(organization.members.begin(), organization.members.end(), [&](const DemoOrgMember& m) {
+          return a.accounts[m.accountId].user.value("email", Json(nullptr)) == Json(email);
+        });
+        const bool invited = std::any_of(organization.invitations.begin(), organization.invitations.end(),
+                                         [&](const DemoInvitation& i) { return i.status == "valid" && i.email == email; });
+        const bool free = int(organization.members.size()) + orgDemoPending(organization) < organization.seats;
+        const char* reason = email.find('@') == std::string::npos ? "invalid_email"
+                             : member                             ? "already_member"
+                             : invited                            ? "already_invited"
+                             : !free                              ? "seats_full"
+                                                                  : nullptr;
+        if (reason) {
+          skipped.push_back({{"email", email}, {"reason", reason}});
+          continue;
+        }
+        DemoInvitation invitation = orgDemoInvitation("inv_new_" + std::to_string(organization.invitations.size() + 1),
+                                                      "invite-new-" + std::to_string(organization.invitations.size() + 1),
+                                                      email, "valid");
+        invitation.role = role;
+        organization.invitations.push_back(invitation);
+        created.push_back({{"id", invitation.id}, {"email", email}, {"role", role},
+                           {"invited_at", "2026-12-16T10:00:00Z"}, {"expires_at", invitation.expiresAt}});
+      }
+      return Response::json({{"invitations", created}, {"skipped", skipped}}, 201);
+    });
+  });
+
+  svc.serviceRoute("POST", "/api/organization/invitations/([^/]+)/resend", [orgDemoManaged](const Request& request) {
+    return orgDemoManaged(request, true, [&](DemoAccounts&, DemoOrganization& organization, DemoOrgMember&) {
+      for (DemoInvitation& invitation : organization.invitations) {
+        if (invitation.id != request.captures.at(0)) continue;
+        invitation.expiresAt = "2027-02-20T12:00:00Z";
+        return Response::noContent();
+      }
+      return Response::error(404, "not_found", "No such invitation.");
+    });
+  });
+
+  svc.serviceRoute("DELETE", "/api/organization/invitations/([^/]+)", [orgDemoManaged](const Request& request) {
+    return orgDemoManaged(request, true, [&](DemoAccounts&, DemoOrganization& organization, DemoOrgMember&) {
+      for (DemoInvitation& invitation : organization.invitations) {
+        if (invitation.id != request.captures.at(0)) continue;
+        invitation.status = "revoked";
+        return Response::noContent();
+      }
+      return Response::error(404, "not_found", "No such invitation.");
+    });
+  });
+
+  svc.serviceRoute("DELETE", "/api/organization/members/([^/]+)", [orgDemoManaged](const Request& request) {
+    return orgDemoManaged(request, false, [&](DemoAccounts&, DemoOrganization& organization, DemoOrgMember& self) {
+      const std::string who = request.captures.at(0);
+      auto found = std::find_if(organization.members.begin(), organization.members.end(),
+                                [&](const DemoOrgMember& m) { return m.accountId == who; });
+      if (found == organization.members.end()) return Response::error(404, "not_found", "No such member.");
+      if (found->role == "owner") return Response::error(409, "owner_must_transfer", "The owner cannot be removed.");
+      if (self.role != "owner" && found->role != "member") return Response::error(403, "forbidden", "Not allowed.");
+      organization.members.erase(found);
+      return Response::noContent();
+    });
+  });
+
+  svc.serviceRoute("PATCH", "/api/organization/members/([^/]+)", [orgDemoManaged](const Request& request) {
+    return orgDemoManaged(request, true, [&](DemoAccounts&, DemoOrganization& organization, DemoOrgMember&) {
+      const std::string role = demoText(request.json(), "role");
+      if (role != "admin" && role != "member") return demoFieldError("role", "Unknown role.");
+      for (DemoOrgMember& member : organization.members) {
+        if (member.accountId != request.captures.at(0)) continue;
+        if (member.role == "owner") return Response::error(409, "owner_must_transfer", "Transfer ownership first.");
+        member.role = role;
+        return Response::noContent();
+      }
+      return Response::error(404, "not_found", "No such member.");
+    });
   });
 
   svc.serviceRoute("GET", "/api/invitations/([^/]+)", [&svc](const Request& request) {

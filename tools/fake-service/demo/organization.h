@@ -33,6 +33,8 @@ struct DemoOrganization {
   std::string plan = "team";
   std::string status = "pending_payment";
   int seats = 5;
+  /// "stripe", "manual" (billing handled by the service: adding seats is refused with "managed_billing"), …
+  std::string provider = "stripe";
   std::vector<DemoOrgMember> members;
   std::vector<DemoInvitation> invitations;
   Json invoices = Json::array();

@@ -1,0 +1,81 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tavro
+
+// The role: a menu for the owner on another non-owner row, else a chip.
+Item {
+    id: control
+    required property Item row
+    implicitWidth: row.canChangeRole ? menuButton.implicitWidth : chip.implicitWidth
+    implicitHeight: row.canChangeRole ? menuButton.implicitHeight : chip.implicitHeight
+
+    SettingsStatusChip {
+        id: chip
+        visible: !control.row.canChangeRole
+        anchors.verticalCenter: parent.verticalCenter
+        text: control.row.roleLabel
+        tint: control.row.tone(control.row.roleTone)
+    }
+    AbstractButton {
+        id: menuButton
+        objectName: control.visible ? "role-" + control.row.userId : ""
+        visible: control.row.canChangeRole
+        enabled: !control.row.busy
+        focusPolicy: Qt.StrongFocus
+        hoverEnabled: true
+        opacity: enabled ? 1 : 0.5
+        Accessible.role: Accessible.ButtonMenu
+        Accessible.name: L10n.l10n.orgChangeRole + ", " + control.row.roleLabel
+        leftPadding: 10
+        rightPadding: 6
+        topPadding: 4
+        bottomPadding: 4
+        background: Rectangle { radius: 10; color: "transparent"; border.color: Theme.line; border.width: 1 }
+        contentItem: RowLayout {
+            spacing: 4
+            Text {
+                text: control.row.roleLabel
+                textFormat: Text.PlainText
+                font: Theme.uiFont(12.5, 600)
+                color: Theme.ink
+            }
+            TavroIcon { name: "chevronDown"; size: 14; color: Theme.inkMuted }
+        }
+        onClicked: roleMenu.open()
+        Keys.onReturnPressed: roleMenu.open()
+        PlainToolTip { visible: menuButton.hovered; text: L10n.l10n.orgChangeRole }
+        FocusRing {}
+
+        Menu {
+            id: roleMenu
+            objectName: "menu-role-" + control.row.userId
+            y: menuButton.height
+            Repeater {
+                model: ["admin", "member"]
+                delegate: MenuItem {
+                    required property string modelData
+                    objectName: "role-choix-" + modelData
+                    checkable: true
+                    checked: control.row.roleKey === modelData
+                    contentItem: Column {
+                        leftPadding: 24
+                        Text {
+                            text: modelData === "admin" ? L10n.l10n.orgRoleAdmin : L10n.l10n.orgRoleMember
+                            textFormat: Text.PlainText
+                            font: Theme.uiFont(13.5, 600)
+                            color: Theme.ink
+                        }
+                        Text {
+                            text: modelData === "admin" ? L10n.l10n.orgRoleAdminDetail : L10n.l10n.orgRoleMemberDetail
+                            textFormat: Text.PlainText
+                            font: Theme.uiFont(12)
+                            color: Theme.inkMuted
+                        }
+                    }
+                    onTriggered: control.row.console.changeRole(control.row.userId, modelData)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,240 @@
+// The organization console on the settings page against the fake service:
+// an owner's and an admin's console, the invite form, the danger zone, and
+// the member view; pictures under Xvfb with TAVRO_SCREENSHOT_DIR.
+
+#include <QTest>
+
+#include "demo/demo_accounts.h"
+#include "demo/organization.h"
+#include "organizations/organization_console_controller.h"
+#include "organizations/organization_section_controller.h"
+#include "support/screen_test.h"
+#include "widgets/snack_host.h"
+
+using namespace tavro;
+
+namespace {
+
+const char* kConsoleSectionPage = R"(
+  Item {
+    id: host
+    property SessionController session: root.session
+    property ChatController chat: null
+    signal accountRequested()
+  }
+  Flickable {
+    anchors.fill: parent
+    contentHeight: column.implicitHeight + 48
+    Column {
+      id: column
+      x: 24
+      y: 24
+      width: Math.min(640, root.width - 48)
+      OrganizationSection { host: host; width: column.width }
+    }
+  }
+  SnackBar {}
+)";
+
+// Puts the signed-in demo account into an organization of its own with the given role.
+void seatDemoAccount(test::ScreenFixture& f, const std::string& role, int seats = 6) {
+  std::lock_guard lock(f.svc.state().lock());
+  fake::DemoAccounts& a = f.accounts();
+  std::string self;
+  for (const auto& [id, account] : a.accounts)
+    if (account.user.value("email", std::string()) == "demo@tavro.app") self = id;
+  fake::OrganizationDemo& demo = fake::organizationDemo(f.svc);
+  const std::string owner = role == "owner" ? self : fake::demoAddAccount(a, "olga@atelier.example", "", "Olga Owner");
+  const std::string admin = fake::demoAddAccount(a, "adam@atelier.example", "", "Adam Admin");
+  const std::string member = fake::demoAddAccount(a, "mia@atelier.example", "", "");
+  fake::DemoOrganization org;
+  org.id = "org_console";
+  org.name = "Atelier Sud";
+  org.status = "active";
+  org.seats = seats;
+  org.members = {{member, "member"}, {admin, "admin"}, {owner, "owner"}};
+  if (role != "owner") org.members.push_back({self, role});
+  fake::DemoInvitation invitation;
+  invitation.id = "inv_console";
+  invitation.token = "invite-console";
+  invitation.email = "new@atelier.example";
+  org.invitations = {invitation};
+  demo.organizations[org.id] = org;
+}
+
+}  // namespace
+
+class TestOrganizationConsoleScreens : public test::ScreenTest {
+  Q_OBJECT
+
+ public:
+  TestOrganizationConsoleScreens() : ScreenTest(QStringLiteral("en-GB"), Motion::Still) {}
+
+ private:
+  std::unique_ptr<test::ScreenFixture> page(const std::string& role, int width = 720, int seats = 6) {
+    return std::make_unique<test::ScreenFixture>(kConsoleSectionPage, width, 1400, [role, seats](test::ScreenFixture& f) {
+      (void)f.run(f.session->login(QStringLiteral("demo@tavro.app"), QStringLiteral("demo-password"), {}));
+      seatDemoAccount(f, role, seats);
+    });
+  }
+
+ private slots:
+  void ownerConsole() {
+    auto f = page("owner");
+    QTRY_VERIFY(f->shown(QStringLiteral("org-entete")));
+    auto* console = f->find<OrganizationConsoleController>();
+    QVERIFY(console->isOwner());
+    QVERIFY(f->shown(QStringLiteral("org-formulaire-invitation")));
+    QVERIFY(f->shown(QStringLiteral("renvoyer-inv_console")));
+    QVERIFY(f->shown(QStringLiteral("transferer")));
+    QVERIFY(!f->shown(QStringLiteral("quitter-organisation")));
+    // Below 1000 px there is no full-screen button.
+    QVERIFY(!f->shown(QStringLiteral("org-agrandir")));
+    // Owner first; a member without name is labelled by the address.
+    QTRY_COMPARE(console->members()->size(), qsizetype(3));
+    QCOMPARE(console->members()->at(0).role, OrgRole::owner);
+    QVERIFY(console->members()->at(0).self);
+    QVERIFY(!console->members()->at(0).canRemove);
+    QCOMPARE(console->members()->at(2).label, QStringLiteral("mia@atelier.example"));
+    QVERIFY(console->members()->at(2).email.isEmpty());
+
+    // The same role sends nothing.
+    const QString mia = console->members()->at(2).userId;
+    console->changeRole(mia, QStringLiteral("member"));
+    test::settle();
+    QCOMPARE(f->svc.requestsTo(("/api/organization/members/" + mia).toStdString().c_str()).size(), size_t(0));
+    console->changeRole(mia, QStringLiteral("admin"));
+    QTRY_COMPARE(console->members()->find(mia)->role, OrgRole::admin);
+
+    // Invite: a bad address blocks the send.
+    f->type(QStringLiteral("invitation-courriels"), QStringLiteral("A@x.com, B@y.org;"));
+    QTRY_VERIFY(f->shown(QStringLiteral("courriel-a@x.com")));
+    QVERIFY(f->shown(QStringLiteral("courriel-b@y.org")));
+    QCOMPARE(f->text(QStringLiteral("invitation-courriels")), QString());
+    f->type(QStringLiteral("invitation-courriels"), QStringLiteral("bad@nodot "));
+    QTRY_VERIFY(f->shown(QStringLiteral("courriel-bad@nodot")));
+    QVERIFY(f->click(QStringLiteral("envoyer-invitations")));
+    QTRY_COMPARE(f->text(QStringLiteral("invitation-erreur")), l10n().orgInviteFixInvalid());
+    QCOMPARE(f->sent("/api/organization/invitations"), size_t(0));
+  }
+
+  void inviteOutcomeAndSeats() {
+    // 6 seats: 3 members and 1 invitation leave two free, for three addresses.
+    auto f = page("owner");
+    QTRY_VERIFY(f->shown(QStringLiteral("org-formulaire-invitation")));
+    f->type(QStringLiteral("invitation-courriels"), QStringLiteral("one@x.com two@x.com "));
+    QVERIFY(!f->item(QStringLiteral("invitation-places"))->property("warning").toBool());
+    f->type(QStringLiteral("invitation-courriels"), QStringLiteral("three@x.com "));
+    QTRY_VERIFY(f->item(QStringLiteral("invitation-places"))->property("warning").toBool());
+    f->svc.on("POST", "/api/organization/invitations",
+              fake::Response::json({{"invitations",
+                                     {{{"id", "n1"}, {"email", "one@x.com"}}, {{"id", "n2"}, {"email", "two@x.com"}}}},
+                                    {"skipped", {{{"email", "new@atelier.example"}, {"reason", "already_invited"}}}}},
+                                   201));
+    QVERIFY(f->click(QStringLiteral("envoyer-invitations")));
+    QTRY_VERIFY(f->shown(QStringLiteral("invitations-resultat")));
+    QCOMPARE(f->text(QStringLiteral("invitations-envoyees")), l10n().orgInvitesSent(2));
+    QCOMPARE(f->text(QStringLiteral("invitation-ignoree-0")),
+             QStringLiteral("new@atelier.example — ") + l10n().orgSkipAlreadyInvited());
+  }
+
+  void noFreeSeatShowsTheBoxBeforeSending() {
+    auto f = page("owner", 720, 4);
+    QTRY_VERIFY(f->shown(QStringLiteral("org-formulaire-invitation")));
+    QVERIFY(!f->shown(QStringLiteral("sieges-pleins")));
+    f->type(QStringLiteral("invitation-courriels"), QStringLiteral("one@x.com,"));
+    QTRY_VERIFY(f->shown(QStringLiteral("sieges-pleins")));
+    QCOMPARE(f->sent("/api/organization/invitations"), size_t(0));
+  }
+
+  void adminConsole() {
+    auto f = page("admin");
+    QTRY_VERIFY(f->shown(QStringLiteral("org-entete")));
+    QVERIFY(!f->shown(QStringLiteral("org-formulaire-invitation")));
+    QVERIFY(f->shown(QStringLiteral("invitation-inv_console")));
+    QVERIFY(!f->shown(QStringLiteral("renvoyer-inv_console")));
+    QVERIFY(!f->shown(QStringLiteral("annuler-invitation-inv_console")));
+    QVERIFY(f->shown(QStringLiteral("quitter-organisation")));
+    QVERIFY(!f->shown(QStringLiteral("transferer")));
+    auto* console = f->find<OrganizationConsoleController>();
+    for (const OrgMemberRow& row : console->members()->records()) {
+      QVERIFY(!row.canChangeRole);
+      QCOMPARE(row.canRemove, row.role == OrgRole::member && !row.self);
+    }
+  }
+
+  void ownerAloneCannotTransfer() {
+    auto f = page("owner");
+    QTRY_VERIFY(f->shown(QStringLiteral("transferer")));
+    {
+      std::lock_guard lock(f->svc.state().lock());
+      auto& org = fake::organizationDemo(f->svc).organizations["org_console"];
+      std::erase_if(org.members, [](const fake::DemoOrgMember& m) { return m.role != "owner"; });
+    }
+    auto* section = f->find<OrganizationSectionController>();
+    section->retry();
+    auto* console = f->find<OrganizationConsoleController>();
+    QTRY_COMPARE(console->members()->size(), qsizetype(1));
+    QVERIFY(f->click(QStringLiteral("transferer")));
+    QTRY_COMPARE(SnackHost::instance()->message(), l10n().orgTransferNoMembers());
+    QVERIFY(!f->shownPopup(QStringLiteral("org-transfert")));
+  }
+
+  void failuresAsSnacks() {
+    auto f = page("owner");
+    QTRY_VERIFY(f->shown(QStringLiteral("org-entete")));
+    auto* console = f->find<OrganizationConsoleController>();
+    QTRY_VERIFY(console->invitations()->size() > 0);
+    SnackHost::instance()->hide();
+    f->svc.on("POST", "/api/organization/invitations/.*/resend", fake::Response::error(409, "managed_billing", "No."));
+    console->resend(QStringLiteral("inv_console"));
+    QTRY_COMPARE(SnackHost::instance()->message(), l10n().orgManagedBilling());
+    SnackHost::instance()->hide();
+    f->svc.on("POST", "/api/organization/invitations/.*/resend", fake::Response::error(401, "unauthenticated", "No."));
+    (void)f->run(console->resendTask(QStringLiteral("inv_console")));
+    QVERIFY(SnackHost::instance()->message().isEmpty() || SnackHost::instance()->message() != l10n().orgManagedBilling());
+  }
+
+  void memberView() {
+    auto f = page("member");
+    QTRY_VERIFY(f->shown(QStringLiteral("org-membre")));
+    QVERIFY(!f->shown(QStringLiteral("org-entete")));
+    QVERIFY(f->shown(QStringLiteral("quitter-organisation")));
+    QVERIFY(f->shown(QStringLiteral("org-membre-depuis")));
+  }
+
+  void consolePictures_data() { test::addThemeRows(QStringLiteral("light")); }
+  void consolePictures() {
+    QFETCH(QString, mode);
+    QFETCH(QString, language);
+    const QString path = test::screenshotPath(QStringLiteral("organization-console"), mode, language);
+    if (path.isEmpty()) QSKIP("pictures only when TAVRO_SCREENSHOT_DIR is set");
+    ThemeController::instance()->setMode(mode);
+    app_->locale.select(language);
+    {
+      auto f = page("owner", 720);
+      QTRY_VERIFY(f->shown(QStringLiteral("org-entete")));
+      QTest::qWait(300);
+      QVERIFY(f->window->grabWindow().save(path));
+    }
+    {
+      auto f = page("owner", 1200);
+      QTRY_VERIFY(f->shown(QStringLiteral("org-agrandir")));
+      QVERIFY(f->click(QStringLiteral("org-agrandir")));
+      QTRY_VERIFY(f->shownPopup(QStringLiteral("console-organisation")));
+      QTest::qWait(400);
+      QVERIFY(f->window->grabWindow().save(test::screenshotPath(QStringLiteral("organization-console-page"), mode, language)));
+    }
+    {
+      auto f = page("member", 720);
+      QTRY_VERIFY(f->shown(QStringLiteral("org-membre")));
+      QTest::qWait(300);
+      QVERIFY(f->window->grabWindow().save(test::screenshotPath(QStringLiteral("organization-member"), mode, language)));
+    }
+    app_->locale.select(QStringLiteral("en"));
+    ThemeController::instance()->setMode(QStringLiteral("light"));
+  }
+};
+
+TAVRO_APP_TEST_MAIN(TestOrganizationConsoleScreens)
+#include "tst_organization_console_screens.moc"
