@@ -4,6 +4,7 @@
 // loaded once, a reload that omits a project, and which signals a change of
 // the list reaches.
 
+#include <atomic>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -210,6 +211,36 @@ class TestChatConversations : public QObject {
              fake::Response::json({{"conversation", {{"id", "c_9"}, {"starred", false}}}}));
     QVERIFY(!finish(f.chat->conversations()->setStarred(QStringLiteral("c_3"), true)).error);
     QVERIFY(find(f.chat->conversations()->records(), "c_3")->starred());
+  }
+
+  // A reload asked for before a star was made answers the list from before
+  // it, and may come back after a later reload: neither puts the star back.
+  void aReloadAskedBeforeAChangeKeepsTheChange() {
+    ChatFixture f;
+    auto* list = f.chat->conversations();
+    QVERIFY(finish(list->loadConversations()).done);
+    f.svc.holdAnswers("GET", "/api/conversations");
+    auto older = tavro::test::start(list->loadConversations(true));
+    QVERIFY(runUntil([&] { return f.svc.heldAnswers() == 1; }));
+    QVERIFY(!finish(list->setStarred(QStringLiteral("c_3"), true)).error);
+    f.svc.releaseAnswers();
+    QVERIFY(runUntil([&] { return older->done; }));
+    QVERIFY(find(list->records(), "c_3")->starred());
+
+    std::atomic<bool> newerTaken{false};
+    fake::Response late = fake::Response::json(listOf("c_7"));
+    late.chunked = true;
+    late.chunks = {{late.body, 0, [&] { return newerTaken.load(); }}};
+    late.body.clear();
+    f.svc.on("GET", "/api/conversations", late);
+    const size_t asked = f.svc.requestsTo("/api/conversations").size();
+    auto stale = tavro::test::start(list->loadConversations(true));
+    QVERIFY(runUntil([&] { return f.svc.requestsTo("/api/conversations").size() > asked; }));
+    f.svc.on("GET", "/api/conversations", fake::Response::json(listOf("c_8")));
+    QVERIFY(finish(list->loadConversations(true)).done);
+    newerTaken = true;
+    QVERIFY(runUntil([&] { return stale->done; }));
+    QCOMPARE(idsOf(list->records()), QStringList{"c_8"});
   }
 
   void renameTrimsAndABlankTitleSendsNothing() {

@@ -28,6 +28,7 @@ QString titleFrom(const QString& content) {
 }  // namespace
 
 void ConversationListController::patchConversation(const QString& id, const Conversation::Changes& change) {
+  changedAt_.insert(id, ++changeSerial_);
   patchIn(conversations_, id, change);
   if (filteredConversations_) patchIn(*filteredConversations_, id, change);
   if (searchResults_) patchIn(*searchResults_, id, change);
@@ -60,10 +61,19 @@ QCoro::Task<> ConversationListController::loadConversations(bool silent) {
     conversationsError_.reset();
     sync();
   }
+  const quint64 load = ++loadSerial_;
+  const quint64 changesBefore = changeSerial_;
   try {
     QCoro::Task<QList<Conversation>> loading = ConversationApi(api_).conversations();
     QList<Conversation> list = co_await std::move(loading);
     if (!self || disposed_) co_return;
+    if (load < takenLoad_) co_return;
+    takenLoad_ = load;
+    // Changed here while the answer was on its way: what is shown is newer.
+    for (Conversation& c : list)
+      if (changedAt_.value(c.id()) > changesBefore)
+        for (const Conversation& shown : std::as_const(conversations_))
+          if (shown.id() == c.id()) c = shown;
     // A list answer may omit the project; the one known before stays.
     QHash<QString, QString> projectOf;
     for (const Conversation& c : conversations_)

@@ -16,6 +16,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -207,6 +208,12 @@ class ConversationListController : public QObject {
 
   QList<Conversation> conversations_;
   bool loadingConversations_ = false;
+  // A list answer asked for before a change made here (a star, a title)
+  // keeps that change; an answer older than one already taken is dropped.
+  quint64 changeSerial_ = 0;
+  QHash<QString, quint64> changedAt_;
+  quint64 loadSerial_ = 0;
+  quint64 takenLoad_ = 0;
   std::optional<ApiException> conversationsError_;
 
   std::optional<QString> projectFilter_;
