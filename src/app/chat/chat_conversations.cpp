@@ -28,7 +28,9 @@ QString titleFrom(const QString& content) {
 }  // namespace
 
 void ConversationListController::patchConversation(const QString& id, const Conversation::Changes& change) {
-  changedAt_.insert(id, ++changeSerial_);
+  ++changeSerial_;
+  // Only a reload on its way can carry older values.
+  if (loadsOnTheirWay_ > 0) changedAt_.insert(id, changeSerial_);
   patchIn(conversations_, id, change);
   if (filteredConversations_) patchIn(*filteredConversations_, id, change);
   if (searchResults_) patchIn(*searchResults_, id, change);
@@ -63,17 +65,25 @@ QCoro::Task<> ConversationListController::loadConversations(bool silent) {
   }
   const quint64 load = ++loadSerial_;
   const quint64 changesBefore = changeSerial_;
+  ++loadsOnTheirWay_;
+  const auto landed = [this] {
+    if (--loadsOnTheirWay_ == 0) changedAt_.clear();
+  };
   try {
     QCoro::Task<QList<Conversation>> loading = ConversationApi(api_).conversations();
     QList<Conversation> list = co_await std::move(loading);
     if (!self || disposed_) co_return;
-    if (load < takenLoad_) co_return;
-    takenLoad_ = load;
-    // Changed here while the answer was on its way: what is shown is newer.
-    for (Conversation& c : list)
-      if (changedAt_.value(c.id()) > changesBefore)
-        for (const Conversation& shown : std::as_const(conversations_))
-          if (shown.id() == c.id()) c = shown;
+    const bool stale = load < takenLoad_;
+    if (!stale) {
+      takenLoad_ = load;
+      // Changed here while the answer was on its way: what is shown is newer.
+      for (Conversation& c : list)
+        if (changedAt_.value(c.id()) > changesBefore)
+          for (const Conversation& shown : std::as_const(conversations_))
+            if (shown.id() == c.id()) c = shown;
+    }
+    landed();
+    if (stale) co_return;
     // A list answer may omit the project; the one known before stays.
     QHash<QString, QString> projectOf;
     for (const Conversation& c : conversations_)
@@ -86,6 +96,7 @@ QCoro::Task<> ConversationListController::loadConversations(bool silent) {
     if (projectFilter_) loadFiltered();
   } catch (const ApiException& error) {
     if (!self || disposed_) co_return;
+    landed();
     if (!silent && !error.endsSession()) conversationsError_ = error;
   }
   loadingConversations_ = false;

@@ -214,6 +214,7 @@ class ConversationListController : public QObject {
   QHash<QString, quint64> changedAt_;
   quint64 loadSerial_ = 0;
   quint64 takenLoad_ = 0;
+  int loadsOnTheirWay_ = 0;
   std::optional<ApiException> conversationsError_;
 
   std::optional<QString> projectFilter_;
