@@ -170,9 +170,10 @@ TAVRO_FAKE_MODULE(account) {
                    }));
 
   svc.serviceRoute("GET", "/api/ai/features", forAccount(svc, [&svc](DemoAccounts& a, const std::string&, const Request&) {
-                     // The connectors in use follow the connectors page's changes.
+                     // Unless set, the connectors in use follow the connectors page's changes.
                      Json features = a.features;
-                     if (features.contains("connectors") && features["connectors"].is_object()) {
+                     if (features.contains("connectors") && features["connectors"].is_object() &&
+                         !features["connectors"].contains("active")) {
                        const ConnectorsDemo& demo = svc.state().slot<ConnectorsDemo>();
                        Json active = Json::array();
                        for (const Json& c : demo.connectors)
