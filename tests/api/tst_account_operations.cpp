@@ -172,9 +172,11 @@ const std::vector<OpCase>& cases() {
        }, "POST", "/api/usage/resets/r-1/use", "-", "window 0, resets 0"},
       {"aiFeatures", [](Fixture& f) {
          return line(AccountApi(*f.api).aiFeatures(), [](const AiFeatures& a) {
-           return QStringLiteral("workspace %1, device %2").arg(a.workspace()).arg(a.device().allowed().values().join(','));
+           QStringList allowed = a.device().allowed().values();
+           allowed.sort();
+           return QStringLiteral("workspace %1, device %2").arg(a.workspace()).arg(allowed.join(','));
          });
-       }, "GET", "/api/ai/features", "-", "workspace 1, device run_command"},
+       }, "GET", "/api/ai/features", "-", "workspace 1, device device_actions,files_plus,run_command"},
   };
   return table;
 }

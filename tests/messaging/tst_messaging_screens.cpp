@@ -38,12 +38,15 @@ class TestMessagingScreens : public tavro::test::ScreenTest {
     QCOMPARE(s.any(QStringLiteral("etat-telegram"))->property("text").toString(),
              l10n().messagingWaiting(QStringLiteral("Telegram"), 10));
     s.shoot(app_->locale, QStringLiteral("settings-messaging"));
-    // Arabic mirrors the card: the state line starts at the right.
-    app_->locale.select(QStringLiteral("ar"));
+    // Arabic mirrors the card: the state line keeps its distance from the
+    // icon, now on the right, and its text runs from the right.
     QQuickItem* card = s.any(QStringLiteral("messagerie-telegram"));
     QQuickItem* state = s.any(QStringLiteral("etat-telegram"));
-    QTRY_VERIFY(state->mapToItem(card, QPointF(0, 0)).x() < card->width() / 2);
-    QTRY_VERIFY(state->mapToItem(card, QPointF(state->width(), 0)).x() > card->width() - 40);
+    const qreal fromStart = state->mapToItem(card, QPointF(0, 0)).x();
+    QVERIFY(fromStart > 0 && fromStart < card->width() / 2);
+    app_->locale.select(QStringLiteral("ar"));
+    QTRY_COMPARE(card->width() - state->mapToItem(card, QPointF(state->width(), 0)).x(), fromStart);
+    QCOMPARE(state->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignRight));
   }
 
   void supportThreadAndCompose() {

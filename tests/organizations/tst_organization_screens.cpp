@@ -267,6 +267,11 @@ class TestOrganizationScreens : public test::ScreenTest {
     auto f = organizationPage();
     QTRY_VERIFY(f->shown(QStringLiteral("org-creer")));
     QVERIFY(!f->shown(QStringLiteral("org-indisponible")));
+    // The benefits' icons sit in their bordered squares.
+    QQuickItem* benefitIcon = f->item(QStringLiteral("avantage-icone"));
+    QVERIFY(benefitIcon);
+    QTRY_COMPARE(benefitIcon->width(), 36.0);
+    QCOMPARE(benefitIcon->height(), 36.0);
     QCOMPARE(f->text(QStringLiteral("org-places-minimum")), l10n().orgMinSeats(5));
     QVERIFY(f->click(QStringLiteral("org-creer")));
     QTRY_VERIFY(f->shown(QStringLiteral("org-formulaire")));

@@ -15,9 +15,11 @@ RowLayout {
     spacing: 12
 
     Rectangle {
+        objectName: "avantage-icone"
         Layout.alignment: Qt.AlignTop
-        width: 36
-        height: 36
+        // A layout sizes its items from these, not from width and height.
+        Layout.preferredWidth: 36
+        Layout.preferredHeight: 36
         radius: 10
         color: "transparent"
         border.color: Theme.line

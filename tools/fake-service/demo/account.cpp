@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 
+#include "demo/connectors.h"
 #include "demo_accounts.h"
 #include "fake_service.h"
 
@@ -168,7 +169,19 @@ TAVRO_FAKE_MODULE(account) {
                      return Response::json(a.usage);
                    }));
 
-  svc.serviceRoute("GET", "/api/ai/features", forAccount(svc, [](DemoAccounts& a, const std::string&, const Request&) {
-                     return Response::json(a.features);
+  svc.serviceRoute("GET", "/api/ai/features", forAccount(svc, [&svc](DemoAccounts& a, const std::string&, const Request&) {
+                     // Unless set, the connectors in use follow the connectors page's changes.
+                     Json features = a.features;
+                     if (features.contains("connectors") && features["connectors"].is_object() &&
+                         !features["connectors"].contains("active")) {
+                       const ConnectorsDemo& demo = svc.state().slot<ConnectorsDemo>();
+                       Json active = Json::array();
+                       for (const Json& c : demo.connectors)
+                         if (c.value("status", "") == "active") active.push_back({{"name", c.value("id", "")}});
+                       for (const Json& server : demo.servers)
+                         if (server.value("status", "") == "active") active.push_back({{"name", server.value("name", "")}});
+                       features["connectors"]["active"] = std::move(active);
+                     }
+                     return Response::json(features);
                    }));
 }

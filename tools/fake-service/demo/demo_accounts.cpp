@@ -20,12 +20,16 @@ Json defaultUsage() {
           {"tiers_allowed", {"quick", "default"}},
           {"window", {{"percent", 12}, {"resets_at", fromNowIso(3 * 3600)}}},
           {"week", {{"percent", 30}, {"resets_at", fromNowIso(5 * 24 * 3600)}}},
+          // At this pace the week runs out before it resets.
+          {"forecast", {{"scope", "week"}, {"exhausts_at", fromNowIso(2 * 24 * 3600)}, {"resets_at", fromNowIso(5 * 24 * 3600)}}},
           {"resets", Json::array({{{"id", "r-1"}, {"expires_at", fromNowIso(30 * 24 * 3600)}, {"granted_reason", "welcome"}}})}};
 }
 
 Json defaultFeatures() {
   return {{"workspace", true}, {"research", true}, {"web_search", true}, {"memory", true},
-          {"device", {{"run_command", true}}}, {"limits", {{"message_max_chars", 20000}}}};
+          {"device", {{"run_command", true}, {"files_plus", true}, {"device_actions", true}}}, {"limits", {{"message_max_chars", 20000}}},
+          {"connectors", {{"available", true}, {"pull_requests", true}, {"pull_request_tests", true}}},
+          {"messaging", {"telegram", "messenger"}}};
 }
 
 }  // namespace
