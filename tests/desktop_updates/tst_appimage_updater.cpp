@@ -219,14 +219,14 @@ class TestAppImageUpdater : public QObject {
     QVERIFY(r.size && *r.size > 0);
     QCOMPARE(r.sha256->size(), 64);
 
-    QVERIFY_THROWS_EXCEPTION(DesktopUpdateException, appImageReleaseFromManifest(R"({"url":"/relative"})"));
+    QVERIFY_THROWS_EXCEPTION(DesktopUpdateException, appImageReleaseFromManifest("{\"url\":\"/relative\"}"));
     QVERIFY_THROWS_EXCEPTION(DesktopUpdateException, appImageReleaseFromManifest("[1]"));
     const AppImageRelease texts =
-        appImageReleaseFromManifest(R"({"url":"https://u.example/a","size":"12","sha256":5,"signature":null})");
+        appImageReleaseFromManifest("{\"url\":\"https://u.example/a\",\"size\":\"12\",\"sha256\":5,\"signature\":null}");
     QCOMPARE(texts.size, std::optional<qint64>(12));
     QCOMPARE(texts.sha256, std::optional<QString>(QStringLiteral("5")));
     QVERIFY(!texts.signature);
-    QVERIFY(!appImageReleaseFromManifest(R"({"url":"https://u.example/a","size":1.5})").size);
+    QVERIFY(!appImageReleaseFromManifest("{\"url\":\"https://u.example/a\",\"size\":1.5}").size);
   }
 
   void relaunchStartsTheNewFileOnceTheProcessHasEnded() {

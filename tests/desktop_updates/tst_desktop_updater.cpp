@@ -52,6 +52,7 @@ QString failureOf(QCoro::Task<> task) {
 }  // namespace
 
 Q_DECLARE_METATYPE(DesktopUpdaterEnvironment)
+Q_DECLARE_METATYPE(DesktopUpdaterKind)
 
 class TestDesktopUpdater : public QObject {
   Q_OBJECT

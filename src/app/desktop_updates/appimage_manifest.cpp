@@ -1,7 +1,5 @@
 #include "appimage_manifest.h"
 
-#include <qcoro/qcoronetworkreply.h>
-
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -11,6 +9,8 @@
 #include <cmath>
 
 #include "updates/desktop_updates.h"
+#include "util/async.h"
+
 
 namespace tavro {
 
@@ -77,8 +77,10 @@ QCoro::Task<AppImageRelease> fetchAppImageManifest(QUrl manifest, std::chrono::m
   deadline.setSingleShot(true);
   QObject::connect(&deadline, &QTimer::timeout, reply, [reply] { reply->abort(); });
   deadline.start(timeout);
-  auto finished = qCoro(reply).waitForFinished(std::chrono::milliseconds(-1));
-  co_await std::move(finished);
+  // Resumed from the event loop, never inside the reply's own signal.
+  Wakeup finished;
+  QObject::connect(reply, &QNetworkReply::finished, reply, [&finished] { finished.fire(); });
+  co_await finished;
   const bool timedOut = !deadline.isActive();
   deadline.stop();
   reply->deleteLater();

@@ -1,7 +1,5 @@
 #include "appimage_updater.h"
 
-#include <qcoro/qcoroprocess.h>
-#include <qcoro/qcorosignal.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -18,6 +16,7 @@
 #include "appimage_fetch.h"
 #include "updates/desktop_updates.h"
 #include "update_verification.h"
+#include "util/async.h"
 
 namespace tavro {
 
@@ -120,6 +119,9 @@ QCoro::Task<QString> AppImageUpdater::download(AppImageRelease release, UpdatePr
     throw DesktopUpdateException(QStringLiteral("verification"),
                                  QStringLiteral("version %1 non plus récente que %2").arg(version, runningVersion_));
   const QString file = createTemporaryFile();
+  // Failures are kept and thrown again outside the handler: a rethrow from
+  // a handler inside a coroutine is not reliable with this compiler.
+  std::exception_ptr failure;
   try {
     co_await fetch(release, file, std::move(progress));
     QFile in(file);
@@ -137,8 +139,11 @@ QCoro::Task<QString> AppImageUpdater::download(AppImageRelease release, UpdatePr
       throw DesktopUpdateException(QStringLiteral("verification"), refused.text());
     }
   } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
     removeQuietly(file);
-    throw;
+    std::rethrow_exception(failure);
   }
   co_return file;
 }
@@ -150,15 +155,18 @@ QCoro::Task<> AppImageUpdater::fetch(AppImageRelease release, QString file, Upda
   QNetworkAccessManager network;
   AppImageFetch fetcher(&network, &out, {release.size, maxBytes_, firstByte_, idle_}, std::move(progress));
   fetcher.start(release.url);
-  if (!fetcher.done()) {
-    auto finished = qCoro(&fetcher, &AppImageFetch::finished);
-    co_await std::move(finished);
-  }
+  // Resumed from the event loop, never inside the fetch's own signal: the
+  // fetch is destroyed when this coroutine goes on.
+  Wakeup finished;
+  QObject::connect(&fetcher, &AppImageFetch::finished, &fetcher, [&finished] { finished.fire(); });
+  if (fetcher.done()) finished.fire();
+  co_await finished;
   out.close();
   if (fetcher.failure()) throw *fetcher.failure();
 }
 
 QCoro::Task<> AppImageUpdater::install(QString file) {
+  std::exception_ptr failure;
   try {
     const QString chmod = QStandardPaths::findExecutable(QStringLiteral("chmod"), {QStringLiteral("/usr/bin"),
                                                                                    QStringLiteral("/bin")});
@@ -166,8 +174,13 @@ QCoro::Task<> AppImageUpdater::install(QString file) {
     process.start(chmod.isEmpty() ? QStringLiteral("/bin/chmod") : chmod, {QStringLiteral("755"), file});
     if (!process.waitForStarted())
       throw DesktopUpdateException(QStringLiteral("install"), QStringLiteral("chmod : ") + process.errorString());
-    auto done = qCoro(process).waitForFinished();
-    co_await std::move(done);
+    Wakeup done;
+    QObject::connect(&process, &QProcess::finished, &process, [&done] { done.fire(); });
+    QObject::connect(&process, &QProcess::errorOccurred, &process, [&done](QProcess::ProcessError error) {
+      if (error == QProcess::Crashed || error == QProcess::FailedToStart) done.fire();
+    });
+    if (process.state() == QProcess::NotRunning) done.fire();
+    co_await done;
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
       throw DesktopUpdateException(QStringLiteral("install"),
                                    QStringLiteral("chmod : ") + QString::fromLocal8Bit(process.readAllStandardError()));
@@ -176,11 +189,13 @@ QCoro::Task<> AppImageUpdater::install(QString file) {
                             error);
     if (error) throw DesktopUpdateException(QStringLiteral("install"), QString::fromStdString(error.message()));
   } catch (const DesktopUpdateException&) {
-    removeQuietly(file);
-    throw;
+    failure = std::current_exception();
   } catch (const std::exception& other) {
+    failure = std::make_exception_ptr(DesktopUpdateException(QStringLiteral("install"), QString::fromUtf8(other.what())));
+  }
+  if (failure) {
     removeQuietly(file);
-    throw DesktopUpdateException(QStringLiteral("install"), QString::fromUtf8(other.what()));
+    std::rethrow_exception(failure);
   }
 }
 

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QVariantMap>
 
-#include "api/build_config.h"
+#include "build_config.h"
 #include "api/client_identity.h"
 #include "appimage_manifest.h"
 #include "update_key.h"
@@ -23,7 +23,7 @@ bool pathEndsWithJson(const QString& address) {
   return QUrl(address).path().endsWith(QStringLiteral(".json"), Qt::CaseInsensitive);
 }
 
-bool blank(const std::optional<QString>& text) { return !text || text->trimmed().isEmpty(); }
+bool updaterBlank(const std::optional<QString>& text) { return !text || text->trimmed().isEmpty(); }
 
 }  // namespace
 
@@ -61,7 +61,7 @@ DesktopUpdaterKind detectDesktopUpdaterKind(const DesktopUpdaterEnvironment& env
                                             false, environment.platform, QString());
     if (environment.platform == u"windows" && distribution == u"direct") return DesktopUpdaterKind::winSparkle;
     if (environment.platform == u"macos" && distribution == u"direct") return DesktopUpdaterKind::sparkle;
-    if (environment.platform == u"linux" && distribution == u"appimage" && !blank(environment.appImage))
+    if (environment.platform == u"linux" && distribution == u"appimage" && !updaterBlank(environment.appImage))
       return DesktopUpdaterKind::appImage;
   } catch (const std::exception& error) {
     qCWarning(lcDesktop).noquote() << QStringLiteral("Mise à jour de l'ordinateur indisponible : ") +
@@ -104,7 +104,7 @@ void DesktopUpdater::setProgress(std::optional<double> progress) {
 }
 
 QCoro::Task<> DesktopUpdater::init(QString feedUrl, std::optional<QString> linuxManifestUrl) {
-  if (!blank(linuxManifestUrl)) manifestUrl_ = linuxManifestUrl->trimmed();
+  if (!updaterBlank(linuxManifestUrl)) manifestUrl_ = linuxManifestUrl->trimmed();
   const QString feed = feedUrl.trimmed();
   const DesktopUpdaterKind mechanism = kind();
   if (mechanism == DesktopUpdaterKind::none) co_return;
@@ -179,7 +179,7 @@ QCoro::Task<> DesktopUpdater::runInstall(AppUpdateInfo info) {
   }
   QPointer<DesktopUpdater> self(this);
   if (!started_) {
-    const std::optional<QString> feed = !blank(info.feedUrl) ? info.feedUrl : feedUrl_;
+    const std::optional<QString> feed = !updaterBlank(info.feedUrl) ? info.feedUrl : feedUrl_;
     if (feed) {
       QCoro::Task<> starting = init(*feed);
       co_await std::move(starting);
@@ -199,7 +199,7 @@ QCoro::Task<AppImageRelease> DesktopUpdater::findAppImageRelease(AppUpdateInfo i
   const std::optional<QUrl> uri = info.uri();
   std::optional<QString> version = info.version;
   if (version && info.build && !info.build->isEmpty() && !version->contains(u'+')) *version += u'+' + *info.build;
-  if (uri && !blank(info.sha256) && !blank(info.signature))
+  if (uri && !updaterBlank(info.sha256) && !updaterBlank(info.signature))
     co_return AppImageRelease{*uri, info.sha256, info.signature, info.size, version};
   std::optional<QString> manifest = manifestUrl_;
   if (!manifest && info.feedUrl && pathEndsWithJson(*info.feedUrl)) manifest = info.feedUrl->trimmed();
@@ -207,7 +207,7 @@ QCoro::Task<AppImageRelease> DesktopUpdater::findAppImageRelease(AppUpdateInfo i
   if (manifest && AppImageUpdater::isAllowedUrl(QUrl(*manifest))) {
     QCoro::Task<AppImageRelease> fetching = fetchAppImageManifest(QUrl(*manifest));
     AppImageRelease release = co_await std::move(fetching);
-    if (blank(release.version)) release.version = version;
+    if (updaterBlank(release.version)) release.version = version;
     co_return release;
   }
   throw DesktopUpdateException(QStringLiteral("bad_url"), QStringLiteral("fichier ou manifeste absent"));
@@ -223,14 +223,18 @@ QCoro::Task<> DesktopUpdater::installAppImage(AppUpdateInfo info) {
   setProgress(0.0);
   AppImageUpdater updater(appImage, publicKey_, runningVersion_, AppImageUpdater::kDefaultMaxBytes);
   updater.setTimeouts(firstByte_, idle_);
+  std::exception_ptr failure;
   try {
     QCoro::Task<> updating = updater.update(release, [self](std::optional<double> progress) {
       if (self) self->setProgress(progress);
     });
     co_await std::move(updating);
   } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
     if (self) self->setProgress(std::nullopt);
-    throw;
+    std::rethrow_exception(failure);
   }
   if (!self) co_return;
   setProgress(std::nullopt);
