@@ -1,7 +1,8 @@
 // The AppImage updating itself against the fake service's release: a signed
 // package through a symbolic link, the faults of the download (a byte too
 // many, a stall, 404), an address not allowed, a folder not writable, an
-// older signed version, the manifest, and the relaunch of a stand-in file.
+// older signed version, a malformed digest, the manifest, and the relaunch
+// of a stand-in file.
 
 #include <qcoro/qcorotask.h>
 
@@ -12,8 +13,10 @@
 #include <QTest>
 #include <unistd.h>
 
+#include "support/api_test_support.h"
 #include "desktop_updates/appimage_manifest.h"
 #include "desktop_updates/appimage_updater.h"
+#include "desktop_updates/update_verification.h"
 #include "demo/appimage.h"
 #include "updates/desktop_updates.h"
 #include "fake_service.h"
@@ -25,12 +28,12 @@ namespace {
 
 const QByteArray kOldFile("#!/bin/sh\n# Tavro 1.4.0\n");
 
-QString failureText(const std::function<QCoro::Task<>()>& run) {
-  try {
-    QCoro::waitFor(run());
-  } catch (const DesktopUpdateException& failure) {
-    return failure.toString();
-  }
+// "ok", or the text of what the task threw.
+QString failureText(QCoro::Task<> task) {
+  const auto outcome = tavro::test::finish(std::move(task));
+  if (!outcome.done) return QStringLiteral("not finished");
+  if (outcome.otherError) return QString::fromStdString(*outcome.otherError);
+  if (outcome.error) return QStringLiteral("ApiException");
   return QStringLiteral("ok");
 }
 
@@ -57,7 +60,9 @@ class TestAppImageUpdater : public QObject {
   QString publicKey() { return QString::fromStdString(fake::appImageDemoPublicKey(svc_)); }
   AppImageRelease release(const std::string& fault = {}) {
     const std::string url = fake::appImageDemoManifestUrl(svc_, fault);
-    return QCoro::waitFor(fetchAppImageManifest(QUrl(QString::fromStdString(url))));
+    auto outcome = tavro::test::finish(fetchAppImageManifest(QUrl(QString::fromStdString(url))));
+    if (!outcome.value) qFatal("no manifest: %s", outcome.otherError ? outcome.otherError->c_str() : "not finished");
+    return *outcome.value;
   }
 
  private slots:
@@ -119,9 +124,7 @@ class TestAppImageUpdater : public QObject {
     QCOMPARE(updater.targetPath(), QFileInfo(target_).canonicalFilePath());
     std::vector<std::optional<double>> reports;
     const AppImageRelease r = release();
-    QCOMPARE(failureText([&]() -> QCoro::Task<> {
-               return updater.update(r, [&](std::optional<double> p) { reports.push_back(p); });
-             }),
+    QCOMPARE(failureText(updater.update(r, [&](std::optional<double> p) { reports.push_back(p); })),
              QStringLiteral("ok"));
     const QByteArray installed = readAll(link_);
     QVERIFY(installed.contains("Tavro 9.9.0"));
@@ -135,19 +138,34 @@ class TestAppImageUpdater : public QObject {
 
   void refusals_data() {
     QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("expected");
     QTest::newRow("one byte too many")
-        << "extra-byte" << QStringLiteral("DesktopUpdateException(verification: fichier plus grand que prévu)");
-    QTest::newRow("package 404") << "missing" << "DesktopUpdateException(download: HTTP 404)";
-    QTest::newRow("stall past the idle limit") << "stall" << QStringLiteral("DesktopUpdateException(download: délai de lecture dépassé)");
+        << "extra-byte" << "" << QStringLiteral("DesktopUpdateException(verification: fichier plus grand que prévu)");
+    QTest::newRow("package 404") << "missing" << "" << "DesktopUpdateException(download: HTTP 404)";
+    // The idle limit is shortened for this row only: a slow machine must
+    // not turn the other rows into time-outs.
+    QTest::newRow("stall past the idle limit")
+        << "stall" << "short idle" << QStringLiteral("DesktopUpdateException(download: délai de lecture dépassé)");
+    QTest::newRow("digest of 63 digits")
+        << "" << "63 digits" << "DesktopUpdateException(verification: UpdateVerificationException(malformed: SHA-256))";
+    QTest::newRow("another package's digest")
+        << "" << "other digest" << "DesktopUpdateException(verification: UpdateVerificationException(checksum))";
   }
   void refusals() {
     QFETCH(QString, fault);
+    QFETCH(QString, change);
     AppImageUpdater updater(link_, publicKey(), QStringLiteral("1.4.0+10"));
-    updater.setTimeouts(30s, 300ms);
-    const AppImageRelease r = release(fault.toStdString());
-    QTEST(failureText([&]() -> QCoro::Task<> { return updater.update(r, {}); }), "expected");
+    if (change == u"short idle") updater.setTimeouts(tavro::test::waitLimit(30000ms), 300ms);
+    AppImageRelease r = release(fault.toStdString());
+    if (change == u"63 digits") r.sha256 = r.sha256->left(63);
+    if (change == u"other digest") r.sha256 = sha256Hex("other");
+    const size_t before = svc_.requestsTo("/downloads/appimage/Tavro-x86_64.AppImage").size();
+    QTEST(failureText(updater.update(r, {})), "expected");
+    // The download ran, and its temporary file is gone again.
+    QCOMPARE(svc_.requestsTo("/downloads/appimage/Tavro-x86_64.AppImage").size(), before + 1);
     QCOMPARE(readAll(target_), kOldFile);
+    QVERIFY(QFileInfo(link_).isSymLink());
     QVERIFY(leftovers(dir_.path()).isEmpty());
   }
 
@@ -176,7 +194,7 @@ class TestAppImageUpdater : public QObject {
     }
     const size_t before = svc_.requestsTo("/downloads/appimage/Tavro-x86_64.AppImage").size();
     AppImageUpdater updater(link_, publicKey(), QStringLiteral("1.4.0+10"));
-    QTEST(failureText([&]() -> QCoro::Task<> { return updater.update(r, {}); }), "expected");
+    QTEST(failureText(updater.update(r, {})), "expected");
     QCOMPARE(svc_.requestsTo("/downloads/appimage/Tavro-x86_64.AppImage").size(), before);
     QCOMPARE(readAll(target_), kOldFile);
     QVERIFY(leftovers(dir_.path()).isEmpty());
@@ -189,7 +207,7 @@ class TestAppImageUpdater : public QObject {
       // /proc stands in for an AppImage in a read-only folder.
       AppImageUpdater updater(QStringLiteral("/proc/version"), publicKey(), QStringLiteral("1.4.0+10"));
       const AppImageRelease r = release();
-      const QString text = failureText([&]() -> QCoro::Task<> { return updater.update(r, {}); });
+      const QString text = failureText(updater.update(r, {}));
       QVERIFY2(text.startsWith(QStringLiteral("DesktopUpdateException(not_writable: ")), qPrintable(text));
       return;
     }
@@ -202,18 +220,17 @@ class TestAppImageUpdater : public QObject {
     QVERIFY(QFile::setPermissions(readOnly.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     AppImageUpdater updater(file, publicKey(), QStringLiteral("1.4.0+10"));
     const AppImageRelease r = release();
-    const QString text = failureText([&]() -> QCoro::Task<> { return updater.update(r, {}); });
+    const QString text = failureText(updater.update(r, {}));
     QFile::setPermissions(readOnly.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QVERIFY2(text.startsWith(QStringLiteral("DesktopUpdateException(not_writable: ")), qPrintable(text));
     QCOMPARE(readAll(file), kOldFile);
   }
 
   void manifest() {
-    QCOMPARE(failureText([&]() -> QCoro::Task<> {
-               return [](QUrl url) -> QCoro::Task<> { co_await fetchAppImageManifest(url); }(
-                          QUrl(QString::fromStdString(fake::appImageDemoManifestUrl(svc_, "404"))));
-             }),
-             QStringLiteral("DesktopUpdateException(download: manifeste : HTTP 404)"));
+    const QUrl missing(QString::fromStdString(fake::appImageDemoManifestUrl(svc_, "404")));
+    const auto outcome = tavro::test::finish(fetchAppImageManifest(missing));
+    QVERIFY(outcome.done);
+    QCOMPARE(outcome.otherError, std::optional<std::string>("DesktopUpdateException(download: manifeste : HTTP 404)"));
     const AppImageRelease r = release();
     QCOMPARE(r.version, std::optional<QString>(QStringLiteral("9.9.0")));
     QVERIFY(r.size && *r.size > 0);

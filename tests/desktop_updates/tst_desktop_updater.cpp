@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "demo/appimage.h"
+#include "support/api_test_support.h"
 #include "desktop_updates/desktop_updater.h"
 #include "fake_service.h"
 #include "util/async.h"
@@ -38,16 +39,16 @@ class ScriptedChannel : public DesktopUpdaterChannel {
 
 DesktopUpdaterEnvironment windowsAt(const QString& exe) { return {QStringLiteral("windows"), {}, {}, exe}; }
 
+// "ok", or the text of what the task threw.
 QString failureOf(QCoro::Task<> task) {
-  try {
-    QCoro::waitFor(std::move(task));
-  } catch (const DesktopUpdateException& failure) {
-    return failure.toString();
-  } catch (const DesktopUpdateUnsupported& unsupported) {
-    return QString::fromUtf8(unsupported.what());
-  }
+  const auto outcome = tavro::test::finish(std::move(task));
+  if (!outcome.done) return QStringLiteral("not finished");
+  if (outcome.otherError) return QString::fromStdString(*outcome.otherError);
+  if (outcome.error) return QStringLiteral("ApiException");
   return QStringLiteral("ok");
 }
+
+bool completes(QCoro::Task<> task) { return failureOf(std::move(task)) == u"ok"; }
 
 }  // namespace
 
@@ -99,12 +100,23 @@ class TestDesktopUpdater : public QObject {
     QCOMPARE(detectDesktopUpdaterKind(environment), kind);
   }
 
+  void packagedInstallCallsNothing_data() {
+    QTest::addColumn<DesktopUpdaterEnvironment>("environment");
+    QTest::newRow("windows, WindowsApps")
+        << windowsAt(QStringLiteral("C:\\Program Files\\WindowsApps\\Tavro\\tavro.exe"));
+    QTest::newRow("linux flatpak") << DesktopUpdaterEnvironment{QStringLiteral("linux"), QStringLiteral("/a.AppImage"),
+                                                                QStringLiteral("app.tavro"), QStringLiteral("/app/bin/tavro")};
+    QTest::newRow("linux package")
+        << DesktopUpdaterEnvironment{QStringLiteral("linux"), {}, {}, QStringLiteral("/usr/bin/tavro")};
+  }
   void packagedInstallCallsNothing() {
-    auto u = updater(windowsAt(QStringLiteral("C:\\Program Files\\WindowsApps\\Tavro\\tavro.exe")));
+    QFETCH(DesktopUpdaterEnvironment, environment);
+    auto u = updater(environment);
     StaticDesktopUpdates updates(u.get());
     QVERIFY(!updates.supported());
-    QCoro::waitFor(updates.init(QStringLiteral("https://u.example/appcast.xml")));
-    QCoro::waitFor(updates.checkInBackground());
+    QVERIFY(completes(updates.init(QStringLiteral("https://u.example/appcast.xml"),
+                                   QStringLiteral("https://u.example/manifest.json"))));
+    QVERIFY(completes(updates.checkInBackground()));
     AppUpdateInfo info;
     info.feedUrl = QStringLiteral("https://u.example/appcast.xml");
     QCOMPARE(failureOf(updates.updateNow(info)), QStringLiteral("Mise à jour de l'ordinateur non prise en charge."));
@@ -113,17 +125,17 @@ class TestDesktopUpdater : public QObject {
 
   void initSendsOneInitPerAddress() {
     auto u = updater(windowsAt(QStringLiteral("C:\\Tavro\\tavro.exe")));
-    QCoro::waitFor(u->init(QStringLiteral("   ")));
+    QVERIFY(completes(u->init(QStringLiteral("   "))));
     QVERIFY(calls_.empty());
-    QCoro::waitFor(u->init(QStringLiteral(" https://u.example/a.xml ")));
-    QCoro::waitFor(u->init(QStringLiteral("https://u.example/a.xml")));
+    QVERIFY(completes(u->init(QStringLiteral(" https://u.example/a.xml "))));
+    QVERIFY(completes(u->init(QStringLiteral("https://u.example/a.xml"))));
     QCOMPARE(calls_.size(), std::size_t(1));
     QCOMPARE(calls_[0].method, QStringLiteral("init"));
     const QVariantMap arguments = calls_[0].arguments.toMap();
     QCOMPARE(arguments.value(QStringLiteral("feedUrl")).toString(), QStringLiteral("https://u.example/a.xml"));
     QCOMPARE(arguments.value(QStringLiteral("interval")).toInt(), 21600);
     QVERIFY(u->started());
-    QCoro::waitFor(u->init(QStringLiteral("https://u.example/b.xml")));
+    QVERIFY(completes(u->init(QStringLiteral("https://u.example/b.xml"))));
     QCOMPARE(calls_.size(), std::size_t(2));
     QVERIFY(u->started());
   }
@@ -131,15 +143,15 @@ class TestDesktopUpdater : public QObject {
   void initErrorsKeepTheProgramRunning() {
     auto u = updater(windowsAt(QStringLiteral("C:\\Tavro\\tavro.exe")));
     channel_->answer = [](const QString&) -> QVariant { throw DesktopChannelError(QStringLiteral("bad_feed"), QStringLiteral("Invalid appcast URL")); };
-    QCoro::waitFor(u->init(QStringLiteral("ftp://u.example/a.xml")));
+    QVERIFY(completes(u->init(QStringLiteral("ftp://u.example/a.xml"))));
     QVERIFY(!u->started());
     channel_->answer = [](const QString&) -> QVariant { throw DesktopChannelMissing(); };
-    QCoro::waitFor(u->init(QStringLiteral("https://u.example/a.xml")));
+    QVERIFY(completes(u->init(QStringLiteral("https://u.example/a.xml"))));
     QVERIFY(!u->started());
     channel_->answer = [](const QString&) { return QVariant(false); };
-    QCoro::waitFor(u->init(QStringLiteral("https://u.example/a.xml")));
+    QVERIFY(completes(u->init(QStringLiteral("https://u.example/a.xml"))));
     QVERIFY(!u->started());
-    QCoro::waitFor(u->checkInBackground());
+    QVERIFY(completes(u->checkInBackground()));
     QCOMPARE(calls_.size(), std::size_t(3));
   }
 
@@ -165,7 +177,7 @@ class TestDesktopUpdater : public QObject {
 
   void oneInstallAtATime() {
     auto u = updater(windowsAt(QStringLiteral("C:\\Tavro\\tavro.exe")));
-    QCoro::waitFor(u->init(QStringLiteral("https://u.example/a.xml")));
+    QVERIFY(completes(u->init(QStringLiteral("https://u.example/a.xml"))));
     Wakeup hold;
     channel_->hold = &hold;
     bool firstDone = false;
@@ -183,7 +195,7 @@ class TestDesktopUpdater : public QObject {
     QTRY_VERIFY(firstDone && secondDone);
     QCOMPARE(calls_.size(), std::size_t(2));
     channel_->hold = nullptr;
-    QCoro::waitFor(u->updateNow(AppUpdateInfo()));
+    QVERIFY(completes(u->updateNow(AppUpdateInfo())));
     QCOMPARE(calls_.size(), std::size_t(3));
   }
 
@@ -210,8 +222,8 @@ class TestDesktopUpdater : public QObject {
     QCOMPARE(failureOf(u.updateNow(AppUpdateInfo())),
              QStringLiteral("DesktopUpdateException(bad_url: fichier ou manifeste absent)"));
     // The manifest answers 404.
-    QCoro::waitFor(u.init(QStringLiteral("https://u.example/feed.xml"),
-                          QString::fromStdString(fake::appImageDemoManifestUrl(svc, "404"))));
+    QVERIFY(completes(u.init(QStringLiteral("https://u.example/feed.xml"),
+                             QString::fromStdString(fake::appImageDemoManifestUrl(svc, "404")))));
     QCOMPARE(failureOf(u.updateNow(AppUpdateInfo())),
              QStringLiteral("DesktopUpdateException(download: manifeste : HTTP 404)"));
     QVERIFY(!u.progress());

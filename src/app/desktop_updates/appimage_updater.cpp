@@ -119,8 +119,7 @@ QCoro::Task<QString> AppImageUpdater::download(AppImageRelease release, UpdatePr
     throw DesktopUpdateException(QStringLiteral("verification"),
                                  QStringLiteral("version %1 non plus récente que %2").arg(version, runningVersion_));
   const QString file = createTemporaryFile();
-  // Failures are kept and thrown again outside the handler: a rethrow from
-  // a handler inside a coroutine is not reliable with this compiler.
+  // Any failure removes the temporary file, then passes on unchanged.
   std::exception_ptr failure;
   try {
     co_await fetch(release, file, std::move(progress));

@@ -144,12 +144,15 @@ QCoro::Task<> DesktopUpdater::checkInBackground() {
 }
 
 QCoro::Task<> DesktopUpdater::updateNow(AppUpdateInfo info) {
-  if (!installing_) {
-    SharedOutcome<bool> outcome;
-    installing_ = outcome;
-    install(std::move(info), outcome);  // settles the outcome; runs on by itself
+  SharedOutcome<bool> running;
+  if (installing_) {
+    running = *installing_;
+  } else {
+    installing_ = running;
+    // Settles `running` and clears `installing_`, at once when it fails
+    // before its first wait: keep our own copy, never read `installing_` after.
+    install(std::move(info), running);
   }
-  const SharedOutcome<bool> running = *installing_;
   co_await running;
 }
 
