@@ -15,6 +15,7 @@
 #include "chat/chat_controller.h"
 #include "desktop/deep_links.h"
 #include "desktop/desktop_window.h"
+#include "desktop_updates/desktop_updater.h"
 #include "device_actions/device_controller.h"
 #include "main/locale_controller.h"
 #include "main/preferences.h"
@@ -77,7 +78,8 @@ void makeApiClient(AppObjects& o) {
 }
 
 void makeUpdateController(AppObjects& o) {
-  o.updates = UpdateController::forApi(*o.api, o.identity, *o.preferences);
+  // An AppImage updates itself; other installations are sent to a download.
+  o.updates = UpdateController::forApi(*o.api, o.identity, *o.preferences, std::make_shared<StaticDesktopUpdates>());
   UpdateController::setInstance(o.updates.get());
 }
 
