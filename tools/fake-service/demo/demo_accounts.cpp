@@ -25,7 +25,7 @@ Json defaultUsage() {
 
 Json defaultFeatures() {
   return {{"workspace", true}, {"research", true}, {"web_search", true}, {"memory", true},
-          {"device", {{"run_command", true}}}, {"limits", {{"message_max_chars", 20000}}}};
+          {"automations", true}, {"device", {{"run_command", true}}}, {"limits", {{"message_max_chars", 20000}}}};
 }
 
 }  // namespace
