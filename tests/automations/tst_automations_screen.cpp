@@ -1,5 +1,8 @@
 // The tasks screen's state: loading, the 5 s poll on a fake clock, the
-// tiles' words, actions and their outcomes, against the fake service.
+// tiles' words, actions and their outcomes, against the fake service; and
+// the editor's date and time pickers offscreen.
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 #include <atomic>
@@ -15,6 +18,8 @@
 #include "support/api_test_support.h"
 #include "support/manual_clock.h"
 #include "support/notice_spy.h"
+#include "support/qml_window.h"
+#include "support/screen_test.h"
 
 using namespace tavro;
 using namespace std::chrono_literals;
@@ -63,13 +68,13 @@ struct TasksFixture {
 
 }  // namespace
 
-class TestAutomationsScreen : public QObject {
+class TestAutomationsScreen : public tavro::test::ScreenTest {
   Q_OBJECT
 
-  std::unique_ptr<L10n> l10n_;
+ public:
+  TestAutomationsScreen() : ScreenTest(QStringLiteral("en"), Motion::Still) {}
 
  private slots:
-  void initTestCase() { l10n_ = std::make_unique<L10n>(QStringLiteral("en")); }
 
   // Reloads every 5 s while a task runs, goes on after a failed reload, and
   // stops once none runs.
@@ -250,7 +255,82 @@ class TestAutomationsScreen : public QObject {
     f.screen->prepareEditor(&fresh, QString());
     QVERIFY(!fresh.editing());
   }
+
+  // The date dialog offers today to today + 1830 days, a month at a time, and
+  // a tapped day becomes the task's date; the time dialog's tumblers set the
+  // time; Escape closes a picker and leaves the editor open.
+  void editorPickersSetTheSchedule() {
+    test::QmlWindow w(test::themedWindow(700, 900, R"(
+        property alias editor: editor
+        AutomationEditor { id: editor; anchors.fill: parent }
+    )"));
+    QVERIFY2(w.exposed(), qPrintable(w.error));
+    auto* editor = w.window->property("editor").value<QQuickItem*>();
+    auto* state = editor->property("editorState").value<AutomationEditorController*>();
+    QSignalSpy closed(editor, SIGNAL(closed()));
+    QVERIFY(!w.item(QStringLiteral("tache-date"))->isVisible());
+    QVERIFY(test::clickItem(w.window->contentItem(), QStringLiteral("frequence-once")));
+    QCOMPARE(state->frequency(), QStringLiteral("once"));
+    QTRY_VERIFY(w.item(QStringLiteral("tache-date"))->isVisible());
+
+    const QDate today = state->firstDate();
+    const QDate last = today.addDays(AutomationEditorController::kDateRangeDays);
+    auto dayKey = [](QDate d) { return QStringLiteral("jour-%1-%2-%3").arg(d.year()).arg(d.month()).arg(d.day()); };
+    // A day cell of the month shown, not the neighbouring month's spill-over.
+    auto cell = [&](QDate d) -> QQuickItem* {
+      QQuickItem* grid = w.item(QStringLiteral("tache-mois"));
+      std::function<QQuickItem*(QQuickItem*)> find = [&](QQuickItem* at) -> QQuickItem* {
+        if (at->objectName() == dayKey(d) && at->property("opacity").toReal() > 0) return at;
+        for (QQuickItem* child : at->childItems())
+          if (QQuickItem* found = find(child)) return found;
+        return nullptr;
+      };
+      return grid ? find(grid) : nullptr;
+    };
+    QObject* calendar = w.window->findChild<QObject*>(QStringLiteral("tache-calendrier"));
+    QVERIFY(calendar);
+    QVERIFY(test::clickItem(w.window->contentItem(), QStringLiteral("tache-date")));
+    QTRY_VERIFY(calendar->property("opened").toBool());
+    QTRY_VERIFY(cell(today));
+    QVERIFY(cell(today)->isEnabled());
+    if (today.day() > 1) QVERIFY(!cell(today.addDays(-1))->isEnabled());
+    QVERIFY(!w.item(QStringLiteral("mois-precedent"))->isEnabled());
+
+    // Forward to the last month offered: its last day is the bound.
+    int months = 0;
+    while (months < 100 && test::clickItem(w.window->contentItem(), QStringLiteral("mois-suivant"))) ++months;
+    QCOMPARE(months, (last.year() - today.year()) * 12 + last.month() - today.month());
+    QTRY_VERIFY(cell(last));
+    QVERIFY(cell(last)->isEnabled());
+    if (last.day() < last.daysInMonth()) QVERIFY(!cell(last.addDays(1))->isEnabled());
+    QVERIFY(test::clickItem(w.window->contentItem(), QStringLiteral("mois-precedent")));
+    const QDate chosen(last.addMonths(-1).year(), last.addMonths(-1).month(), 5);
+    QTRY_VERIFY(cell(chosen));
+    QMetaObject::invokeMethod(cell(chosen), "clicked");
+    QTRY_VERIFY(!calendar->property("opened").toBool());
+    QCOMPARE(state->date(), chosen);
+    QCOMPARE(state->schedule().toJson().value("date", std::string()), chosen.toString(Qt::ISODate).toStdString());
+
+    // The time: 7:05 on the tumblers goes out as "07:05".
+    QObject* clock = w.window->findChild<QObject*>(QStringLiteral("tache-horloge"));
+    QVERIFY(clock);
+    QVERIFY(test::clickItem(w.window->contentItem(), QStringLiteral("tache-heure")));
+    QTRY_VERIFY(clock->property("opened").toBool());
+    w.item(QStringLiteral("horloge-heures"))->setProperty("currentIndex", 7);
+    w.item(QStringLiteral("horloge-minutes"))->setProperty("currentIndex", 5);
+    QVERIFY(test::clickItem(w.window->contentItem(), QStringLiteral("horloge-ok")));
+    QTRY_VERIFY(!clock->property("opened").toBool());
+    QCOMPARE(state->schedule().time(), QStringLiteral("07:05"));
+
+    // Escape closes the open picker only.
+    QVERIFY(test::clickItem(w.window->contentItem(), QStringLiteral("tache-heure")));
+    QTRY_VERIFY(clock->property("opened").toBool());
+    QTest::keyClick(w.window.get(), Qt::Key_Escape);
+    QTRY_VERIFY(!clock->property("opened").toBool());
+    QCOMPARE(closed.size(), 0);
+    QCOMPARE(state->schedule().time(), QStringLiteral("07:05"));
+  }
 };
 
-QTEST_GUILESS_MAIN(TestAutomationsScreen)
+TAVRO_APP_TEST_MAIN(TestAutomationsScreen)
 #include "tst_automations_screen.moc"

@@ -373,7 +373,10 @@ class TestStoreAccountScreens : public tavro::test::ScreenTest {
     // The entry opens on the hub; its accounts button leads on.
     QTRY_VERIFY(w.item("hub-build") && w.item("hub-build")->property("gate").toString() == QLatin1String("open"));
     QTRY_VERIFY(w.item("ouvrir-comptes") && w.item("ouvrir-comptes")->isVisible());
-    QVERIFY(test::clickItem(w.window->contentItem(), QStringLiteral("ouvrir-comptes")));
+    // A real click at the button: nothing of the body lies over it.
+    QQuickItem* accounts = w.item("ouvrir-comptes");
+    QTest::mouseClick(w.window.get(), Qt::LeftButton, {},
+                      accounts->mapToScene(QPointF(accounts->width() / 2, accounts->height() / 2)).toPoint());
     QTRY_VERIFY(w.item("comptes-stores"));
     QTRY_VERIFY(w.item("compte-1") && w.item("compte-1")->isVisible());
     QCOMPARE(s.svc.requestsTo("/api/build").size(), size_t(1));

@@ -9,18 +9,21 @@ Column {
     spacing: 8
 
     AutomationCardListModel {
-        id: model
+        id: cardRows
         row: cards.row
     }
 
     Repeater {
-        model: model
+        model: cardRows
+        // Bound from the row, not redeclared: a redeclared property would
+        // shadow the card's own, which its views read.
         AutomationCardView {
-            required property string cardId
-            required property string headline
-            required property string title
-            required property string summary
-            required property string nextRun
+            required property var model
+            cardId: model.cardId
+            headline: model.headline
+            title: model.title
+            summary: model.summary
+            nextRun: model.nextRun
             width: Math.min(520, cards.width > 0 ? cards.width : 520)
         }
     }

@@ -52,7 +52,7 @@ AppDialog {
                 enabled: dialog.canGoBack
                 Accessible.name: dialog.l10n.automationPreviousMonth
                 onClicked: dialog.step(-1)
-                TavroIcon { anchors.centerIn: parent; name: "chevronRight"; size: 18; color: Theme.ink; rotation: 180; rightToLeft: dialog.LayoutMirroring.enabled }
+                TavroIcon { anchors.centerIn: parent; name: "chevronRight"; size: 18; color: Theme.ink; rotation: 180 }
                 FocusRing { control: parent }
             }
             Text {
@@ -68,7 +68,7 @@ AppDialog {
                 enabled: dialog.canGoOn
                 Accessible.name: dialog.l10n.automationNextMonth
                 onClicked: dialog.step(1)
-                TavroIcon { anchors.centerIn: parent; name: "chevronRight"; size: 18; color: Theme.ink; rightToLeft: dialog.LayoutMirroring.enabled }
+                TavroIcon { anchors.centerIn: parent; name: "chevronRight"; size: 18; color: Theme.ink }
                 FocusRing { control: parent }
             }
         }
@@ -113,7 +113,7 @@ AppDialog {
                 background: Rectangle {
                     radius: height / 2
                     color: cell.hovered && cell.offered ? Theme.accentSoft : "transparent"
-                    FocusRing { control: cell }
+                    FocusRing { control: cell; anchors.fill: parent }
                 }
             }
         }

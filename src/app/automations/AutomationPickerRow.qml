@@ -18,7 +18,7 @@ ItemDelegate {
         radius: 12
         color: Theme.surface
         border.color: Theme.line
-        FocusRing { control: row }
+        FocusRing { control: row; anchors.fill: parent }
     }
     contentItem: RowLayout {
         spacing: 8

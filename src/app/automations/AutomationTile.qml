@@ -40,7 +40,7 @@ ItemDelegate {
         color: Theme.surface
         border.color: Theme.line
         border.width: 1
-        FocusRing { control: tile }
+        FocusRing { control: tile; anchors.fill: parent }
     }
 
     contentItem: RowLayout {

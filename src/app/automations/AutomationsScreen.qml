@@ -216,18 +216,21 @@ Rectangle {
 
             Repeater {
                 model: tasks.tiles
+                // Bound from the row, not redeclared: a redeclared property
+                // would shadow the tile's own, which its views read.
                 AutomationTile {
-                    required property string automationId
-                    required property string title
-                    required property string summary
-                    required property string statusLabel
-                    required property bool statusHighlighted
-                    required property bool dimmed
-                    required property bool reminder
-                    required property string nextRun
-                    required property string lastRun
-                    required property bool lastRunProblem
-                    required property string excerpt
+                    required property var model
+                    automationId: model.automationId
+                    title: model.title
+                    summary: model.summary
+                    statusLabel: model.statusLabel
+                    statusHighlighted: model.statusHighlighted
+                    dimmed: model.dimmed
+                    reminder: model.reminder
+                    nextRun: model.nextRun
+                    lastRun: model.lastRun
+                    lastRunProblem: model.lastRunProblem
+                    excerpt: model.excerpt
                     Layout.fillWidth: true
                     onClicked: page.edit(automationId)
                     onMenuRequested: menu.show(automationId)

@@ -190,10 +190,13 @@ Rectangle {
 
             Repeater {
                 model: memories.tiles
+                // Bound from the row, not redeclared: a redeclared property
+                // would shadow the tile's own, which its views read.
                 MemoryTile {
-                    required property string memoryId
-                    required property string content
-                    required property string addedOn
+                    required property var model
+                    memoryId: model.memoryId
+                    content: model.content
+                    addedOn: model.addedOn
                     Layout.fillWidth: true
                     dimmed: !memories.memoryEnabled
                     onClicked: dialog.ask(memoryId, content)

@@ -27,7 +27,7 @@ ItemDelegate {
         radius: 14
         color: Theme.surface
         border.color: Theme.line
-        FocusRing { control: tile }
+        FocusRing { control: tile; anchors.fill: parent }
     }
     contentItem: RowLayout {
         spacing: 8

@@ -44,21 +44,18 @@ BuildScreenFrame {
     }
     function edit() { screen.pages.pushAppWizard({ appId: screen.appId }, null) }
 
-    Row {
-        visible: appState.known
-        anchors.top: parent.top
-        anchors.right: parent.right
-        anchors.margins: 12
-        spacing: 4
+    barActions: [
         ToolButton {
             objectName: "modifier-app"
+            visible: appState.known
             Accessible.name: screen.l10n.storeBuildEdit
             PlainToolTip { visible: parent.hovered; text: screen.l10n.storeBuildEdit }
             onClicked: screen.edit()
             TavroIcon { anchors.centerIn: parent; name: "pen"; size: 20; color: Theme.ink }
-        }
+        },
         ToolButton {
             objectName: "plus-app"
+            visible: appState.known
             Accessible.name: screen.l10n.moreLabel
             PlainToolTip { visible: parent.hovered; text: screen.l10n.moreLabel }
             onClicked: moreMenu.open()
@@ -74,7 +71,7 @@ BuildScreenFrame {
                 }
             }
         }
-    }
+    ]
 
     BuildPage {
         id: page

@@ -15,6 +15,8 @@ Rectangle {
     property var resultHandler: null
     property string title
     default property alias body: bodyHolder.data
+    /// Buttons at the end of the app bar (above the body, so they take clicks).
+    property alias barActions: barActionsRow.data
     /// The pages are closing this screen.
     signal leaving()
     readonly property AppLocalizations l10n: L10n.l10n
@@ -56,6 +58,10 @@ Rectangle {
             horizontalAlignment: Text.AlignLeft
             font: Theme.uiFont(18, 600)
             color: Theme.ink
+        }
+        Row {
+            id: barActionsRow
+            spacing: 4
         }
     }
     Item {

@@ -5,7 +5,8 @@ import Tavro
 Rectangle {
     id: badge
     property string stack
-    property string label
+    // Read again when the interface language changes.
+    property string label: L10n.l10n ? BuildViews.stackName(badge.stack) : ""
 
     objectName: "stack-" + stack
     implicitWidth: text.implicitWidth + 14

@@ -30,12 +30,9 @@ BuildScreenFrame {
         onWizardRequested: (properties) => Qt.callLater(() => { if (screen.pages) screen.pages.pushAppWizard(properties, null) })
     }
 
-    ToolButton {
+    barActions: ToolButton {
         objectName: "ouvrir-comptes"
         visible: screen.gate === "open"
-        anchors.top: parent.top
-        anchors.right: parent.right
-        anchors.margins: 12
         Accessible.name: screen.l10n.storeBuildAccountsTitle
         PlainToolTip { visible: parent.hovered; text: screen.l10n.storeBuildAccountsTitle }
         onClicked: screen.pages.pushAccounts()

@@ -27,6 +27,7 @@ Json defaultUsage() {
 
 Json defaultFeatures() {
   return {{"workspace", true}, {"research", true}, {"web_search", true}, {"memory", true},
+          {"automations", true},
           {"device", {{"run_command", true}, {"files_plus", true}, {"device_actions", true}}}, {"limits", {{"message_max_chars", 20000}}},
           {"connectors", {{"available", true}, {"pull_requests", true}, {"pull_request_tests", true}}},
           {"messaging", {"telegram", "messenger"}}};
