@@ -10,6 +10,7 @@
 #include "chat/chat_controller.h"
 #include "demo/demo_accounts.h"
 #include "demo/organization.h"
+#include "desktop/deep_links.h"
 #include "main/tavro_main.h"
 #include "organizations/invitation_gate_controller.h"
 #include "organizations/organization_links.h"
@@ -178,6 +179,34 @@ class TestOrganizationScreens : public test::ScreenTest {
     QVERIFY(m.clickInSheet(QStringLiteral("invitation-commencer")));
     QTRY_VERIFY(!m.sheet());
     QVERIFY(!OrganizationLinks::pendingInvite());
+  }
+
+  // An invitation and a prompt that waited together for sign-in: the prompt
+  // goes into the composer unsent, and the sheet over it keeps the keys.
+  void aPromptLeavesTheKeysToTheInvitationSheet() {
+    MainWindow m;
+    QVERIFY(m.run(m.session->restore()));
+    QTRY_VERIFY(m.shown(QStringLiteral("accueil")));
+    OrganizationLinks::receiveInvite(QStringLiteral("invite-valid"));
+    PromptLinks::receive(QStringLiteral("Summarise this week"));
+    QVERIFY(m.login("demo@tavro.app", "demo-password"));
+    QTRY_VERIFY(!PromptLinks::instance()->pending());
+    QTRY_VERIFY(m.inSheet(QStringLiteral("invitation-principal")));
+    QTRY_VERIFY(m.sheet()->property("opened").toBool());
+    m.settleLooks();
+    auto* content = m.sheet()->property("contentItem").value<QQuickItem*>();
+    QQuickItem* focus = m.window->activeFocusItem();
+    QVERIFY(content && focus);
+    QQuickItem* sheetItem = content->parentItem();
+    QVERIFY2(focus == sheetItem || sheetItem->isAncestorOf(focus), qPrintable(focus->objectName()));
+    QVERIFY(m.clickInSheet(QStringLiteral("invitation-principal")));
+    QTRY_VERIFY(m.inSheet(QStringLiteral("invitation-commencer")));
+    QVERIFY(m.clickInSheet(QStringLiteral("invitation-commencer")));
+    QTRY_VERIFY(!m.sheet());
+    // Back to the composer, with the prompt unsent.
+    QTRY_COMPARE(m.window->activeFocusItem() ? m.window->activeFocusItem()->objectName() : QString(),
+                 QStringLiteral("composerField"));
+    QCOMPARE(m.window->activeFocusItem()->property("text").toString(), QStringLiteral("Summarise this week"));
   }
 
   void emailMismatchSwitchesAccount() {

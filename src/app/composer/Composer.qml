@@ -66,9 +66,29 @@ Rectangle {
         onAccountRequested: composer.accountRequested()
     }
 
+    // A sheet or dialog holding the keys keeps them: the field takes them
+    // once the keys leave the popups (it closed).
+    property bool focusWhenFree: false
+    function keysInAPopup() {
+        for (let at = composer.Window.activeFocusItem; at; at = at.parent)
+            if (at === composer.Overlay.overlay) return true
+        return false
+    }
     Connections {
         target: composer.chat
-        function onComposerFocusChanged() { field.forceActiveFocus() }
+        function onComposerFocusChanged() {
+            if (composer.keysInAPopup()) composer.focusWhenFree = true
+            else field.forceActiveFocus()
+        }
+    }
+    Connections {
+        target: composer.Window.window
+        enabled: composer.focusWhenFree
+        function onActiveFocusItemChanged() {
+            if (composer.keysInAPopup()) return
+            composer.focusWhenFree = false
+            field.forceActiveFocus()
+        }
     }
 
     ComposerAttachPopover {
