@@ -110,6 +110,12 @@ class TestUpdateViews : public test::ScreenTest {
              l10n().updateRequiredBodyDownload());
     QCOMPARE(w.item(QStringLiteral("mise-a-jour-requise-nouvelle"))->property("text").toString(),
              l10n().updateNewVersion(QStringLiteral("1.5.0 (20)")));
+    // The keyboard stays on the update button, and Tab shows its ring.
+    QTRY_VERIFY(button->hasActiveFocus());
+    QTest::keyClick(w.window.get(), Qt::Key_Escape);
+    QVERIFY(w.item(QStringLiteral("mise-a-jour-requise"))->isVisible());
+    QTest::keyClick(w.window.get(), Qt::Key_Tab);
+    QTRY_VERIFY(button->hasActiveFocus() && button->property("visualFocus").toBool());
     shoot(w.window.get(), QStringLiteral("update-required"));
     // The message equal to the body shows once.
     required["message"] = toStd(l10n().updateRequiredBodyDownload());

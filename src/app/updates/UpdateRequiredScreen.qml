@@ -116,6 +116,13 @@ Item {
                 text: screen.working ? L10n.l10n.updateInProgress
                                      : screen.controller ? screen.controller.mainButtonText : ""
                 onClicked: screen.controller.startUpdate()
+                // The only stop: Tab keeps the focus here, now shown by its ring.
+                Keys.onTabPressed: (event) => install.showKeyboardFocus(Qt.TabFocusReason)
+                Keys.onBacktabPressed: (event) => install.showKeyboardFocus(Qt.BacktabFocusReason)
+                function showKeyboardFocus(reason) {
+                    install.forceActiveFocus(reason)
+                    install.focusReason = reason
+                }
                 BusyIndicator {
                     visible: screen.working
                     running: visible
