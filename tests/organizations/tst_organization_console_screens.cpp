@@ -2,6 +2,7 @@
 // an owner's and an admin's console, the invite form, the danger zone, and
 // the member view; pictures under Xvfb with TAVRO_SCREENSHOT_DIR.
 
+#include <QQuickItem>
 #include <QTest>
 
 #include "demo/demo_accounts.h"
@@ -60,6 +61,27 @@ void seatDemoAccount(test::ScreenFixture& f, const std::string& role, int seats 
   invitation.email = "new@atelier.example";
   org.invitations = {invitation};
   demo.organizations[org.id] = org;
+}
+
+// True when the item's indicator keeps clear of every text of its content.
+bool indicatorClearOfTexts(QQuickItem* item) {
+  auto* indicator = item->property("indicator").value<QQuickItem*>();
+  auto* content = item->property("contentItem").value<QQuickItem*>();
+  if (!indicator || !content) return false;
+  const QRectF mark = indicator->mapRectToItem(item, indicator->boundingRect());
+  bool texts = false;
+  for (QQuickItem* child : content->childItems()) {
+    if (!child->inherits("QQuickText") || child->property("text").toString().isEmpty()) continue;
+    texts = true;
+    // Where the glyphs are: the text's line sits at its aligned end of the item.
+    const qreal used = child->property("contentWidth").toReal();
+    const int align = child->property("effectiveHorizontalAlignment").toInt();
+    const qreal start = align == Qt::AlignRight ? child->width() - used
+                        : align == Qt::AlignHCenter ? (child->width() - used) / 2 : 0;
+    const QRectF drawn = child->mapRectToItem(item, QRectF(start, 0, used, child->height()));
+    if (drawn.intersects(mark)) return false;
+  }
+  return texts;
 }
 
 }  // namespace
@@ -193,6 +215,79 @@ class TestOrganizationConsoleScreens : public test::ScreenTest {
     f->svc.on("POST", "/api/organization/invitations/.*/resend", fake::Response::error(401, "unauthenticated", "No."));
     (void)f->run(console->resendTask(QStringLiteral("inv_console")));
     QVERIFY(SnackHost::instance()->message().isEmpty() || SnackHost::instance()->message() != l10n().orgManagedBilling());
+  }
+
+  // The role menu and the transfer list: every choice whole, its mark beside the texts.
+  void roleMenuAndTransferListFitTheirTexts_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << QStringLiteral("en");
+    QTest::newRow("ar") << QStringLiteral("ar");
+  }
+  void roleMenuAndTransferListFitTheirTexts() {
+    QFETCH(QString, language);
+    app_->locale.select(language);
+    auto f = page("owner");
+    QTRY_VERIFY(f->shown(QStringLiteral("org-entete")));
+    auto* console = f->find<OrganizationConsoleController>();
+    QTRY_COMPARE(console->members()->size(), qsizetype(3));
+    const QString mia = console->members()->at(2).userId;
+    QQuickItem* roleButton = f->shown(QStringLiteral("role-") + mia);
+    QVERIFY(roleButton);
+    QObject* menu = roleButton->findChild<QObject*>(QStringLiteral("menu-role-") + mia);
+    QVERIFY(menu);
+    QVERIFY(f->click(QStringLiteral("role-") + mia));
+    QTRY_VERIFY(menu->property("opened").toBool());
+    auto* menuContent = menu->property("contentItem").value<QQuickItem*>();
+    for (const char* role : {"admin", "member"}) {
+      QQuickItem* choice = test::findItem(menuContent, QStringLiteral("role-choix-") + QLatin1String(role));
+      QVERIFY2(choice, role);
+      QTRY_VERIFY2(choice->width() >= choice->implicitWidth(), role);
+      QVERIFY2(indicatorClearOfTexts(choice), role);
+    }
+    QMetaObject::invokeMethod(menu, "close");
+    QTRY_VERIFY(!menu->property("visible").toBool());
+
+    QVERIFY(f->click(QStringLiteral("transferer")));
+    QTRY_VERIFY(f->shownPopup(QStringLiteral("org-transfert")));
+    QObject* dialog = f->window->findChild<QObject*>(QStringLiteral("org-transfert"));
+    const qreal inside = dialog->property("availableWidth").toReal();
+    QQuickItem* candidate = nullptr;
+    QTRY_VERIFY((candidate = f->item(QStringLiteral("transfert-") + mia)));
+    QTRY_COMPARE(candidate->width(), inside);
+    QVERIFY(indicatorClearOfTexts(candidate));
+    // The radio at the row's end, not in its middle.
+    auto* radio = candidate->property("indicator").value<QQuickItem*>();
+    QVERIFY(radio);
+    if (language == QLatin1String("ar"))
+      QVERIFY(radio->x() <= candidate->property("leftPadding").toReal() + 1);
+    else
+      QVERIFY(radio->x() + radio->width() >= candidate->width() - candidate->property("rightPadding").toReal() - 1);
+    app_->locale.select(QStringLiteral("en"));
+  }
+
+  // A question closed with Escape hands the focus back to what opened it, so a
+  // second Escape reaches the window behind instead of nothing.
+  void questionsGiveTheFocusBack_data() {
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("delete") << QStringLiteral("supprimer-organisation") << QStringLiteral("org-suppression");
+    QTest::newRow("rename") << QStringLiteral("org-renommer") << QStringLiteral("org-renommage");
+    QTest::newRow("revoke") << QStringLiteral("annuler-invitation-inv_console") << QStringLiteral("org-annulation-confirmation");
+  }
+  void questionsGiveTheFocusBack() {
+    QFETCH(QString, opener);
+    QFETCH(QString, question);
+    auto f = page("owner");
+    QTRY_VERIFY(f->shown(opener));
+    QQuickItem* button = f->shown(opener);
+    button->forceActiveFocus();
+    QVERIFY(button->hasActiveFocus());
+    QVERIFY(f->click(opener));
+    QTRY_VERIFY(f->shownPopup(question));
+    QTRY_VERIFY(!button->hasActiveFocus());
+    QTest::keyClick(f->window.get(), Qt::Key_Escape);
+    QTRY_VERIFY(!f->shownPopup(question));
+    QTRY_VERIFY(button->hasActiveFocus());
   }
 
   void memberView() {

@@ -11,23 +11,52 @@ Item {
     required property OrganizationConsoleController console
     readonly property AppLocalizations l10n: L10n.l10n
 
-    function askRename() { renameDialog.ask() }
-    function askTransfer() { dialogs.console.askTransfer() }
-    function askDelete() { deleteDialog.ask() }
+    // What had the focus when a question opened: it gets it back once the
+    // question closes, so that Tab and Escape go on working behind it.
+    property Item focusBefore: null
+    function keepFocus() { focusBefore = dialogs.Window.activeFocusItem }
+    function giveFocusBack() {
+        if (focusBefore && focusBefore.visible) focusBefore.forceActiveFocus()
+        else dialogs.forceActiveFocus()
+        focusBefore = null
+    }
+
+    function askRename() { keepFocus(); renameDialog.ask() }
+    function askTransfer() { keepFocus(); dialogs.console.askTransfer() }
+    function askDelete() { keepFocus(); deleteDialog.ask() }
     function askLeave() {
+        keepFocus()
         leaveConfirm.title = l10n.orgLeaveTitle(dialogs.section.organizationName)
         leaveConfirm.ask()
     }
     function askRemove(userId, label) {
+        keepFocus()
         removeConfirm.userId = userId
         removeConfirm.title = l10n.orgRemoveTitle(label)
         removeConfirm.body = l10n.orgRemoveBody(label)
         removeConfirm.ask()
     }
     function askRevoke(invitationId, email) {
+        keepFocus()
         revokeConfirm.invitationId = invitationId
         revokeConfirm.title = l10n.orgRevokeTitle(email)
         revokeConfirm.ask()
+    }
+
+    // The dialogs' buttons at the end, inside the rounded card, mirrored in
+    // right-to-left (the stock button box drew a square strip at the edge).
+    component DialogFooter: Item {
+        default property alias buttons: buttonRow.data
+        LayoutMirroring.enabled: TavroApp.rightToLeft
+        LayoutMirroring.childrenInherit: true
+        implicitHeight: buttonRow.implicitHeight + 32
+        Row {
+            id: buttonRow
+            anchors.right: parent.right
+            anchors.rightMargin: 20
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 8
+        }
     }
 
     Connections {
@@ -38,6 +67,7 @@ Item {
     SettingsConfirmDialog {
         id: leaveConfirm
         objectName: "org-quitter-confirmation"
+        onClosed: dialogs.giveFocusBack()
         body: dialogs.l10n.orgLeaveBody
         confirmLabel: dialogs.l10n.orgLeave
         onAnswered: (confirmed) => { if (confirmed) dialogs.section.leave() }
@@ -45,6 +75,7 @@ Item {
     SettingsConfirmDialog {
         id: removeConfirm
         objectName: "org-retrait-confirmation"
+        onClosed: dialogs.giveFocusBack()
         property string userId
         confirmLabel: dialogs.l10n.orgRemove
         onAnswered: (confirmed) => { if (confirmed) dialogs.console.removeMember(userId) }
@@ -52,6 +83,7 @@ Item {
     SettingsConfirmDialog {
         id: revokeConfirm
         objectName: "org-annulation-confirmation"
+        onClosed: dialogs.giveFocusBack()
         property string invitationId
         body: dialogs.l10n.orgRevokeBody
         confirmLabel: dialogs.l10n.orgRevoke
@@ -69,6 +101,7 @@ Item {
         contentItem: TextField {
             id: renameField
             objectName: "org-nouveau-nom"
+            LayoutMirroring.enabled: TavroApp.rightToLeft
             maximumLength: 120
             placeholderText: dialogs.l10n.orgNameLabel
             horizontalAlignment: TextInput.AlignLeft
@@ -76,12 +109,11 @@ Item {
             Accessible.name: dialogs.l10n.orgNameLabel
             onAccepted: renameDialog.finish(text)
         }
-        footer: DialogButtonBox {
-            LayoutMirroring.enabled: TavroApp.rightToLeft
+        footer: DialogFooter {
             TextButton { objectName: "org-renommage-annuler"; text: dialogs.l10n.cancel; onClicked: renameDialog.close() }
-            PrimaryButton { objectName: "org-renommage-enregistrer"; text: dialogs.l10n.save; onClicked: renameDialog.finish(renameField.text) }
+            PrimaryButton { objectName: "org-renommage-enregistrer"; implicitHeight: 40; leftPadding: 18; rightPadding: 18; text: dialogs.l10n.save; onClicked: renameDialog.finish(renameField.text) }
         }
-        onClosed: renameField.focus = false
+        onClosed: { renameField.focus = false; dialogs.giveFocusBack() }
     }
 
     AppDialog {
@@ -92,7 +124,10 @@ Item {
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         property string picked
         function ask() { picked = ""; open() }
+        onClosed: dialogs.giveFocusBack()
         contentItem: ColumnLayout {
+            LayoutMirroring.enabled: TavroApp.rightToLeft
+            LayoutMirroring.childrenInherit: true
             spacing: 10
             Text {
                 Layout.fillWidth: true
@@ -104,32 +139,59 @@ Item {
                 color: Theme.inkMuted
             }
             ListView {
+                id: transferList
                 Layout.fillWidth: true
                 Layout.preferredHeight: Math.min(contentHeight, 280)
                 clip: true
                 model: dialogs.console.transferCandidates
                 delegate: RadioDelegate {
+                    id: candidate
                     required property string userId
                     required property string label
                     required property string usageText
                     objectName: "transfert-" + userId
-                    width: ListView.view.width
+                    width: transferList.width
+                    LayoutMirroring.enabled: TavroApp.rightToLeft
+                    LayoutMirroring.childrenInherit: true
+                    // The label puts the radio at the end (without one it sat in the middle).
+                    text: label
                     checked: transferDialog.picked === userId
                     onClicked: transferDialog.picked = userId
                     Accessible.name: label + ", " + usageText
-                    contentItem: Column {
-                        leftPadding: 36
-                        Text { text: label; textFormat: Text.PlainText; font: Theme.uiFont(14, 600); color: Theme.ink; elide: Text.ElideRight; width: parent.width - 40 }
-                        Text { text: usageText; textFormat: Text.PlainText; font: Theme.uiFont(12.5); color: Theme.inkMuted; elide: Text.ElideRight; width: parent.width - 40 }
+                    // The texts keep clear of the radio.
+                    contentItem: ColumnLayout {
+                        spacing: 0
+                        Text {
+                            Layout.fillWidth: true
+                            Layout.rightMargin: 32
+                            text: candidate.label
+                            textFormat: Text.PlainText
+                            horizontalAlignment: Text.AlignLeft
+                            elide: Text.ElideRight
+                            font: Theme.uiFont(14, 600)
+                            color: Theme.ink
+                        }
+                        Text {
+                            Layout.fillWidth: true
+                            Layout.rightMargin: 32
+                            text: candidate.usageText
+                            textFormat: Text.PlainText
+                            horizontalAlignment: Text.AlignLeft
+                            elide: Text.ElideRight
+                            font: Theme.uiFont(12.5)
+                            color: Theme.inkMuted
+                        }
                     }
                 }
             }
         }
-        footer: DialogButtonBox {
-            LayoutMirroring.enabled: TavroApp.rightToLeft
+        footer: DialogFooter {
             TextButton { text: dialogs.l10n.cancel; onClicked: transferDialog.close() }
             PrimaryButton {
                 objectName: "transfert-confirmer"
+                implicitHeight: 40
+                leftPadding: 18
+                rightPadding: 18
                 text: dialogs.l10n.orgTransferConfirm
                 enabled: transferDialog.picked !== ""
                 onClicked: { const id = transferDialog.picked; transferDialog.close(); dialogs.console.transfer(id) }
@@ -145,6 +207,8 @@ Item {
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         function ask() { deleteField.text = ""; open(); deleteField.forceActiveFocus() }
         contentItem: ColumnLayout {
+            LayoutMirroring.enabled: TavroApp.rightToLeft
+            LayoutMirroring.childrenInherit: true
             spacing: 14
             Text {
                 Layout.fillWidth: true
@@ -164,11 +228,13 @@ Item {
                 Accessible.name: placeholderText
             }
         }
-        footer: DialogButtonBox {
-            LayoutMirroring.enabled: TavroApp.rightToLeft
+        footer: DialogFooter {
             TextButton { text: dialogs.l10n.cancel; onClicked: deleteDialog.close() }
             PrimaryButton {
                 objectName: "org-suppression-confirmer"
+                implicitHeight: 40
+                leftPadding: 18
+                rightPadding: 18
                 text: dialogs.l10n.orgDelete
                 fill: Theme.danger
                 ink: "white"
@@ -176,6 +242,6 @@ Item {
                 onClicked: { deleteDialog.close(); dialogs.console.deleteOrganization() }
             }
         }
-        onClosed: deleteField.focus = false
+        onClosed: { deleteField.focus = false; dialogs.giveFocusBack() }
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tavro
 
@@ -49,26 +50,54 @@ Item {
 
         Menu {
             id: roleMenu
-            objectName: "menu-role-" + control.row.userId
+            objectName: control.visible ? "menu-role-" + control.row.userId : ""
+            // Under the button, its end edge on the button's in either direction.
+            x: TavroApp.rightToLeft ? menuButton.width - width : 0
             y: menuButton.height
+            // The default width cut the roles' details: as wide as the widest choice.
+            contentWidth: {
+                let widest = 0
+                for (let i = 0; i < roleChoices.count; ++i) {
+                    const choice = roleChoices.itemAt(i)
+                    if (choice) widest = Math.max(widest, choice.implicitWidth)
+                }
+                return widest
+            }
+            font: Theme.uiFont(14)
+            Material.background: Theme.surface
+            Material.foreground: Theme.ink
+            Material.accent: Theme.accent
             Repeater {
+                id: roleChoices
                 model: ["admin", "member"]
                 delegate: MenuItem {
+                    id: choice
                     required property string modelData
                     objectName: "role-choix-" + modelData
+                    LayoutMirroring.enabled: TavroApp.rightToLeft
+                    LayoutMirroring.childrenInherit: true
+                    // The label places the check at the start and names the item.
+                    text: modelData === "admin" ? L10n.l10n.orgRoleAdmin : L10n.l10n.orgRoleMember
+                    Accessible.name: text
                     checkable: true
                     checked: control.row.roleKey === modelData
-                    contentItem: Column {
-                        leftPadding: 24
+                    contentItem: ColumnLayout {
+                        spacing: 0
                         Text {
-                            text: modelData === "admin" ? L10n.l10n.orgRoleAdmin : L10n.l10n.orgRoleMember
+                            Layout.fillWidth: true
+                            Layout.leftMargin: 28
+                            text: choice.text
                             textFormat: Text.PlainText
+                            horizontalAlignment: Text.AlignLeft
                             font: Theme.uiFont(13.5, 600)
                             color: Theme.ink
                         }
                         Text {
-                            text: modelData === "admin" ? L10n.l10n.orgRoleAdminDetail : L10n.l10n.orgRoleMemberDetail
+                            Layout.fillWidth: true
+                            Layout.leftMargin: 28
+                            text: choice.modelData === "admin" ? L10n.l10n.orgRoleAdminDetail : L10n.l10n.orgRoleMemberDetail
                             textFormat: Text.PlainText
+                            horizontalAlignment: Text.AlignLeft
                             font: Theme.uiFont(12)
                             color: Theme.inkMuted
                         }
