@@ -38,7 +38,7 @@ class TestChatReplies : public QObject {
     QVERIFY(f.idle());
 
     const QString id = f.chat->currentIdText();
-    QVERIFY(id.startsWith(QLatin1String("c_")));
+    QCOMPARE(id.size(), 26);  // the service's id
     QCOMPARE(f.chat->conversations()->records().first().id(), id);
     QCOMPARE(f.keys(), (QStringList{"local-u0", "local-a1"}));
     const ChatMessage reply = f.at("local-a1");
@@ -246,7 +246,7 @@ class TestChatReplies : public QObject {
     f.chat->replies()->stop();
     QVERIFY(f.idle());
     // The conversation exists and is open, without messages.
-    QVERIFY(f.chat->currentIdText().startsWith(QLatin1String("c_")));
+    QCOMPARE(f.chat->currentIdText().size(), 26);
     QCOMPARE(f.chat->conversations()->records().first().id(), f.chat->currentIdText());
     QVERIFY(f.chat->openMessages().isEmpty());
     QCOMPARE(f.requests("POST", "/api/conversations/"), size_t(0));

@@ -19,6 +19,7 @@
 #include "desktop_updates/update_verification.h"
 #include "demo/appimage.h"
 #include "updates/desktop_updates.h"
+#include "updates/platform_updater.h"
 #include "fake_service.h"
 
 using namespace tavro;
@@ -67,6 +68,7 @@ class TestAppImageUpdater : public QObject {
 
  private slots:
   void initTestCase() {
+    setUpdateLoopbackHttpAllowed(true);
     svc_.installService();
     QVERIFY(svc_.start());
     QVERIFY(dir_.isValid());
@@ -100,6 +102,13 @@ class TestAppImageUpdater : public QObject {
   void allowedAddresses() {
     QFETCH(QString, url);
     QTEST(AppImageUpdater::isAllowedUrl(QUrl(url)), "allowed");
+  }
+  // The program itself never takes plain http, not even from the loopback.
+  void loopbackHttpOnlyInTests() {
+    setUpdateLoopbackHttpAllowed(false);
+    const auto restore = qScopeGuard([] { setUpdateLoopbackHttpAllowed(true); });
+    QVERIFY(!AppImageUpdater::isAllowedUrl(QUrl(QStringLiteral("http://127.0.0.1:1/a"))));
+    QVERIFY(AppImageUpdater::isAllowedUrl(QUrl(QStringLiteral("https://updates.example/a"))));
   }
 
   void versions_data() {

@@ -12,6 +12,7 @@
 #include "support/api_test_support.h"
 #include "desktop_updates/desktop_updater.h"
 #include "fake_service.h"
+#include "updates/platform_updater.h"
 #include "util/async.h"
 
 using namespace tavro;
@@ -70,6 +71,7 @@ class TestDesktopUpdater : public QObject {
   }
 
  private slots:
+  void initTestCase() { setUpdateLoopbackHttpAllowed(true); }
   void kind_data() {
     QTest::addColumn<DesktopUpdaterEnvironment>("environment");
     QTest::addColumn<DesktopUpdaterKind>("kind");

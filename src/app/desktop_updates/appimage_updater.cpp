@@ -15,6 +15,7 @@
 
 #include "appimage_fetch.h"
 #include "updates/desktop_updates.h"
+#include "updates/platform_updater.h"
 #include "update_verification.h"
 #include "util/async.h"
 
@@ -86,7 +87,8 @@ bool AppImageUpdater::isAllowedUrl(const QUrl& url) {
   const QString scheme = url.scheme().toLower();
   const QString host = url.host().toLower();
   if (scheme == u"https") return !host.isEmpty();
-  if (scheme != u"http") return false;
+  // Plain http could be rewritten on the way: only the loopback of test builds.
+  if (scheme != u"http" || !updateLoopbackHttpAllowed()) return false;
   return host == u"127.0.0.1" || host == u"localhost" || host == u"::1" || host == u"[::1]";
 }
 

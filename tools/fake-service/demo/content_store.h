@@ -3,6 +3,7 @@
 // their messages, projects with their files, memories and published sites.
 // Records are kept as the JSON objects the service sends.
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -27,6 +28,12 @@ struct AccountContent {
 
   /// A new id with that prefix, unique in this account.
   std::string newId(const std::string& prefix) { return prefix + std::to_string(next++); }
+  /// A new conversation's id, 26 lower-case letters and digits as the
+  /// service gives them, so that program links can name it.
+  std::string newConversationId() {
+    std::string digits = std::to_string(next++);
+    return "0c" + std::string(24 - std::min<size_t>(digits.size(), 24), '0') + digits;
+  }
   Json* conversation(const std::string& id);
   Json* project(const std::string& id);
   /// The message and the id of its conversation.

@@ -63,7 +63,7 @@ TAVRO_FAKE_MODULE(conversations) {
                        if (!a.project(id)) return Response::error(404, "not_found", "No such project");
                        project = id;
                      }
-                     Json c = {{"id", a.newId("c_")},    {"title", "Nouvelle conversation"},
+                     Json c = {{"id", a.newConversationId()},    {"title", "Nouvelle conversation"},
                                {"updated_at", isoNow()}, {"starred", false},
                                {"project_id", project},  {"unread", false}};
                      a.conversations.insert(a.conversations.begin(), c);
