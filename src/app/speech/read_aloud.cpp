@@ -72,10 +72,16 @@ QCoro::Task<> TtsReadAloud::speak(QString key, QString text, QString language) {
     co_await std::move(starting);
   } catch (const std::exception& error) {
     qCDebug(lcSpeech) << "Lecture à voix haute impossible : " << error.what();
-    if (self && generation_ == g) reset();
+    if (self && generation_ == g) {
+      reset();
+      emit failed(key);
+    }
   } catch (...) {
     qCDebug(lcSpeech) << "Lecture à voix haute impossible : ";
-    if (self && generation_ == g) reset();
+    if (self && generation_ == g) {
+      reset();
+      emit failed(key);
+    }
   }
 }
 

@@ -37,6 +37,8 @@ class ReadAloud : public QObject {
  signals:
   /// Availability or the key being spoken changed.
   void changed();
+  /// Speaking `key` could not start: the machine has no usable speech engine.
+  void failed(const QString& key);
 };
 
 class TtsReadAloud final : public ReadAloud {
