@@ -123,6 +123,13 @@ class TestReadAloud : public QObject {
     QVERIFY(rig.readAloud.speakingKey().isEmpty());
     // Cut off after it started is no failure to report.
     QCOMPARE(failed.count(), 1);
+    // The engine breaking down while it speaks (the audio output went) is one.
+    QCoro::waitFor(rig.readAloud.speak(QStringLiteral("m"), QStringLiteral("Hi."), QStringLiteral("en")));
+    QCOMPARE(rig.readAloud.speakingKey(), QStringLiteral("m"));
+    rig.engine->breakDown();
+    QVERIFY(rig.readAloud.speakingKey().isEmpty());
+    QCOMPARE(failed.count(), 2);
+    QCOMPARE(failed.at(1).at(0).toString(), QStringLiteral("m"));
   }
 };
 

@@ -122,7 +122,7 @@ class TestAppWizardScreens : public tavro::test::ScreenTest {
     QQuickItem* android = f.item("plateforme-android");
     QQuickItem* ios = f.item("plateforme-ios");
     QVERIFY(android->width() > 100);
-    QVERIFY(qAbs(android->width() - ios->width()) < 1);
+    QTRY_VERIFY(qAbs(android->width() - ios->width()) < 1);
     QCOMPARE(android->height(), ios->height());
   }
 

@@ -46,6 +46,7 @@ TtsEngine& TtsReadAloud::engine() {
     engine_ = factory_();
     connect(engine_.get(), &TtsEngine::utteranceDone, this, &TtsReadAloud::onChunkDone);
     connect(engine_.get(), &TtsEngine::interrupted, this, &TtsReadAloud::onInterrupted);
+    connect(engine_.get(), &TtsEngine::speechFailed, this, &TtsReadAloud::onEngineFailed);
   }
   return *engine_;
 }
@@ -122,6 +123,14 @@ void TtsReadAloud::onChunkDone() {
 
 void TtsReadAloud::onInterrupted() {
   if (!speakingKey_.isEmpty()) reset();
+}
+
+void TtsReadAloud::onEngineFailed() {
+  if (speakingKey_.isEmpty()) return;
+  const QString key = speakingKey_;
+  ++generation_;
+  reset();
+  emit failed(key);
 }
 
 QCoro::Task<> TtsReadAloud::stop() {

@@ -60,6 +60,7 @@ class TtsReadAloud final : public ReadAloud {
   QCoro::Task<> prepare(QString language);
   void onChunkDone();
   void onInterrupted();
+  void onEngineFailed();
   void reset();
 
   TtsEngineFactory factory_;

@@ -61,7 +61,7 @@ class QtTtsEngine final : public TtsEngine {
     }
     if (state == QTextToSpeech::Error) {
       wasSpeaking_ = false;
-      emit interrupted();
+      emit speechFailed();
       return;
     }
     if (state == QTextToSpeech::Ready && wasSpeaking_) {
