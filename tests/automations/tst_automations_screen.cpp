@@ -271,6 +271,12 @@ class TestAutomationsScreen : public tavro::test::ScreenTest {
     QVERIFY(!w.item(QStringLiteral("tache-date"))->isVisible());
     QVERIFY(test::clickItem(w.window->contentItem(), QStringLiteral("frequence-once")));
     QCOMPARE(state->frequency(), QStringLiteral("once"));
+    // The frequency chips follow the state: a second tap on the chosen one leaves it chosen.
+    QVERIFY(w.item(QStringLiteral("frequence-once"))->property("checked").toBool());
+    QVERIFY(!w.item(QStringLiteral("frequence-daily"))->property("checked").toBool());
+    QVERIFY(test::clickItem(w.window->contentItem(), QStringLiteral("frequence-once")));
+    QCOMPARE(state->frequency(), QStringLiteral("once"));
+    QVERIFY(w.item(QStringLiteral("frequence-once"))->property("checked").toBool());
     QTRY_VERIFY(w.item(QStringLiteral("tache-date"))->isVisible());
 
     const QDate today = state->firstDate();
@@ -295,6 +301,9 @@ class TestAutomationsScreen : public tavro::test::ScreenTest {
     QVERIFY(cell(today)->isEnabled());
     if (today.day() > 1) QVERIFY(!cell(today.addDays(-1))->isEnabled());
     QVERIFY(!w.item(QStringLiteral("mois-precedent"))->isEnabled());
+    // A month arrow that leads nowhere looks it, beside one that works.
+    QVERIFY(w.item(QStringLiteral("mois-precedent"))->opacity() < 0.5);
+    QCOMPARE(w.item(QStringLiteral("mois-suivant"))->opacity(), 1.0);
 
     // Forward to the last month offered: its last day is the bound.
     int months = 0;
@@ -310,6 +319,17 @@ class TestAutomationsScreen : public tavro::test::ScreenTest {
     QTRY_VERIFY(!calendar->property("opened").toBool());
     QCOMPARE(state->date(), chosen);
     QCOMPARE(state->schedule().toJson().value("date", std::string()), chosen.toString(Qt::ISODate).toStdString());
+    // Opened again, the calendar shows the chosen day's month with that day marked, and only that one.
+    QVERIFY(test::clickItem(w.window->contentItem(), QStringLiteral("tache-date")));
+    QTRY_VERIFY(calendar->property("opened").toBool());
+    QTRY_VERIFY(cell(chosen));
+    QVERIFY(cell(chosen)->property("isChosen").toBool());
+    QVERIFY(!cell(chosen.addDays(1))->property("isChosen").toBool());
+    QVERIFY(w.item(QStringLiteral("mois-precedent"))->isEnabled());
+    QCOMPARE(w.item(QStringLiteral("mois-precedent"))->opacity(), 1.0);
+    QTest::keyClick(w.window.get(), Qt::Key_Escape);
+    QTRY_VERIFY(!calendar->property("opened").toBool());
+    QCOMPARE(closed.size(), 0);
 
     // The time: 7:05 on the tumblers goes out as "07:05".
     QObject* clock = w.window->findChild<QObject*>(QStringLiteral("tache-horloge"));

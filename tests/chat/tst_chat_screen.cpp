@@ -33,6 +33,7 @@
 #include "support/qml_window.h"
 #include "support/screen_test.h"
 #include "support/test_support.h"
+#include "widgets/snack_host.h"
 #include "theme/theme_controller.h"
 #include "speech/fake_tts_engine.h"
 #include "speech/read_aloud.h"
@@ -644,6 +645,24 @@ class TestChatScreen : public tavro::test::ScreenTest {
     QCOMPARE(voice.speakingKey(), replyKey);
     QVERIFY(tavro::test::finish(f.chat.chat->opener()->openConversation(QStringLiteral("c_1"))).value);
     QTRY_VERIFY(voice.speakingKey().isEmpty());
+  }
+
+  // On a machine without a speech engine the read-aloud button says so.
+  void readAloudWithoutAnEngineSaysSo() {
+    ScreenFixture f(1280);
+    tavro::test::TtsScript script;
+    script.failSpeak = true;
+    tavro::TtsReadAloud voice([&script] { return std::make_unique<tavro::test::FakeTtsEngine>(script); });
+    QVERIFY(f.chat.sendAndWait(QStringLiteral("hello")));
+    const QString replyKey = f.chat.keys().last();
+    QQuickItem* reply = nullptr;
+    QTRY_VERIFY((reply = f.item(QStringLiteral("message-") + replyKey)));
+    QQuickItem* button = nullptr;
+    QTRY_VERIFY((button = tavro::test::findItem(reply, QStringLiteral("lire-a-voix-haute"))) && button->isVisible());
+    tavro::SnackHost::instance()->hide();
+    QMetaObject::invokeMethod(button, "clicked");
+    QTRY_COMPARE(tavro::SnackHost::instance()->message(), QStringLiteral("Reading aloud isn't available on this device."));
+    QVERIFY(voice.speakingKey().isEmpty());
   }
 
   void streamingNotifiesTheStreamingMessageOnly() {

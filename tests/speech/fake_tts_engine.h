@@ -46,6 +46,7 @@ class FakeTtsEngine final : public TtsEngine {
   }
   void finishUtterance() { emit utteranceDone(); }
   void interrupt() { emit interrupted(); }
+  void breakDown() { emit speechFailed(); }
 
  private:
   TtsScript& script_;

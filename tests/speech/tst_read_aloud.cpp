@@ -110,13 +110,26 @@ class TestReadAloud : public QObject {
 
   void failuresReturnToSilence() {
     ReadAloudRig rig;
+    QSignalSpy failed(&rig.readAloud, &TtsReadAloud::failed);
     rig.script.failSpeak = true;
     QCoro::waitFor(rig.readAloud.speak(QStringLiteral("k"), QStringLiteral("Hi."), QStringLiteral("en")));
     QVERIFY(rig.readAloud.speakingKey().isEmpty());
+    // An engine that cannot start is reported under the key asked for.
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("k"));
     rig.script.failSpeak = false;
     QCoro::waitFor(rig.readAloud.speak(QStringLiteral("k"), QStringLiteral("Hi."), QStringLiteral("en")));
     rig.engine->interrupt();
     QVERIFY(rig.readAloud.speakingKey().isEmpty());
+    // Cut off after it started is no failure to report.
+    QCOMPARE(failed.count(), 1);
+    // The engine breaking down while it speaks (the audio output went) is one.
+    QCoro::waitFor(rig.readAloud.speak(QStringLiteral("m"), QStringLiteral("Hi."), QStringLiteral("en")));
+    QCOMPARE(rig.readAloud.speakingKey(), QStringLiteral("m"));
+    rig.engine->breakDown();
+    QVERIFY(rig.readAloud.speakingKey().isEmpty());
+    QCOMPARE(failed.count(), 2);
+    QCOMPARE(failed.at(1).at(0).toString(), QStringLiteral("m"));
   }
 };
 

@@ -118,6 +118,12 @@ class TestAppWizardScreens : public tavro::test::ScreenTest {
     QCOMPARE(f.item("etape-numero")->property("text").toString(), QStringLiteral("Step 1 of 6"));
     // Before the record exists the rail's rows cannot be tapped.
     if (rail) QVERIFY(!f.item("rail-identity")->isEnabled());
+    // The two platform cards share the row equally, whatever their labels.
+    QQuickItem* android = f.item("plateforme-android");
+    QQuickItem* ios = f.item("plateforme-ios");
+    QVERIFY(android->width() > 100);
+    QTRY_VERIFY(qAbs(android->width() - ios->width()) < 1);
+    QCOMPARE(android->height(), ios->height());
   }
 
   void nextShowsTheNameErrorAndThenSaves() {

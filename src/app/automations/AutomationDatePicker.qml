@@ -13,6 +13,8 @@ AppDialog {
     property date last
     property int shownYear: 2026
     property int shownMonth: 0
+    /// The task's date, ringed in the accent colour; invalid when none yet.
+    property date selectedDay
     /// Short weekday names, Monday first.
     property var weekdayNames: []
     signal chosen(date day)
@@ -50,6 +52,7 @@ AppDialog {
             ToolButton {
                 objectName: "mois-precedent"
                 enabled: dialog.canGoBack
+                opacity: enabled ? 1 : 0.35
                 Accessible.name: dialog.l10n.automationPreviousMonth
                 onClicked: dialog.step(-1)
                 TavroIcon { anchors.centerIn: parent; name: "chevronRight"; size: 18; color: Theme.ink; rotation: 180 }
@@ -66,6 +69,7 @@ AppDialog {
             ToolButton {
                 objectName: "mois-suivant"
                 enabled: dialog.canGoOn
+                opacity: enabled ? 1 : 0.35
                 Accessible.name: dialog.l10n.automationNextMonth
                 onClicked: dialog.step(1)
                 TavroIcon { anchors.centerIn: parent; name: "chevronRight"; size: 18; color: Theme.ink }
@@ -96,23 +100,29 @@ AppDialog {
                 id: cell
                 required property var model
                 readonly property bool offered: model.month === dialog.shownMonth && dialog.selectable(model.date)
+                readonly property bool isChosen: model.month === dialog.shownMonth
+                                                 && model.year === dialog.selectedDay.getFullYear()
+                                                 && model.month === dialog.selectedDay.getMonth()
+                                                 && model.day === dialog.selectedDay.getDate()
                 objectName: "jour-" + model.year + "-" + (model.month + 1) + "-" + model.day
                 enabled: offered
                 opacity: model.month === dialog.shownMonth ? 1 : 0
                 implicitHeight: 36
                 Accessible.name: dialog.calendarLocale.toString(model.date, Locale.LongFormat)
+                Accessible.checkable: true
+                Accessible.checked: isChosen
                 onClicked: { dialog.close(); dialog.chosen(model.date) }
                 contentItem: Text {
                     text: cell.model.day
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                     font: Theme.uiFont(13, cell.model.today ? 700 : 400)
-                    color: cell.offered ? Theme.ink : Theme.inkMuted
-                    opacity: cell.offered ? 1 : 0.4
+                    color: cell.isChosen ? Theme.onAccent : cell.offered ? Theme.ink : Theme.inkMuted
+                    opacity: cell.offered || cell.isChosen ? 1 : 0.4
                 }
                 background: Rectangle {
                     radius: height / 2
-                    color: cell.hovered && cell.offered ? Theme.accentSoft : "transparent"
+                    color: cell.isChosen ? Theme.accent : cell.hovered && cell.offered ? Theme.accentSoft : "transparent"
                     FocusRing { control: cell; anchors.fill: parent }
                 }
             }

@@ -126,15 +126,13 @@ Rectangle {
                 Repeater {
                     model: [["once", editor.l10n.automationFrequencyOnce], ["daily", editor.l10n.automationFrequencyDaily],
                             ["weekly", editor.l10n.automationFrequencyWeekly], ["monthly", editor.l10n.automationFrequencyMonthly]]
-                    Button {
+                    ChoiceChip {
                         required property var modelData
                         objectName: "frequence-" + modelData[0]
                         text: modelData[1]
-                        checkable: true
                         checked: taskState.frequency === modelData[0]
-                        Accessible.name: modelData[1]
+                        Accessible.role: Accessible.RadioButton
                         onClicked: taskState.frequency = modelData[0]
-                        FocusRing { control: parent }
                     }
                 }
             }
@@ -155,15 +153,12 @@ Rectangle {
                 spacing: 6
                 Repeater {
                     model: 7
-                    Button {
+                    ChoiceChip {
                         required property int index
                         objectName: "jour-" + (index + 1)
                         text: taskState.weekdayNames[index] || ""
-                        checkable: true
                         checked: taskState.weekdays.indexOf(index + 1) >= 0
-                        Accessible.name: text
                         onClicked: taskState.toggleWeekday(index + 1)
-                        FocusRing { control: parent }
                     }
                 }
             }
@@ -230,6 +225,7 @@ Rectangle {
         id: datePicker
         first: taskState.firstDate
         last: taskState.lastDate
+        selectedDay: taskState.date
         weekdayNames: taskState.weekdayNames
         onChosen: (day) => taskState.date = day
     }

@@ -6,6 +6,7 @@
 #include "l10n/l10n.h"
 #include "models/answer.h"
 #include "speech/read_aloud.h"
+#include "widgets/snack_host.h"
 #include "attachments/attachment_pickers.h"
 #include "chat/chat_controller.h"
 #include "messages/message_view_texts.h"
@@ -59,8 +60,14 @@ MessageViewController::MessageViewController(QObject* parent)
       generatedVideos_(new GeneratedFileListModel(GeneratedFileListModel::Family::Videos, this)),
       generatedDocuments_(new GeneratedFileListModel(GeneratedFileListModel::Family::Documents, this)) {
   if (L10n* l10n = L10n::instance()) connect(l10n, &L10n::languageChanged, this, &MessageViewController::refresh);
-  if (TtsReadAloud* voice = TtsReadAloud::instance())
+  if (TtsReadAloud* voice = TtsReadAloud::instance()) {
     connect(voice, &TtsReadAloud::changed, this, &MessageViewController::readAloudChanged);
+    // The button stays offered (the engine is only known once asked), so a refusal is said.
+    connect(voice, &TtsReadAloud::failed, this, [this](const QString& spoken) {
+      if (spoken != key()) return;
+      if (SnackHost* snacks = SnackHost::instance()) snacks->show(AppLocalizations::of().readAloudUnavailable());
+    });
+  }
 }
 
 MessageViewController::~MessageViewController() = default;

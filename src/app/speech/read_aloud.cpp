@@ -46,6 +46,7 @@ TtsEngine& TtsReadAloud::engine() {
     engine_ = factory_();
     connect(engine_.get(), &TtsEngine::utteranceDone, this, &TtsReadAloud::onChunkDone);
     connect(engine_.get(), &TtsEngine::interrupted, this, &TtsReadAloud::onInterrupted);
+    connect(engine_.get(), &TtsEngine::speechFailed, this, &TtsReadAloud::onEngineFailed);
   }
   return *engine_;
 }
@@ -72,10 +73,16 @@ QCoro::Task<> TtsReadAloud::speak(QString key, QString text, QString language) {
     co_await std::move(starting);
   } catch (const std::exception& error) {
     qCDebug(lcSpeech) << "Lecture à voix haute impossible : " << error.what();
-    if (self && generation_ == g) reset();
+    if (self && generation_ == g) {
+      reset();
+      emit failed(key);
+    }
   } catch (...) {
     qCDebug(lcSpeech) << "Lecture à voix haute impossible : ";
-    if (self && generation_ == g) reset();
+    if (self && generation_ == g) {
+      reset();
+      emit failed(key);
+    }
   }
 }
 
@@ -116,6 +123,14 @@ void TtsReadAloud::onChunkDone() {
 
 void TtsReadAloud::onInterrupted() {
   if (!speakingKey_.isEmpty()) reset();
+}
+
+void TtsReadAloud::onEngineFailed() {
+  if (speakingKey_.isEmpty()) return;
+  const QString key = speakingKey_;
+  ++generation_;
+  reset();
+  emit failed(key);
 }
 
 QCoro::Task<> TtsReadAloud::stop() {

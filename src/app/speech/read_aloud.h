@@ -37,6 +37,8 @@ class ReadAloud : public QObject {
  signals:
   /// Availability or the key being spoken changed.
   void changed();
+  /// Speaking `key` could not start: the machine has no usable speech engine.
+  void failed(const QString& key);
 };
 
 class TtsReadAloud final : public ReadAloud {
@@ -58,6 +60,7 @@ class TtsReadAloud final : public ReadAloud {
   QCoro::Task<> prepare(QString language);
   void onChunkDone();
   void onInterrupted();
+  void onEngineFailed();
   void reset();
 
   TtsEngineFactory factory_;

@@ -42,6 +42,8 @@ class QtTtsEngine final : public TtsEngine {
     if (speech_->state() == QTextToSpeech::Error) throw std::runtime_error("text-to-speech engine unusable");
     stopping_ = false;
     speech_->say(text);
+    // Without an audio output the engine refuses at once.
+    if (speech_->state() == QTextToSpeech::Error) throw std::runtime_error("text-to-speech engine cannot speak");
     co_return;
   }
 
@@ -59,7 +61,7 @@ class QtTtsEngine final : public TtsEngine {
     }
     if (state == QTextToSpeech::Error) {
       wasSpeaking_ = false;
-      emit interrupted();
+      emit speechFailed();
       return;
     }
     if (state == QTextToSpeech::Ready && wasSpeaking_) {

@@ -25,8 +25,10 @@ class TtsEngine : public QObject {
  signals:
   /// The text handed to `speak` was spoken to its end.
   void utteranceDone();
-  /// Speech was cut off by someone else than us, or failed.
+  /// Speech was cut off by someone else than us.
   void interrupted();
+  /// The engine could not speak (no audio output, no voice).
+  void speechFailed();
 };
 
 using TtsEngineFactory = std::function<std::unique_ptr<TtsEngine>()>;

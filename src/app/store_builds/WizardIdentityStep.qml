@@ -28,6 +28,7 @@ Column {
         title: step.l10n.storeBuildPlatforms
         subtitle: step.wizard.platformsError ? step.l10n.storeBuildPlatformsRequired : ""
         RowLayout {
+            id: platformRow
             width: parent.width
             spacing: 12
             Repeater {
@@ -37,7 +38,10 @@ Column {
                     id: tile
                     required property var modelData
                     objectName: "plateforme-" + modelData.key
+                    // Two equal halves, whatever the length of each label.
                     Layout.fillWidth: true
+                    Layout.preferredWidth: (platformRow.width - platformRow.spacing) / 2
+                    Layout.minimumWidth: 0
                     implicitHeight: 64
                     checkable: true
                     checked: modelData.on
