@@ -208,6 +208,28 @@ class TestAppWizardScreens : public tavro::test::ScreenTest {
     QCOMPARE(f.count("POST", "/api/build/apps/7/check"), size_t(1));
   }
 
+  // Opened from the pen of the app's page, the wizard takes the keys: Tab
+  // moves inside it and Escape leaves it for the app's page.
+  void theWizardFromTheAppPageTakesTheKeys() {
+    AwsFixture f;
+    QMetaObject::invokeMethod(f.pages(), "pushAppScreen", Q_ARG(QVariant, QStringLiteral("7")), Q_ARG(QVariant, QString()));
+    QQuickItem* appPage = f.top();
+    QTRY_VERIFY(f.shown("modifier-app"));
+    QVERIFY(f.click("modifier-app"));
+    QTRY_VERIFY(f.top() != appPage);
+    QQuickItem* wizardPage = f.top();
+    QTRY_VERIFY(f.wizard()->ready());
+    QTRY_VERIFY(!f.pages()->property("busy").toBool());
+    QQuickItem* focus = f.w->window->activeFocusItem();
+    QVERIFY(focus);
+    QVERIFY2(focus == wizardPage || wizardPage->isAncestorOf(focus), qPrintable(focus->objectName()));
+    QTest::keyClick(f.w->window.get(), Qt::Key_Tab);
+    focus = f.w->window->activeFocusItem();
+    QVERIFY2(focus && wizardPage->isAncestorOf(focus), qPrintable(focus ? focus->objectName() : QString()));
+    QTest::keyClick(f.w->window.get(), Qt::Key_Escape);
+    QTRY_COMPARE(f.top(), appPage);
+  }
+
   void theStoreAppGuideHasTheValuesToCopy() {
     AwsFixture f;
     ChecklistActionsController guide;
