@@ -94,7 +94,8 @@ class TestAppImageUpdater : public QObject {
     QTest::newRow("http 127.0.0.1") << "http://127.0.0.1:1/a" << true;
     QTest::newRow("http ::1") << "http://[::1]:1/a" << true;
     QTest::newRow("http elsewhere") << "http://updates.example/a" << false;
-    QTest::newRow("http 127.0.0.2") << "http://127.0.0.2/a" << false;
+    QTest::newRow("http 127.0.0.2, loopback too") << "http://127.0.0.2/a" << true;
+    QTest::newRow("store address") << "ms-windows-store://pdp/?productid=x" << false;
     QTest::newRow("https without host") << "https:///a" << false;
     QTest::newRow("ftp") << "ftp://updates.example/a" << false;
     QTest::newRow("file") << "file:///tmp/a" << false;

@@ -9,33 +9,13 @@
 #include "demo/organization.h"
 #include "organizations/organization_console_controller.h"
 #include "organizations/organization_section_controller.h"
+#include "organizations/organization_section_page.h"
 #include "support/screen_test.h"
 #include "widgets/snack_host.h"
 
 using namespace tavro;
 
 namespace {
-
-const char* kConsoleSectionPage = R"(
-  Item {
-    id: host
-    property SessionController session: root.session
-    property ChatController chat: null
-    signal accountRequested()
-  }
-  Flickable {
-    anchors.fill: parent
-    contentHeight: column.implicitHeight + 48
-    Column {
-      id: column
-      x: 24
-      y: 24
-      width: Math.min(640, root.width - 48)
-      OrganizationSection { host: host; width: column.width }
-    }
-  }
-  SnackBar {}
-)";
 
 // Puts the signed-in demo account into an organization of its own with the given role.
 void seatDemoAccount(test::ScreenFixture& f, const std::string& role, int seats = 6) {
@@ -94,7 +74,7 @@ class TestOrganizationConsoleScreens : public test::ScreenTest {
 
  private:
   std::unique_ptr<test::ScreenFixture> page(const std::string& role, int width = 720, int seats = 6) {
-    return std::make_unique<test::ScreenFixture>(kConsoleSectionPage, width, 1400, [role, seats](test::ScreenFixture& f) {
+    return std::make_unique<test::ScreenFixture>(test::kOrganizationSectionPage, width, 1400, [role, seats](test::ScreenFixture& f) {
       (void)f.run(f.session->login(QStringLiteral("demo@tavro.app"), QStringLiteral("demo-password"), {}));
       seatDemoAccount(f, role, seats);
     });

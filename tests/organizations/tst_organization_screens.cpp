@@ -15,6 +15,7 @@
 #include "organizations/invitation_gate_controller.h"
 #include "organizations/organization_links.h"
 #include "organizations/organization_section_controller.h"
+#include "organizations/organization_section_page.h"
 #include "support/screen_test.h"
 
 using namespace tavro;
@@ -95,26 +96,6 @@ struct MainWindow : test::SessionFixture {
   }
 };
 
-const char* kOrganizationPage = R"(
-  Item {
-    id: host
-    property SessionController session: root.session
-    property ChatController chat: null
-    signal accountRequested()
-  }
-  Flickable {
-    anchors.fill: parent
-    contentHeight: column.implicitHeight + 48
-    Column {
-      id: column
-      x: 24
-      y: 24
-      width: Math.min(640, root.width - 48)
-      OrganizationSection { host: host; width: column.width }
-    }
-  }
-)";
-
 }  // namespace
 
 class TestOrganizationScreens : public test::ScreenTest {
@@ -126,7 +107,7 @@ class TestOrganizationScreens : public test::ScreenTest {
  private:
   std::unique_ptr<test::ScreenFixture> organizationPage(int width = 720) {
     return std::make_unique<test::ScreenFixture>(
-        kOrganizationPage, width, 1100,
+        test::kOrganizationSectionPage, width, 1100,
         [](test::ScreenFixture& f) {
           (void)f.run(f.session->login(QStringLiteral("demo@tavro.app"), QStringLiteral("demo-password"), {}));
         });

@@ -82,15 +82,9 @@ QString AppImageUpdater::targetPath() const {
   return QString::fromStdString(resolved.string());
 }
 
-bool AppImageUpdater::isAllowedUrl(const QUrl& url) {
-  if (!url.isValid()) return false;
-  const QString scheme = url.scheme().toLower();
-  const QString host = url.host().toLower();
-  if (scheme == u"https") return !host.isEmpty();
-  // Plain http could be rewritten on the way: only the loopback of test builds.
-  if (scheme != u"http" || !updateLoopbackHttpAllowed()) return false;
-  return host == u"127.0.0.1" || host == u"localhost" || host == u"::1" || host == u"[::1]";
-}
+// The update routes' rule: https with a host; plain http only on the
+// loopback of tests. No store address leads to an AppImage.
+bool AppImageUpdater::isAllowedUrl(const QUrl& url) { return isUpdateUriAllowed(url, QStringLiteral("linux")); }
 
 QString AppImageUpdater::createTemporaryFile() const {
   const QFileInfo target(targetPath());
