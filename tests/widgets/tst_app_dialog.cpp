@@ -1,6 +1,7 @@
 // The shared dialog in a narrow window that is resized, open and closed:
 // no binding loop, its width from the window, and its wrapped title and body
-// laid out at that width with every line inside the dialog.
+// laid out at that width with every line inside the dialog; Return on its
+// focused button.
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -39,6 +40,30 @@ const char* const kDialog = R"(
           TextButton { text: "Cancel" }
           PrimaryButton { text: "Delete" }
         }
+      }
+    })";
+
+// A form in a dialog that takes Return itself, around the kinds of focusable
+// controls a dialog holds; every reaction is written into the log.
+const char* const kForm = R"(
+    property alias dialog: dialog
+    property string log
+    AppDialog {
+      id: dialog
+      title: "Rename"
+      contentItem: Column {
+        Keys.onReturnPressed: log += "form;"
+        TextField { objectName: "champ" }
+        CheckBox { objectName: "case"; onToggled: log += "case;" }
+        Button {
+          objectName: "propre"
+          onClicked: log += "propre-clic;"
+          Keys.onReturnPressed: log += "propre-touche;"
+        }
+      }
+      footer: Row {
+        TextButton { objectName: "annuler"; text: "Cancel"; onClicked: log += "annuler;" }
+        PrimaryButton { objectName: "valider"; text: "Save"; onClicked: log += "valider;" }
       }
     })";
 
@@ -91,6 +116,41 @@ class TestAppDialog : public test::ScreenTest {
       QCOMPARE(header->width(), dialogWidth);
       QVERIFY(header->height() >= header->implicitHeight());
     }
+  }
+
+  // Return on a focused button clicks that button (not the form around it);
+  // a button's own Return handler, a check box and a text field keep theirs.
+  void returnOnTheFocusedControl_data() {
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("log");
+    QTest::newRow("cancel") << "annuler" << int(Qt::Key_Return) << 0 << "annuler;";
+    QTest::newRow("keypad enter") << "valider" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "valider;";
+    QTest::newRow("own handler") << "propre" << int(Qt::Key_Return) << 0 << "propre-touche;";
+    QTest::newRow("ctrl+return") << "annuler" << int(Qt::Key_Return) << int(Qt::ControlModifier) << "";
+    QTest::newRow("check box") << "case" << int(Qt::Key_Return) << 0 << "form;";
+    QTest::newRow("text field") << "champ" << int(Qt::Key_Return) << 0 << "form;";
+    QTest::newRow("space still clicks") << "annuler" << int(Qt::Key_Space) << 0 << "annuler;";
+  }
+  void returnOnTheFocusedControl() {
+    QFETCH(QString, focused);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, log);
+    test::QmlWindow shown(test::themedWindow(640, 640, kForm));
+    QVERIFY2(shown.exposed(), qPrintable(shown.error));
+    QQuickWindow* window = shown.window.get();
+    auto* dialog = window->property("dialog").value<QObject*>();
+    QMetaObject::invokeMethod(dialog, "open");
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    QQuickItem* control = shown.item(focused);
+    QVERIFY(control);
+    control->forceActiveFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(window->activeFocusItem(), control);
+    QTest::keyClick(window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(window->property("log").toString(), log);
+    QVERIFY2(!shown.item(QStringLiteral("case"))->property("checked").toBool(), "Return never ticks a box");
   }
 };
 

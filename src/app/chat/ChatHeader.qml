@@ -90,14 +90,14 @@ Rectangle {
             FocusRing { }
         }
 
-        Button {
+        PrimaryButton {
+            implicitHeight: 40
+            leftPadding: 18
+            rightPadding: 18
             objectName: "guestSignUp"
             visible: header.guest
-            highlighted: true
             text: header.l10n.guestSignUpShort
-            Accessible.name: text
             onClicked: header.screen.openAccountScreen()
-            FocusRing { }
         }
     }
 }

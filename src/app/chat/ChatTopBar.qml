@@ -61,14 +61,14 @@ Rectangle {
             }
         }
 
-        Button {
+        PrimaryButton {
+            implicitHeight: 40
+            leftPadding: 18
+            rightPadding: 18
             objectName: "guestSignUp"
             visible: bar.screen.chat !== null && bar.screen.chat.guest
             text: bar.l10n.guestSignUpShort
-            Accessible.name: text
-            highlighted: true
             onClicked: bar.screen.openAccountScreen()
-            FocusRing { }
         }
 
         StarConversationButton {

@@ -62,14 +62,14 @@ Rectangle {
             }
         }
 
-        Button {
+        PrimaryButton {
+            implicitHeight: 40
+            leftPadding: 18
+            rightPadding: 18
             objectName: "rappel-invite-inscription"
             Layout.alignment: Qt.AlignVCenter
-            highlighted: true
             text: nudge.l10n.guestSignUpShort
-            Accessible.name: text
             onClicked: nudge.accountRequested()
-            FocusRing { }
         }
     }
 }

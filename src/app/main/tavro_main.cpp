@@ -13,6 +13,7 @@
 #include "main/app_objects.h"
 #include "platform/browser_environment.h"
 #include "theme/fonts.h"
+#include "widgets/return_clicks_button.h"
 
 namespace tavro {
 
@@ -27,6 +28,7 @@ void configureApplication(QGuiApplication& app) {
   app.setApplicationDisplayName(QStringLiteral("Tavro"));
   QQuickStyle::setStyle(QStringLiteral("Material"));
   registerTavroFonts();
+  installReturnClicksButton(&app);
 }
 
 const char* mainQmlUrl() { return "qrc:/qt/qml/Tavro/main/Main.qml"; }
