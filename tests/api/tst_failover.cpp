@@ -155,7 +155,7 @@ class TestFailover : public QObject {
     QTest::newRow("status 1") << 200 << QByteArray("application/json") << QByteArray(R"({"status":1})") << 0 << false;
     QTest::newRow("list") << 200 << QByteArray("application/json") << QByteArray(R"(["ok"])") << 0 << false;
     QTest::newRow("503") << 503 << QByteArray("application/json") << QByteArray(R"({"status":"ok"})") << 0 << false;
-    QTest::newRow("too slow") << 200 << QByteArray("application/json") << QByteArray(R"({"status":"ok"})") << 800
+    QTest::newRow("too slow") << 200 << QByteArray("application/json") << QByteArray(R"({"status":"ok"})") << 3000
                               << false;
   }
 
@@ -171,7 +171,9 @@ class TestFailover : public QObject {
     r.headDelayMs = delayMs;
     svc.on("GET", "/api/health", r);
     ApiTimings t = test::fastTimings();
-    t.healthProbe = std::chrono::milliseconds(300);
+    // Only the slow row may run out of time: a loaded machine can take longer
+    // than a short limit to answer at once.
+    if (delayMs > 0) t.healthProbe = std::chrono::milliseconds(300);
     auto api = test::clientFor("http://127.0.0.1:1", t);
     QCOMPARE(finish(api->probeHealth(test::baseOf(svc))).value, std::optional<bool>(healthy));
   }
