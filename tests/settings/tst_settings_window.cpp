@@ -110,6 +110,30 @@ class TestSettingsWindow : public tavro::test::ScreenTest {
     }
   }
 
+  // The keyboard focus reaching a row below the fold scrolls the list or
+  // the page to it.
+  void focusScrollsIntoView_data() {
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("section list") << "liste-sections" << "section-support";
+    QTest::newRow("usage page") << "volet-section" << "utiliser-r-1";
+  }
+
+  void focusScrollsIntoView() {
+    QFETCH(QString, view);
+    QFETCH(QString, target);
+    SettingsScreen s(1200, 500);
+    QVERIFY(s.push(QStringLiteral("usage")));
+    QTRY_VERIFY(s.visible(target));
+    QQuickItem* flickable = s.item(view);
+    QQuickItem* item = s.item(target);
+    QVERIFY(flickable && item);
+    const auto top = [&] { return item->mapToItem(flickable, QPointF(0, 0)).y(); };
+    QVERIFY2(top() + item->height() > flickable->height(), "the row starts out of sight");
+    item->forceActiveFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(top() >= 0 && top() + item->height() <= flickable->height());
+  }
+
   // After a dialog of a page closes, the keys are the window's again (Escape
   // goes back or closes it, not to the screen behind), and the short message
   // its action ends with shows above the window.
