@@ -167,9 +167,13 @@ const std::vector<OpCase>& cases() {
        }, "GET", "/api/usage", "-", "week 30, resets 1"},
       {"useOfferedReset", [](Fixture& f) {
          return line(AccountApi(*f.api).useOfferedReset("r-1"), [](const Usage& u) {
-           return QStringLiteral("window %1, resets %2").arg(u.window().percent()).arg(u.resets().size());
+           return QStringLiteral("window %1, week %2, forecast %3, resets %4")
+               .arg(u.window().percent())
+               .arg(u.week().percent())
+               .arg(u.forecast() ? "yes" : "no")
+               .arg(u.resets().size());
          });
-       }, "POST", "/api/usage/resets/r-1/use", "-", "window 0, resets 0"},
+       }, "POST", "/api/usage/resets/r-1/use", "-", "window 0, week 0, forecast no, resets 0"},
       {"aiFeatures", [](Fixture& f) {
          return line(AccountApi(*f.api).aiFeatures(), [](const AiFeatures& a) {
            QStringList allowed = a.device().allowed().values();

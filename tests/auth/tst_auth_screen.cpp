@@ -11,11 +11,15 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QFontMetricsF>
+#include <QScopeGuard>
+#include <QTextLayout>
 
 #include "demo/demo_accounts.h"
 #include "fake_service.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
+#include "markdown/inline_text.h"
 #include "main/tavro_app.h"
 #include "main/appearance_controller.h"
 #include "auth/auth_screen_controller.h"
@@ -113,6 +117,50 @@ class TestAuthScreen : public test::ScreenTest {
       }
     }
     app_->locale.select(QStringLiteral("en"));
+  }
+
+  // The code step names the address in the sentence: in Arabic it stays one
+  // piece, never broken at its hyphen, whatever the width of the line.
+  void codeAddressStaysWholeInArabic() {
+    app_->locale.select(QStringLiteral("ar"));
+    const auto back = qScopeGuard([&] { app_->locale.select(QStringLiteral("en")); });
+    Screen s;
+    const QString address = QStringLiteral("billing-manual@tavro.app");
+    s.type("champ-courriel-connexion", address);
+    QVERIFY(s.click("continuer-courriel"));
+    QTRY_VERIFY(s.shown("etape-code"));
+    QQuickItem* sentence = s.item("code-envoye");
+    QVERIFY(sentence);
+    const QString shown = sentence->property("content").value<InlineText>().plainText();
+    QString bare = shown;
+    bare.remove(QChar(0x2060)).remove(QChar(0x200E));
+    const qsizetype start = bare.indexOf(address);
+    QVERIFY(start >= 0);
+    // Where the address sits in the shown text, marks included.
+    qsizetype from = -1, to = -1;
+    for (qsizetype i = 0, plain = 0; i < shown.size(); ++i) {
+      if (shown[i] == QChar(0x2060) || shown[i] == QChar(0x200E)) continue;
+      if (plain == start) from = i;
+      if (plain == start + address.size() - 1) to = i;
+      ++plain;
+    }
+    const QFont font = sentence->property("font").value<QFont>();
+    const qreal addressWidth = QFontMetricsF(font).horizontalAdvance(address);
+    for (qreal width = addressWidth + 4; width < 900; width += 7) {
+      QTextLayout layout(shown, font);
+      QTextOption option;
+      option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+      option.setTextDirection(Qt::RightToLeft);
+      layout.setTextOption(option);
+      layout.beginLayout();
+      for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        const qsizetype end = line.textStart() + line.textLength();
+        QVERIFY2(!(line.textStart() > from && line.textStart() <= to) && !(end > from && end <= to),
+                 qPrintable(QStringLiteral("width %1").arg(width)));
+      }
+      layout.endLayout();
+    }
   }
 
   void emailRefusals() {

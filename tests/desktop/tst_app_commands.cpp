@@ -70,7 +70,8 @@ struct Shell : test::ScreenFixture {
   }
   int settingsWindows() const {
     int count = 0;
-    for (QQuickItem* child : window->contentItem()->childItems())
+    // Placed in the application window's own content item.
+    for (QQuickItem* child : window->property("contentItem").value<QQuickItem*>()->childItems())
       if (child->objectName() == QLatin1String("parametres") && child->isVisible()) ++count;
     return count;
   }

@@ -93,6 +93,9 @@ class TestMessagingPages : public QObject {
     QCOMPARE(f.requests("GET", "/api/messaging"), before + 2);
     QCOMPARE(page.channels()->data(page.channels()->index(0), MessagingChannelListModel::StatusRole).toString(),
              en().messagingLinkedAs(QStringLiteral("@demo_telegram")));
+    // The link just made is the channel's latest activity.
+    QCOMPARE(page.channels()->data(page.channels()->index(0), MessagingChannelListModel::LastActiveRole).toString(),
+             en().lastActiveNow());
   }
 
   void hiddenPageDoesNotPoll() {
@@ -234,6 +237,14 @@ class TestMessagingPages : public QObject {
     QCOMPARE(page.reply(), QString());
     QCOMPARE(page.messages()->rowCount(), 3);
     QCOMPARE(page.threadMeta(), en().supportTicketNumber(1041) + QStringLiteral(" · ") + en().supportStatusWaiting());
+    // What was just sent and answered reads as just now, in the thread and in the list.
+    for (int row = 0; row < page.messages()->rowCount(); ++row)
+      QVERIFY(page.messages()->data(page.messages()->index(row), SupportMessageListModel::HeaderRole)
+                  .toString()
+                  .endsWith(en().lastActiveNow()));
+    QVERIFY(page.tickets()->data(page.tickets()->index(0), SupportTicketListModel::MetaRole)
+                .toString()
+                .endsWith(en().lastActiveNow()));
     page.backToList();
     QCOMPARE(page.view(), SupportSectionController::View::list);
     page.setReply(QStringLiteral("draft"));

@@ -7,6 +7,7 @@
 
 #include "api/support_api.h"
 #include "settings/settings_screen.h"
+#include "support/manual_clock.h"
 #include "support/screen_test.h"
 #include "util/links.h"
 
@@ -47,6 +48,41 @@ class TestMessagingScreens : public tavro::test::ScreenTest {
     app_->locale.select(QStringLiteral("ar"));
     QTRY_COMPARE(card->width() - state->mapToItem(card, QPointF(state->width(), 0)).x(), fromStart);
     QCOMPARE(state->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignRight));
+  }
+
+  // The card turns linked on a poll while the pointer may rest on a pending
+  // link's button: "Unlink" never takes the place of one of them.
+  void linkedCardKeepsUnlinkAwayFromPendingButtons_data() {
+    QTest::addColumn<int>("width");
+    QTest::newRow("wide") << 1200;
+    QTest::newRow("narrow") << 420;
+  }
+
+  void linkedCardKeepsUnlinkAwayFromPendingButtons() {
+    QFETCH(int, width);
+    using namespace std::chrono_literals;
+    const tavro::UrlOpener saved = tavro::urlOpener;
+    tavro::urlOpener = [](QUrl) -> QCoro::Task<bool> { co_return true; };
+    const auto restore = qScopeGuard([&] { tavro::urlOpener = saved; });
+    tavro::test::ManualClock clock;
+    SettingsScreen s(width, 900);
+    QVERIFY(s.push(QStringLiteral("messaging")));
+    QTRY_VERIFY(s.visible(QStringLiteral("relier-telegram")));
+    QVERIFY(s.press(QStringLiteral("relier-telegram")));
+    QTRY_VERIFY(s.visible(QStringLiteral("copier-telegram")));
+    const auto sceneRect = [&](const QString& name) {
+      QQuickItem* item = s.any(name);
+      return QRectF(item->mapToScene(QPointF(0, 0)), item->size());
+    };
+    QList<QRectF> pendingButtons;
+    for (const char* name : {"rouvrir-telegram", "copier-telegram", "nouveau-lien-telegram"})
+      pendingButtons << sceneRect(QString::fromLatin1(name));
+    // The fake turns the channel linked at the second read after the link;
+    // each try moves the polls' clock on by one period.
+    QTRY_VERIFY((clock.advance(4s), s.visible(QStringLiteral("delier-telegram"))));
+    QTRY_VERIFY(!s.visible(QStringLiteral("copier-telegram")));
+    const QRectF unlink = sceneRect(QStringLiteral("delier-telegram"));
+    for (const QRectF& button : pendingButtons) QVERIFY(!unlink.intersects(button));
   }
 
   void supportThreadAndCompose() {

@@ -17,6 +17,22 @@ using tavro::SettingsController;
 using tavro::test::SettingsScreen;
 using tavro::test::Who;
 
+namespace {
+
+// The item painted on top at `scene` under `item`, siblings taken in their
+// painting order (by z, then by creation).
+QQuickItem* topmostAt(QQuickItem* item, QPointF scene) {
+  QList<QQuickItem*> children = item->childItems();
+  std::stable_sort(children.begin(), children.end(), [](QQuickItem* a, QQuickItem* b) { return a->z() < b->z(); });
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    QQuickItem* child = *it;
+    if (child->isVisible() && child->contains(child->mapFromScene(scene))) return topmostAt(child, scene);
+  }
+  return item;
+}
+
+}  // namespace
+
 class TestSettingsWindow : public tavro::test::ScreenTest {
   Q_OBJECT
 
@@ -61,6 +77,108 @@ class TestSettingsWindow : public tavro::test::ScreenTest {
     QCOMPARE(tavro::SettingsLauncher::instance()->pushSettings(s.item(QStringLiteral("dessous")), s.chat.get(),
                                                                s.session.get(), QString()),
              s.settings);
+  }
+
+  // Resizing the main window while the window is open changes its form: a
+  // dialog 900 wide never stays in a window narrower than that.
+  void formFollowsAResizeWhileOpen() {
+    SettingsScreen s(1200, 700);
+    QVERIFY(s.push(QStringLiteral("usage")));
+    QVERIFY(s.settings->property("dialog").toBool());
+    QTRY_VERIFY(s.visible(QStringLiteral("liste-sections")));
+    struct Step {
+      int width, height;
+      bool dialog;
+      double frameWidth;
+      const char* list;
+    };
+    const Step steps[] = {
+        {700, 700, false, 700, "liste-sections-seule"},
+        {1200, 700, true, 900, "liste-sections"},
+        {1200, 500, false, 1200, "liste-sections"},
+        {420, 800, false, 420, "liste-sections-seule"},
+    };
+    for (const Step& step : steps) {
+      s.window->resize(step.width, step.height);
+      QTRY_COMPARE(s.settings->property("dialog").toBool(), step.dialog);
+      QQuickItem* frame = s.item(step.dialog ? QStringLiteral("fenetre-parametres") : QStringLiteral("page-parametres"));
+      QVERIFY(frame);
+      QTRY_COMPARE(frame->width(), step.frameWidth);
+      QTRY_VERIFY(s.visible(QLatin1String(step.list)));
+      // The section chosen stays chosen through every form.
+      QCOMPARE(s.state()->selected(), QStringLiteral("usage"));
+    }
+  }
+
+  // The keyboard focus reaching a row below the fold scrolls the list or
+  // the page to it.
+  void focusScrollsIntoView_data() {
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("section list") << "liste-sections" << "section-support";
+    QTest::newRow("usage page") << "volet-section" << "utiliser-r-1";
+  }
+
+  void focusScrollsIntoView() {
+    QFETCH(QString, view);
+    QFETCH(QString, target);
+    SettingsScreen s(1200, 500);
+    QVERIFY(s.push(QStringLiteral("usage")));
+    QTRY_VERIFY(s.visible(target));
+    QQuickItem* flickable = s.item(view);
+    QQuickItem* item = s.item(target);
+    QVERIFY(flickable && item);
+    const auto top = [&] { return item->mapToItem(flickable, QPointF(0, 0)).y(); };
+    QVERIFY2(top() + item->height() > flickable->height(), "the row starts out of sight");
+    item->forceActiveFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(top() >= 0 && top() + item->height() <= flickable->height());
+  }
+
+  // After a dialog of a page closes, the keys are the window's again (Escape
+  // goes back or closes it, not to the screen behind), and the short message
+  // its action ends with shows above the window.
+  void afterADialogKeysAndMessagesReachTheWindow_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("dialog form") << 1200 << true;
+    QTest::newRow("page form") << 700 << false;
+  }
+  void afterADialogKeysAndMessagesReachTheWindow() {
+    QFETCH(int, width);
+    QFETCH(bool, closes);
+    SettingsScreen s(width, 900);
+    QVERIFY(s.push(QStringLiteral("data")));
+    QTRY_VERIFY(s.visible(QStringLiteral("supprimer-conversations")));
+    QVERIFY(s.press(QStringLiteral("supprimer-conversations")));
+    QTRY_VERIFY(s.popupOpen(QStringLiteral("confirmation")));
+    // Its two buttons, of different heights, put their labels on one line.
+    QQuickItem* cancel = s.any(QStringLiteral("confirmation-annuler"));
+    QQuickItem* ok = s.any(QStringLiteral("confirmation-ok"));
+    QVERIFY(cancel && ok);
+    QCOMPARE(cancel->mapToScene(QPointF(0, cancel->height() / 2)).y(), ok->mapToScene(QPointF(0, ok->height() / 2)).y());
+    QVERIFY(s.press(QStringLiteral("confirmation-ok")));
+    QTRY_VERIFY(!s.popupOpen(QStringLiteral("confirmation")));
+    QTRY_VERIFY(!s.snack().isEmpty());
+
+    // Under the popups' layer, the topmost item under the message's text is
+    // the message.
+    QQuickItem* text = s.any(QStringLiteral("snackText"));
+    QVERIFY(text);
+    QTRY_VERIFY(text->isVisible() && text->width() > 0);
+    const QPointF centre = text->mapToScene(QPointF(text->width() / 2, text->height() / 2));
+    QQuickItem* top = topmostAt(s.window->property("contentItem").value<QQuickItem*>(), centre);
+    QQuickItem* bar = s.any(QStringLiteral("snackBar"));
+    QVERIFY(top && (top == bar || bar->isAncestorOf(top)));
+
+    QTRY_VERIFY(s.window->activeFocusItem() &&
+                (s.window->activeFocusItem() == s.settings || s.settings->isAncestorOf(s.window->activeFocusItem())));
+    QTest::keyClick(s.window.get(), Qt::Key_Escape);
+    if (closes) {
+      QTRY_VERIFY(!s.open());
+    } else {
+      QTRY_COMPARE(s.item(QStringLiteral("pile-parametres"))->property("depth").toInt(), 1);
+      QVERIFY(s.open());
+    }
   }
 
   void pageLayoutFollowsItsWidth_data() {

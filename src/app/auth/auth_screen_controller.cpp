@@ -1,6 +1,7 @@
 #include "auth/auth_screen_controller.h"
 
 #include <QGuiApplication>
+#include <QLocale>
 
 #include "api/api_client.h"
 #include "api/api_exception.h"
@@ -84,9 +85,28 @@ QStringList AuthScreenController::providers() const {
   return out;
 }
 
+namespace {
+
+// An address reads as one left-to-right piece: no line break after its
+// hyphens or slashes, and, in a right-to-left sentence, held between
+// left-to-right marks so its "@" and dots keep their places.
+QString authUnbrokenAddress(const QString& address, const AppLocalizations& l10n) {
+  QString out;
+  out.reserve(address.size() + 4);
+  for (QChar c : address) {
+    out += c;
+    if (c == u'-' || c == u'/') out += QChar(0x2060);  // word joiner
+  }
+  if (QLocale(l10n.localeName()).textDirection() == Qt::RightToLeft) out = QChar(0x200E) + out + QChar(0x200E);
+  return out;
+}
+
+}  // namespace
+
 QString AuthScreenController::codeSentText() const {
   // The address is the person's own text: escaped before the tags apply.
-  return AppLocalizations::of().authCodeSent(escapeTaggedValue(codeEmail_));
+  const AppLocalizations& l10n = AppLocalizations::of();
+  return l10n.authCodeSent(escapeTaggedValue(authUnbrokenAddress(codeEmail_, l10n)));
 }
 
 QString AuthScreenController::codeValidityText() const {

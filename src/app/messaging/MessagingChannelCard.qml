@@ -73,11 +73,23 @@ SettingsCard {
             Layout.preferredWidth: 22
             Layout.preferredHeight: 22
         }
+        // Up here, away from the pending link's buttons: the card turns linked
+        // on a poll, and a click meant for "Copy link" must not unlink.
+        TextButton {
+            objectName: "delier-" + card.channel
+            Layout.alignment: Qt.AlignTop
+            visible: card.linked
+            enabled: !card.controller.busy
+            text: card.l10n.messagingUnlink
+            textColor: Theme.danger
+            onClicked: card.unlinkAsked(card.channel)
+        }
     }
 
     Flow {
         Layout.fillWidth: true
         Layout.topMargin: 10
+        visible: !card.linked || card.hasConversation
         spacing: 8
         PrimaryButton {
             objectName: "relier-" + card.channel
@@ -110,14 +122,6 @@ SettingsCard {
             visible: card.linked && card.hasConversation
             text: card.l10n.messagingOpenConversation
             onClicked: card.controller.openConversation(card.channel)
-        }
-        TextButton {
-            objectName: "delier-" + card.channel
-            visible: card.linked
-            enabled: !card.controller.busy
-            text: card.l10n.messagingUnlink
-            textColor: Theme.danger
-            onClicked: card.unlinkAsked(card.channel)
         }
     }
 }

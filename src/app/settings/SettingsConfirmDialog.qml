@@ -45,13 +45,16 @@ AppDialog {
             anchors.rightMargin: 20
             anchors.verticalCenter: parent.verticalCenter
             spacing: 8
+            // Buttons of two heights: their labels on one line.
             TextButton {
                 objectName: "confirmation-annuler"
+                anchors.verticalCenter: parent.verticalCenter
                 text: L10n.l10n.cancel
                 onClicked: dialog.answer(false)
             }
             PrimaryButton {
                 objectName: "confirmation-ok"
+                anchors.verticalCenter: parent.verticalCenter
                 implicitHeight: 40
                 leftPadding: 18
                 rightPadding: 18

@@ -22,6 +22,7 @@ Flickable {
     contentHeight: column.implicitHeight + 32
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar {}
+    FocusReveal { flickable: list }
 
     ColumnLayout {
         id: column

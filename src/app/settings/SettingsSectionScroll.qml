@@ -19,6 +19,7 @@ Flickable {
     contentHeight: column.implicitHeight + 48
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar {}
+    FocusReveal { flickable: scroll }
 
     ColumnLayout {
         id: column

@@ -4,10 +4,11 @@ import QtQuick.Layouts
 import Tavro
 
 // The settings window over the main window: a 900-wide dialog over a dimmed
-// window from 1000 × 560, else a page over the whole window. Inside, the
-// section list beside the chosen section's page from 840 wide, else the
-// list alone whose rows open each section as a page. It leaves as soon as
-// the session it was opened for ends or changes.
+// window from 1000 × 560, else a page over the whole window; the form follows
+// the main window while it is resized. Inside, the section list beside the
+// chosen section's page from 840 wide, else the list alone whose rows open
+// each section as a page. It leaves as soon as the session it was opened for
+// ends or changes.
 Item {
     id: root
     objectName: "parametres"
@@ -17,7 +18,7 @@ Item {
     /// The section the caller asked for ("" for none).
     property string asked
     /// The dialog form; else the page form.
-    property bool dialog: false
+    readonly property bool dialog: settingsState.opensAsDialog(root.width, root.height)
     /// Closes the window (and the dialogs above it).
     signal closed()
     /// A guest asked for the sign-in screen.
@@ -40,13 +41,15 @@ Item {
         else root.closed()
     }
     /// Moves the person to another section (a page's own link).
+    // The page pushed in the list-alone layout is chosen as well, so that a
+    // wider window shows the same section beside the list.
     function goToSection(key) {
-        if (root.twoPanes) settingsState.choose(key)
-        else stack.replace(stack.currentItem, sectionPage, { section: key })
+        settingsState.choose(key)
+        if (!root.twoPanes) stack.replace(stack.currentItem, sectionPage, { section: key })
     }
     function openSection(key) {
-        if (root.twoPanes) settingsState.choose(key)
-        else stack.push(sectionPage, { section: key })
+        settingsState.choose(key)
+        if (!root.twoPanes) stack.push(sectionPage, { section: key })
     }
     function pushInitialPage() {
         if (root.twoPanes || !settingsState.signedIn) return

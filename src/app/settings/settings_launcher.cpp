@@ -38,8 +38,7 @@ QQuickItem* SettingsLauncher::pushSettings(QQuickItem* over, ChatController* cha
   QObject* made = component.createWithInitialProperties(
       {{QStringLiteral("chat"), QVariant::fromValue(chat)},
        {QStringLiteral("session"), QVariant::fromValue(session)},
-       {QStringLiteral("asked"), settings_rules::sectionFromKey(section) ? section : QString()},
-       {QStringLiteral("dialog"), settings_rules::opensAsDialog(window->width(), window->height())}},
+       {QStringLiteral("asked"), settings_rules::sectionFromKey(section) ? section : QString()}},
       engine->rootContext());
   auto* item = qobject_cast<QQuickItem*>(made);
   if (!item) {
@@ -48,8 +47,13 @@ QQuickItem* SettingsLauncher::pushSettings(QQuickItem* over, ChatController* cha
     return nullptr;
   }
   QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
-  item->setParent(window->contentItem());
-  item->setParentItem(window->contentItem());
+  // Inside the application window's own content item, beside the snack bar
+  // (which shows above it) and in the focus scope a closing popup gives the
+  // keys back to; the window's root item would take neither.
+  auto* host = window->property("contentItem").value<QQuickItem*>();
+  if (!host) host = window->contentItem();
+  item->setParent(host);
+  item->setParentItem(host);
   // Keys (Escape, Tab) go to the window from the start.
   item->forceActiveFocus();
   connect(item, SIGNAL(closed()), this, SLOT(close()));

@@ -165,7 +165,10 @@ TAVRO_FAKE_MODULE(account) {
                      }
                      if (!used) return Response::error(404, "not_found", "No such reset.");
                      a.usage["resets"] = std::move(kept);
-                     a.usage["window"]["percent"] = 0;
+                     // An offered reset starts the session and every week over; the old pace no longer holds.
+                     for (const char* period : {"window", "week", "complex_week"})
+                       if (a.usage.contains(period) && a.usage[period].is_object()) a.usage[period]["percent"] = 0;
+                     a.usage.erase("forecast");
                      return Response::json(a.usage);
                    }));
 

@@ -3,6 +3,7 @@
 #include "demo/billing.h"
 
 #include <mutex>
+#include <optional>
 
 #include "demo_accounts.h"
 
@@ -37,6 +38,30 @@ Json seededBilling(const Json& plan) {
                         {{"id", "in_1"}, {"amount", 1234.5}, {"currency", "XOF"}, {"status", "open"}}})}};
 }
 
+// Accounts signed up under these addresses hold a paid plan of each source,
+// so that the plan page can be tried by hand: a card plan ending at the
+// period's end, a plan granted by the team, a store plan past due.
+std::optional<Json> billingOfSourceAddress(const std::string& email) {
+  struct Kind {
+    const char* email;
+    const char* source;
+    const char* status;
+    bool cancelAtPeriodEnd;
+  };
+  static const Kind kKinds[] = {{"billing-stripe@tavro.app", "stripe", "active", true},
+                                {"billing-manual@tavro.app", "manual", "active", false},
+                                {"billing-google@tavro.app", "google", "past_due", false}};
+  for (const Kind& kind : kKinds) {
+    if (email != kind.email) continue;
+    Json billing = seededBilling({{"key", "pro"}, {"name", "Pro"}});
+    billing["subscription"] = demoSubscription(kind.source, kind.status, kind.cancelAtPeriodEnd);
+    if (std::string(kind.source) == "manual") billing["subscription"]["current_period_end"] = nullptr;
+    if (std::string(kind.source) != "stripe") billing["payment_method"] = nullptr;
+    return billing;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 }  // namespace tavro::fake
@@ -52,6 +77,10 @@ TAVRO_FAKE_MODULE(billing) {
     if (a.accounts[*id].user.value("is_guest", false)) return Response::error(404, "not_found", "No plan data.");
     BillingDemo& billing = svc.state().slot<BillingDemo>();
     if (auto it = billing.byAccount.find(*id); it != billing.byAccount.end()) return Response::json(it->second);
+    const Json& user = a.accounts[*id].user;
+    const auto email = user.find("email");
+    if (email != user.end() && email->is_string())
+      if (auto bySource = billingOfSourceAddress(email->get<std::string>())) return Response::json(*bySource);
     return Response::json(seededBilling(a.usage.value("plan", Json::object())));
   });
 }

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 
+#include "content_store.h"
 #include "demo_accounts.h"
 #include "fake_service.h"
 
@@ -13,6 +14,7 @@ using namespace tavro::fake;
 
 struct MessagingChannelDemo {
   bool linked = false;
+  std::string lastMessageAt;  // the link's moment stands for the last message
   int readsUntilLinked = -1;  // counting down while a link is pending
 };
 
@@ -29,12 +31,13 @@ Json messagingOverview(std::map<std::string, MessagingChannelDemo>& channels) {
     MessagingChannelDemo& c = channels[key];
     if (c.readsUntilLinked > 0 && --c.readsUntilLinked == 0) {
       c.linked = true;
+      c.lastMessageAt = isoNow();
       c.readsUntilLinked = -1;
     }
     Json entry = {{"channel", key}, {"linked", c.linked}};
     if (c.linked)
       entry["account"] = {{"label", std::string("@demo_") + key},
-                          {"last_message_at", "2026-12-15T09:30:00Z"},
+                          {"last_message_at", c.lastMessageAt},
                           {"conversation_id", "c1"}};
     list.push_back(entry);
   }

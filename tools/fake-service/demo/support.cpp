@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content_store.h"
 #include "demo_accounts.h"
 #include "fake_service.h"
 
@@ -19,7 +20,7 @@ struct SupportDemoState {
 };
 
 Json supportMessage(SupportDemoState& s, const std::string& author, const std::string& body) {
-  return {{"id", s.nextMessage++}, {"author", author}, {"body", body}, {"created_at", "2026-12-15T09:30:00Z"},
+  return {{"id", s.nextMessage++}, {"author", author}, {"body", body}, {"created_at", isoNow()},
           {"attachments", Json::array()}};
 }
 
@@ -77,7 +78,7 @@ TAVRO_FAKE_MODULE(support) {
                    {"subject", body.value("subject", "")},
                    {"status", "open"},
                    {"unread", false},
-                   {"last_activity_at", "2026-12-15T09:30:00Z"},
+                   {"last_activity_at", isoNow()},
                    {"messages", Json::array({supportMessage(s, "user", body.value("body", ""))})}};
     auto& tickets = s.byAccount[*id];
     tickets.insert(tickets.begin(), ticket);
@@ -96,6 +97,7 @@ TAVRO_FAKE_MODULE(support) {
     (*ticket)["messages"].push_back(
         supportMessage(s, "support", "Thanks for your message. We are looking into it and will write back soon."));
     (*ticket)["status"] = "waiting";
+    (*ticket)["last_activity_at"] = isoNow();
     return Response::json({{"ticket", *ticket}});
   });
 }
