@@ -330,6 +330,66 @@ class TestMessageViews : public QObject {
     QTRY_VERIFY2(oneLine(), "back");
   }
 
+  // Connector cards in a reply take the reply's width up to their cap, and
+  // their texts stand apart once laid out.
+  void connectorCardsTakeTheRepliesWidth() {
+    ViewFixture f;
+    const Json draft = {{"id", "a1"},
+                        {"connector", "gmail"},
+                        {"kind", "gmail_draft"},
+                        {"account", "demo@tavro.app"},
+                        {"status", "pending"},
+                        {"editable", Json::array({"to", "subject", "body"})},
+                        {"input",
+                         {{"to", "lea@example.com"},
+                          {"subject", "Friday's review of the quarterly figures"},
+                          {"body", "Hello Léa,\nSee you on Friday."}}}};
+    const Json issue = {{"id", "a2"},
+                        {"connector", "github"},
+                        {"kind", "github_issue"},
+                        {"account", "demo@tavro.app"},
+                        {"status", "done"},
+                        {"input", {{"repo", "octo/site"}, {"title", "Menu overlaps on phones"}}},
+                        {"result", {{"url", "https://github.com/octo/site/issues/7"}}}};
+    f.show(ChatMessage::fromJson({{"id", "m_x"},
+                                  {"role", "assistant"},
+                                  {"status", "done"},
+                                  {"content", "Here is the draft."},
+                                  {"connector_actions", Json::array({draft, issue})}}));
+    QTRY_VERIFY(f.shown("action-connecteur-a1") && f.shown("action-connecteur-a2"));
+    QQuickItem* first = f.item("action-connecteur-a1");
+    QQuickItem* second = f.item("action-connecteur-a2");
+    QQuickItem* cards = first->parentItem();
+    QVERIFY(cards && cards->parentItem());
+    const qreal expected = qMin(cards->parentItem()->width(), qreal(560));
+    QVERIFY2(expected > 200, qPrintable(QString::number(expected)));
+    QTRY_COMPARE(cards->width(), expected);
+    QTRY_COMPARE(first->width(), expected);
+    QCOMPARE(second->width(), expected);
+    QTRY_VERIFY(first->mapToScene(QPointF(0, first->height())).y() <= second->mapToScene(QPointF(0, 0)).y());
+    // No two texts of a card overlap, and each stays inside its card.
+    const auto overlap = [&]() -> QString {
+      for (QQuickItem* card : {first, second}) {
+        const QRectF bounds = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+        QList<QPair<QString, QRectF>> texts;
+        for (QQuickItem* child : card->findChildren<QQuickItem*>()) {
+          const QString text = child->property("text").toString();
+          if (!child->inherits("QQuickText") || !child->isVisible() || text.isEmpty()) continue;
+          const QRectF box = child->mapRectToScene(QRectF(0, 0, child->width(), child->height()));
+          if (box.width() <= 0 || !bounds.adjusted(-0.5, -0.5, 0.5, 0.5).contains(box))
+            return text + QStringLiteral(" leaves its card");
+          texts.append({text, box.adjusted(0.5, 0.5, -0.5, -0.5)});
+        }
+        if (texts.size() < 2) return QStringLiteral("texts missing");
+        for (qsizetype i = 0; i < texts.size(); ++i)
+          for (qsizetype j = i + 1; j < texts.size(); ++j)
+            if (texts[i].second.intersects(texts[j].second)) return texts[i].first + QStringLiteral(" / ") + texts[j].first;
+      }
+      return QString();
+    };
+    QTRY_VERIFY2(overlap().isEmpty(), qPrintable(overlap()));
+  }
+
   void likingALikedReplyWithdrawsIt() {
     ViewFixture f;
     QVERIFY(!tavro::test::finish(f.chat.chat->publications()->rate(f.chat.at("m_2"), QStringLiteral("up"))).error);

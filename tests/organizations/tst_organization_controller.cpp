@@ -6,6 +6,7 @@
 
 #include "demo/demo_accounts.h"
 #include "demo/organization.h"
+#include "api/organization_api.h"
 #include "fake_service.h"
 #include "organizations/organization_controller.h"
 #include "support/api_test_support.h"
@@ -219,6 +220,28 @@ class TestOrganizationController : public QObject {
     QVERIFY(!f.org->state()->organization);
     QCOMPARE(f.changedRuns, 1);
     QVERIFY(!f.org->busy());
+  }
+
+  // The demo service moves the account to the team plan while it belongs to
+  // the organization, on both places the program reads the plan from.
+  void joiningAndLeavingMoveThePlan() {
+    OrgFixture f;
+    const auto plans = [&f] {
+      std::lock_guard lock(f.svc.state().lock());
+      DemoAccounts& a = demoAccounts(f.svc);
+      return std::pair{a.accounts["u-1"].user["plan"].value("key", ""), a.usage["plan"].value("key", "")};
+    };
+    QCOMPARE(plans(), std::pair(std::string("free"), std::string("free")));
+    OrganizationApi calls(*f.api);
+    QVERIFY(!test::finish(calls.acceptInvitation(QStringLiteral("invite-valid"))).error);
+    QCOMPARE(plans(), std::pair(std::string("team"), std::string("team")));
+    QVERIFY(!test::finish(f.org->load()).error);
+    QCOMPARE(f.org->state()->organization->name, QStringLiteral("Studio Nord"));
+    QVERIFY(!test::finish(f.org->leave()).error);
+    QCOMPARE(plans(), std::pair(std::string("free"), std::string("free")));
+    // Back on the free plan, the account belongs to no organization again.
+    QVERIFY(!test::finish(f.org->load()).error);
+    QVERIFY(!f.org->state()->organization);
   }
 
   void renameAdoptsOrganizationAndMembership() {

@@ -286,6 +286,13 @@ class TestOrganizationScreens : public test::ScreenTest {
     QVERIFY(f->click(QStringLiteral("org-creer")));
     QTRY_VERIFY(f->shown(QStringLiteral("org-formulaire")));
     QVERIFY(!f->shown(QStringLiteral("org-places-moins")) || !f->item(QStringLiteral("org-places-moins"))->isEnabled());
+    // Tab from the name skips the disabled minus and rings the seat field.
+    QTRY_VERIFY(f->item(QStringLiteral("org-nom"))->hasActiveFocus());
+    QTest::keyClick(f->window.get(), Qt::Key_Tab);
+    QQuickItem* seatField = f->item(QStringLiteral("org-places-champ"));
+    QTRY_VERIFY(seatField->hasActiveFocus());
+    QQuickItem* ring = findItem(seatField, QStringLiteral("focusRing"));
+    QVERIFY(ring && ring->isVisible());
 
     // A name of spaces.
     f->type(QStringLiteral("org-nom"), QStringLiteral("   "));
@@ -310,6 +317,7 @@ class TestOrganizationScreens : public test::ScreenTest {
     QTest::keyClick(f->window.get(), Qt::Key_Return);
     QTRY_COMPARE(f->text(QStringLiteral("org-places-champ")), QStringLiteral("5"));
     QVERIFY(!f->item(QStringLiteral("org-places-moins"))->isEnabled());
+    QCOMPARE(f->sent("/api/organizations"), size_t(0));
     QVERIFY(f->click(QStringLiteral("org-places-plus")));
     QTRY_COMPARE(f->text(QStringLiteral("org-places-champ")), QStringLiteral("6"));
 
@@ -329,6 +337,45 @@ class TestOrganizationScreens : public test::ScreenTest {
     QCOMPARE(section->organizationName(), QStringLiteral("Nord"));
     QVERIFY(f->svc.requestsTo("/api/organizations").back().json() ==
             Json({{"name", "Nord"}, {"seats", 6}, {"interval", "month"}}));
+  }
+
+  // Enter in a field takes the button's path once the form is complete; a
+  // number Enter had to correct, or a missing name, sends nothing.
+  void enterSubmitsACompleteForm_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("seats");  // null: left at the minimum
+    QTest::addColumn<int>("sentSeats");  // 0: nothing sent
+    QTest::newRow("name field") << "org-nom" << "Nord" << QString() << 5;
+    QTest::newRow("seat field") << "org-places-champ" << "Nord" << "7" << 7;
+    QTest::newRow("name of spaces") << "org-nom" << "  " << QString() << 0;
+    QTest::newRow("too few seats, corrected") << "org-places-champ" << "Nord" << "3" << 0;
+    QTest::newRow("empty seat field, corrected") << "org-places-champ" << "Nord" << "" << 0;
+  }
+  void enterSubmitsACompleteForm() {
+    QFETCH(QString, field);
+    QFETCH(QString, name);
+    QFETCH(QString, seats);
+    QFETCH(int, sentSeats);
+    auto f = organizationPage();
+    QTRY_VERIFY(f->shown(QStringLiteral("org-creer")));
+    QVERIFY(f->click(QStringLiteral("org-creer")));
+    QTRY_VERIFY(f->shown(QStringLiteral("org-formulaire")));
+    f->type(QStringLiteral("org-nom"), name);
+    if (!seats.isNull()) selectAllAndType(*f, QStringLiteral("org-places-champ"), seats);
+    f->item(field)->forceActiveFocus();
+    QTest::keyClick(f->window.get(), Qt::Key_Return);
+    if (sentSeats == 0) {
+      QTRY_COMPARE(f->text(QStringLiteral("org-places-champ")), QStringLiteral("5"));
+      QCOMPARE(f->sent("/api/organizations"), size_t(0));
+      // Nothing was submitted, so no error shows either.
+      QVERIFY(f->text(QStringLiteral("org-nom-erreur")).isEmpty());
+      QVERIFY(f->shown(QStringLiteral("org-formulaire")));
+      return;
+    }
+    QTRY_VERIFY(!f->shown(QStringLiteral("org-formulaire")));
+    QVERIFY(f->svc.requestsTo("/api/organizations").back().json() ==
+            Json({{"name", "Nord"}, {"seats", sentSeats}, {"interval", "month"}}));
   }
 
   void unavailablePitchOffersNoForm() {

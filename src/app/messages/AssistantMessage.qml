@@ -252,6 +252,8 @@ ColumnLayout {
                     roleValue: MessagePartListModel.ConnectorActionsPart
                     ConnectorActionCards {
                         anchors.left: parent.left
+                        // A Column ignores the cards' layout width: give it here.
+                        width: Math.min(parent.width, 560)
                         objectName: "actions-connecteur-" + root.controller.key
                         row: root.row
                         chat: root.controller.chat

@@ -18,6 +18,11 @@ SettingsCard {
     padding: 20
 
     function submit() { form.section.submit(nameField.text, form.seats) }
+    // Enter in a field: the button's path, once the form is complete.
+    function submitOnEnter() {
+        if (form.section && form.section.canSubmit(nameField.text, form.seats))
+            form.submit()
+    }
 
     ColumnLayout {
         Layout.fillWidth: true
@@ -51,7 +56,7 @@ SettingsCard {
                 focus: true
                 Accessible.name: form.l10n.orgNameLabel
                 Component.onCompleted: forceActiveFocus()
-                onAccepted: nameField.focus = false
+                onAccepted: form.submitOnEnter()
             }
             FieldError { objectName: "org-nom-erreur"; text: form.section ? form.section.nameError : "" }
         }
@@ -80,6 +85,7 @@ SettingsCard {
                 min: form.section ? form.section.minSeats : 5
                 enabled: !form.busy
                 onPicked: count => form.seats = count
+                onEntered: form.submitOnEnter()
             }
         }
 

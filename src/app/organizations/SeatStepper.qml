@@ -5,7 +5,7 @@ import Tavro
 
 // Minus, a number field and plus. Typing reports each number (clamped to
 // 0..500, not to the minimum, so the form can say it is too few); Enter and
-// the buttons keep min..500.
+// the buttons keep min..500, and Enter on a number already in range submits.
 RowLayout {
     id: stepper
     objectName: "org-places"
@@ -15,6 +15,8 @@ RowLayout {
     readonly property AppLocalizations l10n: L10n.l10n
 
     signal picked(int count)
+    /// Enter on a number that needed no correction.
+    signal entered()
 
     spacing: 6
 
@@ -49,6 +51,8 @@ RowLayout {
         validator: RegularExpressionValidator { regularExpression: /[0-9]{0,4}/ }
         maximumLength: 4
         background: Item {}
+        // No underline to show focus: the ring says where Tab landed.
+        FocusRing { radius: 10 }
         Accessible.name: stepper.l10n.orgSeatsLabel
         onTextEdited: {
             const count = OrganizationViews.typedSeats(field.text)
@@ -61,8 +65,12 @@ RowLayout {
         }
         onAccepted: {
             const count = OrganizationViews.submittedSeats(field.text, stepper.min)
+            // An empty or too small number is corrected first; Enter then submits.
+            const asTyped = !OrganizationViews.fieldDiffers(field.text, count)
             field.text = String(count)
             stepper.picked(count)
+            if (asTyped)
+                stepper.entered()
         }
     }
     OutlinedButton {

@@ -160,6 +160,10 @@ void OrganizationSectionController::setFormErrors(QString name, QString seats, Q
   emit formErrorsChanged();
 }
 
+bool OrganizationSectionController::canSubmit(const QString& name, int seats) const {
+  return org_ && busy() != QStringLiteral("create") && !name.trimmed().isEmpty() && seats >= minSeats();
+}
+
 void OrganizationSectionController::submit(const QString& name, int seats) { (void)submitTask(name, seats); }
 
 QCoro::Task<> OrganizationSectionController::submitTask(QString name, int seats) {

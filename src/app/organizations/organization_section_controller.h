@@ -97,6 +97,8 @@ class OrganizationSectionController : public QObject {
   Q_INVOKABLE void cancelForm();
   /// The form's submit: local checks, then the creation.
   Q_INVOKABLE void submit(const QString& name, int seats);
+  /// The form passes its own checks and no creation runs: Enter submits only then.
+  Q_INVOKABLE bool canSubmit(const QString& name, int seats) const;
   QCoro::Task<> submitTask(QString name, int seats);
   /// After the confirmation: leaves, then tells the outcome in a snack.
   Q_INVOKABLE void leave();

@@ -5,6 +5,7 @@
 #include "demo/organization.h"
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <mutex>
 
@@ -98,6 +99,24 @@ DemoInvitation* orgDemoInvitationOf(OrganizationDemo& demo, const std::string& t
     }
   }
   return nullptr;
+}
+
+// Joining puts the account on the organization's plan, on /api/me and
+// /api/usage alike; the member keeps the plan it had.
+void orgDemoJoinPlan(DemoAccounts& a, DemoOrgMember& member, const std::string& plan) {
+  Json& user = a.accounts[member.accountId].user;
+  member.planBefore = user.value("plan", Json({{"key", "free"}, {"name", "Free"}}));
+  std::string name = plan;
+  if (!name.empty()) name[0] = char(std::toupper(static_cast<unsigned char>(name[0])));
+  user["plan"] = {{"key", plan}, {"name", name}};
+  a.usage["plan"] = user["plan"];
+}
+
+// Leaving (or being removed) gives the account its plan from before it joined.
+void orgDemoLeavePlan(DemoAccounts& a, const DemoOrgMember& member) {
+  if (member.planBefore.is_null()) return;
+  a.accounts[member.accountId].user["plan"] = member.planBefore;
+  a.usage["plan"] = member.planBefore;
 }
 
 }  // namespace
@@ -199,6 +218,7 @@ TAVRO_FAKE_MODULE(organization) {
 
   svc.serviceRoute("POST", "/api/organization/leave", [&svc](const Request& request) {
     std::lock_guard lock(svc.state().lock());
+    DemoAccounts& a = demoAccounts(svc);
     const std::optional<std::string> id = demoAccountFor(svc, request);
     if (!id) return demoUnauthenticated();
     DemoOrgMember* self = nullptr;
@@ -206,6 +226,7 @@ TAVRO_FAKE_MODULE(organization) {
     if (!organization) return Response::error(404, "not_found", "No organization.");
     if (self->role == "owner")
       return Response::error(409, "owner_must_transfer", "Transfer ownership to another member first.");
+    orgDemoLeavePlan(a, *self);
     std::erase_if(organization->members, [&](const DemoOrgMember& m) { return m.accountId == *id; });
     return Response::noContent();
   });
@@ -237,7 +258,8 @@ TAVRO_FAKE_MODULE(organization) {
 
   svc.serviceRoute("DELETE", "/api/organization", [&svc, orgDemoManaged](const Request& request) {
     std::string gone;
-    Response answer = orgDemoManaged(request, true, [&](DemoAccounts&, DemoOrganization& organization, DemoOrgMember&) {
+    Response answer = orgDemoManaged(request, true, [&](DemoAccounts& a, DemoOrganization& organization, DemoOrgMember&) {
+      for (const DemoOrgMember& member : organization.members) orgDemoLeavePlan(a, member);
       gone = organization.id;
       return Response::noContent();
     });
@@ -324,13 +346,14 @@ TAVRO_FAKE_MODULE(organization) {
   });
 
   svc.serviceRoute("DELETE", "/api/organization/members/([^/]+)", [orgDemoManaged](const Request& request) {
-    return orgDemoManaged(request, false, [&](DemoAccounts&, DemoOrganization& organization, DemoOrgMember& self) {
+    return orgDemoManaged(request, false, [&](DemoAccounts& a, DemoOrganization& organization, DemoOrgMember& self) {
       const std::string who = request.captures.at(0);
       auto found = std::find_if(organization.members.begin(), organization.members.end(),
                                 [&](const DemoOrgMember& m) { return m.accountId == who; });
       if (found == organization.members.end()) return Response::error(404, "not_found", "No such member.");
       if (found->role == "owner") return Response::error(409, "owner_must_transfer", "The owner cannot be removed.");
       if (self.role != "owner" && found->role != "member") return Response::error(403, "forbidden", "Not allowed.");
+      orgDemoLeavePlan(a, *found);
       organization.members.erase(found);
       return Response::noContent();
     });
@@ -385,6 +408,7 @@ TAVRO_FAKE_MODULE(organization) {
       return Response::error(409, "seats_full", "No free seats left.");
     invitation->status = "accepted";
     organization->members.push_back({*id, invitation->role, "2026-12-16T09:00:00Z"});
+    orgDemoJoinPlan(a, organization->members.back(), organization->plan);
     return Response::json(orgDemoState(a, *organization, organization->members.back()));
   });
 }

@@ -14,6 +14,9 @@ struct DemoOrgMember {
   std::string accountId;
   std::string role;  ///< "owner", "admin", "member"
   std::string joinedAt = "2026-11-02T09:00:00Z";
+  /// The account's plan before it joined, given back when it leaves; null: it
+  /// joined without a plan change (seeded members, the creator).
+  Json planBefore = nullptr;
 };
 
 struct DemoInvitation {

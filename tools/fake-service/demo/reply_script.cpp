@@ -253,12 +253,23 @@ void everyEvent(std::vector<SseEvent>& events, const std::vector<std::string>& p
                            {{{"index", 1}, {"name", "Chercheur"}, {"status", "done"}, {"steps", 4}},
                             {{"index", 0}, {"name", "Lecteur"}, {"status", "done"}, {"steps", 2}}}}},
                          delayMs));
-  events.push_back(
-      event("connector_action", {{"id", "card-1"}, {"kind", "email_send"}, {"status", "pending"}}, delayMs));
-  events.push_back(
-      event("connector_action",
-            {{"id", "card-2"}, {"kind", "email_send"}, {"status", "pending"}, {"display", {{"replaces", {"card-1"}}}}},
-            delayMs));
+  // A draft the person may edit, then its newer version replacing it.
+  const Json draft = {{"connector", "gmail"},
+                      {"kind", "gmail_draft"},
+                      {"account", "demo@tavro.app"},
+                      {"status", "pending"},
+                      {"editable", Json::array({"to", "subject", "body"})},
+                      {"input",
+                       {{"to", "lea@example.com"},
+                        {"subject", "Friday's review"},
+                        {"body", "Hello Léa,\nSee you on Friday for the review."}}}};
+  Json first = draft;
+  first["id"] = "card-1";
+  Json second = draft;
+  second["id"] = "card-2";
+  second["display"] = {{"replaces", {"card-1"}}};
+  events.push_back(event("connector_action", first, delayMs));
+  events.push_back(event("connector_action", second, delayMs));
   events.push_back(event("media_job", {{"id", "job-1"}}, delayMs));
   for (const std::string& part : parts) events.push_back(event("delta", {{"text", part}}, delayMs));
   events.push_back(event(
