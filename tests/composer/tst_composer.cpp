@@ -168,12 +168,12 @@ class TestComposer : public QObject {
     QVERIFY(!s.shown(QStringLiteral("compteur-caracteres")));
     s.chat->composer()->setText(QString(3200, QLatin1Char('x')));
     QVERIFY(s.shown(QStringLiteral("compteur-caracteres")));
-    QCOMPARE(s.text(QStringLiteral("compteur-caracteres")), QStringLiteral("3,200 / 4,000"));
+    QCOMPARE(s.text(QStringLiteral("compteur-caracteres")), QStringLiteral("\u200E3,200 / 4,000"));
     const QColor muted = s.item(QStringLiteral("compteur-caracteres"))->property("color").value<QColor>();
     QVERIFY(s.item(QStringLiteral("send"))->isEnabled());
 
     s.chat->composer()->setText(QString(4001, QLatin1Char('x')));
-    QCOMPARE(s.text(QStringLiteral("compteur-caracteres")), QStringLiteral("4,001 / 4,000"));
+    QCOMPARE(s.text(QStringLiteral("compteur-caracteres")), QStringLiteral("\u200E4,001 / 4,000"));
     const QColor danger = s.item(QStringLiteral("compteur-caracteres"))->property("color").value<QColor>();
     QCOMPARE(danger, ThemeController::instance()->property("danger").value<QColor>());
     QVERIFY(danger != muted);

@@ -6,6 +6,7 @@
 // polling stopped under the wizard, and a declined cancel. With
 // TAVRO_SCREENSHOT_DIR set (under Xvfb), pictures of each screen.
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -124,6 +125,9 @@ class TestStoreBuildHubScreens : public tavro::test::ScreenTest {
   TestStoreBuildHubScreens() : ScreenTest(QStringLiteral("en"), Motion::Still) {}
 
  private slots:
+  // A layout that feeds its size back into itself shows as a warning: none here.
+  void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("Polish loop|Binding loop"))); }
+
   void hubByGate_data() {
     QTest::addColumn<QString>("script");
     QTest::addColumn<QString>("view");

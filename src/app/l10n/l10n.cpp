@@ -4,6 +4,7 @@
 #include <QLocale>
 
 #include "l10n/languages.h"
+#include "util/format.h"
 
 namespace tavro {
 namespace {
@@ -50,5 +51,7 @@ const AppLocalizations& AppLocalizations::of() {
   if (!installed) qFatal("AppLocalizations::of: no catalog scope; start-up makes one (tavro::L10n)");
   return *installed->l10n();
 }
+
+QString L10n::counter(qint64 count, qint64 max) const { return formatCounter(count, max, language()); }
 
 }  // namespace tavro
