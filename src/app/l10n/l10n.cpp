@@ -54,4 +54,6 @@ const AppLocalizations& AppLocalizations::of() {
 
 QString L10n::counter(qint64 count, qint64 max) const { return formatCounter(count, max, language()); }
 
+QString L10n::count(qint64 value) const { return formatCount(value, language()); }
+
 }  // namespace tavro
