@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "bench/side_by_side.h"
+#include "side_by_side.h"
 #include "l10n/l10n.h"
 #include "models/json.h"
 #include "store_builds/build_progress_views.h"
@@ -31,7 +31,7 @@ QByteArray benchReply(int events) {
 }
 
 QList<BuildEvent> benchParse(const QByteArray& text) {
-  const std::optional<Json> answer = parseJson(text);
+  const std::optional<Json> answer = parseJson(std::string_view(text.constData(), size_t(text.size())));
   (void)StoreBuild::tryParse(field(*answer, "build"));
   QList<BuildEvent> events;
   for (const Json& entry : field(*answer, "events")) events.append(BuildEvent::fromJson(entry));

@@ -3,6 +3,7 @@
 // the editor's date and time pickers offscreen.
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <atomic>
@@ -65,6 +66,13 @@ struct TasksFixture {
   size_t listReads() const { return svc.requestsTo("/api/automations").size(); }
   QVariant role(int row, int role) const { return screen->tiles()->data(screen->tiles()->index(row), role); }
 };
+
+// A real press and release at the middle of `item`, through the window's
+// pointer delivery (not the item's signal), as a user's tap.
+void tapItem(QQuickWindow* window, QQuickItem* item) {
+  const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+  QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre);
+}
 
 }  // namespace
 
@@ -349,6 +357,39 @@ class TestAutomationsScreen : public tavro::test::ScreenTest {
     QTRY_VERIFY(!clock->property("opened").toBool());
     QCOMPARE(closed.size(), 0);
     QCOMPARE(state->schedule().time(), QStringLiteral("07:05"));
+  }
+
+  // A tap on a frequency chip chooses it, in the editor opened over the
+  // tasks page as the program opens it, narrow and wide, in both directions.
+  void frequencyChipsTakeATap_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("language");
+    QTest::newRow("420, right to left") << 420 << QStringLiteral("ar");
+    QTest::newRow("1280") << 1280 << QStringLiteral("en");
+  }
+  void frequencyChipsTakeATap() {
+    QFETCH(int, width);
+    QFETCH(QString, language);
+    app_->locale.select(language);
+    const auto restore = qScopeGuard([this] { app_->locale.select(QStringLiteral("en")); });
+    TasksFixture f;
+    test::QmlWindow w(test::themedWindow(width, 800, R"(
+        property ChatController chat
+        AutomationsScreen { anchors.fill: parent; chat: window.chat }
+    )"), {{QStringLiteral("chat"), QVariant::fromValue(f.chat.get())}});
+    QVERIFY2(w.exposed(), qPrintable(w.error));
+    QTRY_VERIFY(w.item(QStringLiteral("nouvelle-tache")) && w.item(QStringLiteral("nouvelle-tache"))->isVisible());
+    tapItem(w.window.get(), w.item(QStringLiteral("nouvelle-tache")));
+    QTRY_VERIFY(w.item(QStringLiteral("editeur-tache")));
+    auto* state = w.item(QStringLiteral("editeur-tache"))->property("editorState").value<AutomationEditorController*>();
+    QVERIFY(state);
+    for (const char* key : {"once", "weekly", "monthly", "daily"}) {
+      QQuickItem* chip = w.item(QStringLiteral("frequence-") + QLatin1String(key));
+      QVERIFY(chip);
+      tapItem(w.window.get(), chip);
+      QTRY_COMPARE(state->frequency(), QLatin1String(key));
+      QVERIFY(chip->property("checked").toBool());
+    }
   }
 };
 

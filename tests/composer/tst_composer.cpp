@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QDir>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "demo/content_store.h"
@@ -168,12 +169,12 @@ class TestComposer : public QObject {
     QVERIFY(!s.shown(QStringLiteral("compteur-caracteres")));
     s.chat->composer()->setText(QString(3200, QLatin1Char('x')));
     QVERIFY(s.shown(QStringLiteral("compteur-caracteres")));
-    QCOMPARE(s.text(QStringLiteral("compteur-caracteres")), QStringLiteral("3,200 / 4,000"));
+    QCOMPARE(s.text(QStringLiteral("compteur-caracteres")), QStringLiteral("\u200E3,200 / 4,000"));
     const QColor muted = s.item(QStringLiteral("compteur-caracteres"))->property("color").value<QColor>();
     QVERIFY(s.item(QStringLiteral("send"))->isEnabled());
 
     s.chat->composer()->setText(QString(4001, QLatin1Char('x')));
-    QCOMPARE(s.text(QStringLiteral("compteur-caracteres")), QStringLiteral("4,001 / 4,000"));
+    QCOMPARE(s.text(QStringLiteral("compteur-caracteres")), QStringLiteral("\u200E4,001 / 4,000"));
     const QColor danger = s.item(QStringLiteral("compteur-caracteres"))->property("color").value<QColor>();
     QCOMPARE(danger, ThemeController::instance()->property("danger").value<QColor>());
     QVERIFY(danger != muted);
@@ -228,17 +229,29 @@ class TestComposer : public QObject {
   }
 
   // The connectors pill: the number of active connectors and their names as
-  // its label; nothing when none is active or for a guest.
+  // its label; nothing when none is active or for a guest. The number is in
+  // the catalog's digits even where the computer's locale writes others.
   void connectorsPill_data() {
     QTest::addColumn<bool>("guest");
     QTest::addColumn<QStringList>("active");
-    QTest::newRow("two active") << false << QStringList{QStringLiteral("Gmail"), QStringLiteral("GitHub")};
-    QTest::newRow("none active") << false << QStringList();
-    QTest::newRow("guest") << true << QStringList{QStringLiteral("Gmail")};
+    QTest::addColumn<QString>("language");
+    const QStringList two{QStringLiteral("Gmail"), QStringLiteral("GitHub")};
+    QTest::newRow("two active") << false << two << QStringLiteral("en");
+    QTest::newRow("two active, Arabic") << false << two << QStringLiteral("ar");
+    QTest::newRow("none active") << false << QStringList() << QStringLiteral("en");
+    QTest::newRow("guest") << true << QStringList{QStringLiteral("Gmail")} << QStringLiteral("en");
   }
   void connectorsPill() {
     QFETCH(bool, guest);
     QFETCH(QStringList, active);
+    QFETCH(QString, language);
+    app_->locale.select(language);
+    const QLocale before;
+    if (language == QLatin1String("ar")) QLocale::setDefault(QLocale(QStringLiteral("ar_EG")));
+    const auto restore = qScopeGuard([&] {
+      QLocale::setDefault(before);
+      app_->locale.select(QStringLiteral("en"));
+    });
     ComposerScreen s(guest, [&](test::ScreenFixture& f) {
       std::lock_guard lock(f.svc.state().lock());
       Json names = Json::array();
@@ -253,6 +266,7 @@ class TestComposer : public QObject {
     }
     QTRY_VERIFY(s.shown(QStringLiteral("connecteursComposer")));
     QCOMPARE(s.state()->connectorCount(), 2);
+    QCOMPARE(s.item(QStringLiteral("connecteursComposer-nombre"))->property("text").toString(), QStringLiteral("2"));
     QCOMPARE(s.accessibleName(QStringLiteral("connecteursComposer")),
              l().connectorsComposerTooltip(QStringLiteral("Gmail, GitHub")));
   }

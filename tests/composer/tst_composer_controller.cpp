@@ -161,7 +161,8 @@ class TestComposerController : public QObject {
     // Surrounding white space does not count.
     f.chat->composer()->setText(QStringLiteral("  ") + QString(length, QLatin1Char('x')) + QStringLiteral("\n"));
     QCOMPARE(c.counterShown(), shown);
-    QCOMPARE(c.counterText(), text);
+    // One left-to-right run, also inside right-to-left text.
+    QCOMPARE(c.counterText(), QChar(0x200E) + text);
     QCOMPARE(c.counterOver(), over);
     QCOMPARE(c.sendEnabled(), enabled);
     QCOMPARE(c.counterLabel(), l().charCountSemantics(text.section(QStringLiteral(" / "), 0, 0),

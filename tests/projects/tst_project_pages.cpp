@@ -231,7 +231,7 @@ class TestProjectPages : public tavro::test::ScreenTest {
     instructions->setProperty("text", QString(8001, QLatin1Char('b')));
     QCOMPARE(instructions->property("text").toString().size(), 8000);
     QCOMPARE(f.item(QStringLiteral("projet-instructions-compteur"))->property("text").toString(),
-             QStringLiteral("8000 / 8000"));
+             QStringLiteral("\u200E8,000 / 8,000"));
   }
 
   void creatingPutsTheProjectFirstAndOpensIt() {

@@ -146,11 +146,11 @@ class TestSettingsPages : public tavro::test::ScreenTest {
     tavro::ProfileSectionController profile;
     profile.setPreferences(QString(2999, u'a'));
     QVERIFY(!profile.counterFull());
-    QCOMPARE(profile.counter(), QStringLiteral("2,999 / 3,000"));
+    QCOMPARE(profile.counter(), QStringLiteral("\u200E2,999 / 3,000"));
     profile.setPreferences(QString(3001, u'a'));
     QCOMPARE(profile.preferences().size(), 3000);
     QVERIFY(profile.counterFull());
-    QCOMPARE(profile.counter(), QStringLiteral("3,000 / 3,000"));
+    QCOMPARE(profile.counter(), QStringLiteral("\u200E3,000 / 3,000"));
   }
 
   void profileAnswerAfterTheWindowClosedTouchesNothing() {

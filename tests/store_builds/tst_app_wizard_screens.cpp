@@ -138,6 +138,7 @@ class TestAppWizardScreens : public tavro::test::ScreenTest {
     name->setProperty("text", QStringLiteral("Maze"));
     QMetaObject::invokeMethod(name, "textEdited");
     QCOMPARE(f.wizard()->name(), QStringLiteral("Maze"));
+    QCOMPARE(f.item("champ-nom-compteur")->property("text").toString(), QStringLiteral("\u200E4 / 30"));
     QCOMPARE(f.item("champ-identifiant-android")->property("text").toString(), QStringLiteral("com.monapp.maze"));
     QVERIFY(f.click("etape-suivante"));
     QTRY_VERIFY(f.shown("etape-look"));

@@ -6,7 +6,9 @@
 // polling stopped under the wizard, and a declined cancel. With
 // TAVRO_SCREENSHOT_DIR set (under Xvfb), pictures of each screen.
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "demo/store_builds.h"
@@ -124,6 +126,9 @@ class TestStoreBuildHubScreens : public tavro::test::ScreenTest {
   TestStoreBuildHubScreens() : ScreenTest(QStringLiteral("en"), Motion::Still) {}
 
  private slots:
+  // A layout that feeds its size back into itself shows as a warning: none here.
+  void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("Polish loop|Binding loop"))); }
+
   void hubByGate_data() {
     QTest::addColumn<QString>("script");
     QTest::addColumn<QString>("view");
@@ -323,6 +328,50 @@ class TestStoreBuildHubScreens : public tavro::test::ScreenTest {
     QCOMPARE(f.text("journal-compte"), QStringLiteral("No entries"));
     QVERIFY(f.click("journal-entete"));
     QTRY_VERIFY(f.shown("journal-vide"));
+  }
+
+  // The opened log reads left to right in both directions, the service's
+  // lines like the build machine's, and its chevron sits at the card's end
+  // edge; the title keeps the app's name apart from the version.
+  void logLinesAndChevron_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("left to right") << QStringLiteral("en");
+    QTest::newRow("right to left") << QStringLiteral("ar");
+  }
+  void logLinesAndChevron() {
+    QFETCH(QString, language);
+    app_->locale.select(language);
+    const auto restore = qScopeGuard([this] { app_->locale.select(QStringLiteral("en")); });
+    HubFixture f(1100, 900, [](HubFixture& h) {
+      const fake::Json build = {{"id", "b1"}, {"app_id", 1}, {"status", "failed"}, {"error_code", "build_failed"}};
+      h.svc.on("GET", "/api/build", fake::Response::json(hubOverview(1, 10, {hubApp(1, "Café Crème", build)})));
+      h.svc.on("GET", "/api/build/builds/b1",
+               fake::Response::json({{"build", build},
+                                     {"events", fake::Json::array({{{"level", "info"}, {"message", "Queued"}, {"created_at", "2026-03-04T10:00:06Z"}},
+                                                                   {{"level", "info"}, {"message", "Step: preparing"}, {"source", "runner"}, {"created_at", "2026-03-04T10:00:40Z"}}})}}));
+    });
+    QTRY_VERIFY(f.shown("app-1"));
+    QMetaObject::invokeMethod(f.pages(), "pushProgress", Q_ARG(QVariant, QStringLiteral("1")), Q_ARG(QVariant, QStringLiteral("b1")));
+    QTRY_VERIFY(f.shown("relancer"));
+    QCOMPARE(f.top()->property("title").toString().isRightToLeft(), language == QLatin1String("ar"));
+    QVERIFY(f.click("journal-entete"));
+    QTRY_VERIFY(f.shown("journal-lignes"));
+    QQuickItem* card = f.item(QStringLiteral("journal"));
+    QQuickItem* chevron = f.item(QStringLiteral("journal-chevron"));
+    QVERIFY(card && chevron);
+    const QRectF box = chevron->mapRectToItem(card, QRectF(0, 0, chevron->width(), chevron->height()));
+    if (language == QLatin1String("ar")) QVERIFY2(box.left() < 24, qPrintable(QString::number(box.left())));
+    else QVERIFY2(box.right() > card->width() - 24, qPrintable(QString::number(box.right())));
+    QList<QQuickItem*> lines;
+    std::function<void(QQuickItem*)> collect = [&](QQuickItem* at) {
+      if (at->objectName() == QLatin1String("journal-ligne")) lines << at;
+      for (QQuickItem* child : at->childItems()) collect(child);
+    };
+    QTRY_VERIFY((lines.clear(), collect(card), lines.size() == 2));
+    for (QQuickItem* line : lines) {
+      QCOMPARE(line->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignLeft));
+      QCOMPARE(line->mapToItem(card, QPointF(0, 0)).x(), lines.front()->mapToItem(card, QPointF(0, 0)).x());
+    }
   }
 
   void aScreenAboveStopsPollingAndBackReadsAtOnce() {

@@ -2,6 +2,7 @@
 // fallback of an unlisted code, one-line explanations of refused calls, status
 // labels and headlines of partial and failed builds, checklist titles and
 // hints, track names, and that every label exists in the six languages.
+#include <QScopeGuard>
 #include <QTest>
 
 #include "support/json_parse.h"
@@ -185,6 +186,28 @@ class TestStoreBuildTexts : public QObject {
     QCOMPARE(checkStatusText(l10n(), CheckStatus::skipped), QStringLiteral("Not needed"));
     QCOMPARE(buildStepTitle(l10n(), BuildStep::signing), QStringLiteral("Signing"));
     QCOMPARE(buildTargetHelp(l10n(), BuildTarget::iosIpa), QStringLiteral("For TestFlight and the App Store."));
+  }
+
+  // A title "name · version" runs in the interface's direction whichever
+  // script the name is in, so the version's parenthesis stays in place.
+  void namedLineFollowsTheInterface_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Arabic, Latin name") << QStringLiteral("ar") << QStringLiteral("Café Crème");
+    QTest::newRow("Arabic, Arabic name") << QStringLiteral("ar") << QStringLiteral("مقهى");
+    QTest::newRow("English, Arabic name") << QStringLiteral("en") << QStringLiteral("مقهى");
+    QTest::newRow("English, Latin name") << QStringLiteral("en") << QStringLiteral("Café Crème");
+  }
+  void namedLineFollowsTheInterface() {
+    QFETCH(QString, language);
+    QFETCH(QString, name);
+    scope_.setLanguage(language);
+    const auto restore = qScopeGuard([this] { scope_.setLanguage(QStringLiteral("en")); });
+    const QString version = l10n().storeBuildVersionNumber(QStringLiteral("1.0.0"), 1);
+    const QString line = namedLine(l10n(), name, version);
+    QCOMPARE(line.isRightToLeft(), language == QLatin1String("ar"));
+    QVERIFY(line.contains(name));
+    QVERIFY(line.endsWith(QStringLiteral(" · ") + version));
   }
 };
 

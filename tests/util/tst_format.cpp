@@ -151,6 +151,25 @@ class TestFormat : public QObject {
     QCOMPARE(tavro::formatPercent(42, locale), percent);
   }
 
+  // Without the mark, "10 / 30" inside Arabic text shows as "30 / 10".
+  void formatCounter_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<qint64>("count");
+    QTest::addColumn<qint64>("max");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("en") << "en" << qint64(10) << qint64(30) << QStringLiteral("\u200E10 / 30");
+    QTest::newRow("en grouped") << "en" << qint64(1234) << qint64(4000) << QStringLiteral("\u200E1,234 / 4,000");
+    QTest::newRow("ar") << "ar" << qint64(10) << qint64(30) << QStringLiteral("\u200E10 / 30");
+    QTest::newRow("de grouped") << "de" << qint64(0) << qint64(4000) << QStringLiteral("\u200E0 / 4.000");
+  }
+  void formatCounter() {
+    QFETCH(QString, locale);
+    QFETCH(qint64, count);
+    QFETCH(qint64, max);
+    QFETCH(QString, expected);
+    QCOMPARE(tavro::formatCounter(count, max, locale), expected);
+  }
+
   void arabicNumbersUsePlainDigits() {
     const QString count = tavro::formatCount(12345, QStringLiteral("ar"));
     for (const QChar c : count) QVERIFY2(!(c.unicode() >= 0x0660 && c.unicode() <= 0x0669), qPrintable(count));

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "demo/content_store.h"
+#include "demo/store_builds.h"
 #include "fake_service.h"
 
 namespace {
@@ -25,6 +26,9 @@ int main(int argc, char* argv[]) {
   service.installService();
   // Sample content in the language of the person's interface.
   service.state().slot<tavro::fake::ContentStore>().seedLanguage.clear();
+  // A failed build on demand, to reach its screen by hand: the step it stops at.
+  if (const char* step = std::getenv("TAVRO_FAKE_BUILD_FAIL_AT"); step && *step)
+    service.state().slot<tavro::fake::StoreBuildDemo>().failAtStep = step;
   if (!service.start(port)) {
     std::fprintf(stderr, "tavro-fake-service: cannot listen on 127.0.0.1:%d\n", port);
     return 1;

@@ -106,7 +106,7 @@ Rectangle {
                 KeyNavigation.tab: titleField
                 onTextChanged: if (length > 4000) remove(4000, length)
             }
-            Text { Layout.alignment: Qt.AlignRight; text: promptField.length + " / 4000"; font: Theme.uiFont(11); color: Theme.inkMuted }
+            Text { Layout.alignment: Qt.AlignRight; text: (L10n.language, L10n.counter(promptField.length, 4000)); font: Theme.uiFont(11); color: Theme.inkMuted }
 
             Text { text: editor.l10n.automationFieldTitle; textFormat: Text.PlainText; font: Theme.uiFont(13, 500); color: Theme.ink }
             TextField {

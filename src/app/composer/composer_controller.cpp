@@ -178,7 +178,7 @@ ComposerController::View ComposerController::compute() const {
   const QString language = l10n.localeName();
   const QString count = formatCount(length, language);
   const QString max = formatCount(limit, language);
-  view.counterText = count + QStringLiteral(" / ") + max;
+  view.counterText = formatCounter(length, limit, language);
   view.counterOver = length > limit;
   view.counterLabel = l10n.charCountSemantics(count, max);
 

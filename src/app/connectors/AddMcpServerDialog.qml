@@ -67,7 +67,7 @@ AppDialog {
             }
             Text {
                 Layout.alignment: Qt.AlignRight
-                text: nameField.length + "/60"
+                text: (L10n.language, L10n.counter(nameField.length, 60))
                 textFormat: Text.PlainText
                 font: Theme.uiFont(11.5)
                 color: Theme.inkMuted

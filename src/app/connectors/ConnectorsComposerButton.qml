@@ -48,8 +48,9 @@ AbstractButton {
             spacing: 6
             TavroIcon { anchors.verticalCenter: parent.verticalCenter; name: "server"; size: 14; color: Theme.ink }
             Label {
+                objectName: "connecteursComposer-nombre"
                 anchors.verticalCenter: parent.verticalCenter
-                text: Number(button.count).toLocaleString(Qt.locale(), "f", 0)
+                text: (L10n.language, L10n.count(button.count))
                 font: Theme.uiFont(13, Font.Medium)
                 color: Theme.ink
             }

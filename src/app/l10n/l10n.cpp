@@ -4,6 +4,7 @@
 #include <QLocale>
 
 #include "l10n/languages.h"
+#include "util/format.h"
 
 namespace tavro {
 namespace {
@@ -50,5 +51,9 @@ const AppLocalizations& AppLocalizations::of() {
   if (!installed) qFatal("AppLocalizations::of: no catalog scope; start-up makes one (tavro::L10n)");
   return *installed->l10n();
 }
+
+QString L10n::counter(qint64 count, qint64 max) const { return formatCounter(count, max, language()); }
+
+QString L10n::count(qint64 value) const { return formatCount(value, language()); }
 
 }  // namespace tavro

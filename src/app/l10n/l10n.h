@@ -45,6 +45,11 @@ class L10n : public QObject {
   /// error (see lookupAppLocalizations). Catalogs handed out earlier stay valid.
   void setLanguage(const QString& language);
 
+  /// A length counter in the language in force, "1,234 / 4,000" (see formatCounter).
+  Q_INVOKABLE QString counter(qint64 count, qint64 max) const;
+  /// A count in the language in force, grouped, in the catalog's digits (see formatCount).
+  Q_INVOKABLE QString count(qint64 value) const;
+
  signals:
   void languageChanged();
 

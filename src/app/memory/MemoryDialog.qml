@@ -44,7 +44,7 @@ AppDialog {
         Text {
             objectName: "souvenir-compteur"
             Layout.alignment: Qt.AlignRight
-            text: field.length + " / " + dialog.maxLength
+            text: (L10n.language, L10n.counter(field.length, dialog.maxLength))
             font: Theme.uiFont(11)
             color: Theme.inkMuted
         }

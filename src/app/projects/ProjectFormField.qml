@@ -83,7 +83,7 @@ ColumnLayout {
         Item { Layout.fillWidth: true; visible: field.errorText === "" }
         Text {
             objectName: field.key + "-compteur"
-            text: field.text.length + " / " + field.cap
+            text: (L10n.language, L10n.counter(field.text.length, field.cap))
             textFormat: Text.PlainText
             font: Theme.uiFont(11.5)
             color: Theme.inkMuted

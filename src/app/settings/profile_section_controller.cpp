@@ -74,7 +74,7 @@ QString ProfileSectionController::displayNameHint() const {
 
 QString ProfileSectionController::counter() const {
   const QString language = L10n::instance() ? L10n::instance()->language() : QStringLiteral("en");
-  return formatCount(preferences_.size(), language) + QStringLiteral(" / ") + formatCount(kPreferencesMax, language);
+  return formatCounter(preferences_.size(), kPreferencesMax, language);
 }
 
 QMap<QString, QString> ProfileSectionController::values() const {

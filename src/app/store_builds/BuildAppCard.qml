@@ -33,7 +33,10 @@ AbstractButton {
 
     RowLayout {
         id: body
-        anchors.fill: parent
+        // Top-anchored: the card's height follows the body, never the reverse.
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
         anchors.margins: 16
         spacing: 12
         AppIconView {

@@ -32,18 +32,30 @@ Rectangle {
             onClicked: log.expanded = !log.expanded
             background: FocusRing { radius: 8 }
             contentItem: Item {}
-            RowLayout {
+            // The title block at the start, the chevron at the end edge.
+            Item {
                 id: head
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
+                implicitHeight: Math.max(titles.implicitHeight, chevron.height)
                 ColumnLayout {
-                    Layout.fillWidth: true
+                    id: titles
+                    anchors.left: parent.left
+                    anchors.right: chevron.left
+                    anchors.rightMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
                     spacing: 2
-                    Text { text: log.l10n.storeBuildLog; textFormat: Text.PlainText; font: Theme.displayFont(16); color: Theme.ink }
-                    Text { objectName: "journal-compte"; text: log.progress ? log.progress.logCount : ""; textFormat: Text.PlainText; font: Theme.uiFont(13); color: Theme.inkMuted }
+                    Text { Layout.fillWidth: true; text: log.l10n.storeBuildLog; textFormat: Text.PlainText; horizontalAlignment: Text.AlignLeft; font: Theme.displayFont(16); color: Theme.ink }
+                    Text { objectName: "journal-compte"; Layout.fillWidth: true; text: log.progress ? log.progress.logCount : ""; textFormat: Text.PlainText; horizontalAlignment: Text.AlignLeft; font: Theme.uiFont(13); color: Theme.inkMuted }
                 }
-                TavroIcon { name: "chevronDown"; size: 18; color: Theme.inkMuted; rotation: log.expanded ? 180 : 0 }
+                TavroIcon {
+                    id: chevron
+                    objectName: "journal-chevron"
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "chevronDown"; size: 18; color: Theme.inkMuted; rotation: log.expanded ? 180 : 0
+                }
             }
         }
         Text {
@@ -68,6 +80,8 @@ Rectangle {
                 clip: true
                 cacheBuffer: 400
                 model: log.progress ? log.progress.events : null
+                // A log reads left to right in every language, time first,
+                // whether the line is the service's or the build machine's.
                 delegate: RowLayout {
                     required property string time
                     required property string message
@@ -75,13 +89,15 @@ Rectangle {
                     required property bool runner
                     width: ListView.view.width
                     spacing: 8
+                    LayoutMirroring.enabled: false
+                    LayoutMirroring.childrenInherit: true
                     Text { visible: parent.time !== ""; text: parent.time; textFormat: Text.PlainText; font: Theme.monoFont(12); color: Theme.inkMuted; Layout.alignment: Qt.AlignTop }
                     Text {
+                        objectName: "journal-ligne"
                         Layout.fillWidth: true
                         text: parent.message
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
-                        LayoutMirroring.enabled: parent.runner ? false : parent.LayoutMirroring.enabled
                         horizontalAlignment: Text.AlignLeft
                         font: parent.runner ? Theme.monoFont(12) : Theme.uiFont(13)
                         color: parent.level === "error" ? Theme.danger : parent.level === "warning" ? Theme.warm : Theme.ink

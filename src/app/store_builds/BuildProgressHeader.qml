@@ -66,12 +66,14 @@ Rectangle {
                     spacing: 8
                     Text {
                         objectName: "titre-suivi"
-                        width: Math.min(implicitWidth, parent.width)
+                        // Measured apart: a wrapping text's own implicit width follows its width.
+                        width: Math.min(Math.ceil(titleMetrics.advanceWidth) + 1, parent.width)
                         text: header.progress ? header.progress.headline : ""
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font: Theme.displayFont(20)
                         color: Theme.ink
+                        TextMetrics { id: titleMetrics; font: parent.font; text: parent.text }
                     }
                     BuildStatusChip { status: header.status; partial: header.progress ? header.progress.partial : false }
                 }

@@ -93,7 +93,7 @@ ColumnLayout {
         Text {
             objectName: field.key + "-compteur"
             visible: field.limit > 0
-            text: field.counted + " / " + field.limit
+            text: (L10n.language, L10n.counter(field.counted, field.limit))
             textFormat: Text.PlainText
             font: Theme.uiFont(12.5)
             color: field.counted > field.limit ? Theme.danger : Theme.inkMuted

@@ -345,7 +345,7 @@ QVariantList BuildAppWizardController::accountChoices(const QString& storeKey) c
                            : account.status == AccountStatus::invalid ? l10n.storeBuildAccountInvalid()
                                                                       : l10n.storeBuildAccountUnchecked();
     const QString name = account.label.isEmpty() ? account.id : account.label;
-    list.append(QVariantMap{{QStringLiteral("id"), account.id}, {QStringLiteral("text"), name + QStringLiteral(" · ") + status}});
+    list.append(QVariantMap{{QStringLiteral("id"), account.id}, {QStringLiteral("text"), storebuild::namedLine(l10n, name, status)}});
   }
   return list;
 }

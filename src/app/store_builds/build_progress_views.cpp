@@ -345,7 +345,7 @@ QString BuildProgressScreenController::title() const {
   const StoreBuild& shown = build();
   const QString version =
       bpvCatalog().storeBuildVersionNumber(shown.versionName, shown.buildNumber.value_or(0));
-  return app_ ? app_->name + QStringLiteral(" · ") + version : version;
+  return app_ ? storebuild::namedLine(bpvCatalog(), app_->name, version) : version;
 }
 
 QString BuildProgressScreenController::status() const { return keyOf(build().status); }

@@ -1,5 +1,7 @@
 #include "store_builds/store_build_texts.h"
 
+#include <QLocale>
+
 #include "api/api_exception.h"
 #include "creation/creation_texts.h"
 #include "l10n/app_localizations.h"
@@ -251,5 +253,12 @@ std::optional<QString> checklistActionLabel(const AppLocalizations& l10n, const 
 QString buildDurationText(const AppLocalizations& l10n, qint64 ms) { return formatBuildDuration(l10n, ms); }
 
 QString stackLabel(const AppLocalizations& l10n, const QString& stack) { return l10n.creationStack(stack); }
+
+QString namedLine(const AppLocalizations& l10n, const QString& name, const QString& detail) {
+  const bool rightToLeft = QLocale(l10n.localeName()).textDirection() == Qt::RightToLeft;
+  QString line(QChar(rightToLeft ? 0x200F : 0x200E));
+  line += QChar(0x2068) + name + QChar(0x2069) + QStringLiteral(" · ") + detail;
+  return line;
+}
 
 }  // namespace tavro::storebuild

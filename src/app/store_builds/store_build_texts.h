@@ -50,6 +50,10 @@ std::optional<QString> checklistHint(const AppLocalizations& l10n, const Checkli
 std::optional<QString> checklistActionLabel(const AppLocalizations& l10n, const QString& action);
 QString buildDurationText(const AppLocalizations& l10n, qint64 ms);
 QString stackLabel(const AppLocalizations& l10n, const QString& stack);
+/// "<name> · <detail>" whose line runs in the interface's direction whatever
+/// script the user's name is written in: the name is isolated and the line
+/// opens with the interface's direction mark.
+QString namedLine(const AppLocalizations& l10n, const QString& name, const QString& detail);
 
 }  // namespace storebuild
 

@@ -119,6 +119,10 @@ QString formatCount(qint64 value, const QString& localeName) {
   return formatNumber(format, status, static_cast<double>(value), QString::number(value));
 }
 
+QString formatCounter(qint64 count, qint64 max, const QString& localeName) {
+  return QChar(0x200E) + formatCount(count, localeName) + QStringLiteral(" / ") + formatCount(max, localeName);
+}
+
 QString formatDecimal(double value, int fractionDigits, const QString& localeName) {
   UErrorCode status = U_ZERO_ERROR;
   icu::NumberFormat* format = icu::NumberFormat::createInstance(icuLocale(localeName), status);
