@@ -129,7 +129,8 @@ class TestSettingsWindow : public tavro::test::ScreenTest {
     QQuickItem* item = s.item(target);
     QVERIFY(flickable && item);
     const auto top = [&] { return item->mapToItem(flickable, QPointF(0, 0)).y(); };
-    QVERIFY2(top() + item->height() > flickable->height(), "the row starts out of sight");
+    // The rows above it may still be arriving: wait until the page has pushed it below.
+    QTRY_VERIFY2(top() + item->height() > flickable->height(), "the row starts out of sight");
     item->forceActiveFocus(Qt::TabFocusReason);
     QTRY_VERIFY(top() >= 0 && top() + item->height() <= flickable->height());
   }
