@@ -131,6 +131,8 @@ class TestSettingsWindow : public tavro::test::ScreenTest {
     const auto top = [&] { return item->mapToItem(flickable, QPointF(0, 0)).y(); };
     // The rows above it may still be arriving: wait until the page has pushed it below.
     QTRY_VERIFY2(top() + item->height() > flickable->height(), "the row starts out of sight");
+    // The focus follows a key, as Tab's does.
+    QTest::keyClick(s.window.get(), Qt::Key_Shift);
     item->forceActiveFocus(Qt::TabFocusReason);
     QTRY_VERIFY(top() >= 0 && top() + item->height() <= flickable->height());
   }

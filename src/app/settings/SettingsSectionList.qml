@@ -22,7 +22,7 @@ Flickable {
     contentHeight: column.implicitHeight + 32
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar {}
-    FocusReveal { flickable: list }
+    FocusInView { flickable: list }
 
     ColumnLayout {
         id: column

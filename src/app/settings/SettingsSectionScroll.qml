@@ -19,7 +19,7 @@ Flickable {
     contentHeight: column.implicitHeight + 48
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar {}
-    FocusReveal { flickable: scroll }
+    FocusInView { flickable: scroll }
 
     ColumnLayout {
         id: column
