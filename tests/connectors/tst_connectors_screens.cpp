@@ -127,6 +127,32 @@ class TestConnectorsScreens : public ScreenTest {
     s.shoot(app_->locale, QStringLiteral("connectors-page"));
   }
 
+  // The focused Add turns busy (disabled) while the person signs in to the
+  // server: the keys stay with the settings window, so Escape still closes it.
+  void escapeClosesTheWindowWhileAddIsBusy() {
+    SettingsScreen s(1100, 900);
+    TestBrowser browser;
+    browser.idle = true;
+    QVERIFY(s.push(QStringLiteral("connectors")));
+    QTRY_VERIFY(s.visible(QStringLiteral("connecteur-gmail")));
+    QQuickItem* add = s.any(QStringLiteral("mcp-ajouter"));
+    add->forceActiveFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(add->hasActiveFocus());
+    QTest::keyClick(s.window.get(), Qt::Key_Space);
+    QTRY_VERIFY(s.popupOpen(QStringLiteral("dialogue-ajout-mcp")));
+    type(s, "mcp-nom", QStringLiteral("Team tools"));
+    type(s, "mcp-adresse", QStringLiteral("https://tools.example/mcp"));
+    QVERIFY(s.press(QStringLiteral("mcp-ajouter-valider")));
+    QTRY_VERIFY(!s.popupOpen(QStringLiteral("dialogue-ajout-mcp")));
+    QTRY_COMPARE(browser.opened(), 1);
+    QTRY_VERIFY(!add->isEnabled());
+    QTRY_VERIFY(s.window->activeFocusItem() &&
+                (s.window->activeFocusItem() == s.settings || s.settings->isAncestorOf(s.window->activeFocusItem())));
+    QTest::keyClick(s.window.get(), Qt::Key_Escape);
+    QTRY_VERIFY(!s.open());
+    PlatformConnectorAuth::cancelWaits();
+  }
+
   void declineSendsNoEdits() {
     SettingsScreen s(900, 700);
     ConnectorActionCardsController c;
