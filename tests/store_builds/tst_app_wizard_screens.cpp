@@ -6,6 +6,8 @@
 // copy values.
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "demo/store_builds.h"
@@ -19,6 +21,7 @@
 #include "support/qml_window.h"
 #include "support/screen_fixture.h"
 #include "support/screen_test.h"
+#include "theme/theme_controller.h"
 
 using namespace tavro;
 using namespace tavro::storebuild;
@@ -53,6 +56,17 @@ class AwsPicker {
   BuildFilePicker saved_;
 };
 
+// The store-app guide of the wizard on top, opened for the demo's app 7.
+QObject* awsOpenGuide(QQuickItem* page) {
+  QObject* sheet = nullptr;
+  for (QObject* child : page->findChildren<QObject*>())
+    if (QByteArray(child->metaObject()->className()).startsWith("CreateStoreAppSheet")) sheet = child;
+  if (sheet)
+    QMetaObject::invokeMethod(sheet, "openFor", Q_ARG(QVariant, QStringLiteral("7")),
+                              Q_ARG(QVariant, QStringLiteral("google")), Q_ARG(QVariant, QVariant()));
+  return sheet;
+}
+
 struct AwsFixture {
   fake::FakeService svc;
   std::unique_ptr<test::TestClient> client;
@@ -83,6 +97,12 @@ struct AwsFixture {
   }
   bool click(const QString& name) { return test::clickItem(w->window->contentItem(), name); }
   BuildAppWizardController* wizard() const { return top()->property("wizard").value<BuildAppWizardController*>(); }
+  /// Also among the popups.
+  QQuickItem* anyItem(const QString& name) const {
+    for (QQuickItem* child : w->window->findChildren<QQuickItem*>())
+      if (child->objectName() == name && child->isVisible() && child->width() > 0) return child;
+    return nullptr;
+  }
   QQuickItem* pushWizard(const QVariantMap& properties) {
     QMetaObject::invokeMethod(pages(), "pushAppWizard", Q_ARG(QVariant, properties), Q_ARG(QVariant, QVariant()));
     return top();
@@ -101,6 +121,8 @@ class TestAppWizardScreens : public tavro::test::ScreenTest {
   TestAppWizardScreens() : ScreenTest(QStringLiteral("en"), Motion::Still) {}
 
  private slots:
+  void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("Polish loop|Binding loop"))); }
+
   void theRailShowsFrom900_data() {
     QTest::addColumn<int>("width");
     QTest::addColumn<bool>("rail");
@@ -231,6 +253,44 @@ class TestAppWizardScreens : public tavro::test::ScreenTest {
     QTRY_COMPARE(f.top(), appPage);
   }
 
+  // The guide's text and value rows keep a margin inside the dialog and the
+  // bottom sheet, and the key section's choices keep theirs around the icon.
+  void theGuideAndTheKeyChoicesKeepTheirMargins_data() {
+    QTest::addColumn<int>("width");
+    QTest::newRow("dialog") << 1000;
+    QTest::newRow("bottom sheet") << 600;
+  }
+  void theGuideAndTheKeyChoicesKeepTheirMargins() {
+    QFETCH(int, width);
+    AwsFixture f(width, 900);
+    f.pushWizard({{"appId", "7"}});
+    QTRY_VERIFY(f.wizard()->ready());
+    QVERIFY(awsOpenGuide(f.top()));
+    QQuickItem* column = nullptr;
+    QTRY_VERIFY((column = f.anyItem(QStringLiteral("creer-app-google"))) != nullptr);
+    QQuickItem* frame = column->parentItem();
+    while (frame && !frame->inherits("QQuickPopupItem")) frame = frame->parentItem();
+    QVERIFY(frame);
+    QTRY_VERIFY(f.anyItem(QStringLiteral("valeur")));
+    for (QQuickItem* inside : {column, f.anyItem(QStringLiteral("valeur"))}) {
+      const QRectF box = inside->mapRectToItem(frame, QRectF(0, 0, inside->width(), inside->height()));
+      QVERIFY2(box.left() >= 16 && box.right() <= frame->width() - 16,
+               qPrintable(QStringLiteral("%1 from %2 to %3 in %4").arg(inside->objectName()).arg(box.left()).arg(box.right()).arg(frame->width())));
+    }
+
+    AwsFixture keys(width, 900);
+    keys.pushWizard({{"initialName", "Maze"}});
+    BuildAppWizardController* wizard = keys.wizard();
+    QTRY_VERIFY(wizard->ready());
+    for (int i = 0; i < 4; ++i) QVERIFY(test::finish(wizard->next()).value);
+    QTRY_VERIFY(keys.shown("creer-cle"));
+    QQuickItem* choice = keys.item(QStringLiteral("creer-cle"));
+    QQuickItem* content = choice->property("contentItem").value<QQuickItem*>();
+    QVERIFY(content);
+    const QRectF inner = content->mapRectToItem(choice, QRectF(0, 0, content->width(), content->height()));
+    QVERIFY(inner.left() >= 12 && inner.top() >= 12 && inner.right() <= choice->width() - 12);
+  }
+
   void theStoreAppGuideHasTheValuesToCopy() {
     AwsFixture f;
     ChecklistActionsController guide;
@@ -240,6 +300,45 @@ class TestAppWizardScreens : public tavro::test::ScreenTest {
     QCOMPARE(values.value("language").toString(), QStringLiteral("Français"));
     QCOMPARE(values.value("identifier").toString(), QStringLiteral("com.cafecreme.app"));
     QCOMPARE(guide.storeAppGuide(QStringLiteral("7"), QStringLiteral("apple")).value("identifier").toString(), QString());
+  }
+
+  // Pictures of the look step, the key section and the store-app guide in
+  // both themes and both directions, when TAVRO_SCREENSHOT_DIR is set.
+  void screenshots() {
+    if (qEnvironmentVariable("TAVRO_SCREENSHOT_DIR").isEmpty()) QSKIP("TAVRO_SCREENSHOT_DIR not set");
+    auto save = [](AwsFixture& f, const char* base, const QString& mode, const QString& language) {
+      QTest::qWait(300);
+      QVERIFY(f.w->window->grabWindow().save(test::screenshotPath(QString::fromLatin1(base), mode, language)));
+    };
+    const auto restore = qScopeGuard([this] {
+      app_->locale.select(QStringLiteral("en"));
+      ThemeController::instance()->setMode(QStringLiteral("light"));
+    });
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("ar")})
+      for (const QString& mode : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        app_->locale.select(language);
+        ThemeController::instance()->setMode(mode);
+        {
+          AwsFixture f(1000, 900);
+          f.pushWizard({{"initialName", QStringLiteral("Café Crème")}});
+          BuildAppWizardController* wizard = f.wizard();
+          QTRY_VERIFY(wizard->ready());
+          QVERIFY(test::finish(wizard->next()).value);
+          QTRY_VERIFY(f.shown("etape-look"));
+          save(f, "wizard-look", mode, language);
+          for (int i = 0; i < 3; ++i) QVERIFY(test::finish(wizard->next()).value);
+          QTRY_VERIFY(f.shown("cle-absente"));
+          save(f, "wizard-key", mode, language);
+        }
+        {
+          AwsFixture f(1000, 900);
+          f.pushWizard({{"appId", "7"}});
+          QTRY_VERIFY(f.wizard()->ready());
+          QVERIFY(awsOpenGuide(f.top()));
+          QTRY_VERIFY(f.anyItem(QStringLiteral("creer-app-fait")));
+          save(f, "create-store-app", mode, language);
+        }
+      }
   }
 };
 

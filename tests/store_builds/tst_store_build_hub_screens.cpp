@@ -5,6 +5,7 @@
 // when it may, a refusal's blocking checks, a finished build read once,
 // polling stopped under the wizard, and a declined cancel. With
 // TAVRO_SCREENSHOT_DIR set (under Xvfb), pictures of each screen.
+#include <QDateTime>
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <QQuickWindow>
@@ -354,6 +355,11 @@ class TestStoreBuildHubScreens : public tavro::test::ScreenTest {
     QMetaObject::invokeMethod(f.pages(), "pushProgress", Q_ARG(QVariant, QStringLiteral("1")), Q_ARG(QVariant, QStringLiteral("b1")));
     QTRY_VERIFY(f.shown("relancer"));
     QCOMPARE(f.top()->property("title").toString().isRightToLeft(), language == QLatin1String("ar"));
+    // The short headline stays on one line beside its chip.
+    QQuickItem* headline = f.item(QStringLiteral("titre-suivi"));
+    QVERIFY(headline);
+    QTRY_COMPARE(headline->property("lineCount").toInt(), 1);
+    QVERIFY(headline->width() >= headline->property("contentWidth").toReal());
     QVERIFY(f.click("journal-entete"));
     QTRY_VERIFY(f.shown("journal-lignes"));
     QQuickItem* card = f.item(QStringLiteral("journal"));
@@ -438,7 +444,9 @@ class TestStoreBuildHubScreens : public tavro::test::ScreenTest {
     const fake::Json running = {{"id", "b3"}, {"app_id", 1}, {"status", "running"}, {"step", "building_android"},
                                 {"progress", 40}, {"version_name", "1.4.0"}, {"build_number", 12},
                                 {"targets", {"android_aab", "android_apk"}}, {"publish", {{"google", true}}},
-                                {"queued_at", "2026-03-04T10:00:00Z"}, {"started_at", "2026-03-04T10:00:05Z"}};
+                                {"queued_at", "2026-03-04T10:00:00Z"},
+                                // Started a few minutes before the picture.
+                                {"started_at", QDateTime::currentDateTimeUtc().addSecs(-200).toString(Qt::ISODate).toStdString()}};
     const fake::Json events = fake::Json::array({{{"level", "info"}, {"message", "Preparing the project"}, {"created_at", "2026-03-04T10:00:06Z"}},
                                                  {{"level", "info"}, {"message", "gradle bundleRelease"}, {"source", "runner"}, {"created_at", "2026-03-04T10:00:40Z"}}});
     for (const QString& language : {QStringLiteral("en"), QStringLiteral("ar")})

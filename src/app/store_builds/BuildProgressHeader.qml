@@ -65,6 +65,7 @@ Rectangle {
                     Layout.fillWidth: true
                     spacing: 8
                     Text {
+                        id: headline
                         objectName: "titre-suivi"
                         // Measured apart: a wrapping text's own implicit width follows its width.
                         width: Math.min(Math.ceil(titleMetrics.advanceWidth) + 1, parent.width)
@@ -73,7 +74,8 @@ Rectangle {
                         wrapMode: Text.Wrap
                         font: Theme.displayFont(20)
                         color: Theme.ink
-                        TextMetrics { id: titleMetrics; font: parent.font; text: parent.text }
+                        // By id: inside a metrics object, `parent` is not the text.
+                        TextMetrics { id: titleMetrics; font: headline.font; text: headline.text }
                     }
                     BuildStatusChip { status: header.status; partial: header.progress ? header.progress.partial : false }
                 }

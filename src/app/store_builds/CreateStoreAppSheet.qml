@@ -25,15 +25,17 @@ BuildAdaptiveSheet {
 
     Flickable {
         width: parent ? parent.width : implicitWidth
-        implicitHeight: Math.min(column.implicitHeight, 640)
-        contentHeight: column.implicitHeight
+        implicitHeight: Math.min(column.implicitHeight + 48, 640)
+        contentHeight: column.implicitHeight + 48
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
         ColumnLayout {
             id: column
             objectName: "creer-app-" + sheet.storeKey
-            width: parent.width
+            x: 24
+            y: 24
+            width: parent.width - 48
             spacing: 14
             RowLayout {
                 Layout.fillWidth: true

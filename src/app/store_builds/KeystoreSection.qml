@@ -100,7 +100,11 @@ Column {
                 objectName: modelData.key
                 width: parent.width
                 enabled: !keyState.busy
-                implicitHeight: choiceRow.implicitHeight + 28
+                topPadding: 14
+                bottomPadding: 14
+                leftPadding: 16
+                rightPadding: 16
+                implicitHeight: choiceRow.implicitHeight + topPadding + bottomPadding
                 Accessible.name: modelData.title
                 Accessible.description: modelData.body
                 onClicked: modelData.recommended ? keyState.requestGenerate(false) : importSheet.openFor(false)
