@@ -299,6 +299,25 @@ class TestSidebar : public tavro::test::ScreenTest {
     QVERIFY(!f.popupShown(QStringLiteral("menuUtilisateur")));
   }
 
+  // The whole profile button takes a click, the more glyph at its end too.
+  void theProfileButtonTakesAClickAcrossItsWidth_data() {
+    QTest::addColumn<double>("along");
+    QTest::newRow("avatar") << 0.1;
+    QTest::newRow("middle") << 0.6;
+    QTest::newRow("more glyph") << 0.92;
+    QTest::newRow("end") << 0.98;
+  }
+  void theProfileButtonTakesAClickAcrossItsWidth() {
+    QFETCH(double, along);
+    SidebarScreen f(1280);
+    QTRY_VERIFY(f.shown(QStringLiteral("sidebarDocked")));
+    QQuickItem* profile = f.in(QStringLiteral("sidebarDocked"), QStringLiteral("profil"));
+    QVERIFY(visibleOnScreen(profile));
+    const QPointF at = profile->mapToScene(QPointF(profile->width() * along, profile->height() / 2));
+    QTest::mouseClick(f.window.get(), Qt::LeftButton, {}, at.toPoint());
+    QTRY_VERIFY(f.popupShown(QStringLiteral("menuUtilisateur")));
+  }
+
   void theDrawerClosesWhenAConversationOpens() {
     SidebarScreen f(800);
     QVERIFY(!f.shown(QStringLiteral("sidebarDocked")));

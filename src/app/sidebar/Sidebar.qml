@@ -86,6 +86,10 @@ Rectangle {
             Layout.preferredHeight: Math.min(panel.implicitHeight, sidebar.height * 0.6)
             contentWidth: availableWidth
             clip: true
+            // An idle bar is transparent but still takes the pointer over the
+            // profile button's end: it exists only when the panel scrolls.
+            ScrollBar.vertical.policy: panel.implicitHeight > panelScroll.availableHeight + 1
+                                       ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff
 
             AccountPanel {
                 id: panel
