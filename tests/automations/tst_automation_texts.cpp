@@ -1,5 +1,7 @@
 // How schedules, moments, last runs and reply cards are worded, in English
 // and in another language.
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "automations/automation_card_list_model.h"
@@ -119,6 +121,14 @@ class TestAutomationTexts : public QObject {
     QCOMPARE(at(2, AutomationCardListModel::IdRole), QStringLiteral("a"));
     QCOMPARE(at(2, AutomationCardListModel::TitleRole), QStringLiteral("A2"));
     QCOMPARE(at(2, AutomationCardListModel::HeadlineRole), QStringLiteral("Task scheduled"));
+
+    // A shown card follows a change of language.
+    QSignalSpy changed(&cards, &QAbstractItemModel::dataChanged);
+    l10n_->setLanguage(QStringLiteral("fr"));
+    const auto restore = qScopeGuard([this] { l10n_->setLanguage(QStringLiteral("en")); });
+    QVERIFY(!changed.isEmpty());
+    QCOMPARE(at(2, AutomationCardListModel::HeadlineRole), l10n().automationCardCreated());
+    QVERIFY(at(2, AutomationCardListModel::HeadlineRole) != QStringLiteral("Task scheduled"));
   }
 };
 

@@ -2,6 +2,7 @@
 
 #include "automations/automation_texts.h"
 #include "l10n/app_localizations.h"
+#include "l10n/l10n.h"
 
 namespace tavro {
 
@@ -11,7 +12,10 @@ QString automationCardHeadline(const AutomationCard& card) {
   return card.isReminder() ? l10n.automationCardReminderCreated() : l10n.automationCardCreated();
 }
 
-AutomationCardListModel::AutomationCardListModel(QObject* parent) : RecordListModel(parent) {}
+AutomationCardListModel::AutomationCardListModel(QObject* parent) : RecordListModel(parent) {
+  if (L10n* l10n = L10n::instance())
+    connect(l10n, &L10n::languageChanged, this, [this] { rolesReread({HeadlineRole, SummaryRole, NextRunRole}); });
+}
 
 void AutomationCardListModel::setRow(MessageRow* row) {
   if (row_ == row) return;

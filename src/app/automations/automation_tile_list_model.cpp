@@ -2,10 +2,15 @@
 
 #include "automations/automation_texts.h"
 #include "l10n/app_localizations.h"
+#include "l10n/l10n.h"
 
 namespace tavro {
 
-AutomationTileListModel::AutomationTileListModel(QObject* parent) : RecordListModel(parent) {}
+AutomationTileListModel::AutomationTileListModel(QObject* parent) : RecordListModel(parent) {
+  if (L10n* l10n = L10n::instance())
+    connect(l10n, &L10n::languageChanged, this,
+            [this] { rolesReread({SummaryRole, StatusLabelRole, NextRunRole, LastRunRole}); });
+}
 
 QHash<int, QByteArray> AutomationTileListModel::roleNames() const {
   return {{IdRole, "automationId"},     {TitleRole, "title"},         {SummaryRole, "summary"},

@@ -1,11 +1,15 @@
 #include "memory/memory_tile_list_model.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/l10n.h"
 #include "util/format.h"
 
 namespace tavro {
 
-MemoryTileListModel::MemoryTileListModel(QObject* parent) : RecordListModel(parent) {}
+MemoryTileListModel::MemoryTileListModel(QObject* parent) : RecordListModel(parent) {
+  if (L10n* l10n = L10n::instance())
+    connect(l10n, &L10n::languageChanged, this, [this] { rolesReread({AddedOnRole}); });
+}
 
 QHash<int, QByteArray> MemoryTileListModel::roleNames() const {
   return {{IdRole, "memoryId"}, {ContentRole, "content"}, {AddedOnRole, "addedOn"}};
