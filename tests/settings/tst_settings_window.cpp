@@ -184,6 +184,27 @@ class TestSettingsWindow : public tavro::test::ScreenTest {
     }
   }
 
+  // In the list-alone layout, a row chosen with the pointer keeps the focus
+  // as the list slides away: the keys must stay with the window (Escape back
+  // to the list, Tab into the page).
+  void keysStayWithTheWindowAfterAPointerChoice() {
+    SettingsScreen s(700, 800);
+    QVERIFY(s.push());
+    QTRY_VERIFY(s.visible(QStringLiteral("section-appearance")));
+    QQuickItem* row = s.any(QStringLiteral("section-appearance"));
+    row->forceActiveFocus(Qt::MouseFocusReason);
+    QVERIFY(s.press(QStringLiteral("section-appearance")));
+    QTRY_COMPARE(s.item(QStringLiteral("pile-parametres"))->property("depth").toInt(), 2);
+    QTRY_VERIFY(!s.item(QStringLiteral("pile-parametres"))->property("busy").toBool());
+    QTRY_VERIFY(!row->isVisible());
+    QQuickItem* focus = s.window->activeFocusItem();
+    QVERIFY2(focus && (focus == s.settings || s.settings->isAncestorOf(focus)),
+             qPrintable(focus ? QString::fromLatin1(focus->metaObject()->className()) : QStringLiteral("none")));
+    QTest::keyClick(s.window.get(), Qt::Key_Escape);
+    QTRY_COMPARE(s.item(QStringLiteral("pile-parametres"))->property("depth").toInt(), 1);
+    QVERIFY(s.open());
+  }
+
   void pageLayoutFollowsItsWidth_data() {
     QTest::addColumn<int>("width");
     QTest::addColumn<bool>("twoPanes");

@@ -265,6 +265,39 @@ class TestStoreBuildHubScreens : public tavro::test::ScreenTest {
     QVERIFY(!body.contains("message_id"));
   }
 
+  // Started from the run sheet, the build's page takes the keys once the
+  // sheet has gone: Escape leads back to the app's page.
+  void escapeLeavesTheProgressStartedFromTheSheet() {
+    HubFixture f;
+    QTRY_VERIFY(f.shown("app-7"));
+    f.pushAppScreen(QStringLiteral("7"));
+    QTRY_VERIFY(f.shown("compiler-app"));
+    QQuickItem* appPage = f.top();
+    QVERIFY(f.openRunSheet());
+    QTRY_VERIFY(f.shown("demarrer-compilation"));
+    QQuickItem* start = f.item(QStringLiteral("demarrer-compilation"));
+    QTRY_VERIFY(start->isEnabled() && start->opacity() == 1.0);
+    // The keys start it, as a person tabbing through the sheet would.
+    start->forceActiveFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(start->hasActiveFocus());
+    QTest::keyClick(f.w->window.get(), Qt::Key_Space);
+    QTRY_VERIFY(f.top()->objectName() == QLatin1String("progression-build"));
+    QQuickItem* progress = f.top();
+    QTRY_VERIFY(!f.pages()->property("busy").toBool());
+    QTRY_VERIFY(!f.item(QStringLiteral("demarrer-compilation")));
+    QTRY_VERIFY(f.w->window->activeFocusItem() &&
+                (f.w->window->activeFocusItem() == progress || progress->isAncestorOf(f.w->window->activeFocusItem())));
+    // Tab stays on the page.
+    for (int i = 0; i < 3; ++i) {
+      QTest::keyClick(f.w->window.get(), Qt::Key_Tab);
+      QQuickItem* focus = f.w->window->activeFocusItem();
+      QVERIFY2(focus && (focus == progress || progress->isAncestorOf(focus)),
+               qPrintable(focus ? focus->objectName() + QLatin1Char(' ') + QString::fromLatin1(focus->metaObject()->className()) : QString()));
+    }
+    QTest::keyClick(f.w->window.get(), Qt::Key_Escape);
+    QTRY_COMPARE(f.top(), appPage);
+  }
+
   void startWaitsForTheQuota_data() {
     QTest::addColumn<int>("used");
     QTest::addColumn<int>("limit");
