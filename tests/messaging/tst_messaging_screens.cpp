@@ -98,6 +98,8 @@ class TestMessagingScreens : public tavro::test::ScreenTest {
     QTRY_VERIFY(s.visible(QStringLiteral("support-ticket-1041")));
     QVERIFY(s.press(QStringLiteral("support-ticket-1041")));
     QTRY_VERIFY(s.visible(QStringLiteral("support-reponse")));
+    // The row that opened it is gone: the keys start from the thread's top.
+    QTRY_VERIFY(s.any(QStringLiteral("support-retour"))->hasActiveFocus());
     QTRY_VERIFY(s.visible(QStringLiteral("support-message-1")));  // the thread arrives after its frame
     QQuickItem* reply = s.any(QStringLiteral("support-reponse"));
     reply->setProperty("text", QString(5001, u'x'));
@@ -108,6 +110,7 @@ class TestMessagingScreens : public tavro::test::ScreenTest {
     QTRY_VERIFY(s.visible(QStringLiteral("support-nouvelle")));
     QVERIFY(s.press(QStringLiteral("support-nouvelle")));
     QTRY_VERIFY(s.visible(QStringLiteral("support-objet")));
+    QTRY_VERIFY(s.any(QStringLiteral("support-objet"))->hasActiveFocus());
     s.any(QStringLiteral("support-objet"))->setProperty("text", QStringLiteral("   "));
     s.any(QStringLiteral("support-message"))->setProperty("text", QStringLiteral("Body"));
     QVERIFY(!s.any(QStringLiteral("support-envoyer"))->isEnabled());

@@ -19,11 +19,13 @@
 
 namespace tavro::test {
 
-// What the window is pushed over: the screen that opens it, with a snack bar.
+// What the window is pushed over: the screen that opens it, with a control
+// the keyboard could reach, and a snack bar.
 inline const char* const kSettingsHost =
     "property int accountScreens: 0\n"
     "  Item { id: over; objectName: \"dessous\"; anchors.fill: parent;\n"
-    "    function openAccountScreen() { root.accountScreens++ } }\n"
+    "    function openAccountScreen() { root.accountScreens++ }\n"
+    "    Item { objectName: \"derriere\"; width: 10; height: 10; activeFocusOnTab: true } }\n"
     "  SnackBar { z: 10 }";
 
 enum class Who { account, guest, noPassword };

@@ -305,6 +305,40 @@ class TestSettingsWindow : public tavro::test::ScreenTest {
     QTRY_VERIFY(!s.open());
   }
 
+  // Tab and Shift+Tab go round the window's own controls, in the dialog and
+  // in the page form alike, never on to the screen behind it.
+  void tabGoesRoundTheWindow_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    for (const auto& [width, section] : {std::pair{1200, "billing"}, std::pair{700, ""}}) {
+      QTest::addRow("%d, Tab", width) << width << QString::fromLatin1(section) << Qt::KeyboardModifiers();
+      QTest::addRow("%d, Shift+Tab", width) << width << QString::fromLatin1(section)
+                                            << Qt::KeyboardModifiers(Qt::ShiftModifier);
+    }
+  }
+  void tabGoesRoundTheWindow() {
+    QFETCH(int, width);
+    QFETCH(QString, section);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    SettingsScreen s(width, 800);
+    QVERIFY(s.push(section));
+    QTRY_VERIFY(s.item(section.isEmpty() ? QStringLiteral("liste-sections-seule") : QStringLiteral("forfait-actuel")));
+    QSet<QQuickItem*> seen;
+    QQuickItem* first = nullptr;
+    bool round = false;
+    for (int i = 0; i < 80 && !round; ++i) {
+      QTest::keyClick(s.window.get(), Qt::Key_Tab, modifiers);
+      QQuickItem* focused = s.window->activeFocusItem();
+      QVERIFY2(focused && s.settings->isAncestorOf(focused), qPrintable(QStringLiteral("step %1").arg(i)));
+      if (!first) first = focused;
+      else round = focused == first;
+      seen.insert(focused);
+    }
+    QVERIFY(round);
+    QVERIFY(seen.size() >= 5);
+  }
+
   void askedSectionIsSelectedInTheDialog() {
     SettingsScreen s(1200, 800);
     QVERIFY(s.push(QStringLiteral("billing")));

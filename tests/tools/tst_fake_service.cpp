@@ -133,6 +133,52 @@ class TestFakeService : public QObject {
     svc.stop();  // returns although a handler is still waiting
   }
 
+  // An account signed up under one of the addresses with plan data of its
+  // own names the same plan on its record, its usage and its plan data, as a
+  // guest turning into it does; any other address keeps the free plan.
+  void signedUpAccountsNameOnePlan_data() {
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<bool>("fromGuest");
+    QTest::addColumn<QString>("plan");
+    for (const char* email : {"billing-stripe@tavro.app", "billing-manual@tavro.app", "billing-google@tavro.app"}) {
+      QTest::addRow("%s", email) << QString::fromLatin1(email) << false << QStringLiteral("pro");
+      QTest::addRow("%s, from a guest", email) << QString::fromLatin1(email) << true << QStringLiteral("pro");
+    }
+    QTest::newRow("any other") << QStringLiteral("someone@tavro.app") << false << QStringLiteral("free");
+  }
+  void signedUpAccountsNameOnePlan() {
+    QFETCH(QString, email);
+    QFETCH(bool, fromGuest);
+    QFETCH(QString, plan);
+    FakeService svc;
+    svc.installService();
+    QVERIFY(svc.start());
+    QNetworkAccessManager nam;
+    QByteArray token;
+    auto call = [&](const char* method, const char* path, const QByteArray& body = {}) {
+      QNetworkRequest request(QUrl(QString::fromStdString(svc.baseUrlString() + path)));
+      request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
+      if (!token.isEmpty()) request.setRawHeader("Authorization", "Bearer " + token);
+      std::unique_ptr<QNetworkReply> reply(nam.sendCustomRequest(request, method, body));
+      QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+      if (!reply->isFinished()) finished.wait(tavro::test::waitLimit(tavro::test::kDefaultWaitMs));
+      return Json::parse(reply->readAll().toStdString(), nullptr, false);
+    };
+    if (fromGuest) token = QByteArray::fromStdString(call("POST", "/api/auth/guest", "{}").value("token", ""));
+    QCOMPARE(token.isEmpty(), !fromGuest);
+    const std::string address = email.toStdString();
+    call("POST", "/api/auth/email/start", QByteArray::fromStdString(Json{{"email", address}}.dump()));
+    const Json signedIn =
+        call("POST", "/api/auth/email/verify", QByteArray::fromStdString(Json{{"email", address}, {"code", "123456"}}.dump()));
+    token = QByteArray::fromStdString(signedIn.value("token", ""));
+    QVERIFY(!token.isEmpty());
+    const auto key = [](const Json& holder) { return QString::fromStdString(holder["plan"].value("key", "")); };
+    QCOMPARE(key(signedIn["user"]), plan);
+    QCOMPARE(key(call("GET", "/api/me")["user"]), plan);
+    QCOMPARE(key(call("GET", "/api/usage")), plan);
+    QCOMPARE(key(call("GET", "/api/billing")), plan);
+  }
+
   void healthAndHtml() {
     FakeService svc;
     QVERIFY(svc.start());

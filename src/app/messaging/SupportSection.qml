@@ -79,12 +79,15 @@ ColumnLayout {
         Note { text: page.l10n.supportEmailNote }
     }
 
-    // One thread.
+    // One thread. The button that opened it is gone: the keys start from
+    // the top of the thread.
     ColumnLayout {
         visible: !page.guest && support.showsThread
         Layout.fillWidth: true
         spacing: 12
+        onVisibleChanged: if (visible) threadBack.forceActiveFocus()
         TextButton {
+            id: threadBack
             objectName: support.showsThread ? "support-retour" : ""
             text: page.l10n.projectFilterAll
             enabled: !support.sending
@@ -129,11 +132,12 @@ ColumnLayout {
         Note { text: page.l10n.supportEmailNote }
     }
 
-    // The form for a new conversation.
+    // The form for a new conversation, ready to type its subject.
     ColumnLayout {
         visible: !page.guest && support.showsCompose
         Layout.fillWidth: true
         spacing: 8
+        onVisibleChanged: if (visible) subjectField.forceActiveFocus()
         TextButton {
             objectName: support.showsCompose ? "support-retour" : ""
             text: page.l10n.projectFilterAll
@@ -142,6 +146,7 @@ ColumnLayout {
         }
         SettingsFieldLabel { text: page.l10n.connectorActionSubject }
         TextField {
+            id: subjectField
             objectName: "support-objet"
             Layout.fillWidth: true
             text: support.subject

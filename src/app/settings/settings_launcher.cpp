@@ -1,5 +1,6 @@
 #include "settings/settings_launcher.h"
 
+#include <QKeyEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -56,6 +57,8 @@ QQuickItem* SettingsLauncher::pushSettings(QQuickItem* over, ChatController* cha
   item->setParentItem(host);
   // Keys (Escape, Tab) go to the window from the start.
   item->forceActiveFocus();
+  window_ = window;
+  window->installEventFilter(this);
   connect(item, SIGNAL(closed()), this, SLOT(close()));
   connect(item, SIGNAL(accountRequested()), this, SLOT(openAccountScreen()));
   current_ = item;
@@ -68,9 +71,35 @@ void SettingsLauncher::close() {
   if (!current_) return;
   QQuickItem* item = current_;
   current_ = nullptr;
+  if (window_) window_->removeEventFilter(this);
+  window_ = nullptr;
   item->setVisible(false);
   item->deleteLater();
   emit currentChanged();
+}
+
+// The window sits among the main window's items, so Tab would walk on into
+// the screen behind it: the steps go round its own controls instead. Keys in
+// the popups above it are theirs.
+bool SettingsLauncher::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress || watched != window_ || !current_) return false;
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if ((key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) ||
+      (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+    return false;
+  QQuickItem* from = window_->activeFocusItem();
+  const auto inside = [this](QQuickItem* item) { return item == current_ || current_->isAncestorOf(item); };
+  // A text area keeps its Tab.
+  if (!from || !inside(from) || from->inherits("QQuickTextEdit")) return false;
+  const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+  QQuickItem* next = from->nextItemInFocusChain(forward);
+  // Every item of the chain is visited at most once.
+  for (QQuickItem* start = next; next && !inside(next);) {
+    next = next->nextItemInFocusChain(forward);
+    if (next == start) next = nullptr;
+  }
+  if (next) next->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  return true;
 }
 
 void SettingsLauncher::openAccountScreen() {

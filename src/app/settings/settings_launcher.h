@@ -10,6 +10,7 @@
 class QQmlEngine;
 class QJSEngine;
 class QQuickItem;
+class QQuickWindow;
 
 namespace tavro {
 
@@ -47,9 +48,13 @@ class SettingsLauncher : public QObject {
  signals:
   void currentChanged();
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   QPointer<QQuickItem> current_;
   QPointer<QQuickItem> over_;
+  QPointer<QQuickWindow> window_;
 };
 
 }  // namespace tavro

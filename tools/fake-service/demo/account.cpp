@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 
+#include "demo/billing.h"
 #include "demo/connectors.h"
 #include "demo_accounts.h"
 #include "fake_service.h"
@@ -29,6 +30,16 @@ Handler forAccount(FakeService& svc, AccountHandler handler) {
 
 Response userAnswer(const DemoAccounts& a, const std::string& id) {
   return Response::json({{"user", a.accounts.at(id).user}});
+}
+
+// The usage answer is shared by the demo's accounts; one signed up under an
+// address with plan data of its own names its own plan there too.
+Json usageOf(const DemoAccounts& a, const std::string& id) {
+  Json usage = a.usage;
+  const Json& user = a.accounts.at(id).user;
+  const Json email = user.value("email", Json());
+  if (email.is_string() && demoPlanOfAddress(email.get<std::string>())) usage["plan"] = user.value("plan", Json());
+  return usage;
 }
 
 bool oneOf(const Json& value, std::initializer_list<const char*> keys) {
@@ -150,12 +161,12 @@ TAVRO_FAKE_MODULE(account) {
                      return n ? Response::noContent() : Response::error(404, "not_found", "No such device.");
                    }));
 
-  svc.serviceRoute("GET", "/api/usage", forAccount(svc, [](DemoAccounts& a, const std::string&, const Request&) {
-                     return Response::json(a.usage);
+  svc.serviceRoute("GET", "/api/usage", forAccount(svc, [](DemoAccounts& a, const std::string& id, const Request&) {
+                     return Response::json(usageOf(a, id));
                    }));
 
   svc.serviceRoute("POST", "/api/usage/resets/([^/]+)/use",
-                   forAccount(svc, [](DemoAccounts& a, const std::string&, const Request& r) {
+                   forAccount(svc, [](DemoAccounts& a, const std::string& id, const Request& r) {
                      Json kept = Json::array();
                      bool used = false;
                      for (const Json& reset : a.usage.value("resets", Json::array())) {
@@ -169,7 +180,7 @@ TAVRO_FAKE_MODULE(account) {
                      for (const char* period : {"window", "week", "complex_week"})
                        if (a.usage.contains(period) && a.usage[period].is_object()) a.usage[period]["percent"] = 0;
                      a.usage.erase("forecast");
-                     return Response::json(a.usage);
+                     return Response::json(usageOf(a, id));
                    }));
 
   svc.serviceRoute("GET", "/api/ai/features", forAccount(svc, [&svc](DemoAccounts& a, const std::string&, const Request&) {

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <string>
 
+#include "demo/billing.h"
 #include "demo_accounts.h"
 #include "fake_service.h"
 
@@ -48,7 +49,7 @@ std::string accountForNewEmail(DemoAccounts& a, const std::optional<std::string>
   Json& user = a.accounts[*guest].user;
   user["is_guest"] = false;
   user["email"] = email;
-  user["plan"] = {{"key", "free"}, {"name", "Free"}};
+  user["plan"] = demoPlanOfAddress(email).value_or(Json{{"key", "free"}, {"name", "Free"}});
   user["needs_onboarding"] = true;
   user["has_password"] = false;
   user["reminder_emails"] = true;

@@ -38,6 +38,16 @@ Json seededBilling(const Json& plan) {
                         {{"id", "in_1"}, {"amount", 1234.5}, {"currency", "XOF"}, {"status", "open"}}})}};
 }
 
+}  // namespace
+
+std::optional<Json> demoPlanOfAddress(const std::string& email) {
+  for (const char* address : {"billing-stripe@tavro.app", "billing-manual@tavro.app", "billing-google@tavro.app"})
+    if (email == address) return Json{{"key", "pro"}, {"name", "Pro"}};
+  return std::nullopt;
+}
+
+namespace {
+
 // Accounts signed up under these addresses hold a paid plan of each source,
 // so that the plan page can be tried by hand: a card plan ending at the
 // period's end, a plan granted by the team, a store plan past due.
@@ -53,7 +63,7 @@ std::optional<Json> billingOfSourceAddress(const std::string& email) {
                                 {"billing-google@tavro.app", "google", "past_due", false}};
   for (const Kind& kind : kKinds) {
     if (email != kind.email) continue;
-    Json billing = seededBilling({{"key", "pro"}, {"name", "Pro"}});
+    Json billing = seededBilling(*demoPlanOfAddress(email));
     billing["subscription"] = demoSubscription(kind.source, kind.status, kind.cancelAtPeriodEnd);
     if (std::string(kind.source) == "manual") billing["subscription"]["current_period_end"] = nullptr;
     if (std::string(kind.source) != "stripe") billing["payment_method"] = nullptr;

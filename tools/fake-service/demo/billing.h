@@ -3,6 +3,7 @@
 // each account holds.
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "fake_service.h"
@@ -19,5 +20,9 @@ struct BillingDemo {
 /// A subscription of `source` ("stripe", "manual", "google", …) with `status`.
 Json demoSubscription(const std::string& source, const std::string& status, bool cancelAtPeriodEnd = false,
                       const std::string& periodEnd = "2027-01-15T12:00:00Z");
+
+/// The paid plan of an account signed up under one of the addresses whose
+/// plan data is of a given source, so that every answer names the same plan.
+std::optional<Json> demoPlanOfAddress(const std::string& email);
 
 }  // namespace tavro::fake

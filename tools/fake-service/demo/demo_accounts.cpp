@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+#include "demo/billing.h"
+
 namespace tavro::fake {
 
 namespace {
@@ -54,7 +56,8 @@ std::string demoAddAccount(DemoAccounts& accounts, const std::string& email, con
             {"email", guest ? Json(nullptr) : Json(email)},
             {"is_guest", guest},
             {"locale", nullptr},
-            {"plan", {{"key", guest ? "guest" : "free"}, {"name", guest ? "Guest" : "Free"}}},
+            {"plan", guest ? Json{{"key", "guest"}, {"name", "Guest"}}
+                           : demoPlanOfAddress(email).value_or(Json{{"key", "free"}, {"name", "Free"}})},
             {"display_name", nullptr},
             {"occupation", nullptr},
             {"preferences", nullptr},
