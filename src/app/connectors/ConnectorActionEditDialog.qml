@@ -36,6 +36,8 @@ AppDialog {
         close()
     }
     onClosed: fields = []
+    // The popup takes the focus as it opens: the first field takes it back.
+    onOpened: if (editors.count > 0) editors.itemAt(0).takeFocus()
 
     contentItem: Flickable {
         LayoutMirroring.enabled: TavroApp.rightToLeft
@@ -57,6 +59,7 @@ AppDialog {
                     readonly property string name: modelData.name
                     readonly property string initial: modelData.value
                     readonly property string text: modelData.multiline ? area.text : line.text
+                    function takeFocus() { (modelData.multiline ? area : line).forceActiveFocus() }
                     Layout.fillWidth: true
                     Layout.topMargin: index > 0 ? 8 : 0
                     spacing: 4
@@ -70,7 +73,6 @@ AppDialog {
                         horizontalAlignment: TextInput.AlignLeft
                         inputMethodHints: modelData.email ? Qt.ImhEmailCharactersOnly : Qt.ImhNone
                         Accessible.name: modelData.label
-                        Component.onCompleted: if (index === 0 && visible) forceActiveFocus()
                     }
                     ScrollView {
                         visible: modelData.multiline
