@@ -275,6 +275,11 @@ class TestConnectorsScreens : public ScreenTest {
     QTest::keyClick(w.window.get(), Qt::Key_Escape);
     QTRY_VERIFY(!to || !to->isVisible());
     QVERIFY(w.item(QStringLiteral("action-confirmer-a1"))->isVisible());
+    // The closed dialog follows the window's size without its fields.
+    w.window->resize(480, 1150);
+    QTRY_COMPARE(w.window->contentItem()->width(), 480.0);
+    w.window->resize(640, 1150);
+    QTRY_COMPARE(w.window->contentItem()->width(), 640.0);
     const QString theme = qEnvironmentVariable("TAVRO_SCREENSHOT_THEME", QStringLiteral("light"));
     for (const QString& language : {QStringLiteral("en"), QStringLiteral("ar")}) {
       const QString path = screenshotPath(QStringLiteral("connector-cards"), theme, language);

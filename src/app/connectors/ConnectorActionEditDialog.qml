@@ -46,22 +46,22 @@ AppDialog {
         contentHeight: column.implicitHeight
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ColumnLayout {
+        // A positioner, not a layout: the fields go when the dialog closes,
+        // and a layout that lost its items crashed on the next resize.
+        Column {
             id: column
             width: parent.width
-            spacing: 4
+            spacing: 12
             Repeater {
                 id: editors
                 model: dialog.fields
                 delegate: ColumnLayout {
                     required property var modelData
-                    required property int index
                     readonly property string name: modelData.name
                     readonly property string initial: modelData.value
                     readonly property string text: modelData.multiline ? area.text : line.text
                     function takeFocus() { (modelData.multiline ? area : line).forceActiveFocus() }
-                    Layout.fillWidth: true
-                    Layout.topMargin: index > 0 ? 8 : 0
+                    width: column.width
                     spacing: 4
                     SettingsFieldLabel { text: modelData.label }
                     TextField {
