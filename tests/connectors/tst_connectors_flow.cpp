@@ -112,6 +112,15 @@ class TestConnectorsFlow : public ScreenTest {
     QVERIFY(body["read_only_auto"].is_boolean() && body["read_only_auto"] == false);
     QCOMPARE(QString::fromStdString(body["code_challenge_method"].get<std::string>()), QStringLiteral("S256"));
 
+    // A decision answers the whole action, with the edits: the card keeps what it showed.
+    const auto decided = finish(api.decideConnectorAction(QStringLiteral("m-1"), QStringLiteral("card-1"), true,
+                                                          Json{{"subject", "Moved"}}));
+    QVERIFY(decided.value);
+    QCOMPARE(decided.value->status(), QStringLiteral("done"));
+    QCOMPARE(decided.value->account().value_or(QString()), QStringLiteral("demo@tavro.app"));
+    QCOMPARE(decided.value->input().value("subject", ""), std::string("Moved"));
+    QCOMPARE(decided.value->input().value("to", ""), std::string("lea@example.com"));
+
     script(s, [](fake::ConnectorsDemo& d) { d.authorizationUrl = ""; });
     const auto started = finish(api.startConnector(QStringLiteral("gmail"), QStringLiteral("ch"), QStringLiteral("r")));
     QVERIFY(started.error);

@@ -4,6 +4,7 @@
 // the cards' decisions, edits and outcomes. With TAVRO_SCREENSHOT_DIR set
 // (under Xvfb), pictures in the theme of TAVRO_SCREENSHOT_THEME, English and Arabic.
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QTest>
 
@@ -292,6 +293,19 @@ class TestConnectorsScreens : public ScreenTest {
     QVERIFY(w.item(QStringLiteral("action-ouvrir-a2"))->isVisible());
     QCOMPARE(w.item(QStringLiteral("action-titre-a3"))->property("text").toString(),
              l10n().connectorActionTitleMcp(QStringLiteral("search"), QStringLiteral("Team tools")));
+    // Edit opens on its first field; Escape closes the dialog and keeps the card.
+    QVERIFY(clickItem(w.window->contentItem(), QStringLiteral("action-modifier-a1")));
+    QPointer<QQuickItem> to;
+    QTRY_VERIFY((to = w.item(QStringLiteral("modifier-to"))) && to->isVisible());
+    QTRY_VERIFY(to->hasActiveFocus());
+    QTest::keyClick(w.window.get(), Qt::Key_Escape);
+    QTRY_VERIFY(!to || !to->isVisible());
+    QVERIFY(w.item(QStringLiteral("action-confirmer-a1"))->isVisible());
+    // The closed dialog follows the window's size without its fields.
+    w.window->resize(480, 1150);
+    QTRY_COMPARE(w.window->contentItem()->width(), 480.0);
+    w.window->resize(640, 1150);
+    QTRY_COMPARE(w.window->contentItem()->width(), 640.0);
     const QString theme = qEnvironmentVariable("TAVRO_SCREENSHOT_THEME", QStringLiteral("light"));
     for (const QString& language : {QStringLiteral("en"), QStringLiteral("ar")}) {
       const QString path = screenshotPath(QStringLiteral("connector-cards"), theme, language);

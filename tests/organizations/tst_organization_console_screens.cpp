@@ -92,6 +92,8 @@ class TestOrganizationConsoleScreens : public test::ScreenTest {
     QVERIFY(!f->shown(QStringLiteral("quitter-organisation")));
     // Below 1000 px there is no full-screen button.
     QVERIFY(!f->shown(QStringLiteral("org-agrandir")));
+    // The mark keeps its size inside the header's row.
+    QTRY_COMPARE(f->item(QStringLiteral("org-marque"))->width(), 48.0);
     // Owner first; a member without name is labelled by the address.
     QTRY_COMPARE(console->members()->size(), qsizetype(3));
     QCOMPARE(console->members()->at(0).role, OrgRole::owner);

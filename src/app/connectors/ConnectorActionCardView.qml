@@ -231,6 +231,8 @@ Rectangle {
                     objectName: "action-modifier-" + card.cardId
                     visible: card.editShown
                     implicitHeight: 38
+                    leftPadding: 16
+                    rightPadding: 16
                     text: card.l10n.connectorActionEdit
                     enabled: card.buttonsEnabled
                     onClicked: card.editRequested(card.cardId)

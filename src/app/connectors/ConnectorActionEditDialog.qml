@@ -36,6 +36,8 @@ AppDialog {
         close()
     }
     onClosed: fields = []
+    // The popup takes the focus as it opens: the first field takes it back.
+    onOpened: if (editors.count > 0) editors.itemAt(0).takeFocus()
 
     contentItem: Flickable {
         LayoutMirroring.enabled: TavroApp.rightToLeft
@@ -44,21 +46,22 @@ AppDialog {
         contentHeight: column.implicitHeight
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ColumnLayout {
+        // A positioner, not a layout: the fields go when the dialog closes,
+        // and a layout that lost its items crashed on the next resize.
+        Column {
             id: column
             width: parent.width
-            spacing: 4
+            spacing: 12
             Repeater {
                 id: editors
                 model: dialog.fields
                 delegate: ColumnLayout {
                     required property var modelData
-                    required property int index
                     readonly property string name: modelData.name
                     readonly property string initial: modelData.value
                     readonly property string text: modelData.multiline ? area.text : line.text
-                    Layout.fillWidth: true
-                    Layout.topMargin: index > 0 ? 8 : 0
+                    function takeFocus() { (modelData.multiline ? area : line).forceActiveFocus() }
+                    width: column.width
                     spacing: 4
                     SettingsFieldLabel { text: modelData.label }
                     TextField {
@@ -70,7 +73,6 @@ AppDialog {
                         horizontalAlignment: TextInput.AlignLeft
                         inputMethodHints: modelData.email ? Qt.ImhEmailCharactersOnly : Qt.ImhNone
                         Accessible.name: modelData.label
-                        Component.onCompleted: if (index === 0 && visible) forceActiveFocus()
                     }
                     ScrollView {
                         visible: modelData.multiline

@@ -22,7 +22,7 @@ SettingsCard {
     RowLayout {
         Layout.fillWidth: true
         spacing: 14
-        OrganizationMark { name: card.console.name; size: 48; Layout.alignment: Qt.AlignTop }
+        OrganizationMark { objectName: "org-marque"; name: card.console.name; size: 48; Layout.alignment: Qt.AlignTop }
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 6

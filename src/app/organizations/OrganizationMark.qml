@@ -13,6 +13,9 @@ Canvas {
                                           Theme.accent.g * 0.55 + Theme.warm.g * 0.45,
                                           Theme.accent.b * 0.55 + Theme.warm.b * 0.45, 1)
 
+    // Implicit too: a layout sizes its items from their implicit size.
+    implicitWidth: size
+    implicitHeight: size
     width: size
     height: size
     Accessible.ignored: true

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QTimeZone>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 
@@ -190,8 +191,14 @@ TAVRO_FAKE_MODULE(account) {
                          !features["connectors"].contains("active")) {
                        const ConnectorsDemo& demo = svc.state().slot<ConnectorsDemo>();
                        Json active = Json::array();
-                       for (const Json& c : demo.connectors)
-                         if (c.value("status", "") == "active") active.push_back({{"name", c.value("id", "")}});
+                       // The summary names a connector as people know it, not by its id.
+                       static const std::map<std::string, std::string> names = {
+                           {"gmail", "Gmail"}, {"google_drive", "Google Drive"}, {"github", "GitHub"}};
+                       for (const Json& c : demo.connectors) {
+                         if (c.value("status", "") != "active") continue;
+                         const auto named = names.find(c.value("id", ""));
+                         active.push_back({{"name", named != names.end() ? named->second : c.value("id", "")}});
+                       }
                        for (const Json& server : demo.servers)
                          if (server.value("status", "") == "active") active.push_back({{"name", server.value("name", "")}});
                        features["connectors"]["active"] = std::move(active);

@@ -57,6 +57,18 @@ Response connRefusal(const ConnectorsDemo& demo) {
 
 }  // namespace
 
+Json connectorsDemoDraft() {
+  return {{"connector", "gmail"},
+          {"kind", "gmail_draft"},
+          {"account", "demo@tavro.app"},
+          {"status", "pending"},
+          {"editable", Json::array({"to", "subject", "body"})},
+          {"input",
+           {{"to", "lea@example.com"},
+            {"subject", "Friday's review"},
+            {"body", "Hello Léa,\nSee you on Friday for the review."}}}};
+}
+
 }  // namespace tavro::fake
 
 TAVRO_FAKE_MODULE(connectors) {
@@ -214,7 +226,14 @@ TAVRO_FAKE_MODULE(connectors) {
     if (demo.refuseStatus) return connRefusal(demo);
     const Json body = request.json();
     const bool confirm = body.value("decision", "") == "confirm";
-    Json action = {{"id", id}, {"connector", "gmail"}, {"kind", "gmail_draft"}, {"status", confirm ? "done" : "rejected"}};
+    // The whole action comes back, as the client replaces its copy with it.
+    Json action = connectorsDemoDraft();
+    action["id"] = id;
+    action["status"] = confirm ? "done" : "rejected";
+    const Json edits = body.value("edits", Json::object());
+    if (confirm && edits.is_object())
+      for (auto it = edits.begin(); it != edits.end(); ++it)
+        if (action["input"].contains(it.key()) && it.value().is_string()) action["input"][it.key()] = it.value();
     if (confirm) action["result"] = {{"url", "https://mail.google.com/mail/#drafts"}};
     return Response::json({{"action", action}});
   });

@@ -47,4 +47,7 @@ struct ConnectorsDemo {
   int refuseStatus = 0;
 };
 
+/// The Gmail draft the demo's replies propose, pending and without an id.
+Json connectorsDemoDraft();
+
 }  // namespace tavro::fake

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "demo/connectors.h"
+
 namespace tavro::fake {
 
 namespace {
@@ -254,15 +256,7 @@ void everyEvent(std::vector<SseEvent>& events, const std::vector<std::string>& p
                             {{"index", 0}, {"name", "Lecteur"}, {"status", "done"}, {"steps", 2}}}}},
                          delayMs));
   // A draft the person may edit, then its newer version replacing it.
-  const Json draft = {{"connector", "gmail"},
-                      {"kind", "gmail_draft"},
-                      {"account", "demo@tavro.app"},
-                      {"status", "pending"},
-                      {"editable", Json::array({"to", "subject", "body"})},
-                      {"input",
-                       {{"to", "lea@example.com"},
-                        {"subject", "Friday's review"},
-                        {"body", "Hello Léa,\nSee you on Friday for the review."}}}};
+  const Json draft = connectorsDemoDraft();
   Json first = draft;
   first["id"] = "card-1";
   Json second = draft;
