@@ -298,6 +298,31 @@ class TestStoreBuildHubScreens : public tavro::test::ScreenTest {
     QTRY_COMPARE(f.top(), appPage);
   }
 
+  // The cancel button had the keys when the build ended and the button went:
+  // Escape still leaves the page.
+  void escapeStillLeavesOnceTheFocusedCancelGoes() {
+    test::ManualClock clock;
+    const fake::Json running = {{"id", "b1"}, {"app_id", 1}, {"status", "running"}};
+    HubFixture f(1000, 900, [&](HubFixture& h) {
+      h.svc.on("GET", "/api/build", fake::Response::json(hubOverview(1, 10, {hubApp(1, "Alpha", running)})));
+      h.svc.on("GET", "/api/build/builds/b1", fake::Response::json({{"build", running}, {"events", fake::Json::array()}}));
+    });
+    QTRY_VERIFY(f.shown("app-1"));
+    QQuickItem* hub = f.top();
+    QMetaObject::invokeMethod(f.pages(), "pushProgress", Q_ARG(QVariant, QStringLiteral("1")), Q_ARG(QVariant, QStringLiteral("b1")));
+    QTRY_VERIFY(f.shown("annuler-compilation"));
+    QTRY_VERIFY(!f.pages()->property("busy").toBool());
+    f.item(QStringLiteral("annuler-compilation"))->forceActiveFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(f.item(QStringLiteral("annuler-compilation"))->hasActiveFocus());
+    const fake::Json done = {{"id", "b1"}, {"app_id", 1}, {"status", "succeeded"}};
+    f.svc.on("GET", "/api/build/builds/b1", fake::Response::json({{"build", done}, {"events", fake::Json::array()}}));
+    QTRY_VERIFY(clock.pending(4s));
+    clock.advance(4s);
+    QTRY_VERIFY(!f.shown("annuler-compilation"));
+    QTest::keyClick(f.w->window.get(), Qt::Key_Escape);
+    QTRY_COMPARE(f.top(), hub);
+  }
+
   void startWaitsForTheQuota_data() {
     QTest::addColumn<int>("used");
     QTest::addColumn<int>("limit");

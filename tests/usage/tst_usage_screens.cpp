@@ -1,6 +1,7 @@
 // The usage and plan pages in the settings window, offscreen, over a real
 // session and chat state against the fake service.
 
+#include <QScopeGuard>
 #include <QTest>
 
 #include "demo/billing.h"
@@ -75,6 +76,31 @@ class TestUsageScreens : public tavro::test::ScreenTest {
     QVERIFY(s.visible(QStringLiteral("renouvellement-ligne")));
     QVERIFY(s.press(QStringLiteral("vers-organisation")));
     QTRY_COMPARE(s.state()->selected(), QStringLiteral("organization"));
+  }
+
+  // The status chip sits just after the plan's name in both directions.
+  void theStatusChipFollowsThePlanName_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("left to right") << QStringLiteral("en");
+    QTest::newRow("right to left") << QStringLiteral("ar");
+  }
+  void theStatusChipFollowsThePlanName() {
+    QFETCH(QString, language);
+    app_->locale.select(language);
+    const auto restore = qScopeGuard([this] { app_->locale.select(QStringLiteral("en")); });
+    SettingsScreen s(1200, 900, Who::account, proWithResets);
+    QVERIFY(s.push(QStringLiteral("billing")));
+    QTRY_VERIFY(s.visible(QStringLiteral("forfait-statut")));
+    QQuickItem* name = s.any(QStringLiteral("forfait-nom"));
+    QQuickItem* chip = s.any(QStringLiteral("forfait-statut"));
+    QVERIFY(name && chip);
+    // The row places its items when it is next polished.
+    auto gap = [&] {
+      const QRectF a = name->mapRectToScene(QRectF(0, 0, name->width(), name->height()));
+      const QRectF b = chip->mapRectToScene(QRectF(0, 0, chip->width(), chip->height()));
+      return language == QLatin1String("ar") ? a.left() - b.right() : b.left() - a.right();
+    };
+    QTRY_VERIFY2(name->width() > 0 && gap() >= 0 && gap() <= 16, qPrintable(QString::number(gap())));
   }
 
   void guestSeesTheUpsellAndSendsNothing() {

@@ -4,8 +4,10 @@ import QtQuick.Layouts
 import Tavro
 
 // A store-build screen: an app bar (back, or close for a full-screen form,
-// and the title) over the body. Escape leaves it.
-Rectangle {
+// and the title) over the body. Escape leaves it. A focus scope: when the
+// focused control goes (a cancel button once the build ends), the keys fall
+// back to the screen rather than to the pages around it.
+FocusScope {
     id: frame
     property StoreBuildController controller: null
     property var chat: null
@@ -24,12 +26,16 @@ Rectangle {
     function leave() { if (pages) pages.closeWith(frame, null) }
     function finish(result) { if (pages) pages.closeWith(frame, result) }
 
-    color: Theme.background
     focus: true
     Keys.onEscapePressed: leave()
     Component.onCompleted: forceActiveFocus()
     // Back on top after the screen above closed: the keys are ours again.
     StackView.onActivated: forceActiveFocus()
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.background
+    }
 
     RowLayout {
         id: bar

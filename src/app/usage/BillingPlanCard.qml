@@ -26,12 +26,15 @@ SettingsCard {
             font: Theme.uiFont(12, 600)
             color: Theme.inkMuted
         }
-        RowLayout {
+        // A row, not a row layout: the layout put the chip at the far end
+        // of the card when right to left.
+        Row {
             Layout.fillWidth: true
             spacing: 10
             Text {
-                Layout.maximumWidth: Math.ceil(implicitWidth)
-                Layout.fillWidth: true
+                objectName: "forfait-nom"
+                width: Math.min(Math.ceil(implicitWidth), parent.width - (chip.visible ? chip.width + 10 : 0))
+                anchors.verticalCenter: parent.verticalCenter
                 text: card.controller.planName
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
@@ -39,12 +42,13 @@ SettingsCard {
                 color: Theme.ink
             }
             SettingsStatusChip {
+                id: chip
                 objectName: "forfait-statut"
+                anchors.verticalCenter: parent.verticalCenter
                 visible: card.controller.chip !== ""
                 text: card.controller.chip
                 tint: card.tint(card.controller.chipTone)
             }
-            Item { Layout.fillWidth: true }
         }
         // One text for every line: a Repeater whose list changes inside a
         // layout can leave the layout holding a deleted item (Qt 6.4).
