@@ -277,6 +277,15 @@ class TestStoreBuildHubScreens : public tavro::test::ScreenTest {
     QTRY_VERIFY(f.shown("demarrer-compilation"));
     QQuickItem* start = f.item(QStringLiteral("demarrer-compilation"));
     QTRY_VERIFY(start->isEnabled() && start->opacity() == 1.0);
+    // A popup takes the focus once it has opened: the focus moves after that.
+    auto sheetOpened = [&] {
+      for (QObject* object : f.w->window->findChildren<QObject*>())
+        if (QByteArray(object->metaObject()->className()).startsWith("BuildRunSheet") &&
+            object->property("opened").toBool())
+          return true;
+      return false;
+    };
+    QTRY_VERIFY(sheetOpened());
     // The keys start it, as a person tabbing through the sheet would.
     start->forceActiveFocus(Qt::TabFocusReason);
     QTRY_VERIFY(start->hasActiveFocus());
