@@ -558,6 +558,16 @@ class TestChatScreen : public tavro::test::ScreenTest {
     QMetaObject::invokeMethod(f.screen, "pushPage", Q_ARG(QVariant, key), Q_ARG(QVariant, key));
     const QString page = QStringLiteral("page-") + key;
     QTRY_VERIFY(f.shown(page));
+    QQuickItem* shownPage = f.item(page);
+    QTRY_VERIFY(f.window->activeFocusItem() &&
+                (f.window->activeFocusItem() == shownPage || shownPage->isAncestorOf(f.window->activeFocusItem())));
+    // Tab goes round the page's own controls, never into the chat behind it.
+    for (int i = 0; i < 12; ++i) {
+      f.key(Qt::Key_Tab);
+      QQuickItem* focus = f.window->activeFocusItem();
+      QVERIFY2(focus && (focus == shownPage || shownPage->isAncestorOf(focus)),
+               qPrintable(focus ? focus->objectName() + QLatin1Char(' ') + QString::fromLatin1(focus->metaObject()->className()) : QStringLiteral("none")));
+    }
 
     f.key(Qt::Key_Escape);
     QTRY_VERIFY(!f.shown(page));

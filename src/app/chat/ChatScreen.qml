@@ -99,6 +99,9 @@ Item {
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
+        // Under a page laid over it, the chat is out of Tab's reach: the keys
+        // stay on the page.
+        enabled: !pageHost.active
 
         ChatTopBar {
             visible: screenState.narrow
