@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -46,6 +47,36 @@ inline Medians alternate(const Side& a, const Side& b, int runs) {
     tb.push_back(timeOnce(b));
   }
   return {median(ta), median(tb)};
+}
+
+/// Every run of each side, alternating as above, for a figure with its spread.
+struct Samples {
+  std::vector<double> a;
+  std::vector<double> b;
+  Medians medians() const { return {median(a), median(b)}; }
+};
+
+inline Samples alternateSamples(const Side& a, const Side& b, int runs) {
+  timeOnce(a);
+  timeOnce(b);
+  Samples s;
+  for (int i = 0; i < runs; ++i) {
+    // The side that goes first changes every round.
+    if (i % 2 == 0) {
+      s.a.push_back(timeOnce(a));
+      s.b.push_back(timeOnce(b));
+    } else {
+      s.b.push_back(timeOnce(b));
+      s.a.push_back(timeOnce(a));
+    }
+  }
+  return s;
+}
+
+/// The lowest and the highest of `v`, the spread of a median.
+inline std::pair<double, double> range(const std::vector<double>& v) {
+  const auto [low, high] = std::minmax_element(v.begin(), v.end());
+  return {*low, *high};
 }
 
 /// Medians of `runs` runs of one side, after one warm-up.
