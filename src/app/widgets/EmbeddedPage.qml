@@ -27,9 +27,10 @@ Item {
     Loader {
         id: loader
         anchors.fill: parent
+        // Reported after the owner's bindings settle, as the page reports its own failures.
         onStatusChanged: {
             if (status === Loader.Error)
-                root.failed()
+                Qt.callLater(root.failed)
         }
         // The page takes its profile from `serverPreview` as it is made.
         Component.onCompleted: setSource(Qt.resolvedUrl("EmbeddedPageView.qml"), { host: root })
