@@ -6,7 +6,8 @@
 // in either program), timed from the spawn; after an idle time its resident
 // memory and its shared libraries are read from /proc, and it is ended. The
 // sides alternate, the first changing every round; medians with the lowest
-// and highest run. Run under a display: `xvfb-run -a build/bench/bench_startup`.
+// and highest run. Run under a display: `xvfb-run -a build/bench/bench_startup [rounds]
+// [idle seconds] [other build of the application]`.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -187,6 +188,8 @@ int main(int argc, char** argv) {
        {"--stay"},
        {}},
   };
+  // A third argument: another build of the application as a fourth side (before and after a change).
+  if (argc > 3) programs.push_back({"other application", argv[3], {}, {}});
   std::printf("load average at start: %.1f\n", loadAverage());
   for (Program& p : programs) {
     if (!runOnce(p)) {  // warm-up: the libraries in the page cache

@@ -22,9 +22,10 @@
 
 #include "fake_service.h"
 #include "l10n/l10n.h"
-#include "platform/browser_environment.h"
+#include "browser/browser_environment.h"
+#include "platform/browser_startup.h"
 #include "platform/preview_document.h"
-#include "platform/preview_page_controller.h"
+#include "browser/preview_page_controller.h"
 #include "util/links.h"
 
 using namespace tavro;
@@ -136,7 +137,7 @@ QQuickItem* TestPreviewPage::show(const QVariantMap& properties) {
   const int guard = properties.value(QStringLiteral("guard"), 0).toInt();
   component.setData(QStringLiteral(R"(
     import QtQuick
-    import Tavro
+    import Tavro.Browser
     Window {
       width: 800; height: 600; visible: true
       property alias page: page

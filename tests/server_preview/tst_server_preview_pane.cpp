@@ -15,7 +15,8 @@
 #include "demo/content_store.h"
 #include "l10n/l10n.h"
 #include "support/manual_clock.h"
-#include "platform/browser_environment.h"
+#include "platform/browser_readiness.h"
+#include "platform/browser_startup.h"
 #include "server_preview/server_preview_controller.h"
 #include "theme/theme_controller.h"
 
@@ -27,7 +28,10 @@ class TestServerPreviewPane : public QObject {
 
  private slots:
   void initTestCase() {
-    BrowserEnvironment::start(data_.path());
+    // The page's environment is made in this folder once the page loads.
+    browserDataFolder = [this] { return data_.path(); };
+    // The browser module comes from the build's QML folder, as in the program.
+    engine_.addImportPath(QStringLiteral(TAVRO_QML_DIR));
     engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));
   }
   void theViewsFollowTheLaunch_data() {

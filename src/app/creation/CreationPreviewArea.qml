@@ -53,7 +53,7 @@ Item {
             anchors.fill: parent
             // Made once a page can show, then kept: its state survives tab switches.
             active: area.workspace && area.workspace.pageShown
-            sourceComponent: PreviewPage {
+            sourceComponent: EmbeddedPage {
                 objectName: "apercu-webview2"
                 document: area.workspace.document
                 reloadToken: area.workspace.reloadToken

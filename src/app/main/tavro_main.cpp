@@ -11,7 +11,7 @@
 #include "l10n/l10n.h"
 #include "l10n/languages.h"
 #include "main/app_objects.h"
-#include "platform/browser_environment.h"
+#include "platform/browser_startup.h"
 #include "theme/fonts.h"
 #include "widgets/return_clicks_button.h"
 
@@ -52,6 +52,9 @@ int runApp(QGuiApplication& app) {
   L10n l10n(resolveLanguage(QLocale::system().uiLanguages()));
   AppObjects objects;
   QQmlApplicationEngine engine;
+  // The browser's module (Tavro.Browser) is a plugin in the build's QML
+  // folder, loaded with the first embedded page; Tavro itself is linked in.
+  engine.addImportPath(QStringLiteral(TAVRO_QML_DIR));
   engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
   QObject::connect(
       &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },

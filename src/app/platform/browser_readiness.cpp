@@ -6,9 +6,8 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QTimer>
-#include <QtWebEngineCore/qtwebenginecoreglobal.h>
 
-#include "platform/browser_environment.h"
+#include "platform/browser_startup.h"
 #include "util/async.h"
 #include "util/logging.h"
 
@@ -30,6 +29,11 @@ struct RunReadiness {
   std::optional<SharedOutcome<bool>> request;
   std::optional<bool> available;
 };
+
+QString& environmentFolder() {
+  static QString folder;
+  return folder;
+}
 
 RunReadiness& run() {
   static RunReadiness state;
@@ -64,16 +68,17 @@ std::function<QString()> browserOsVersion = defaultOsVersion;
 std::function<QString()> browserDataFolder = [] {
   return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/browser");
 };
-std::function<QString()> browserRuntimeVersion = [] { return QString::fromLatin1(qWebEngineChromiumVersion()); };
+std::function<QString()> browserRuntimeVersion;
 
 BrowserPlatform BrowserPlatform::current() {
   BrowserPlatform platform;
   platform.registered = embeddedBrowserPrepared();
   platform.osVersion = [] { return browserOsVersion(); };
-  platform.runtimeVersion = [] { return browserRuntimeVersion(); };
+  if (browserRuntimeVersion) platform.runtimeVersion = [] { return browserRuntimeVersion(); };
   platform.dataFolder = [] { return browserDataFolder(); };
   platform.startEnvironment = [](QString dataFolder) -> QCoro::Task<bool> {
-    BrowserEnvironment::start(dataFolder);
+    // The environment itself is made with the first page, in this folder.
+    if (environmentFolder().isEmpty()) environmentFolder() = dataFolder;
     co_return true;
   };
   return platform;
@@ -93,7 +98,7 @@ QCoro::Task<bool> decideBrowserReadiness(BrowserPlatform platform) {
     qCDebug(lcBrowser).noquote() << QStringLiteral("Navigateur intégré : Windows trop ancien (build %1)").arg(*build);
     co_return false;
   }
-  if (platform.runtimeVersion().isEmpty()) {
+  if (platform.runtimeVersion && platform.runtimeVersion().isEmpty()) {
     qCDebug(lcBrowser) << "Navigateur intégré : runtime absent";
     co_return false;
   }
@@ -116,6 +121,8 @@ QCoro::Task<bool> browserReady() {
   const SharedOutcome<bool> request = *state.request;
   co_return co_await request;
 }
+
+QString browserEnvironmentFolder() { return environmentFolder(); }
 
 std::optional<bool> browserAvailable() { return run().available; }
 

@@ -16,14 +16,17 @@ namespace tavro {
 extern std::function<QString()> browserOsVersion;
 /// Replaceable: the browser's data folder (the cache folder's "browser").
 extern std::function<QString()> browserDataFolder;
-/// Replaceable: the version of the installed engine, empty when there is none.
+/// Replaceable: the version of the installed engine, empty when there is
+/// none. Unset here: asking would load the engine, so on this platform the
+/// page checks it as the engine loads (Tavro.Browser).
 extern std::function<QString()> browserRuntimeVersion;
 
 /// What the readiness decision reads and does.
 struct BrowserPlatform {
-  /// The engine and the preview scheme were set up before the application.
+  /// The process was prepared for the engine before the application.
   bool registered = false;
   std::function<QString()> osVersion;
+  /// Null: not asked here (the page checks it).
   std::function<QString()> runtimeVersion;
   /// Makes the shared environment in the data folder; true when it can serve pages.
   std::function<QCoro::Task<bool>(QString dataFolder)> startEnvironment;
@@ -38,9 +41,13 @@ struct BrowserPlatform {
 std::optional<int> windowsBuildOf(const QString& versionText);
 
 /// One readiness decision: false when nothing is registered, on Windows older
-/// than build 18362, without an installed engine, on any error or when the
+/// than build 18362, without an installed engine (when asked), on any error or when the
 /// environment is not ready within the limit (each logged).
 QCoro::Task<bool> decideBrowserReadiness(BrowserPlatform platform);
+
+/// The data folder that the readiness decision gave the browser
+/// environment; empty before.
+QString browserEnvironmentFolder();
 
 /// The run's readiness request, started on the first call; every caller shares it.
 QCoro::Task<bool> browserReady();

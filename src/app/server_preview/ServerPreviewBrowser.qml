@@ -37,11 +37,11 @@ Item {
     Loader {
         anchors.fill: parent
         active: state.readiness === EmbeddedBrowserController.Available
-        sourceComponent: PreviewPage {
+        sourceComponent: EmbeddedPage {
             objectName: "apercu-serveur-page"
             address: root.address
             reloadToken: root.reloadCounter
-            guard: PreviewPageController.ServerPreview
+            serverPreview: true
             privateMode: true
             label: root.address.toString()
             onNavigationRefused: (address, message) => root.navigationRefused(message)

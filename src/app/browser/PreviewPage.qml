@@ -1,6 +1,7 @@
 import QtQuick
 import QtWebEngine
 import Tavro
+import Tavro.Browser
 
 // One embedded page showing a document or an address. The owner shows it
 // only once the embedded browser is ready, and follows its refusals and its

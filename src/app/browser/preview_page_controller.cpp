@@ -1,15 +1,16 @@
-#include "platform/preview_page_controller.h"
+#include "browser/preview_page_controller.h"
 
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNavigationRequest>
+#include <QtWebEngineCore/qtwebenginecoreglobal.h>
 
 #include "l10n/app_localizations.h"
-#include "platform/browser_environment.h"
+#include "browser/browser_environment.h"
 #include "platform/browser_preview_io.h"
 #include "platform/local_network.h"
 #include "platform/navigation_policy.h"
-#include "platform/preview_document_store.h"
-#include "platform/server_preview_request_guard.h"
+#include "browser/preview_document_store.h"
+#include "browser/server_preview_request_guard.h"
 #include "platform/browser_readiness.h"
 #include "util/logging.h"
 #include "util/off_thread.h"
@@ -99,6 +100,11 @@ void PreviewPageController::setPrivateMode(bool privateMode) {
 }
 
 void PreviewPageController::componentComplete() {
+  // The readiness decision does not load the engine to ask; the first page does.
+  if (QString::fromLatin1(qWebEngineChromiumVersion()).isEmpty()) {
+    failLater(QStringLiteral("runtime absent"));
+    return;
+  }
   BrowserEnvironment* environment = BrowserEnvironment::shared();
   if (!environment) {
     failLater(QStringLiteral("environnement absent"));

@@ -1,4 +1,4 @@
-#include "platform/preview_document_store.h"
+#include "browser/preview_document_store.h"
 
 #include <QBuffer>
 #include <QUuid>

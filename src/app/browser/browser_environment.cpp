@@ -1,28 +1,17 @@
-#include "platform/browser_environment.h"
+#include "browser/browser_environment.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QWebEngineUrlScheme>
 #include <QtWebEngineQuick/QQuickWebEngineProfile>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
-#include "api/build_settings.h"
-#include "models/preview_origins.h"
-#include "platform/browser_preview_io.h"
-#include "platform/local_network.h"
+#include "platform/browser_readiness.h"
 #include "platform/navigation_policy.h"
-#include "platform/preview_document_store.h"
-#include "platform/server_preview_request_guard.h"
-#include "main/server_config.h"
+#include "browser/preview_document_store.h"
+#include "browser/server_preview_request_guard.h"
 
 namespace tavro {
 
 namespace {
-
-bool& prepared() {
-  static bool flag = false;
-  return flag;
-}
 
 BrowserEnvironment*& sharedEnvironment() {
   static BrowserEnvironment* environment = nullptr;
@@ -33,46 +22,20 @@ QString kindName(BrowserEnvironment::Kind kind) {
   return kind == BrowserEnvironment::Kind::creation ? QStringLiteral("creations") : QStringLiteral("server-previews");
 }
 
-constexpr char kEngineSwitches[] = "QTWEBENGINE_CHROMIUM_FLAGS";
-
-/// The engine's switches, after any already set (ours come last and win).
-/// The request guard sees neither the new address of a redirect before the
-/// engine connects to it nor WebRTC's sockets, so the network layer refuses
-/// local hosts itself. WebRTC's UDP goes to addresses without resolving
-/// them: it is allowed through a proxy only, and none is ever set.
-void addEngineSwitches(const QList<QUrl>& localOrigins) {
-  QByteArray switches = qgetenv(kEngineSwitches);
-  if (!switches.isEmpty()) switches += ' ';
-  switches += "--force-webrtc-ip-handling-policy=disable_non_proxied_udp \"--host-resolver-rules=" +
-              localNetworkResolverRules(localOrigins).toLatin1() + '"';
-  qputenv(kEngineSwitches, switches);
+bool& schemeRegistered() {
+  static bool flag = false;
+  return flag;
 }
 
-QList<QUrl> localServiceOrigins() {
-  const BuildSettings build = BuildSettings::compiled();
-  QStringList bases = ServerConfig::configuredMirrors(build);
-  bases << ServerConfig::builtInDefault(build) << ServerConfig::normalize(build.defaultBaseUrl).value_or(QString());
-  // The libraries that creation pages load, when a local service stands in for them.
-  const PreviewOrigins libraries = PreviewOrigins::compiled();
-  bases << libraries.moduleCdn << libraries.libraryCdn << libraries.utilityCssCdn << libraries.fontStylesheets
-        << libraries.fontFiles;
-  QList<QUrl> origins;
-  for (const QString& base : std::as_const(bases)) {
-    QUrl url(base);
-    if (url.host().isEmpty() || !isLocalNetworkHost(url.host())) continue;
-    if (url.port() == -1) url.setPort(url.scheme().toLower() == QLatin1String("https") ? 443 : 80);
-    origins << url;
-  }
-  return origins;
-}
+// The application object exists by the time the QML engine loads this
+// library; the engine has not started yet, which is all the scheme needs.
+void browserEnvironmentOnLoad() { registerPreviewScheme(); }
+Q_CONSTRUCTOR_FUNCTION(browserEnvironmentOnLoad)
 
 }  // namespace
 
-void prepareEmbeddedBrowser() { prepareEmbeddedBrowser(localServiceOrigins()); }
-
-void prepareEmbeddedBrowser(const QList<QUrl>& localOrigins) {
-  if (prepared()) return;
-  addEngineSwitches(localOrigins);
+void registerPreviewScheme() {
+  if (schemeRegistered()) return;
   // A secure scheme with hosts: each page is an origin of its own, where
   // storage works and the page counts as a secure context.
   QWebEngineUrlScheme scheme(kPreviewScheme);
@@ -80,21 +43,25 @@ void prepareEmbeddedBrowser(const QList<QUrl>& localOrigins) {
   scheme.setDefaultPort(QWebEngineUrlScheme::PortUnspecified);
   scheme.setFlags(QWebEngineUrlScheme::SecureScheme);
   QWebEngineUrlScheme::registerScheme(scheme);
-  QtWebEngineQuick::initialize();
-  sweepStalePreviewFolders(QDir::tempPath());
-  prepared() = true;
+  schemeRegistered() = true;
 }
 
-bool embeddedBrowserPrepared() { return prepared(); }
-
-BrowserEnvironment::BrowserEnvironment(QString dataFolder) : dataFolder_(std::move(dataFolder)) {}
+BrowserEnvironment::BrowserEnvironment(QString dataFolder) : dataFolder_(std::move(dataFolder)) {
+  registerPreviewScheme();
+}
 
 void BrowserEnvironment::start(const QString& dataFolder) {
   if (sharedEnvironment()) return;
   sharedEnvironment() = new BrowserEnvironment(dataFolder);
 }
 
-BrowserEnvironment* BrowserEnvironment::shared() { return sharedEnvironment(); }
+BrowserEnvironment* BrowserEnvironment::shared() {
+  if (!sharedEnvironment()) {
+    const QString folder = browserEnvironmentFolder();
+    if (!folder.isEmpty()) start(folder);
+  }
+  return sharedEnvironment();
+}
 
 void BrowserEnvironment::release() {
   delete std::exchange(sharedEnvironment(), nullptr);

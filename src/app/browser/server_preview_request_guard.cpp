@@ -1,4 +1,4 @@
-#include "platform/server_preview_request_guard.h"
+#include "browser/server_preview_request_guard.h"
 
 #include "platform/local_network.h"
 #include "util/logging.h"

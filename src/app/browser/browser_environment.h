@@ -3,7 +3,6 @@
 // pages run in, each with the documents it serves. Creations and server
 // previews never share a profile; private pages run off the record.
 
-#include <QList>
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -17,18 +16,10 @@ namespace tavro {
 class PreviewDocumentStore;
 class ServerPreviewRequestGuard;
 
-/// Sets up the browser engine and the preview documents' scheme; must run
-/// before the application object exists. Also removes the preview folders
-/// that ended runs left behind. No page reaches this computer or its local
-/// network by any means the engine has (redirects, WebRTC, WebSocket):
-/// those hosts do not resolve, except the local origins given, and WebRTC
-/// sends nothing over UDP.
-void prepareEmbeddedBrowser(const QList<QUrl>& localOrigins);
-/// With the origins of this build's service, mirrors and preview libraries
-/// that are local (a local development service, whose pages previews show).
-void prepareEmbeddedBrowser();
-/// Whether prepareEmbeddedBrowser ran in this process.
-bool embeddedBrowserPrepared();
+/// Registers the preview documents' scheme with the engine. It must come
+/// before the engine starts (the first profile): it runs as this library
+/// loads, and again harmlessly from here.
+void registerPreviewScheme();
 
 class BrowserEnvironment : public QObject {
   Q_OBJECT
@@ -39,7 +30,8 @@ class BrowserEnvironment : public QObject {
 
   /// Makes the shared environment with its data folder, once.
   static void start(const QString& dataFolder);
-  /// The shared environment, or nothing before start.
+  /// The shared environment: made on first use in the folder the readiness
+  /// decision chose (browserEnvironmentFolder); nothing before that.
   static BrowserEnvironment* shared();
 
   const QString& dataFolder() const { return dataFolder_; }
