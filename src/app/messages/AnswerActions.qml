@@ -10,7 +10,8 @@ Flow {
 
     required property MessageViewController controller
     readonly property var parts: controller.parts
-    readonly property alias feedbackSheet: sheet
+    /// The comment sheet, made when a dislike first asks for it.
+    property FeedbackSheet feedbackSheet: null
 
     spacing: 2
 
@@ -53,12 +54,17 @@ Flow {
 
     Connections {
         target: row.controller
-        function onFeedbackRequested() { sheet.open() }
+        function onFeedbackRequested() {
+            if (!row.feedbackSheet) row.feedbackSheet = sheet.createObject(row)
+            row.feedbackSheet.open()
+        }
     }
 
-    FeedbackSheet {
+    Component {
         id: sheet
-        controller: row.controller
-        onSent: (comment) => row.controller.sendFeedback(comment)
+        FeedbackSheet {
+            controller: row.controller
+            onSent: (comment) => row.controller.sendFeedback(comment)
+        }
     }
 }

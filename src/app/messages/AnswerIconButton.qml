@@ -17,9 +17,15 @@ AbstractButton {
     Accessible.name: label
     Accessible.checkable: true
     Accessible.checked: active
-    PlainToolTip {
-        visible: button.hovered
-        text: button.label
+    // Made on the first hover: every reply of a long conversation has these.
+    property PlainToolTip toolTip: null
+    onHoveredChanged: if (hovered && !toolTip) toolTip = tip.createObject(button)
+    Component {
+        id: tip
+        PlainToolTip {
+            visible: button.hovered
+            text: button.label
+        }
     }
 
     background: Rectangle {

@@ -302,14 +302,18 @@ ColumnLayout {
         visible: root.suggestions.length > 0
         Layout.fillWidth: true
         Layout.topMargin: 14
-        implicitHeight: suggestionCards.implicitHeight
+        implicitHeight: suggestionCards.item ? suggestionCards.item.implicitHeight : 0
 
-        BuildSuggestions {
+        // Made only under the reply that has them.
+        Loader {
             id: suggestionCards
-            objectName: "suggestions-" + root.controller.key
+            active: root.suggestions.length > 0
             width: parent.width
-            suggestions: root.suggestions
-            onChosen: (text) => root.picked(text)
+            sourceComponent: BuildSuggestions {
+                objectName: "suggestions-" + root.controller.key
+                suggestions: root.suggestions
+                onChosen: (text) => root.picked(text)
+            }
         }
     }
 }

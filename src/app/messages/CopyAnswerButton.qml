@@ -15,9 +15,15 @@ AbstractButton {
     hoverEnabled: true
     Accessible.role: Accessible.Button
     Accessible.name: confirmation.copied ? L10n.l10n.answerCopied : L10n.l10n.copyAnswer
-    PlainToolTip {
-        visible: button.hovered
-        text: L10n.l10n.copyAnswer
+    // Made on the first hover: every reply of a long conversation has these.
+    property PlainToolTip toolTip: null
+    onHoveredChanged: if (hovered && !toolTip) toolTip = tip.createObject(button)
+    Component {
+        id: tip
+        PlainToolTip {
+            visible: button.hovered
+            text: L10n.l10n.copyAnswer
+        }
     }
     onClicked: confirmation.copy(button.copyText)
 

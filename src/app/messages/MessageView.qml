@@ -3,7 +3,8 @@ import Tavro
 
 // One message of the list: the person's bubble, or the assistant's reply
 // with its parts, answer actions and follow-up suggestions. Everything it
-// shows comes from its controller, which follows the row's record.
+// shows comes from its controller, which follows the row's record. Only the
+// form the message takes is built: the list makes views as they scroll in.
 Item {
     id: view
 
@@ -23,7 +24,7 @@ Item {
     signal picked(string prompt)
     signal manageMemory()
 
-    implicitHeight: controller.isUser ? bubble.implicitHeight : reply.implicitHeight
+    implicitHeight: form.item ? form.item.implicitHeight : 0
 
     MessageViewController {
         id: controller
@@ -33,25 +34,33 @@ Item {
         projectHasFiles: view.projectHasFiles
     }
 
-    UserBubble {
-        id: bubble
-        visible: controller.isUser
+    Loader {
+        id: form
         width: view.width
-        controller: controller
-        wide: view.wide
+        sourceComponent: controller.isUser ? bubble : reply
     }
 
-    AssistantMessage {
+    Component {
+        id: bubble
+        UserBubble {
+            width: view.width
+            controller: view.controller
+            wide: view.wide
+        }
+    }
+
+    Component {
         id: reply
-        visible: !controller.isUser
-        width: view.width
-        controller: controller
-        row: view.row
-        panelShows: view.panelShows
-        suggestions: view.suggestions
-        viewport: view.viewport
-        onOpenCreation: (file) => view.openCreation(file)
-        onPicked: (prompt) => view.picked(prompt)
-        onManageMemory: view.manageMemory()
+        AssistantMessage {
+            width: view.width
+            controller: view.controller
+            row: view.row
+            panelShows: view.panelShows
+            suggestions: view.suggestions
+            viewport: view.viewport
+            onOpenCreation: (file) => view.openCreation(file)
+            onPicked: (prompt) => view.picked(prompt)
+            onManageMemory: view.manageMemory()
+        }
     }
 }

@@ -12,7 +12,8 @@ Item {
     required property MessageViewController controller
     property bool wide: true
     readonly property real maxWidth: wide ? Math.min(width * 0.78, 560) : width * 0.85
-    readonly property alias menu: menu
+    /// The bubble's menu, made when it first opens.
+    property UserBubbleMenu menu: null
     /// The person's text; a reply's view holds a hidden bubble too, which
     /// must not lay out the whole reply at every streamed change.
     readonly property string text: controller.isUser ? controller.content : ""
@@ -50,7 +51,7 @@ Item {
             Keys.onPressed: (event) => {
                 if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space
                         || event.key === Qt.Key_Menu) {
-                    menu.open()
+                    root.openMenu()
                     event.accepted = true
                 }
             }
@@ -104,11 +105,11 @@ Item {
                 acceptedButtons: Qt.RightButton
                 // Its own menu, not the list's.
                 gesturePolicy: TapHandler.WithinBounds
-                onTapped: menu.open()
+                onTapped: root.openMenu()
             }
             TapHandler {
                 acceptedDevices: PointerDevice.TouchScreen
-                onLongPressed: menu.open()
+                onLongPressed: root.openMenu()
             }
         }
 
@@ -121,10 +122,17 @@ Item {
         }
     }
 
-    UserBubbleMenu {
-        id: menu
-        canEdit: root.controller.canEdit
-        onCopyChosen: root.controller.copyMessage()
-        onEditChosen: root.controller.edit()
+    function openMenu() {
+        if (!root.menu) root.menu = menuComponent.createObject(root)
+        root.menu.open()
+    }
+
+    Component {
+        id: menuComponent
+        UserBubbleMenu {
+            canEdit: root.controller.canEdit
+            onCopyChosen: root.controller.copyMessage()
+            onEditChosen: root.controller.edit()
+        }
     }
 }
