@@ -3,6 +3,7 @@
 // with its feedback sheet, the copy confirmation, the person's bubble and its
 // menu, and sources opened through a recorded opener.
 
+#include <QKeyEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -139,6 +140,14 @@ struct ViewFixture {
     if (!found || !found->property("visible").toBool()) return false;
     const QVariant opened = found->property("opened");
     return !opened.isValid() || opened.toBool();
+  }
+  /// Opens the shown bubble's menu from the keyboard (the menu is made then).
+  bool openBubbleMenu() {
+    QQuickItem* bubble = item(QStringLiteral("bulle-") + key);
+    if (!bubble || !bubble->isVisible()) return false;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(bubble, &press);
+    return tavro::test::runUntil([&] { return popupOpen(QStringLiteral("menu-message")); });
   }
   std::vector<fake::Request> feedbackPosts() const { return chat.svc.requestsTo("/api/messages/m_2/feedback"); }
   /// Dislikes the reply shown: the comment sheet opens.
@@ -473,10 +482,12 @@ class TestMessageViews : public QObject {
     QFETCH(QString, message);
     ViewFixture f;
     f.show(f.chat.at(message));
+    // A sheet is made when it is first asked for.
+    const bool menu = sheet == QLatin1String("menu-message");
+    QTRY_VERIFY(f.shown(menu ? QStringLiteral("bulle-m_1") : QStringLiteral("jaime-pas")));
+    QVERIFY(menu ? f.openBubbleMenu() : f.dislikeOpensTheSheet());
     QObject* popup = f.popup(sheet);
     QVERIFY(popup);
-    QMetaObject::invokeMethod(popup, "open");
-    QTRY_VERIFY(popup->property("opened").toBool());
     // Centred in the window, as the other sheets on the desktop.
     const qreal middle = popup->property("y").toReal() + popup->property("height").toReal() / 2;
     QVERIFY2(qAbs(middle - f.window->height() / 2.0) <= 1, qPrintable(QString::number(middle)));
@@ -501,16 +512,14 @@ class TestMessageViews : public QObject {
     f.show(f.chat.at("m_1"));
     QTRY_VERIFY(f.shown("bulle-m_1"));
     QVERIFY(f.controller()->canEdit());
-    QMetaObject::invokeMethod(f.popup("menu-message"), "open");
-    QTRY_VERIFY(f.popupOpen("menu-message"));
+    QVERIFY(f.openBubbleMenu());
     QVERIFY(f.shown("menu-copier") && f.shown("menu-modifier"));
     QVERIFY(f.click("menu-copier"));
     QCOMPARE(copied.texts, QStringList{f.chat.at("m_1").content()});
     QTRY_COMPARE(tavro::SnackHost::instance()->message(), QStringLiteral("Message copied."));
 
     // Edit: the composer takes the text and the bubble its border.
-    QMetaObject::invokeMethod(f.popup("menu-message"), "open");
-    QTRY_VERIFY(f.popupOpen("menu-message"));
+    QVERIFY(f.openBubbleMenu());
     QVERIFY(f.click("menu-modifier"));
     QTRY_VERIFY(f.controller()->editing());
     QCOMPARE(f.chat.chat->composer()->text(), f.chat.at("m_1").content());
@@ -522,8 +531,7 @@ class TestMessageViews : public QObject {
     (void)f.chat.chat->replies()->send();
     QTRY_VERIFY(f.chat.chat->replies()->replyInProgress());
     QTRY_VERIFY(!f.controller()->canEdit());
-    QMetaObject::invokeMethod(f.popup("menu-message"), "open");
-    QTRY_VERIFY(f.popupOpen("menu-message"));
+    QVERIFY(f.openBubbleMenu());
     QVERIFY(!f.shown("menu-modifier"));
     QVERIFY(f.chat.idle());
   }
@@ -595,9 +603,12 @@ class TestMessageViews : public QObject {
       (void)window->grabWindow();
       QTest::qWait(800);
       window->grabWindow().save(folder + QStringLiteral("/message-reply-%1.png").arg(mode));
-      QObject* menu = window->findChild<QObject*>(QStringLiteral("menu-message"));
-      QVERIFY(menu);
-      QMetaObject::invokeMethod(menu, "open");
+      // The menu is made when the bubble first opens it.
+      QQuickItem* bubble = findItem(window->contentItem(), QStringLiteral("bulle-m_1"));
+      QVERIFY(bubble);
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+      QCoreApplication::sendEvent(bubble, &press);
+      QVERIFY(window->findChild<QObject*>(QStringLiteral("menu-message")));
       QTest::qWait(1000);
       window->grabWindow().save(folder + QStringLiteral("/message-bubble-menu-%1.png").arg(mode));
     }

@@ -151,6 +151,9 @@ void MarkdownBlockList::rebuild() {
 
 QQuickItem* MarkdownBlockList::create(int row) {
   QQmlContext* context = delegate_->creationContext() ? delegate_->creationContext() : qmlContext(this);
+  // A message view the list has let go of (its context gone, the item
+  // deleted later) builds nothing more.
+  if (!context || !context->isValid()) return nullptr;
   QObject* object = delegate_->beginCreate(context);
   auto* item = qobject_cast<QQuickItem*>(object);
   if (!item) {  // the delegate must be an Item
