@@ -25,10 +25,12 @@ Item {
         anchors.right: parent.right
         spacing: 6
 
-        AutomatedMessageLabel {
+        // Made only above a message a scheduled task sent.
+        Loader {
             anchors.right: parent.right
-            userForm: true
-            visible: root.controller.automated
+            active: root.controller.automated
+            visible: active
+            sourceComponent: AutomatedMessageLabel { userForm: true }
         }
 
         Rectangle {
