@@ -20,6 +20,12 @@ ListView {
     readonly property string conversationKey: model && model.conversationKey !== undefined ? model.conversationKey : ""
     /// The view is at its end: new rows and growing replies keep it there.
     property bool atEnd: true
+    // Read once for all the views, as a script array: Qt 6.4's compiled
+    // bindings mistake a method called on a string list for one of the
+    // object holding it.
+    readonly property var creationKeys: pane ? pane.creationKeys : []
+    // One empty list for every view without suggestions, not one each.
+    readonly property var noSuggestions: []
 
     model: screen.chat ? screen.chat.messages : null
     clip: true
@@ -188,9 +194,6 @@ ListView {
         Component.onCompleted: if (list.selection.hasSelection) Qt.callLater(list.selection.refresh)
         onHeightChanged: if (list.selection.hasSelection) Qt.callLater(list.selection.refresh)
         readonly property real gap: index === 0 ? 0 : (list.wide ? 32 : 26)
-        // Read as a script array: Qt 6.4's compiled bindings mistake a method
-        // called on a string list for one of the object holding it.
-        readonly property var creationKeys: list.pane.creationKeys
 
         MessageView {
             id: view
@@ -202,10 +205,10 @@ ListView {
             row: slot.row
             wide: list.wide
             viewport: list
-            hasCreation: slot.creationKeys.indexOf(slot.key) >= 0
+            hasCreation: list.creationKeys.indexOf(slot.key) >= 0
             projectHasFiles: list.pane.projectHasFiles
             panelShows: list.screen.state.panelShown && list.screen.state.panelKey === slot.key
-            suggestions: list.pane.suggestionsKey === slot.key ? list.pane.suggestions : []
+            suggestions: list.pane.suggestionsKey === slot.key ? list.pane.suggestions : list.noSuggestions
             onOpenCreation: (file) => list.screen.state.openCreation(slot.key, file)
             onPicked: (prompt) => list.pane.pick(prompt)
             onManageMemory: list.screen.openMemory()
