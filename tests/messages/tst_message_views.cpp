@@ -506,6 +506,36 @@ class TestMessageViews : public QObject {
              QRectF(0, 0, f.window->width(), f.window->height()));
   }
 
+  // A view builds its message's own form, and no menu, sheet or tooltip
+  // before one is asked for: a long conversation makes views as they scroll in.
+  void aViewMakesNoPopupUntilAskedFor_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("absent");
+    QTest::newRow("the person's") << QStringLiteral("m_1") << QStringLiteral("bulle-m_1")
+                                  << QStringLiteral("actions-reponse");
+    QTest::newRow("a reply") << QStringLiteral("m_2") << QStringLiteral("jaime-pas") << QStringLiteral("bulle-m_2");
+  }
+  void aViewMakesNoPopupUntilAskedFor() {
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QFETCH(QString, absent);
+    ViewFixture f;
+    f.show(f.chat.at(message));
+    QTRY_VERIFY(f.shown(shown));
+    QTRY_VERIFY(!f.item(absent));
+    auto* view = f.window->property("view").value<QQuickItem*>();
+    const auto popups = [&] {
+      int count = 0;
+      for (QObject* child : view->findChildren<QObject*>())
+        if (child->inherits("QQuickPopup")) ++count;
+      return count;
+    };
+    QCOMPARE(popups(), 0);
+    QVERIFY(message == QLatin1String("m_1") ? f.openBubbleMenu() : f.dislikeOpensTheSheet());
+    QCOMPARE(popups(), 1);
+  }
+
   void theBubbleMenuOffersEditOnlyWhenAllowed() {
     tavro::test::CopiedTexts copied;
     ViewFixture f;
