@@ -110,7 +110,7 @@ ListView {
             }
             selector.forceActiveFocus()
             if (mouse.button === Qt.RightButton) {
-                contextMenu.popup(selector, mouse.x, mouse.y)
+                selector.openMenu(mouse.x, mouse.y)
                 return
             }
             selector.follow(mouse)
@@ -154,21 +154,31 @@ ListView {
             }
         }
 
-        Menu {
-            id: contextMenu
-            objectName: "menu-selection"
-            MenuItem {
-                objectName: "selection-copier"
-                text: L10n.l10n.copyAction
-                Accessible.name: text
-                enabled: selection.hasSelection
-                onTriggered: selection.copy()
-            }
-            MenuItem {
-                objectName: "selection-tout"
-                text: L10n.l10n.selectAll
-                Accessible.name: text
-                onTriggered: selection.selectAll()
+        /// The context menu, made on the first secondary click: the list
+        /// comes with the first message, in that message's frame.
+        property Menu contextMenu: null
+        function openMenu(x, y) {
+            if (!selector.contextMenu) selector.contextMenu = menuComponent.createObject(selector)
+            selector.contextMenu.popup(selector, x, y)
+        }
+
+        Component {
+            id: menuComponent
+            Menu {
+                objectName: "menu-selection"
+                MenuItem {
+                    objectName: "selection-copier"
+                    text: L10n.l10n.copyAction
+                    Accessible.name: text
+                    enabled: selection.hasSelection
+                    onTriggered: selection.copy()
+                }
+                MenuItem {
+                    objectName: "selection-tout"
+                    text: L10n.l10n.selectAll
+                    Accessible.name: text
+                    onTriggered: selection.selectAll()
+                }
             }
         }
     }
