@@ -1,5 +1,6 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -41,6 +42,15 @@ class TestMainQml : public QObject {
       items.append(item->childItems());
     }
     QVERIFY(splash);
+    // The pickers come after the first frame; they bring the dialogs module.
+    for (const char* name : {"workspaceFolderDialog", "attachmentFileDialog"})
+      QTRY_VERIFY2(window->findChild<QObject*>(QLatin1String(name)), name);
+    // The pages behind the splash are compiled when first shown: every
+    // module they import must still be there.
+    for (const char* page : {"qrc:/qt/qml/Tavro/main/SessionScope.qml", "qrc:/qt/qml/Tavro/auth/SignedOutFlow.qml"}) {
+      QQmlComponent component(&engine, QUrl(QString::fromLatin1(page)));
+      QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+    }
     QCoreApplication::processEvents();
     // Importing the browser engine's QML module registers three value types with a warning each.
     QStringList left = warnings.warnings();

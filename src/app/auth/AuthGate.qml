@@ -21,32 +21,41 @@ Item {
         Splash {}
     }
 
-    Component {
-        id: signedOutPage
-        SignedOutFlow {
-            session: gate.session
-        }
-    }
-
-    Component {
-        id: sessionPage
-        SessionScope {
-            session: gate.session
-            chat: gateState.chat
-            needsOnboarding: gateState.needsOnboarding
-        }
-    }
-
     // One delegate per scope key: a new key (page or generation) makes a new
-    // page; each delegate keeps the page of its own key.
+    // page; each delegate keeps the page of its own key. The signed-out and
+    // session pages are loaded by address, so their QML (and the whole chat
+    // below them) is compiled when first shown, not before the splash.
     Repeater {
         model: [gateState.scopeKey]
         delegate: Loader {
+            id: page
             required property string modelData
+            readonly property bool signedIn: modelData.startsWith("signedIn")
             width: gate.width
             height: gate.height
-            sourceComponent: modelData.startsWith("signedIn") ? sessionPage
-                           : modelData === "signedOut" ? signedOutPage : splashPage
+
+            Component.onCompleted: {
+                if (page.signedIn)
+                    page.setSource("../main/SessionScope.qml", {
+                        session: gate.session,
+                        chat: gateState.chat,
+                        needsOnboarding: gateState.needsOnboarding
+                    })
+                else if (page.modelData === "signedOut")
+                    page.setSource("SignedOutFlow.qml", { session: gate.session })
+                else
+                    page.sourceComponent = splashPage
+            }
+            // The values came in with the page; from now on they follow.
+            onLoaded: {
+                if (page.sourceComponent === splashPage)
+                    return
+                page.item.session = Qt.binding(() => gate.session)
+                if (!page.signedIn)
+                    return
+                page.item.chat = Qt.binding(() => gateState.chat)
+                page.item.needsOnboarding = Qt.binding(() => gateState.needsOnboarding)
+            }
         }
     }
 }

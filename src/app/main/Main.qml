@@ -42,11 +42,19 @@ ThemedWindow {
         }
     }
 
-    // The system folder picker behind "open a folder".
-    WorkspaceFolderDialog {}
-
-    // The system file picker behind the attach menu.
-    AttachmentFileDialog {}
+    // The system folder picker behind "open a folder" and the file picker
+    // behind the attach menu. They bring the dialogs module with them, so
+    // they are made after the first frame.
+    Loader {
+        objectName: "folderDialogLoader"
+        asynchronous: true
+        source: "../workspace/WorkspaceFolderDialog.qml"
+    }
+    Loader {
+        objectName: "fileDialogLoader"
+        asynchronous: true
+        source: "../attachments/AttachmentFileDialog.qml"
+    }
 
     // Short confirmations ("Link copied: …") over every page.
     SnackBar {

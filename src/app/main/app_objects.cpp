@@ -5,6 +5,9 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QQmlApplicationEngine>
+#include <QCoro/QCoroTimer>
+#include <QQuickWindow>
+#include <QTimer>
 
 #include "api/api_client.h"
 #include "l10n/l10n.h"
@@ -148,6 +151,23 @@ void startInterface(AppObjects& o, QQmlApplicationEngine* engine) {
   engine->load(QUrl(QString::fromLatin1(mainQmlUrl())));
 }
 
+/// Until the first frame is on screen (the splash), at most a second.
+/// Reading the stored token may start a message bus and wait for it.
+QCoro::Task<> firstFrame(QQmlApplicationEngine* engine) {
+  if (!engine) co_return;
+  const QList<QObject*> roots = engine->rootObjects();
+  QQuickWindow* window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
+  if (!window || !window->isVisible()) co_return;
+  // The frame is reported from the render thread: it is relayed through a
+  // timer of this thread, whose end also drops any report still queued.
+  QTimer gate;
+  gate.setSingleShot(true);
+  gate.setInterval(1000);
+  QObject::connect(window, &QQuickWindow::frameSwapped, &gate, [&gate] { gate.start(0); }, Qt::QueuedConnection);
+  gate.start();
+  co_await gate;
+}
+
 /// The time zone is sent again on every return to the foreground.
 void followForeground(AppObjects& o) {
   auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
@@ -180,6 +200,8 @@ QCoro::Task<> startApp(AppObjects& o, QQmlApplicationEngine* engine, StartOption
   o.dictation->probe();
   followForeground(o);
   DeepLinks::start();
+  QCoro::Task<> framed = firstFrame(engine);
+  co_await std::move(framed);
   QCoro::Task<> restoring = o.session->restore();
   co_await std::move(restoring);
 }

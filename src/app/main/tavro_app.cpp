@@ -45,8 +45,10 @@ void TavroApp::applyLanguage() {
   QLocale::setDefault(QLocale(language));
   l10n_.setLanguage(language);
   if (language == language_) return;
+  const bool wasRightToLeft = rightToLeft();
   language_ = language;
   emit languageChanged();
+  if (rightToLeft() != wasRightToLeft) emit rightToLeftChanged();
 }
 
 }  // namespace tavro

@@ -27,7 +27,7 @@ class TavroApp : public QObject {
   /// The interface language in effect.
   Q_PROPERTY(QString language READ language NOTIFY languageChanged)
   /// Arabic: the whole interface is mirrored.
-  Q_PROPERTY(bool rightToLeft READ rightToLeft NOTIFY languageChanged)
+  Q_PROPERTY(bool rightToLeft READ rightToLeft NOTIFY rightToLeftChanged)
   /// The locales the shell supports, in order.
   Q_PROPERTY(QStringList supportedLocales READ supportedLocales CONSTANT)
 
@@ -45,6 +45,8 @@ class TavroApp : public QObject {
 
  signals:
   void languageChanged();
+  /// Only when the direction turns: most languages switch within one direction.
+  void rightToLeftChanged();
 
  private:
   void applyLanguage();
