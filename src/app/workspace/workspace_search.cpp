@@ -55,10 +55,13 @@ qsizetype searchFindBytes(QByteArrayView haystack, QByteArrayView needle, qsizet
 // file holds neither that the query could meet, an ASCII query is found among
 // the file's bytes exactly where its lower-cased text holds it: no other
 // character lowers to anything ASCII, and continuation bytes are never ASCII.
+// Both are looked for by the vector scan of first and last bytes (bytes
+// above 0x7F only match themselves there): glibc's memmem took four times
+// as long as the search itself on text with many non-ASCII characters.
 bool mayMeetLettersLoweredToAscii(QByteArrayView bytes, QByteArrayView query) {
   // The dot follows the "i", so only a query ending in "i" can take it.
-  if (query.endsWith('i') && searchFindBytes(bytes, "\xC4\xB0") >= 0) return true;
-  return query.contains('k') && searchFindBytes(bytes, "\xE2\x84\xAA") >= 0;
+  if (query.endsWith('i') && findAsciiFolded(bytes, "\xC4\xB0") >= 0) return true;
+  return query.contains('k') && findAsciiFolded(bytes, "\xE2\x84\xAA") >= 0;
 }
 
 class Search {
