@@ -170,6 +170,16 @@ class TestWorkspaceSearch : public QObject {
     QTest::newRow("overlong and surrogate forms")
         << QByteArray("\xC1\xA9x\n\xE0\x80\xAFx\n\xED\xB0\x80x\n\xF0\x80\x80\xAFx\n") << "\uFFFDx";
     QTest::newRow("a sequence cut by a line break") << QByteArray("\xE6\x97\n\xA5\xE6\x97\xA5\n") << "\u65E5";
+    QTest::newRow("no piece of the query keeps its bytes") << QByteArray(
+                                                                  "x\nSTRA\xE1\xBA\x9E"
+                                                                  "K\nstra\xC3\x9F\xE2\x84\xAA\n")
+                                                           << "\u00DFk";
+    QTest::newRow("byte-order mark first, accented query") << QByteArray("\xEF\xBB\xBF\xC3\x89t\xC3\xA9\n\xC3\xA9")
+                                                          << "\u00E9t\u00E9";
+    QTest::newRow("byte-order mark further on is text")
+        << QByteArray("a\n\xEF\xBB\xBF\xC3\xA9\n") << "\uFEFF\u00E9";
+    QTest::newRow("a place that looks like the query, lines without it")
+        << QByteArray("\xD0\x80\xD0\x90\n\xD1\x80\xD0\xB0 \xD0\xA0\xD0\x90\n\xD0\xA0\xD1\x90\n") << "\u0440\u0430";
     QTest::newRow("accented query across a CR LF") << QByteArray("\xC3\xA9\r\n\xC3\xA9\r") << "\u00E9\r";
   }
   void findsWhatTheLowerCasedTextHolds() {
@@ -264,6 +274,64 @@ class TestWorkspaceSearch : public QObject {
       const QString expected = expectedHits(QStringLiteral("f.txt"), bytes, query);
       QVERIFY2(search(query) == expected, qPrintable(QString::fromLatin1(bytes.toHex()) + u' ' + query));
     }
+  }
+
+  // Many lines of cased and uncased scripts, characters whose lower case
+  // has another length, and look-alike byte pairs (Cyrillic "р" and "Р" differ
+  // in their first byte), searched for pieces of themselves in any case.
+  void findsWhatTheLowerCasedTextHoldsInManyScripts() {
+    std::mt19937 random(23);
+    const QList<QByteArray> pieces = {" ",
+                                      "\n",
+                                      "\r\n",
+                                      "a",
+                                      "K",
+                                      "i",
+                                      "\xC3\xA9",              // é
+                                      "\xC3\x89",              // É
+                                      "\xC3\x9F",              // ß
+                                      "\xE1\xBA\x9E",          // ẞ
+                                      "\xD1\x80",              // р
+                                      "\xD0\xA0",              // Р
+                                      "\xD0\x80",              // Ѐ
+                                      "\xD1\x90",              // ѐ
+                                      "\xCF\x83",              // σ
+                                      "\xCF\x82",              // ς
+                                      "\xCE\xA3",              // Σ
+                                      "\xE2\x84\xA6",          // Ohm sign
+                                      "\xCF\x89",              // ω
+                                      "\xC7\x84",              // DŽ
+                                      "\xC7\x85",              // Dž
+                                      "\xC7\x86",              // dž
+                                      "\xC8\xBA",              // Ⱥ, lowers to three bytes
+                                      "\xE2\xB1\xA5",          // ⱥ
+                                      "\xC4\xB0",              // İ
+                                      "\xCC\x87",              // combining dot above
+                                      "\xD9\x85",              // Arabic
+                                      "\xE6\x97\xA5",          // CJK
+                                      "\xF0\x90\x90\x80",      // Deseret capital
+                                      "\xF0\x90\x90\xA8",      // and small
+                                      "\xEF\xBF\xBD",
+                                      "\xFF",
+                                      "\xD1"};
+    std::uniform_int_distribution<int> pick(0, int(pieces.size()) - 1);
+    int searched = 0;
+    for (int round = 0; round < 400; ++round) {
+      QByteArray bytes;
+      const int n = 1 + round % 90;
+      for (int i = 0; i < n; ++i) bytes += pieces[pick(random)];
+      const QString text = QString::fromUtf8(bytes);
+      std::uniform_int_distribution<qsizetype> from(0, text.size() - 1);
+      QString query = text.mid(from(random), 1 + round % 5);
+      if (round % 3 == 1) query = query.toUpper();
+      if (round % 3 == 2) query = query.toLower();
+      if (query.trimmed().isEmpty() || QString::fromUtf8(query.toUtf8()) != query) continue;
+      writeFile(root_ + QStringLiteral("/f.txt"), bytes);
+      const QString expected = expectedHits(QStringLiteral("f.txt"), bytes, query);
+      QVERIFY2(search(query) == expected, qPrintable(QString::fromLatin1(bytes.toHex()) + u' ' + query));
+      ++searched;
+    }
+    QVERIFY(searched > 300);
   }
 
   // Matches at every place against the 8-byte steps of the folding, in text

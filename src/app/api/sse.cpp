@@ -7,6 +7,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -135,7 +136,18 @@ typename SseLines<Unit>::Events SseLines<Unit>::takeEvents(qsizetype room) {
   Events out;
   if (lastEvents_.d && !lastEvents_.isShared() && lastEvents_.freeSpaceAtEnd() + lastEvents_.size >= room) {
     // The reader has let the last list go: its events go now, and its room
-    // serves again.
+    // serves again. The reference an event holds to the data buffer becomes
+    // credit again rather than an atomic decrement per event.
+    // The reader's release of the list comes before what follows.
+    std::atomic_thread_fence(std::memory_order_acquire);
+    const QArrayData* buffer = text_.data_ptr().d_ptr();
+    for (SseEvent* event = lastEvents_.begin(); event != lastEvents_.end(); ++event) {
+      QString::DataPointer& data = event->data.data_ptr();
+      if (buffer && data.d_ptr() == buffer) {
+        data.d = nullptr;
+        ++credit_;
+      }
+    }
     std::destroy(lastEvents_.begin(), lastEvents_.end());
     lastEvents_.size = 0;
     out.swap(lastEvents_);

@@ -47,9 +47,26 @@ class LineEnds {
       return;
     }
     const Unit* p = p_ + block_;
-    if (n_ - block_ < kBlock) {
+    const qsizetype rest = n_ - block_;
+    if (rest < kBlock) {
+#if defined(__SSE2__)
+      // The last block of a range (most of a short one) read many units at
+      // a time too, through loads that end at the range's end and overlap
+      // what was read before: a unit's bit is the same either way.
+      if (n_ >= kBlock) {
+        mask_ = simdMask(p_ + n_ - kBlock) >> (kBlock - rest);
+        return;
+      }
+      if (n_ >= kPart) {
+        mask_ = 0;
+        qsizetype i = 0;
+        for (; i + kPart <= rest; i += kPart) mask_ |= partMask(p + i) << i;
+        if (i < rest) mask_ |= partMask(p_ + n_ - kPart) >> (kPart - (rest - i)) << i;
+        return;
+      }
+#endif
       mask_ = 0;
-      for (qsizetype i = 0; i < n_ - block_; ++i) {
+      for (qsizetype i = 0; i < rest; ++i) {
         if (isEnd(p[i])) mask_ |= std::uint64_t(1) << i;
       }
       return;
@@ -65,6 +82,25 @@ class LineEnds {
   }
 
 #if defined(__SSE2__)
+  static constexpr qsizetype kPart = 16;
+
+  // The ends among 16 units.
+  static std::uint64_t partMask(const Unit* p) {
+    if constexpr (sizeof(Unit) == 2) {
+      const __m128i cr = _mm_set1_epi16('\r');
+      const __m128i lf = _mm_set1_epi16('\n');
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8));
+      const __m128i ends = _mm_packs_epi16(_mm_or_si128(_mm_cmpeq_epi16(a, cr), _mm_cmpeq_epi16(a, lf)),
+                                           _mm_or_si128(_mm_cmpeq_epi16(b, cr), _mm_cmpeq_epi16(b, lf)));
+      return unsigned(_mm_movemask_epi8(ends));
+    } else {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(a, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(a, _mm_set1_epi8('\n')));
+      return unsigned(_mm_movemask_epi8(ends));
+    }
+  }
+
   static std::uint64_t simdMask(const Unit* p) {
     std::uint64_t mask = 0;
     if constexpr (sizeof(Unit) == 2) {

@@ -144,12 +144,12 @@ Q_ALWAYS_INLINE quint64 foldLowerAsciiWord(quint64 w) {
 
 }  // namespace
 
-void appendFoldedUtf8(QByteArrayView bytes, QByteArray& out) {
+void appendFoldedUtf8(QByteArrayView bytes, QByteArray& out, bool textStart) {
   static const FoldTables tables;
   const auto* s = reinterpret_cast<const uchar*>(bytes.data());
   const uchar* const end = s + bytes.size();
   // Qt's decoder drops a byte-order mark at the very start.
-  if (end - s >= 3 && s[0] == 0xEF && s[1] == 0xBB && s[2] == 0xBF) s += 3;
+  if (textStart && end - s >= 3 && s[0] == 0xEF && s[1] == 0xBB && s[2] == 0xBF) s += 3;
   const qsizetype at = out.size();
   // A byte gives at most three: a malformed one becomes U+FFFD.
   out.resize(at + bytes.size() * 3 + 8);

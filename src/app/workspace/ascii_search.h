@@ -20,10 +20,11 @@ qsizetype findAsciiFolded(QByteArrayView haystack, QByteArrayView needle, qsizet
 namespace tavro {
 
 /// `bytes` as UTF-8 again after decoding them as Qt decodes them (a byte that
-/// starts no valid sequence becomes U+FFFD, a byte-order mark first goes)
-/// and lower-casing each character as QString::toLower does, appended to
-/// `out` in one pass. Line breaks stay where they were counted in lines, so
-/// the n-th line of the result is the n-th line of the input folded.
-void appendFoldedUtf8(QByteArrayView bytes, QByteArray& out);
+/// starts no valid sequence becomes U+FFFD, a byte-order mark first goes
+/// when `bytes` start the text) and lower-casing each character as
+/// QString::toLower does, appended to `out` in one pass. Line breaks stay
+/// where they were counted in lines, so the n-th line of the result is the
+/// n-th line of the input folded, and a line folded alone is the same.
+void appendFoldedUtf8(QByteArrayView bytes, QByteArray& out, bool textStart = true);
 
 }  // namespace tavro

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "workspace/ascii_search.h"
+#include "workspace/folded_query_filter.h"
 #include "workspace/workspace_sandbox.h"
 #include "workspace/workspace_tools_p.h"
 
@@ -54,10 +55,13 @@ qsizetype searchFindBytes(QByteArrayView haystack, QByteArrayView needle, qsizet
 // file holds neither that the query could meet, an ASCII query is found among
 // the file's bytes exactly where its lower-cased text holds it: no other
 // character lowers to anything ASCII, and continuation bytes are never ASCII.
+// Both are looked for by the vector scan of first and last bytes (bytes
+// above 0x7F only match themselves there): glibc's memmem took four times
+// as long as the search itself on text with many non-ASCII characters.
 bool mayMeetLettersLoweredToAscii(QByteArrayView bytes, QByteArrayView query) {
   // The dot follows the "i", so only a query ending in "i" can take it.
-  if (query.endsWith('i') && searchFindBytes(bytes, "\xC4\xB0") >= 0) return true;
-  return query.contains('k') && searchFindBytes(bytes, "\xE2\x84\xAA") >= 0;
+  if (query.endsWith('i') && findAsciiFolded(bytes, "\xC4\xB0") >= 0) return true;
+  return query.contains('k') && findAsciiFolded(bytes, "\xE2\x84\xAA") >= 0;
 }
 
 class Search {
@@ -65,6 +69,7 @@ class Search {
   Search(QString query, std::optional<WorkspaceGlob> glob) : query_(std::move(query)), glob_(std::move(glob)) {
     asciiQuery_ = std::all_of(query_.begin(), query_.end(), [](QChar c) { return c.unicode() < 0x80; });
     queryBytes_ = query_.toUtf8();
+    if (!asciiQuery_) filter_.emplace(queryBytes_);
   }
 
   // `prefix` is the directory's path from the root with a final "/", or empty
@@ -131,10 +136,41 @@ class Search {
     // Lower-cased ASCII holds nothing else: a plain ASCII file is done with
     // at the speed of a scan, and another is told at its first other byte.
     if (!asciiQuery_ && isAsciiText(bytes)) return;
+    if (filter_ && filter_->usable()) {
+      searchCandidateLines(bytes, prefix, name);
+      return;
+    }
     folded_.resize(0);  // its room is kept for the next file
     appendFoldedUtf8(bytes, folded_);
     const qsizetype first = searchFindBytes(folded_, queryBytes_);
     if (first >= 0) searchLines(folded_, bytes, first, prefix + name, false);
+  }
+
+  // The lines around the places the filter finds in the raw bytes, each
+  // folded alone: most of a file is never decoded.
+  void searchCandidateLines(const QByteArray& bytes, const QString& prefix, const QString& name) {
+    const char* data = bytes.constData();
+    const qsizetype size = bytes.size();
+    QString display;
+    qint64 number = 1;
+    qsizetype counted = 0;  // line breaks before here are in number
+    for (qsizetype at = filter_->find(bytes); at >= 0;) {
+      const void* before = ::memrchr(data + counted, '\n', size_t(at - counted));
+      const qsizetype start = before ? static_cast<const char*>(before) - data + 1 : counted;
+      number += std::count(data + counted, data + start, '\n');
+      counted = start;
+      const void* after = ::memchr(data + at, '\n', size_t(size - at));
+      const qsizetype end = after ? static_cast<const char*>(after) - data : size;
+      const qsizetype textEnd = end > start && data[end - 1] == '\r' ? end - 1 : end;
+      folded_.resize(0);
+      appendFoldedUtf8(QByteArrayView(data + start, textEnd - start), folded_, start == 0);
+      if (searchFindBytes(folded_, queryBytes_) >= 0) {
+        if (display.isEmpty()) display = prefix + name;
+        if (!addHit(display, number, lineText(data, start, textEnd))) return;
+      }
+      if (end >= size) return;
+      at = filter_->find(bytes, end + 1);
+    }
   }
 
   qsizetype find(const QByteArray& haystack, qsizetype from, bool asciiFolded) const {
@@ -174,9 +210,18 @@ class Search {
       qsizetype lineEnd = same ? end : bytes.indexOf('\n', lineStart);
       if (lineEnd < 0) lineEnd = bytes.size();
       if (lineEnd > lineStart && bytes[lineEnd - 1] == '\r') --lineEnd;
-      if (!addHit(display, number, QString::fromUtf8(bytes.constData() + lineStart, lineEnd - lineStart))) return;
+      if (!addHit(display, number, lineText(bytes.constData(), lineStart, lineEnd))) return;
       found = find(text, end + 1, asciiFolded);
     }
+  }
+
+  // A line as the decoded file holds it: a byte-order mark opening a line
+  // after the first is a character of the text, which decoding the line
+  // alone would drop.
+  static QString lineText(const char* data, qsizetype start, qsizetype end) {
+    QString text = QString::fromUtf8(data + start, end - start);
+    if (start > 0 && end - start >= 3 && ::memcmp(data + start, "\xEF\xBB\xBF", 3) == 0) text.prepend(QChar(0xFEFF));
+    return text;
   }
 
   // False once the hit limit is passed.
@@ -194,7 +239,8 @@ class Search {
   const QString query_;  // lower-cased
   bool asciiQuery_ = false;
   QByteArray queryBytes_;  // its UTF-8
-  QByteArray folded_;      // the file being searched, lower-cased, used again
+  QByteArray folded_;      // the file or line being searched, lower-cased, used again
+  std::optional<FoldedQueryFilter> filter_;  // for a query beyond ASCII
   const std::optional<WorkspaceGlob> glob_;
   QStringList hits_;
   QSet<QString> entered_;
