@@ -293,6 +293,10 @@ int language(Bench& b) {
   for (const QString& code : order) {
     printSpread(qPrintable(QStringLiteral("→%1 main-thread CPU to the frame").arg(code)), cpu[code]);
     printSpread(qPrintable(QStringLiteral("→%1 wall time to the frame").arg(code)), wall[code]);
+    // In order: a slow first switch (fonts, caches) shows apart from a steady cost.
+    std::printf("  →%s by round, ms:", qPrintable(code));
+    for (const double ms : cpu[code]) std::printf(" %.1f", ms);
+    std::printf("\n");
   }
   printSpread("reference: idle frame", idle);
   return 0;
