@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QMetaMethod>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 #include <functional>
 #include <optional>
 
@@ -160,8 +161,10 @@ class TestChatScreen : public tavro::test::ScreenTest {
       QQuickItem* now = f.window->activeFocusItem();
       QVERIFY(now);
       QVERIFY2(ringShown(now), qPrintable(now->objectName()));
-      // The list scrolls to the control on its own frame.
+      // The list scrolls to the control on its own frame; a row of buttons
+      // that has just shown one places it in its own polish.
       QTRY_VERIFY2(inItsView(now), qPrintable(now->objectName()));
+      QTRY_VERIFY(!QQuickTest::qIsPolishScheduled(f.window.get()));
       stops << stopOf(now);
     }
     QCOMPARE(f.window->activeFocusItem(), field);
