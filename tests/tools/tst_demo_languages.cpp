@@ -23,9 +23,11 @@ struct DemoLanguageFixture {
   }
 };
 
-QStringList messagesOf(const Json& events) {
+// The messages of the events from `source` ("service" or "runner").
+QStringList messagesOf(const Json& events, const std::string& source) {
   QStringList out;
-  for (const Json& event : events) out << QString::fromStdString(event.value("message", ""));
+  for (const Json& event : events)
+    if (event.value("source", "") == source) out << QString::fromStdString(event.value("message", ""));
   return out;
 }
 
@@ -35,9 +37,9 @@ class TestDemoLanguages : public QObject {
   Q_OBJECT
 
  private slots:
-  // A build started in French and followed in another language logs every
-  // line, the earlier ones too, in the language of the read; so does a
-  // failed build's message.
+  // A build started in French and followed in another language words the
+  // service's lines, the earlier ones too, in the language of the read, and
+  // a failed build's message; the build machine's output is left as it is.
   void buildLogFollowsTheReader_data() {
     QTest::addColumn<QByteArray>("language");
     QTest::addColumn<QStringList>("log");  // queued, the first step, ..., the end
@@ -75,9 +77,10 @@ class TestDemoLanguages : public QObject {
     for (int read = 0; read < 10 && detail["build"].value("status", "") != "succeeded"; ++read)
       detail = reader.get("/api/build/builds/" + id);
     QCOMPARE(detail["build"].value("status", ""), std::string("succeeded"));
-    const QStringList lines = messagesOf(detail["events"]);
+    const QStringList lines = messagesOf(detail["events"], "service");
     // Queued, preparing, building for Android, uploading, finished.
     QCOMPARE(lines.size(), 5);
+    QCOMPARE(messagesOf(detail["events"], "runner"), QStringList{"$ ./gradlew bundleRelease assembleRelease"});
     QCOMPARE(lines.mid(0, 2), log.mid(0, 2));
     QCOMPARE(lines.last(), log.last());
     // An app's last build is worded like the build.
@@ -94,7 +97,7 @@ class TestDemoLanguages : public QObject {
     detail = reader.get("/api/build/builds/" + failed);
     QCOMPARE(QString::fromStdString(detail["build"].value("error_message", "")), failure);
     QCOMPARE(detail["events"].back().value("level", ""), std::string("error"));
-    QVERIFY(messagesOf(detail["events"]).last().endsWith(QLatin1String("build_failed")));
+    QVERIFY(messagesOf(detail["events"], "service").last().endsWith(QLatin1String("build_failed")));
     QCOMPARE(reader.get("/api/build")["apps"][0]["last_build"].value("error_message", ""), failure.toStdString());
   }
 
@@ -165,6 +168,15 @@ class TestDemoLanguages : public QObject {
     for (const auto& [name, data] : tavro::test::demoEvents(again.body))
       if (name == "automation") QCOMPARE(data.value("action", ""), std::string("updated"));
     QCOMPARE(c.get("/api/automations")["data"].size(), list.size());
+    // Left as it came, the task reads in the language of each request.
+    const bool french = language == "fr";
+    DemoClient other(f.svc, french ? "de" : "fr");
+    other.token = c.token;
+    const Json reread = other.get("/api/automations")["data"];
+    const auto reworded =
+        std::find_if(reread.begin(), reread.end(), [&](const Json& a) { return a["id"] == card["id"]; });
+    QVERIFY(reworded != reread.end());
+    QCOMPARE(reworded->value("title", ""), std::string(french ? "Regenschirm mitnehmen" : "Prendre un parapluie"));
   }
 
   // The sample content is seeded in the first request's language and worded

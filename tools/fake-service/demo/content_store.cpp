@@ -229,6 +229,8 @@ void rewordSamples(AccountContent& a, const std::string& host, const std::string
   AccountContent from, to;
   seed(from, host, a.sampleLanguage);
   seed(to, host, language);
+  from.automations.push_back(demoSampleReminder(a.sampleLanguage));
+  to.automations.push_back(demoSampleReminder(language));
   rewordList(a.conversations, from.conversations, to.conversations);
   for (auto& [conversation, messages] : a.messages)
     rewordList(messages, from.messages[conversation], to.messages[conversation]);

@@ -56,6 +56,15 @@ const DemoWords* sbStepWords(const std::string& step) {
   return nullptr;
 }
 
+// What the build machine runs for a step, as it echoes it; none for the
+// steps the service does itself.
+const char* sbStepCommand(const std::string& step) {
+  if (step == "building_android") return "$ ./gradlew bundleRelease assembleRelease";
+  if (step == "signing") return "$ codesign --sign \"Apple Distribution\" App.app";
+  if (step == "building_ios") return "$ xcodebuild -scheme App -configuration Release archive";
+  return nullptr;
+}
+
 // A log line or a failure as kept: what it says ("queued", "step", "finished",
 // "failed", "stopped") and its value (a step key, an error code).
 Json sbSaying(const std::string& what, const std::string& value = {}) { return {{"what", what}, {"value", value}}; }
@@ -219,9 +228,15 @@ void sbAdvance(StoreBuildDemo& demo, StoreBuildContent& c, Json& build) {
   const int read = build.value("_read", 0);
   build["_read"] = read + 1;
   const std::string id = sbIdText(build["id"]);
+  // The service's own lines are worded for the reader; the build machine's
+  // output is what its tools print, the same in every language.
   auto log = [&](const Json& saying, const std::string& step) {
     c.events[id].push_back(
-        {{"level", "info"}, {"_says", saying}, {"source", "runner"}, {"step", step}, {"created_at", isoNow()}});
+        {{"level", "info"}, {"_says", saying}, {"source", "service"}, {"step", step}, {"created_at", isoNow()}});
+  };
+  auto output = [&](const std::string& line, const std::string& step) {
+    c.events[id].push_back(
+        {{"level", "info"}, {"message", line}, {"source", "runner"}, {"step", step}, {"created_at", isoNow()}});
   };
   const bool stopHere = !demo.failAtStep.empty() && build.value("step", "") == demo.failAtStep;
   if (read < int(steps.size()) && !stopHere) {
@@ -231,6 +246,7 @@ void sbAdvance(StoreBuildDemo& demo, StoreBuildContent& c, Json& build) {
     build["step"] = step;
     build["progress"] = 100 * read / int(steps.size());
     log(sbSaying("step", step), step);
+    if (const char* command = sbStepCommand(step)) output(command, step);
     return;
   }
   const std::string endStatus = stopHere ? std::string("failed") : demo.endStatus;
@@ -257,7 +273,7 @@ void sbAdvance(StoreBuildDemo& demo, StoreBuildContent& c, Json& build) {
     build["_failure"] = sbSaying("stopped", demo.endError);
     c.events[id].push_back({{"level", "error"},
                             {"_says", sbSaying("failed", demo.endError)},
-                            {"source", "runner"},
+                            {"source", "service"},
                             {"created_at", isoNow()}});
   }
   if (demo.endResults.is_object()) build["results"] = demo.endResults;
