@@ -26,7 +26,7 @@ const DemoWords kSbStopped{"توقّفت آلة الإنشاء: {}", "Die Build-
                            "The build machine stopped: {}", "La máquina de compilación se detuvo: {}",
                            "La machine de compilation s'est arrêtée : {}", "A máquina de compilação parou: {}"};
 
-// What the build machine says as it starts each step.
+// What the service says as each step starts.
 const DemoWords* sbStepWords(const std::string& step) {
   static const std::pair<const char*, DemoWords> kSteps[] = {
       {"preparing",
