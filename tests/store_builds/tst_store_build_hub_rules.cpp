@@ -177,6 +177,32 @@ class TestStoreBuildHubRules : public QObject {
     QCOMPARE(got, states);
   }
 
+  // The connector under a step follows the plan as it grows: the step that
+  // was last gets one once another step comes after it, and only the new
+  // last one goes without.
+  void theConnectorFollowsTheLastStep() {
+    BuildStepListModel steps;
+    const auto lastOf = [&] {
+      QStringList out;
+      for (int row = 0; row < steps.rowCount(); ++row)
+        if (steps.data(steps.index(row), BuildStepListModel::LastRole).toBool())
+          out << steps.data(steps.index(row), BuildStepListModel::KeyRole).toString();
+      return out;
+    };
+    steps.setSteps(storebuild::stepStates(sbrBuild(R"({"id":"b","status":"queued"})")));
+    QCOMPARE(lastOf(), QStringList{QStringLiteral("uploading")});
+    QSignalSpy changed(&steps, &QAbstractItemModel::dataChanged);
+    steps.setSteps(storebuild::stepStates(sbrBuild(R"({"id":"b","status":"running","step":"building_android",
+        "targets":["android_aab"],"publish":{"google":true}})")));
+    QCOMPARE(lastOf(), QStringList{QStringLiteral("publishing_google")});
+    const bool told = std::any_of(changed.begin(), changed.end(), [&](const QList<QVariant>& args) {
+      return args.at(0).toModelIndex().row() <= steps.indexOf(int(BuildStep::uploading)) &&
+             args.at(1).toModelIndex().row() >= steps.indexOf(int(BuildStep::uploading)) &&
+             args.at(2).value<QList<int>>().contains(BuildStepListModel::LastRole);
+    });
+    QVERIFY(told);
+  }
+
   void resultRowsOfFiles() {
     setTavroNow([] { return QDateTime::fromString(QStringLiteral("2026-03-04T10:00:00Z"), Qt::ISODate); });
     const StoreBuild build = sbrBuild(R"({"id":"b","status":"succeeded","targets":["android_aab","android_apk","ios_ipa"],

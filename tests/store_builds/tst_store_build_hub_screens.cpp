@@ -26,6 +26,7 @@
 #include "support/screen_fixture.h"
 #include "support/screen_test.h"
 #include "theme/theme_controller.h"
+#include "widgets/snack_host.h"
 
 using namespace tavro;
 using namespace tavro::storebuild;
@@ -445,6 +446,51 @@ class TestStoreBuildHubScreens : public tavro::test::ScreenTest {
       QCOMPARE(line->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignLeft));
       QCOMPARE(line->mapToItem(card, QPointF(0, 0)).x(), lines.front()->mapToItem(card, QPointF(0, 0)).x());
     }
+  }
+
+  // "Register the identifier" on a failed build's card registers it at
+  // Apple and says so in the snack bar; the button waits meanwhile.
+  void registeringTheIdentifierSaysSo() {
+    HubFixture f(1000, 900, [](HubFixture& h) {
+      fake::Json app = hubApp(1, "Alpha");
+      app["build_ios"] = true;
+      app["ios_bundle_id"] = "com.example.alpha";
+      const fake::Json build = {{"id", "b1"}, {"app_id", 1}, {"status", "failed"}, {"error_code", "apple_bundle_id_missing"}};
+      app["last_build"] = build;
+      h.svc.on("GET", "/api/build", fake::Response::json(hubOverview(1, 10, {app})));
+      h.svc.on("GET", "/api/build/builds/b1", fake::Response::json({{"build", build}, {"events", fake::Json::array()}}));
+    });
+    QTRY_VERIFY(f.shown("app-1"));
+    QMetaObject::invokeMethod(f.pages(), "pushProgress", Q_ARG(QVariant, QStringLiteral("1")), Q_ARG(QVariant, QStringLiteral("b1")));
+    QTRY_VERIFY(f.shown("remede-registerBundleId"));
+    QVERIFY(f.click("remede-registerBundleId"));
+    QTRY_COMPARE(f.count("POST", "/api/build/apps/1/apple/bundle-id"), size_t(1));
+    QTRY_COMPARE(SnackHost::instance()->message(), QStringLiteral("Identifier registered at Apple."));
+  }
+
+  // One app's icon tile is painted alike on the hub and on its own screen:
+  // its theme colour, else the accent.
+  void theHubAndTheAppScreenPaintTheSameTile() {
+    HubFixture f(1000, 900, [](HubFixture& h) {
+      fake::Json app = hubApp(1, "Alpha");
+      app["theme_color"] = "#E4572E";
+      h.svc.on("GET", "/api/build", fake::Response::json(hubOverview(1, 10, {app})));
+    });
+    QTRY_VERIFY(f.shown("app-1"));
+    const auto tileOf = [&](const QString& holder) {
+      QQuickItem* in = f.item(holder);
+      QQuickItem* found = nullptr;
+      std::function<void(QQuickItem*)> walk = [&](QQuickItem* at) {
+        if (!found && QString::fromLatin1(at->metaObject()->className()).startsWith("AppIconView")) found = at;
+        for (QQuickItem* child : at->childItems()) walk(child);
+      };
+      if (in) walk(in);
+      return found ? found->property("tileColor").value<QColor>() : QColor();
+    };
+    QCOMPARE(tileOf(QStringLiteral("app-1")), QColor(QStringLiteral("#E4572E")));
+    f.pushAppScreen(QStringLiteral("1"));
+    QTRY_VERIFY(f.top()->objectName() == QLatin1String("app-build"));
+    QTRY_COMPARE(tileOf(QStringLiteral("entete-app")), QColor(QStringLiteral("#E4572E")));
   }
 
   void aScreenAboveStopsPollingAndBackReadsAtOnce() {

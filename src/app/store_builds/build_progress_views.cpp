@@ -160,6 +160,17 @@ QHash<int, QByteArray> BuildStepListModel::roleNames() const {
           {BodyRole, "body"},   {StateLabelRole, "stateLabel"}, {LastRole, "last"}};
 }
 
+void BuildStepListModel::setSteps(QList<std::pair<BuildStep, StepState>> steps) {
+  const std::optional<int> lastBefore = isEmpty() ? std::nullopt : std::optional<int>(keyOf(records().last()));
+  assign(std::move(steps));
+  const std::optional<int> lastNow = isEmpty() ? std::nullopt : std::optional<int>(keyOf(records().last()));
+  if (lastBefore == lastNow) return;
+  for (const std::optional<int>& key : {lastBefore, lastNow}) {
+    const qsizetype row = key ? indexOf(*key) : -1;
+    if (row >= 0) emit dataChanged(index(int(row)), index(int(row)), {LastRole});
+  }
+}
+
 QVariant BuildStepListModel::roleData(const std::pair<BuildStep, StepState>& row, int role) const {
   const AppLocalizations& l10n = bpvCatalog();
   switch (role) {
@@ -399,5 +410,10 @@ QCoro::Task<> BuildProgressScreenController::runDownload(QString targetKey) {
 }
 
 void BuildProgressScreenController::openConsole(const QString& address) { openBuildLink(address); }
+
+void BuildProgressScreenController::actionFinished(const QString& action, bool succeeded) {
+  if (succeeded && action == QLatin1String("register_bundle_id"))
+    NoticeController::instance()->inform(bpvCatalog().storeBuildBundleIdRegistered());
+}
 
 }  // namespace tavro

@@ -74,7 +74,9 @@ class BuildStepListModel : public RecordListModel<std::pair<storebuild::BuildSte
   Q_ENUM(Role)
   explicit BuildStepListModel(QObject* parent = nullptr) : RecordListModel(parent) {}
   QHash<int, QByteArray> roleNames() const override;
-  void setSteps(QList<std::pair<storebuild::BuildStep, storebuild::StepState>> steps) { assign(std::move(steps)); }
+  /// The plan's steps; a step that stops or starts being the last is told
+  /// (the connector under it comes or goes), since the row itself is unchanged.
+  void setSteps(QList<std::pair<storebuild::BuildStep, storebuild::StepState>> steps);
   void reword() { rolesReread({TitleRole, BodyRole, StateLabelRole}); }
 
  protected:
@@ -219,6 +221,8 @@ class BuildProgressScreenController : public QObject {
   /// Fetches the target's link and opens it in the browser.
   Q_INVOKABLE void download(const QString& targetKey);
   Q_INVOKABLE void openConsole(const QString& address);
+  /// A failure action of the screen ended: a registered identifier is said in the snack bar.
+  Q_INVOKABLE void actionFinished(const QString& action, bool succeeded);
 
  signals:
   void viewChanged();
