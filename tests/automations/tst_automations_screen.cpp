@@ -490,40 +490,6 @@ class TestAutomationsScreen : public tavro::test::ScreenTest {
     QCOMPARE(e.state->schedule().time(), time);
   }
 
-  void zzDebug() {
-    app_->locale.select("de");
-    const auto restore = qScopeGuard([this] { app_->locale.select(QStringLiteral("en")); });
-    EditorWindow e;
-    QVERIFY2(e.open(), qPrintable(e.w.error));
-    QVERIFY(e.openClock());
-    QQuickItem* hours = e.item(QStringLiteral("horloge-heures"));
-    for (int i = 0; i < 20; ++i) {
-      QTest::qWait(100);
-      qWarning() << i << "moving" << hours->property("moving") << hours->property("currentIndex")
-                 << hours->mapRectToScene(QRectF(0, 0, hours->width(), hours->height()));
-      for (QQuickItem* child : e.w.window->findChildren<QQuickItem*>())
-        if (child->objectName().startsWith(QLatin1String("horloge-heures-")))
-          qWarning() << "   " << child->objectName() << child->mapRectToScene(QRectF(0, 0, child->width(), child->height()));
-      if (i == 3) break;
-    }
-    tapItem(e.w.window.get(), e.item(QStringLiteral("horloge-ok")));
-    QTRY_VERIFY(!e.clock->property("opened").toBool());
-    tapItem(e.w.window.get(), e.item(QStringLiteral("frequence-monthly")));
-    QQuickItem* box = e.item(QStringLiteral("tache-jour-du-mois"));
-    QTRY_VERIFY(box->isVisible());
-    QTest::qWait(300);
-    tapItem(e.w.window.get(), box);
-    QObject* list = box->property("popup").value<QObject*>();
-    QTRY_VERIFY(list->property("opened").toBool());
-    QTest::qWait(300);
-    auto* rows = list->property("contentItem").value<QQuickItem*>();
-    qWarning() << "popup" << list->property("x") << list->property("y") << list->property("height") << "rows"
-               << rows->mapRectToScene(QRectF(0, 0, rows->width(), rows->height())) << rows->property("contentHeight");
-    for (QQuickItem* child : e.w.window->findChildren<QQuickItem*>())
-      if (child->objectName().startsWith(QLatin1String("tache-jour-du-mois-")))
-        qWarning() << "   " << child->objectName() << child->isVisible() << child->mapRectToScene(QRectF(0, 0, child->width(), child->height()));
-  }
-
   // The month's day is chosen in the program's own drop-down: its font, a
   // list no taller than a few rows under the field, a tapped day taken.
   void theMonthDayListIsOurs() {
@@ -545,7 +511,8 @@ class TestAutomationsScreen : public tavro::test::ScreenTest {
     QQuickItem* day = nullptr;
     QTRY_VERIFY([&] {
       const QRectF shown = rows->mapRectToScene(QRectF(0, 0, rows->width(), rows->height())).adjusted(0, 8, 0, -8);
-      for (QQuickItem* child : e.w.window->findChildren<QQuickItem*>())
+      // The rows are the list's own: out of the window's object tree.
+      for (QQuickItem* child : rows->property("contentItem").value<QQuickItem*>()->childItems())
         if (child->objectName().startsWith(QLatin1String("tache-jour-du-mois-")) && child->isVisible() &&
             shown.contains(child->mapRectToScene(QRectF(0, 0, child->width(), child->height()))))
           return (day = child) != nullptr;

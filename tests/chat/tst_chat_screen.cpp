@@ -220,12 +220,19 @@ class TestChatScreen : public tavro::test::ScreenTest {
     f.window->setHeight(700);
     tavro::test::serveLongConversation(f.chat.svc, "c_long", 24);
     QVERIFY(tavro::test::finish(f.chat.chat->opener()->openConversation(QStringLiteral("c_long"))).value);
+    // A reply brought to the list's top, clear of the composer below.
+    QQuickItem* list = f.item(QStringLiteral("fil-c_long"));
+    QVERIFY(list);
     QQuickItem* reply = nullptr;
-    QTRY_VERIFY((reply = f.item(QStringLiteral("message-m_23"))) && visibleOnScreen(reply));
-    QTRY_VERIFY(visibleOnScreen(findItem(reply, QStringLiteral("jaime-pas"))));
+    QTRY_VERIFY((reply = f.item(QStringLiteral("message-m_21"))) && visibleOnScreen(reply));
+    QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 21), Q_ARG(int, 0));
     QTRY_VERIFY(!QQuickTest::qIsPolishScheduled(f.window.get()));
+    QTRY_VERIFY(visibleOnScreen(findItem(reply, QStringLiteral("jaime-pas"))));
+    const QRectF shown = reply->mapRectToScene(QRectF(0, 0, reply->width(), reply->height()))
+                             .intersected(list->mapRectToScene(QRectF(0, 0, list->width(), list->height())));
+    QVERIFY(!shown.isEmpty());
     // On the reply's text, away from its buttons.
-    const QPoint onText = reply->mapToScene(QPointF(12, 8)).toPoint();
+    const QPoint onText = (shown.topLeft() + QPointF(12, 8)).toPoint();
 
     QTest::mouseClick(f.window.get(), Qt::LeftButton, Qt::NoModifier, onText);
     QStringList stops;
@@ -243,7 +250,7 @@ class TestChatScreen : public tavro::test::ScreenTest {
     f.key(Qt::Key_Backtab, Qt::ShiftModifier);
     QQuickItem* back = f.window->activeFocusItem();
     QVERIFY(back);
-    QCOMPARE(back->objectName(), QStringLiteral("bulle-m_22"));
+    QCOMPARE(back->objectName(), QStringLiteral("bulle-m_20"));
   }
 
   // The person's bubble opens its menu from the keyboard; a tile opens its conversation.

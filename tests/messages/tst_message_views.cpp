@@ -543,9 +543,12 @@ class TestMessageViews : public QObject {
                         .memoryUpdates = {tavro::MemoryUpdate({.content = "Likes green tea"})},
                         .localKey = "m_x"}));
     QTRY_VERIFY(f.shown("memoire-mise-a-jour"));
+    // The chip's sheet: the view is a delegate, out of the window's object tree.
+    QObject* popup = f.item("memoire-mise-a-jour")->property("sheet").value<QObject*>();
+    QVERIFY(popup);
+    const auto open = [popup] { return popup->property("visible").toBool() && popup->property("opened").toBool(); };
     QVERIFY(f.click("memoire-mise-a-jour"));
-    QTRY_VERIFY(f.popupOpen("memoire-feuille"));
-    QObject* popup = f.popup("memoire-feuille");
+    QTRY_VERIFY(open());
     const qreal middle = popup->property("y").toReal() + popup->property("height").toReal() / 2;
     QVERIFY2(qAbs(middle - f.window->height() / 2.0) <= 1, qPrintable(QString::number(middle)));
     std::function<QQuickItem*(QQuickItem*)> scrim = [&](QQuickItem* in) -> QQuickItem* {
@@ -561,7 +564,7 @@ class TestMessageViews : public QObject {
     QCOMPARE(dim->mapRectToScene(QRectF(0, 0, dim->width(), dim->height())),
              QRectF(0, 0, f.window->width(), f.window->height()));
     QVERIFY(f.click("memoire-gerer"));
-    QTRY_VERIFY(!f.popupOpen("memoire-feuille"));
+    QTRY_VERIFY(!popup->property("visible").toBool());
   }
 
   // A view builds its message's own form, and no menu, sheet or tooltip

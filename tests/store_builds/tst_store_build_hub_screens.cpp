@@ -22,11 +22,11 @@
 #include "store_builds/store_build_hub.h"
 #include "support/api_test_support.h"
 #include "support/manual_clock.h"
+#include "support/notice_spy.h"
 #include "support/qml_window.h"
 #include "support/screen_fixture.h"
 #include "support/screen_test.h"
 #include "theme/theme_controller.h"
-#include "widgets/snack_host.h"
 
 using namespace tavro;
 using namespace tavro::storebuild;
@@ -459,13 +459,15 @@ class TestStoreBuildHubScreens : public tavro::test::ScreenTest {
       app["last_build"] = build;
       h.svc.on("GET", "/api/build", fake::Response::json(hubOverview(1, 10, {app})));
       h.svc.on("GET", "/api/build/builds/b1", fake::Response::json({{"build", build}, {"events", fake::Json::array()}}));
+      h.svc.on("POST", "/api/build/apps/1/apple/bundle-id", fake::Response::json({{"checklist", fake::Json::array()}}));
     });
+    tavro::test::NoticeSpy notices;
     QTRY_VERIFY(f.shown("app-1"));
     QMetaObject::invokeMethod(f.pages(), "pushProgress", Q_ARG(QVariant, QStringLiteral("1")), Q_ARG(QVariant, QStringLiteral("b1")));
     QTRY_VERIFY(f.shown("remede-registerBundleId"));
     QVERIFY(f.click("remede-registerBundleId"));
     QTRY_COMPARE(f.count("POST", "/api/build/apps/1/apple/bundle-id"), size_t(1));
-    QTRY_COMPARE(SnackHost::instance()->message(), QStringLiteral("Identifier registered at Apple."));
+    QTRY_COMPARE(notices.texts, QStringList{QStringLiteral("Identifier registered at Apple.")});
   }
 
   // One app's icon tile is painted alike on the hub and on its own screen:
