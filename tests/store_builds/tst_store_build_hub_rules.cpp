@@ -262,6 +262,30 @@ class TestStoreBuildHubRules : public QObject {
     QCOMPARE(model.rowCount(), 5);
   }
 
+  // The service's lines read in the interface's direction, a build
+  // machine's output left to right in every language, also when a line
+  // starts with a word of the other script.
+  void logLinesTakeTheirDirection_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("runner");
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::newRow("ar, the service") << QStringLiteral("ar") << false << true;
+    QTest::newRow("ar, a build machine") << QStringLiteral("ar") << true << false;
+    QTest::newRow("de, the service") << QStringLiteral("de") << false << false;
+  }
+  void logLinesTakeTheirDirection() {
+    QFETCH(QString, language);
+    QFETCH(bool, runner);
+    QFETCH(bool, rightToLeft);
+    BuildEventListModel model;
+    const QString message = QString::fromUtf8("Café Crème: بدأ البناء");
+    model.follow({BuildEvent{.message = message, .fromRunner = runner}}, language);
+    const QModelIndex row = model.index(0);
+    QCOMPARE(model.data(row, BuildEventListModel::RightToLeftRole).toBool(), rightToLeft);
+    QCOMPARE(model.data(row, BuildEventListModel::MessageRole).toString(),
+             QChar(rightToLeft ? 0x200F : 0x200E) + message);
+  }
+
   void appScreenRules() {
     const BuildApp app = sbrApp(R"({"id":1,"message_id":"m1"})");
     QVERIFY(!messageIdToBuild(QStringLiteral("m1"), app));

@@ -399,9 +399,10 @@ class TestStoreBuildHubScreens : public tavro::test::ScreenTest {
     QTRY_VERIFY(f.shown("journal-vide"));
   }
 
-  // The opened log reads left to right in both directions, the service's
-  // lines like the build machine's, and its chevron sits at the card's end
-  // edge; the title keeps the app's name apart from the version.
+  // In the opened log the build machine's output reads left to right in
+  // both directions, the service's lines in the language's direction; its
+  // chevron sits at the card's end edge; the title keeps the app's name
+  // apart from the version.
   void logLinesAndChevron_data() {
     QTest::addColumn<QString>("language");
     QTest::newRow("left to right") << QStringLiteral("en");
@@ -443,8 +444,9 @@ class TestStoreBuildHubScreens : public tavro::test::ScreenTest {
     };
     QTRY_VERIFY((lines.clear(), collect(card), lines.size() == 2));
     for (QQuickItem* line : lines) {
-      QCOMPARE(line->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignLeft));
-      QCOMPARE(line->mapToItem(card, QPointF(0, 0)).x(), lines.front()->mapToItem(card, QPointF(0, 0)).x());
+      const bool fromService = line->property("text").toString().endsWith(QLatin1String("Queued"));
+      const bool rightToLeft = fromService && language == QLatin1String("ar");
+      QCOMPARE(line->property("effectiveHorizontalAlignment").toInt(), int(rightToLeft ? Qt::AlignRight : Qt::AlignLeft));
     }
   }
 

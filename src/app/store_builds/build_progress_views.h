@@ -52,6 +52,9 @@ struct LogLine {
   QString message;
   QString level;
   bool runner = false;
+  /// The line runs right to left: the service's lines in a right-to-left
+  /// language; a build machine's output never.
+  bool rightToLeft = false;
   bool operator==(const LogLine&) const = default;
 };
 
@@ -122,6 +125,7 @@ class BuildEventListModel : public RecordListModel<storebuild::LogLine, qsizetyp
     MessageRole,                  ///< "message"
     LevelRole,                    ///< "level": "info", "warning" or "error"
     RunnerRole,                   ///< "runner": written by a build machine
+    RightToLeftRole,              ///< "rightToLeft": the line's direction
   };
   Q_ENUM(Role)
   explicit BuildEventListModel(QObject* parent = nullptr) : RecordListModel(parent) {}
