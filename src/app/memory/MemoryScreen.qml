@@ -200,25 +200,19 @@ Rectangle {
                     Layout.fillWidth: true
                     dimmed: !memories.memoryEnabled
                     onClicked: dialog.ask(memoryId, content)
-                    onMenuRequested: menu.show(memoryId)
+                    onMenuRequested: (anchor, x, y) => menu.show(memoryId, anchor, x, y)
                 }
             }
         }
     }
 
-    AdaptiveSheet {
+    AppMenu {
         id: menu
         objectName: "souvenir-menu"
         property string memoryId
-        function show(id) { memoryId = id; open() }
-        ColumnLayout {
-            width: parent ? parent.width : 0
-            spacing: 2
-            Item { implicitHeight: 8 }
-            MenuRow { objectName: "souvenir-modifier"; Layout.fillWidth: true; glyph: "pen"; label: page.l10n.editMessage; onTapped: { menu.close(); dialog.ask(menu.memoryId, memories.contentOf(menu.memoryId)) } }
-            MenuRow { objectName: "souvenir-supprimer"; Layout.fillWidth: true; glyph: "trash"; destructive: true; label: page.l10n.deleteLabel; onTapped: { menu.close(); deleteConfirm.ask() } }
-            Item { implicitHeight: 8 }
-        }
+        function show(id, anchor, x, y) { memoryId = id; openFrom(anchor, x, y) }
+        MenuRow { objectName: "souvenir-modifier"; glyph: "pen"; label: page.l10n.editMessage; onTapped: { menu.close(); dialog.ask(menu.memoryId, memories.contentOf(menu.memoryId)) } }
+        MenuRow { objectName: "souvenir-supprimer"; glyph: "trash"; destructive: true; label: page.l10n.deleteLabel; onTapped: { menu.close(); deleteConfirm.ask() } }
     }
 
     MemoryDialog {

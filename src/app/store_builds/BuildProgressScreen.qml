@@ -39,6 +39,7 @@ BuildScreenFrame {
         onWizardRequested: (appId) => screen.pages.pushAppWizard({ appId: appId }, () => actionsBridge.closed())
         onKeyCreatedDialogRequested: (appId) => keyCreated.openFor(appId, () => actionsBridge.closed())
         onStoreAppGuideRequested: (appId, storeKey) => storeAppGuide.openFor(appId, storeKey, () => actionsBridge.closed())
+        onFinished: (action, succeeded) => progress.actionFinished(action, succeeded)
     }
 
     function again() {
@@ -82,7 +83,8 @@ BuildScreenFrame {
             visible: progress.status === "failed"
             code: progress.errorCode
             fallback: progress.errorMessage
-            acting: actionsBridge.running !== ""
+            acting: true
+            busy: actionsBridge.running !== ""
             onActionRequested: (action) => screen.errorAction(action)
         }
         BuildCard {
@@ -99,6 +101,8 @@ BuildScreenFrame {
         BuildEventLog { width: parent.width; progress: progress }
         OutlinedButton {
             objectName: "relancer"
+            // At the start edge, the right one in a right-to-left language.
+            anchors.left: parent.left
             visible: !progress.active
             text: screen.l10n.storeBuildRetry
             onClicked: screen.again()

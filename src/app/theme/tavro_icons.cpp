@@ -521,7 +521,8 @@ std::optional<TavroGlyph> glyphFromName(const QString& name) {
 bool isDirectional(TavroGlyph g) {
   using G = TavroGlyph;
   switch (g) {
-    case G::menu: case G::back: case G::chat: case G::logout: case G::arrowUpRight: case G::newChat: case G::pen:
+    // Not the pen: held in the writing hand, it keeps its slant in either direction.
+    case G::menu: case G::back: case G::chat: case G::logout: case G::arrowUpRight: case G::newChat:
     case G::chevronRight:
       return true;
     default:
