@@ -241,7 +241,8 @@ class TestConnectorsFlow : public ScreenTest {
     // Cancelled while the service was still asked for the address: no browser opens.
     s.svc.holdAnswers("POST", "/api/connectors/google_drive/connect");
     // Once the reload after the cancel has unlocked the rows.
-    QTRY_VERIFY(s.press(QStringLiteral("connecteur-connecter-google_drive")));
+    QTRY_VERIFY(s.any(QStringLiteral("connecteur-connecter-google_drive"))->isEnabled());
+    QVERIFY(s.press(QStringLiteral("connecteur-connecter-google_drive")));
     QTRY_VERIFY(s.visible(QStringLiteral("autorisation-annuler-google_drive")));
     QVERIFY(s.press(QStringLiteral("autorisation-annuler-google_drive")));
     s.svc.releaseAnswers();

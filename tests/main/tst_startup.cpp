@@ -137,8 +137,10 @@ class TestStartup : public QObject {
     if (late) {
       // A page has the keys, then the check says so.
       QTRY_VERIFY(window->activeFocusItem() && window->activeFocusItem() != window->contentItem());
-      requireUpdate();
       QVERIFY(UpdateController::instance());
+      // The start's own check over first (a check joins the one in flight).
+      (void)test::finish(UpdateController::instance()->check());
+      requireUpdate();
       (void)test::finish(UpdateController::instance()->check());
     }
     QQuickItem* button = nullptr;

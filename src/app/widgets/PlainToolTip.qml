@@ -15,7 +15,8 @@ ToolTip {
     property string side: ""
 
     readonly property bool beside: side === "start" || side === "end"
-    readonly property bool toTheRight: (side === "end") !== TavroApp.rightToLeft
+    // The application's direction, not TavroApp's: tooltips also show where no app root is made.
+    readonly property bool toTheRight: (side === "end") !== (Qt.application.layoutDirection === Qt.RightToLeft)
 
     x: !parent ? 0
        : !beside ? (parent.width - implicitWidth) / 2
