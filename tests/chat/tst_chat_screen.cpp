@@ -99,6 +99,52 @@ class TestChatScreen : public tavro::test::ScreenTest {
     makeApp();
   }
 
+  // The composer's chips (deep research, the connectors' count, the tier)
+  // after the window was narrowed to a phone's width and widened again: side
+  // by side, none over another, and no polish or binding loop on the way.
+  void composerChipsKeepApartAfterANarrowWindow() {
+    tavro::test::WarningCollector warnings;
+    ScreenFixture f(1152, false, [](ChatFixture& c) {
+      c.svc.on("GET", "/api/ai/features",
+               tavro::fake::Response::json(
+                   {{"research", true},
+                    {"connectors", {{"available", true}, {"active", {{{"name", "Gmail"}}, {{"name", "GitHub"}}}}}}}));
+      c.setUsage({{"window", {{"percent", 10}}}, {"week", {{"percent", 5}}}, {"tiers_allowed", {"quick", "default"}}});
+    });
+    QVERIFY(tavro::test::finish(f.chat.chat->conversations()->loadFeatures()).value);
+    QVERIFY(tavro::test::finish(f.chat.chat->conversations()->refreshUsage()).value);
+    const QStringList chips{QStringLiteral("recherche-approfondie-bouton"), QStringLiteral("connecteursComposer"),
+                            QStringLiteral("tierPill")};
+    for (const QString& chip : chips) QTRY_VERIFY2(visibleOnScreen(f.item(chip)), qPrintable(chip));
+    int frames = 0;
+    QObject::connect(f.window.get(), &QQuickWindow::frameSwapped, f.window.get(), [&] { ++frames; });
+    // Resized, then two frames drawn: every polish of the new width has run.
+    const auto resize = [&](int width) {
+      const int before = frames;
+      f.setWidth(width);
+      f.window->update();
+      QTRY_VERIFY(frames >= before + 2);
+    };
+    for (const int narrow : {480, 520, 560, 600}) {
+      resize(narrow);
+      resize(1152);
+      QTRY_VERIFY(visibleOnScreen(f.item(QStringLiteral("recherche-approfondie-libelle"))));
+      QList<QRectF> drawn;
+      for (const QString& chip : chips) {
+        QQuickItem* item = f.item(chip);
+        const QRectF rect = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        for (const QRectF& other : std::as_const(drawn))
+          QVERIFY2(!rect.intersects(other), qPrintable(QStringLiteral("%1 at %2: %3+%4 over %5+%6 (implicit %7)").arg(narrow).arg(chip).arg(rect.x()).arg(rect.width()).arg(other.x()).arg(other.width()).arg(f.item(chips[0])->implicitWidth())));
+        // Each chip as wide as its content asks: nothing of it cut.
+        QVERIFY2(item->width() >= item->implicitWidth() - 0.5, qPrintable(chip));
+        drawn << rect;
+      }
+    }
+    for (const QString& warning : warnings.warnings())
+      QVERIFY2(!warning.contains(QStringLiteral("olish loop")) && !warning.contains(QStringLiteral("inding loop")),
+               qPrintable(warning));
+  }
+
   // From the composer, Tab goes through the composer's buttons, the sidebar
   // (search, buttons, each tile and its delete button, the account), the
   // header, each message (the person's bubble, the reply's actions) and back

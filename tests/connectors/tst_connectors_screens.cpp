@@ -94,6 +94,10 @@ class TestConnectorsScreens : public ScreenTest {
     QVERIFY(!s.any(QStringLiteral("mcp-ajouter"))->isEnabled());
     QCOMPARE(s.any(QStringLiteral("mcp-limite"))->property("text").toString(), l10n().connectorsMcpLimit(1, 1));
     QVERIFY(s.visible(QStringLiteral("connecteur-depots-github")));
+    QQuickItem* arrow = findItem(s.any(QStringLiteral("connecteur-depots-github")), QStringLiteral("fleche-lien"));
+    QVERIFY(arrow && arrow->isVisible());
+    // Each service's own glyph on its tile.
+    QCOMPARE(s.any(QStringLiteral("connecteur-gmail"))->property("icon").toString(), QStringLiteral("mail"));
     QCOMPARE(s.any(QStringLiteral("mcp-statut-mcp-9"))->property("text").toString(), l10n().connectorsMcpTools(1));
   }
 
@@ -227,13 +231,13 @@ class TestConnectorsScreens : public ScreenTest {
     QTest::newRow("branch exists, any kind")
         << QByteArray(action("b", "github_issue", "failed", {{"repo", "octo/site"}, {"title", "Bug"}},
                              {{"result", {{"error", "connector_branch_exists"}}}}).dump().c_str())
-        << l10n().pullRequestBranchExists() << "info";
+        << l10n().pullRequestBranchExists() << "error";
     QTest::newRow("done tool call with an error")
         << QByteArray(action("t", "mcp_call", "done", {{"tool", "search"}}, {{"result", {{"text", "boom"}, {"is_error", true}}}}).dump().c_str())
         << l10n().connectorActionDone() << "check";
     QTest::newRow("needs a new authorization")
         << QByteArray(action("r", "gmail_draft", "failed", draftInput(), {{"result", {{"error", "connector_reauth"}}}}).dump().c_str())
-        << l10n().connectorActionFailedReauth() << "info";
+        << l10n().connectorActionFailedReauth() << "error";
   }
   void outcomes() {
     QFETCH(QByteArray, card);
@@ -250,6 +254,7 @@ class TestConnectorsScreens : public ScreenTest {
   }
 
   void cardsInAReply() {
+    WarningCollector warnings;
     SettingsScreen s(900, 700);
     const ChatMessage message = reply(Json::array(
         {action("a1", "gmail_draft", "pending", draftInput(),
@@ -291,6 +296,10 @@ class TestConnectorsScreens : public ScreenTest {
     QVERIFY(w.item(QStringLiteral("action-confirmer-a1"))->isVisible());
     QVERIFY(w.item(QStringLiteral("action-modifier-a1"))->isVisible());
     QVERIFY(w.item(QStringLiteral("action-ouvrir-a2"))->isVisible());
+    // The way out of the program carries its arrow.
+    QQuickItem* arrow = findItem(w.item(QStringLiteral("action-ouvrir-a2")), QStringLiteral("fleche-lien"));
+    QVERIFY(arrow && arrow->isVisible());
+    QCOMPARE(arrow->property("name").toString(), QStringLiteral("arrowUpRight"));
     QCOMPARE(w.item(QStringLiteral("action-titre-a3"))->property("text").toString(),
              l10n().connectorActionTitleMcp(QStringLiteral("search"), QStringLiteral("Team tools")));
     // Edit opens on its first field; Escape closes the dialog and keeps the card.
@@ -298,6 +307,7 @@ class TestConnectorsScreens : public ScreenTest {
     QPointer<QQuickItem> to;
     QTRY_VERIFY((to = w.item(QStringLiteral("modifier-to"))) && to->isVisible());
     QTRY_VERIFY(to->hasActiveFocus());
+    QTRY_VERIFY(w.item(QStringLiteral("modifier-body-texte")) && w.item(QStringLiteral("modifier-body-texte"))->width() > 0);
     QTest::keyClick(w.window.get(), Qt::Key_Escape);
     QTRY_VERIFY(!to || !to->isVisible());
     QVERIFY(w.item(QStringLiteral("action-confirmer-a1"))->isVisible());
@@ -316,6 +326,9 @@ class TestConnectorsScreens : public ScreenTest {
       QVERIFY(w.window->grabWindow().save(path));
     }
     app_->locale.select(QStringLiteral("en"));
+    for (const QString& warning : warnings.warnings())
+      QVERIFY2(!warning.contains(QStringLiteral("inding loop")) && !warning.contains(QStringLiteral("olish loop")),
+               qPrintable(warning));
   }
 };
 

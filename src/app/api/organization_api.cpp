@@ -35,6 +35,14 @@ QCoro::Task<InviteOutcome> orgApiReadOutcome(QCoro::Task<Json> call) {
   co_return InviteOutcome::fromJson(answer);
 }
 
+QCoro::Task<std::optional<OrgInvitation>> orgApiReadInvitation(QCoro::Task<Json> call) {
+  const Json answer = co_await std::move(call);
+  const Json& inner = field(answer, "invitation");
+  OrgInvitation invitation = OrgInvitation::fromJson(inner.is_object() ? inner : answer);
+  if (invitation.id.isEmpty()) co_return std::nullopt;
+  co_return invitation;
+}
+
 QCoro::Task<InvitationPreview> orgApiReadPreview(QCoro::Task<Json> call) {
   const Json answer = co_await std::move(call);
   co_return InvitationPreview::fromJson(answer);
@@ -79,8 +87,8 @@ QCoro::Task<InviteOutcome> OrganizationApi::inviteMembers(QStringList emails, Or
   return orgApiReadOutcome(api_.callJson("POST", kOrgPath + QStringLiteral("/invitations"), body));
 }
 
-QCoro::Task<> OrganizationApi::resendInvitation(QString invitationId) {
-  return orgApiIgnore(api_.callJson(
+QCoro::Task<std::optional<OrgInvitation>> OrganizationApi::resendInvitation(QString invitationId) {
+  return orgApiReadInvitation(api_.callJson(
       "POST", kOrgPath + QStringLiteral("/invitations/") + ApiClient::segment(invitationId) + QStringLiteral("/resend")));
 }
 

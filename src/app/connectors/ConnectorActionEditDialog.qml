@@ -77,6 +77,9 @@ AppDialog {
                     ScrollView {
                         visible: modelData.multiline
                         Layout.fillWidth: true
+                        // The text wraps at the view's width: its width never
+                        // comes from the text's own (a binding loop).
+                        contentWidth: availableWidth
                         Layout.preferredHeight: Math.max(5, Math.min(12, area.lineCount)) * 20 + 16
                         TextArea {
                             id: area

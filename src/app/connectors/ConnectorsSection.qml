@@ -166,6 +166,12 @@ ColumnLayout {
                     color: Theme.inkMuted
                 }
             }
+            ConnectorAuthorizingNote {
+                Layout.fillWidth: true
+                Layout.topMargin: 6
+                key: "mcp-new"
+                controller: connectorsState
+            }
         }
     }
 
