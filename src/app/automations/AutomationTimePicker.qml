@@ -20,6 +20,7 @@ AppDialog {
 
     width: Math.min(300, parent ? parent.width - 32 : 300)
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    defaultButton: okButton
 
     contentItem: RowLayout {
         LayoutMirroring.enabled: false
@@ -72,11 +73,14 @@ AppDialog {
             spacing: 8
             TextButton {
                 objectName: "horloge-annuler"
+                anchors.verticalCenter: parent.verticalCenter
                 text: dialog.l10n.cancel
                 onClicked: dialog.close()
             }
             PrimaryButton {
+                id: okButton
                 objectName: "horloge-ok"
+                anchors.verticalCenter: parent.verticalCenter
                 implicitHeight: 40
                 text: dialog.l10n.automationPickerDone
                 onClicked: { dialog.close(); dialog.chosen(hours.currentIndex, minutes.currentIndex) }
