@@ -24,9 +24,13 @@ namespace tavro::test {
 // the keyboard could reach, a list the wheel could scroll, and a snack bar.
 inline const char* const kSettingsHost =
     "property int accountScreens: 0\n"
+    "property int wheelsBehind: 0\n"
     "  Item { id: over; objectName: \"dessous\"; anchors.fill: parent;\n"
     "    function openAccountScreen() { root.accountScreens++ }\n"
     "    Flickable { objectName: \"derriere-defilant\"; anchors.fill: parent; contentHeight: 5000 }\n"
+    // Counts the wheel events that reach the screen behind, then lets them on.
+    "    MouseArea { anchors.fill: parent; acceptedButtons: Qt.NoButton;\n"
+    "      onWheel: (wheel) => { root.wheelsBehind++; wheel.accepted = false } }\n"
     "    Item { objectName: \"derriere\"; width: 10; height: 10; activeFocusOnTab: true } }\n"
     "  SnackBar { z: 10 }";
 

@@ -5,6 +5,7 @@
 // (under Xvfb), pictures of the dialog and of the list alone.
 
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -534,6 +535,7 @@ class TestSettingsWindow : public tavro::test::ScreenTest {
     QVERIFY(behind);
     // Uncovered, the list behind follows the wheel.
     wheelAt(s.window.get(), QPointF(width / 2.0, 400));
+    QCOMPARE(s.window->property("wheelsBehind").toInt(), 1);
     QTRY_VERIFY(behind->property("contentY").toReal() > 0);
     QMetaObject::invokeMethod(behind, "cancelFlick");
     behind->setProperty("contentY", 0.0);
@@ -550,6 +552,7 @@ class TestSettingsWindow : public tavro::test::ScreenTest {
                        : over == u"title"  ? QPointF(box.center().x(), box.top() + 30)
                                            : QPointF(box.right() - 60, box.bottom() - 30);
     wheelAt(s.window.get(), at);
+    QCOMPARE(s.window->property("wheelsBehind").toInt(), 1);
     QCOMPARE(behind->property("contentY").toReal(), 0.0);
     QVERIFY(!behind->property("moving").toBool());
     QVERIFY(s.open());
@@ -726,11 +729,12 @@ class TestSettingsWindow : public tavro::test::ScreenTest {
     QQuickItem* row = nullptr;
     QTRY_VERIFY((row = s.shown(QStringLiteral("exporter-donnees"))));
     row->forceActiveFocus(Qt::TabFocusReason);
+    QSignalSpy turns(row, SIGNAL(tappableChanged()));
     QTest::keyClick(s.window.get(), Qt::Key_Return);
-    QVERIFY(!row->property("tappable").toBool());
+    // Inert while the export runs, then back.
+    QTRY_VERIFY(turns.count() >= 2 && row->property("tappable").toBool());
     QQuickItem* focus = s.window->activeFocusItem();
     QVERIFY(focus && focus != row && s.settings->isAncestorOf(focus));
-    QTRY_VERIFY(row->property("tappable").toBool());
     tavro::fileSaver() = kept;
     QVERIFY2(LoggedLines::faults().isEmpty(), qPrintable(LoggedLines::faults().join(u'\n')));
   }
