@@ -4,6 +4,7 @@
 
 #include <QQuickItem>
 #include <QTest>
+#include <functional>
 
 #include "demo/demo_accounts.h"
 #include "demo/organization.h"
@@ -398,6 +399,47 @@ class TestOrganizationConsoleScreens : public test::ScreenTest {
     QVERIFY(!f->shown(QStringLiteral("org-entete")));
     QVERIFY(f->shown(QStringLiteral("quitter-organisation")));
     QVERIFY(f->shown(QStringLiteral("org-membre-depuis")));
+  }
+
+  // A member's week ("12 Nachrichten diese Woche") is never cut, in the
+  // settings page and on the wide console page alike.
+  void memberWeekIsWhole_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("consolePage");
+    for (const char* language : {"de", "fr"}) {
+      QTest::addRow("%s, settings page", language) << QString::fromLatin1(language) << false;
+      QTest::addRow("%s, console page", language) << QString::fromLatin1(language) << true;
+    }
+  }
+  void memberWeekIsWhole() {
+    QFETCH(QString, language);
+    QFETCH(bool, consolePage);
+    app_->locale.select(language);
+    auto f = page("owner", consolePage ? 1200 : 640);
+    QTRY_VERIFY(f->shown(QStringLiteral("org-entete")));
+    if (consolePage) {
+      QTRY_VERIFY(f->shown(QStringLiteral("org-agrandir")));
+      QVERIFY(f->click(QStringLiteral("org-agrandir")));
+      QTRY_VERIFY(f->shownPopup(QStringLiteral("console-organisation")));
+    }
+    QList<QQuickItem*> texts;
+    const std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+      if (!item->isVisible()) return;
+      if (item->objectName() == u"usage-texte" && item->width() > 0) texts << item;
+      for (QQuickItem* child : item->childItems()) collect(child);
+    };
+    QTRY_VERIFY([&] {
+      texts.clear();
+      collect(f->window->contentItem());
+      return texts.size() >= 3;
+    }());
+    f->window->grabWindow();
+    for (QQuickItem* text : std::as_const(texts)) {
+      const QString shown = text->property("text").toString();
+      QVERIFY2(!text->property("truncated").toBool(), qPrintable(shown));
+      QVERIFY2(text->property("contentWidth").toReal() <= text->width() + 0.5, qPrintable(shown));
+    }
+    app_->locale.select(QStringLiteral("en"));
   }
 
   void consolePictures_data() { test::addThemeRows(QStringLiteral("light")); }

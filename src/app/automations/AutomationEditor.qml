@@ -102,8 +102,6 @@ Rectangle {
                 wrapMode: TextEdit.Wrap
                 textFormat: TextEdit.PlainText
                 font: Theme.uiFont(14)
-                KeyNavigation.priority: KeyNavigation.BeforeItem
-                KeyNavigation.tab: titleField
                 onTextChanged: if (length > 4000) remove(4000, length)
             }
             Text { Layout.alignment: Qt.AlignRight; text: (L10n.language, L10n.counter(promptField.length, 4000)); font: Theme.uiFont(11); color: Theme.inkMuted }

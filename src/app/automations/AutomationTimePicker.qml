@@ -27,6 +27,7 @@ AppDialog {
 
     width: Math.min(320, parent ? parent.width - 32 : 320)
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    defaultButton: okButton
     // The wheels stand on the time at once, rather than turning to it.
     onAboutToShow: {
         for (const wheel of [hours, minutes, periods])
@@ -96,6 +97,7 @@ AppDialog {
             TextButton {
                 id: cancelButton
                 objectName: "horloge-annuler"
+                anchors.verticalCenter: parent.verticalCenter
                 text: dialog.l10n.cancel
                 KeyNavigation.tab: okButton
                 KeyNavigation.backtab: periods.visible ? periods : minutes
@@ -104,6 +106,7 @@ AppDialog {
             PrimaryButton {
                 id: okButton
                 objectName: "horloge-ok"
+                anchors.verticalCenter: parent.verticalCenter
                 implicitHeight: 40
                 text: dialog.l10n.automationPickerDone
                 KeyNavigation.tab: hours

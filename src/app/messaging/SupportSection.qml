@@ -18,6 +18,7 @@ ColumnLayout {
     SupportSectionController {
         id: support
         session: page.host ? page.host.session : null
+        drafts: page.host ? page.host.drafts : null
         Component.onCompleted: begin()
     }
 
@@ -111,6 +112,8 @@ ColumnLayout {
         ScrollView {
             Layout.fillWidth: true
             Layout.preferredHeight: Math.min(Math.max(replyField.implicitHeight, 80), 220)
+            // The text wraps at the view's width: its own width would loop the layout.
+            contentWidth: availableWidth
             TextArea {
                 id: replyField
                 objectName: "support-reponse"
@@ -160,6 +163,8 @@ ColumnLayout {
         ScrollView {
             Layout.fillWidth: true
             Layout.preferredHeight: Math.min(Math.max(bodyField.implicitHeight, 140), 300)
+            // The text wraps at the view's width: its own width would loop the layout.
+            contentWidth: availableWidth
             TextArea {
                 id: bodyField
                 objectName: "support-message"

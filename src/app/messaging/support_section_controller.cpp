@@ -31,6 +31,33 @@ void SupportSectionController::setSession(SessionController* session) {
   emit sessionChanged();
 }
 
+void SupportSectionController::setDrafts(SettingsDrafts* drafts) {
+  if (drafts_ == drafts) return;
+  drafts_ = drafts;
+  emit draftsChanged();
+  if (!drafts_) return;
+  // A message begun before opens again, as it was left.
+  const QString subject = drafts_->text(QStringLiteral("support/subject"));
+  const QString body = drafts_->text(QStringLiteral("support/body"));
+  if (subject.isEmpty() && body.isEmpty()) return;
+  setSubject(subject);
+  setBody(body);
+  view_ = View::compose;
+  rebuild();
+}
+
+void SupportSectionController::keepDraft(const QString& key, const QString& text) {
+  if (!drafts_) return;
+  if (text.isEmpty())
+    drafts_->drop(key);
+  else
+    drafts_->keep(key, text);
+}
+
+QString SupportSectionController::replyKey() const {
+  return open_ ? QStringLiteral("support/reply/") + QString::number(open_->number()) : QString();
+}
+
 QString SupportSectionController::statusLabel(SupportStatus status) {
   const AppLocalizations& l10n = AppLocalizations::of();
   switch (status) {
@@ -58,6 +85,7 @@ void SupportSectionController::setSubject(const QString& text) {
     return;
   }
   subject_ = kept;
+  keepDraft(QStringLiteral("support/subject"), subject_);
   emit subjectChanged();
   emit canSendChanged();
 }
@@ -69,6 +97,7 @@ void SupportSectionController::setBody(const QString& text) {
     return;
   }
   body_ = kept;
+  keepDraft(QStringLiteral("support/body"), body_);
   emit bodyChanged();
   emit canSendChanged();
 }
@@ -80,6 +109,7 @@ void SupportSectionController::setReply(const QString& text) {
     return;
   }
   reply_ = kept;
+  if (open_) keepDraft(replyKey(), reply_);
   emit replyChanged();
   emit canSendChanged();
 }
@@ -157,7 +187,8 @@ QCoro::Task<> SupportSectionController::openThreadTask(qint64 number) {
     if (!self) co_return;
     open_ = ticket;
     view_ = View::thread;
-    setReply({});
+    // A reply begun in this conversation before comes back.
+    setReply(drafts_ ? drafts_->text(replyKey()) : QString());
     if (tickets_)
       for (SupportTicket& listed : *tickets_)
         if (listed.number() == ticket.number()) listed = ticket;
@@ -184,8 +215,12 @@ QCoro::Task<> SupportSectionController::sendReplyTask() {
   emit canSendChanged();
   rebuild();
   try {
+    // Sent, the reply is no draft any more, even if the page went meanwhile.
+    QPointer<SettingsDrafts> drafts = drafts_;
+    const QString draftKey = replyKey();
     QCoro::Task<SupportTicket> call = SupportApi(session_->api()).replySupportTicket(open_->number(), reply_.trimmed());
     SupportTicket ticket = co_await std::move(call);
+    if (drafts) drafts->drop(draftKey);
     if (!self) co_return;
     setReply({});
     open_ = ticket;
@@ -208,8 +243,13 @@ QCoro::Task<> SupportSectionController::sendTask() {
   emit canSendChanged();
   rebuild();
   try {
+    QPointer<SettingsDrafts> drafts = drafts_;
     QCoro::Task<SupportTicket> call = SupportApi(session_->api()).openSupportTicket(subject_.trimmed(), body_.trimmed());
     SupportTicket ticket = co_await std::move(call);
+    if (drafts) {
+      drafts->drop(QStringLiteral("support/subject"));
+      drafts->drop(QStringLiteral("support/body"));
+    }
     if (!self) co_return;
     setSubject({});
     setBody({});
@@ -269,7 +309,8 @@ void SupportSectionController::rebuild() {
       while (messageKeys.contains(row.key)) row.key += u'+';
       messageKeys.insert(row.key);
       QStringList header{message.fromSupport() ? l10n.supportAuthorTeam() : l10n.orgYou()};
-      if (message.createdAt()) header << formatLastActive(l10n, *message.createdAt());
+      // A message's time, not a device's "active …" wording.
+      if (message.createdAt()) header << formatSentAt(l10n, *message.createdAt());
       row.header = header.join(kSupportSeparator);
       row.body = message.body();
       row.fromSupport = message.fromSupport();

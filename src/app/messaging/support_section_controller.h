@@ -11,6 +11,7 @@
 
 #include "messaging/support_list_models.h"
 #include "messaging/support_records.h"
+#include "settings/settings_drafts.h"
 
 namespace tavro {
 
@@ -21,6 +22,9 @@ class SupportSectionController : public QObject {
   QML_ELEMENT
 
   Q_PROPERTY(tavro::SessionController* session READ session WRITE setSession NOTIFY sessionChanged)
+  /// Where the unsent subject, message and replies are kept; a page made
+  /// again opens on the unsent message.
+  Q_PROPERTY(tavro::SettingsDrafts* drafts READ drafts WRITE setDrafts NOTIFY draftsChanged)
   /// Which of the three views shows.
   Q_PROPERTY(tavro::SupportSectionController::View view READ view NOTIFY viewChanged)
   /// The view as flags, for QML.
@@ -60,6 +64,8 @@ class SupportSectionController : public QObject {
 
   SessionController* session() const { return session_; }
   void setSession(SessionController* session);
+  SettingsDrafts* drafts() const { return drafts_; }
+  void setDrafts(SettingsDrafts* drafts);
   View view() const { return view_; }
   bool showsCompose() const { return view_ == View::compose; }
   bool showsThread() const { return view_ == View::thread && open_.has_value(); }
@@ -105,6 +111,7 @@ class SupportSectionController : public QObject {
 
  signals:
   void sessionChanged();
+  void draftsChanged();
   void viewChanged();
   void subjectChanged();
   void bodyChanged();
@@ -116,8 +123,11 @@ class SupportSectionController : public QObject {
   void rebuild();
   void setFieldErrors(QString subject, QString body);
   void putFirst(const SupportTicket& ticket);
+  void keepDraft(const QString& key, const QString& text);
+  QString replyKey() const;
 
   QPointer<SessionController> session_;
+  QPointer<SettingsDrafts> drafts_;
   SupportTicketListModel* ticketRows_;
   SupportMessageListModel* messageRows_;
   View view_ = View::list;

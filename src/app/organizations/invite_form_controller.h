@@ -122,6 +122,7 @@ class InviteFormController : public QObject {
 
  private:
   QString absorb(const QString& text, bool all);
+  void keepDraft();
   void setEntries(QStringList entries);
   void setErrorText(QString text);
   void setSeatsFull(bool full);
@@ -135,6 +136,8 @@ class InviteFormController : public QObject {
   std::optional<InviteOutcome> outcome_;
   bool seatsFull_ = false;
   QString errorText_;
+  /// The field's text as last seen (kept with the chips as a draft).
+  QString typed_;
 };
 
 }  // namespace tavro

@@ -176,9 +176,12 @@ QCoro::Task<> OrganizationSectionController::submitTask(QString name, int seats)
   setFormErrors(nameError, seatsError, {});
   if (!nameError.isEmpty() || !seatsError.isEmpty()) co_return;
   QPointer<OrganizationSectionController> self(this);
+  QPointer<SettingsDrafts> drafts = drafts_;
   try {
     QCoro::Task<> creating = org_->create(BillingInterval::month, trimmed, seats);
     co_await std::move(creating);
+    // Created, the name is no draft any more.
+    if (drafts) drafts->drop(QStringLiteral("organization/name"));
   } catch (const ApiException& failure) {
     if (!self || !self->creating_ || failure.endsSession()) co_return;
     const std::optional<QString> onName = failure.fieldError(QStringLiteral("name"));

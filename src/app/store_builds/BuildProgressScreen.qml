@@ -113,6 +113,7 @@ BuildScreenFrame {
         id: cancelDialog
         objectName: "annuler-dialogue"
         title: screen.l10n.storeBuildCancelTitle
+        defaultButton: keepGoing
         contentItem: Label {
             text: screen.l10n.storeBuildCancelBody
             textFormat: Text.PlainText
@@ -121,28 +122,19 @@ BuildScreenFrame {
             font: Theme.uiFont(14)
             color: Theme.inkMuted
         }
-        footer: Item {
-            LayoutMirroring.enabled: TavroApp.rightToLeft
-            LayoutMirroring.childrenInherit: true
-            implicitHeight: cancelButtons.implicitHeight + 32
-            Row {
-                id: cancelButtons
-                anchors.right: parent.right
-                anchors.rightMargin: 20
-                anchors.verticalCenter: parent.verticalCenter
-                spacing: 8
-                TextButton {
-                    objectName: "continuer-build"
-                    text: screen.l10n.storeBuildKeepGoing
-                    onClicked: cancelDialog.close()
-                }
-                PrimaryButton {
-                    objectName: "confirmer-annulation"
-                    implicitHeight: 40
-                    fill: Theme.danger
-                    text: screen.l10n.storeBuildCancel
-                    onClicked: { cancelDialog.close(); progress.cancel() }
-                }
+        footer: DialogButtons {
+            TextButton {
+                id: keepGoing
+                objectName: "continuer-build"
+                text: screen.l10n.storeBuildKeepGoing
+                onClicked: cancelDialog.close()
+            }
+            PrimaryButton {
+                objectName: "confirmer-annulation"
+                implicitHeight: 40
+                fill: Theme.danger
+                text: screen.l10n.storeBuildCancel
+                onClicked: { cancelDialog.close(); progress.cancel() }
             }
         }
     }

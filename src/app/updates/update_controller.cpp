@@ -340,7 +340,9 @@ QString UpdateController::dialogBody() const {
   if (!t) return {};
   if (route() == UpdateRoute::reload) return t->updateAvailableWebBody();
   const std::optional<QString> version = offeredVersion();
-  return version ? t->updateAvailableBody(*version) : t->updateAvailableBodyGeneric();
+  if (!version) return t->updateAvailableBodyGeneric();
+  // Update opens the download page there: nothing is ready to install yet.
+  return route() == UpdateRoute::download ? t->updateAvailableBodyDownload(*version) : t->updateAvailableBody(*version);
 }
 
 QString UpdateController::offerBody() const {
