@@ -17,6 +17,7 @@
 #include "organizations/organization_section_controller.h"
 #include "organizations/organization_section_page.h"
 #include "support/screen_test.h"
+#include "util/shown_names.h"
 
 using namespace tavro;
 using tavro::test::findItem;
@@ -132,7 +133,7 @@ class TestOrganizationScreens : public test::ScreenTest {
     QTRY_VERIFY(m.inSheet(QStringLiteral("invitation-principal")));
     QCOMPARE(m.sheetText(QStringLiteral("invitation-principal")), l10n().inviteSignIn());
     QCOMPARE(m.sheetText(QStringLiteral("invitation-invite-connexion")), l10n().inviteSignInPrompt());
-    QCOMPARE(m.sheetText(QStringLiteral("invitation-titre")), l10n().inviteJoinTitle(QStringLiteral("Studio Nord")));
+    QCOMPARE(m.sheetText(QStringLiteral("invitation-titre")), l10n().inviteJoinTitle(isolatedName(QStringLiteral("Studio Nord"))));
     // The same token again opens no second sheet.
     OrganizationLinks::receiveInvite(QStringLiteral("invite-valid"));
     m.settleLooks();
@@ -148,7 +149,7 @@ class TestOrganizationScreens : public test::ScreenTest {
     // Signed in: the sheet comes back with the accept button.
     QVERIFY(m.login("demo@tavro.app", "demo-password"));
     QTRY_COMPARE(m.sheetText(QStringLiteral("invitation-principal")),
-                 l10n().inviteJoinTitle(QStringLiteral("Studio Nord")));
+                 l10n().inviteJoinTitle(isolatedName(QStringLiteral("Studio Nord"))));
     QVERIFY(m.sheetText(QStringLiteral("invitation-invite-connexion")).isEmpty());
     QCOMPARE(m.svc.requestsTo("/api/invitations/invite-valid/accept").size(), size_t(0));
     QVERIFY(m.clickInSheet(QStringLiteral("invitation-principal")));
@@ -199,7 +200,7 @@ class TestOrganizationScreens : public test::ScreenTest {
     QTRY_VERIFY(m.inSheet(QStringLiteral("invitation-principal")));
     QVERIFY(m.clickInSheet(QStringLiteral("invitation-principal")));
     QTRY_COMPARE(m.sheetText(QStringLiteral("invitation-message")),
-                 l10n().inviteErrorEmailMismatch(QStringLiteral("s***@else.example")));
+                 l10n().inviteErrorEmailMismatch(isolatedName(QStringLiteral("s***@else.example"))));
     QCOMPARE(m.sheetText(QStringLiteral("invitation-principal")), l10n().inviteSwitchAccount());
     QCOMPARE(m.sheetText(QStringLiteral("invitation-plus-tard")), l10n().sheetClose());
     QVERIFY(m.clickInSheet(QStringLiteral("invitation-principal")));
@@ -334,7 +335,7 @@ class TestOrganizationScreens : public test::ScreenTest {
     QTRY_VERIFY(!f->shown(QStringLiteral("org-formulaire")));
     auto* section = f->find<OrganizationSectionController>();
     QCOMPARE(section->pageName(), QStringLiteral("organization"));
-    QCOMPARE(section->organizationName(), QStringLiteral("Nord"));
+    QCOMPARE(section->organizationName(), isolatedName(QStringLiteral("Nord")));
     QVERIFY(f->svc.requestsTo("/api/organizations").back().json() ==
             Json({{"name", "Nord"}, {"seats", 6}, {"interval", "month"}}));
   }

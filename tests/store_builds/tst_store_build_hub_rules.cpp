@@ -12,6 +12,7 @@
 #include "store_builds/build_progress_views.h"
 #include "store_builds/build_run_sheet_controller.h"
 #include "store_builds/store_build_hub.h"
+#include "util/bounded_text.h"
 #include "util/clock.h"
 
 using namespace tavro;
@@ -234,6 +235,20 @@ class TestStoreBuildHubRules : public QObject {
     QCOMPARE(model.follow(events, QStringLiteral("en")), 5);
     QCOMPARE(reset.size(), 1);
     QCOMPARE(model.rowCount(), 5);
+  }
+
+  // A 4 MB line of the person's own build had not been laid out after five
+  // minutes: the row gets its start, with the controls it holds shown.
+  void aLongLogLineShowsItsStart() {
+    BuildEventListModel model;
+    const QString huge(4 * 1024 * 1024, QLatin1Char('x'));
+    QCOMPARE(model.follow({BuildEvent{.message = huge}, BuildEvent{.message = QStringLiteral("\x1b[31mred\u202E")}},
+                          QStringLiteral("en")),
+             2);
+    const QString shown = model.data(model.index(0), BuildEventListModel::MessageRole).toString();
+    QCOMPARE(shown.size(), kShownTextChars + 1);
+    QVERIFY(shown.startsWith(QStringLiteral("xxxx")) && shown.endsWith(QChar(0x2026)));
+    QCOMPARE(model.data(model.index(1), BuildEventListModel::MessageRole).toString(), QStringLiteral("\u241B[31mred\\u202E"));
   }
 
   void appScreenRules() {

@@ -9,6 +9,7 @@
 #include "util/clock.h"
 #include "util/file_size.h"
 #include "util/format.h"
+#include "util/shown_names.h"
 
 namespace tavro {
 
@@ -195,7 +196,7 @@ QVariant BuildResultListModel::roleData(const ResultRow& row, int role) const {
     case PillRole: return row.pill;
     case ToneRole: return row.tone;
     case SubtitleRole: return row.subtitle;
-    case DetailRole: return row.detail;
+    case DetailRole: return shownText(row.detail);
     case ButtonRole: return row.button;
     case ConsoleUrlRole: return row.consoleUrl;
   }
@@ -209,7 +210,9 @@ QHash<int, QByteArray> BuildEventListModel::roleNames() const {
 QVariant BuildEventListModel::roleData(const LogLine& line, int role) const {
   switch (role) {
     case TimeRole: return line.time;
-    case MessageRole: return line.message;
+    // Long lines are normal in a build's log (the person's own project
+    // writes part of it): the row lays out the start of one.
+    case MessageRole: return shownText(line.message);
     case LevelRole: return line.level;
     case RunnerRole: return line.runner;
   }
