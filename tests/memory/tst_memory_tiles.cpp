@@ -2,7 +2,9 @@
 // megabyte without a space lays out its start only (it held the program for
 // a minute), its controls show, and the edit dialog gets no more than it keeps.
 
+#include <QDir>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QTest>
 
 #include "chat/chat_controller.h"
@@ -56,6 +58,13 @@ class TestMemoryTiles : public test::ScreenTest {
     QVERIFY(memories);
     QCOMPARE(memories->contentOf(QStringLiteral("m_huge")).size(), memories->maxLength());
     QCOMPARE(memories->contentOf(QStringLiteral("m_bidi")), QString::fromUtf8("Lit \xE2\x80\xAE" "fdp.exe"));
+
+    // docs/screenshots: the cut memory and the one whose override shows.
+    const QString folder = qEnvironmentVariable("TAVRO_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+      QTest::qWait(400);
+      QVERIFY(w.window->grabWindow().save(QDir(folder).filePath(QStringLiteral("memory-long-and-override.png"))));
+    }
   }
 };
 

@@ -16,6 +16,7 @@
 #include "support/screen_fixture.h"
 #include "util/clipboard.h"
 #include "util/links.h"
+#include "util/shown_names.h"
 
 using namespace tavro;
 using namespace tavro::fake;
@@ -228,7 +229,7 @@ class TestMessagingPages : public QObject {
     page.setBody(QStringLiteral(" Where is it? "));
     QVERIFY(!test::finish(page.sendTask()).error);
     QCOMPARE(page.view(), SupportSectionController::View::thread);
-    QCOMPARE(page.threadSubject(), QStringLiteral("Invoice"));
+    QCOMPARE(page.threadSubject(), isolatedName(QStringLiteral("Invoice")));
     QCOMPARE(page.ticketList()->size(), 1);
     QCOMPARE(notices.texts, QStringList{en().supportSent()});
     QCOMPARE(page.subject(), QString());

@@ -155,7 +155,7 @@ class TestOrganizationConsoleScreens : public test::ScreenTest {
     auto f = page("admin");
     QTRY_VERIFY(f->shown(QStringLiteral("org-entete")));
     QVERIFY(!f->shown(QStringLiteral("org-formulaire-invitation")));
-    QVERIFY(f->shown(QStringLiteral("invitation-inv_console")));
+    QTRY_VERIFY(f->shown(QStringLiteral("invitation-inv_console")));
     QVERIFY(!f->shown(QStringLiteral("renvoyer-inv_console")));
     QVERIFY(!f->shown(QStringLiteral("annuler-invitation-inv_console")));
     QVERIFY(f->shown(QStringLiteral("quitter-organisation")));
@@ -213,8 +213,8 @@ class TestOrganizationConsoleScreens : public test::ScreenTest {
     auto* console = f->find<OrganizationConsoleController>();
     QTRY_COMPARE(console->members()->size(), qsizetype(3));
     const QString mia = console->members()->at(2).userId;
-    QQuickItem* roleButton = f->shown(QStringLiteral("role-") + mia);
-    QVERIFY(roleButton);
+    QQuickItem* roleButton = nullptr;
+    QTRY_VERIFY((roleButton = f->shown(QStringLiteral("role-") + mia)));
     QObject* menu = roleButton->findChild<QObject*>(QStringLiteral("menu-role-") + mia);
     QVERIFY(menu);
     QVERIFY(f->click(QStringLiteral("role-") + mia));

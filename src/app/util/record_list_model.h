@@ -106,11 +106,6 @@ class RecordListModel : public QAbstractListModel {
   /// place and replaced, new ones inserted. Never a reset.
   void assign(QList<Record> records) {
     records = withUniqueKeys(std::move(records));
-    // A first load arrives in one insertion, not one per row.
-    if (records_.isEmpty()) {
-      appendNew(std::move(records));
-      return;
-    }
     QSet<Key> wanted;
     for (const Record& record : records) wanted.insert(keyOf(record));
     for (qsizetype row = records_.size() - 1; row >= 0; --row) {

@@ -46,6 +46,8 @@ class ViewportSpan : public QObject {
   /// Follows the items from the target up to its view again.
   void rewire();
   void update();
+  /// `update` once the event loop is back: after the layout at work.
+  void updateLater();
 
  private:
 
@@ -54,6 +56,7 @@ class ViewportSpan : public QObject {
   QList<QMetaObject::Connection> connections_;
   qreal top_ = 0;
   qreal bottom_ = 0;
+  bool updateQueued_ = false;
 };
 
 }  // namespace tavro
