@@ -9,6 +9,7 @@
 
 #include "organizations/organization_console_controller.h"
 #include "organizations/organization_records.h"
+#include "organizations/organization_section_controller.h"
 #include "organizations/organization_section_page.h"
 #include "support/screen_test.h"
 #include "util/shown_names.h"
@@ -102,6 +103,13 @@ class TestOrganizationOutsideAnswers : public test::ScreenTest {
     console->removeMember(QStringLiteral("u1"));
     QTRY_COMPARE(SnackHost::instance()->message(), l10n().orgMemberRemoved(shownLabel));
     QVERIFY(!SnackHost::instance()->message().contains(QChar(0x202E)));
+
+    // So does the one that says the person left the organization.
+    f->svc.on("POST", "/api/organization/leave", fake::Response::noContent());
+    const QString shownOrg = console->name();
+    SnackHost::instance()->hide();
+    f->find<OrganizationSectionController>()->leave();
+    QTRY_COMPARE(SnackHost::instance()->message(), l10n().orgLeft(shownOrg));
   }
 
   // docs/screenshots: the end of a cut members list, and a member whose

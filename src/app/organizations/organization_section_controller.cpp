@@ -213,7 +213,7 @@ QCoro::Task<> OrganizationSectionController::leaveTask() {
     if (self) self->fail(failure);
     co_return;
   }
-  SnackHost::instance()->show(AppLocalizations::of().orgLeft(name));
+  SnackHost::instance()->show(AppLocalizations::of().orgLeft(isolatedName(name)));
   if (self) self->rebuild();
 }
 
