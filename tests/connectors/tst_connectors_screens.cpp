@@ -16,6 +16,7 @@
 #include "support/screen_test.h"
 #include "support/test_browser.h"
 #include "util/clock.h"
+#include "util/shown_names.h"
 
 using namespace tavro;
 using namespace tavro::test;
@@ -301,7 +302,7 @@ class TestConnectorsScreens : public ScreenTest {
     QVERIFY(arrow && arrow->isVisible());
     QCOMPARE(arrow->property("name").toString(), QStringLiteral("arrowUpRight"));
     QCOMPARE(w.item(QStringLiteral("action-titre-a3"))->property("text").toString(),
-             l10n().connectorActionTitleMcp(QStringLiteral("search"), QStringLiteral("Team tools")));
+             l10n().connectorActionTitleMcp(isolatedName(QStringLiteral("search")), isolatedName(QStringLiteral("Team tools"))));
     // Edit opens on its first field; Escape closes the dialog and keeps the card.
     QVERIFY(clickItem(w.window->contentItem(), QStringLiteral("action-modifier-a1")));
     QPointer<QQuickItem> to;

@@ -18,6 +18,7 @@
 #include "util/clipboard.h"
 #include "util/format.h"
 #include "util/links.h"
+#include "util/shown_names.h"
 
 using namespace tavro;
 using namespace tavro::fake;
@@ -230,7 +231,7 @@ class TestMessagingPages : public QObject {
     page.setBody(QStringLiteral(" Where is it? "));
     QVERIFY(!test::finish(page.sendTask()).error);
     QCOMPARE(page.view(), SupportSectionController::View::thread);
-    QCOMPARE(page.threadSubject(), QStringLiteral("Invoice"));
+    QCOMPARE(page.threadSubject(), isolatedName(QStringLiteral("Invoice")));
     QCOMPARE(page.ticketList()->size(), 1);
     QCOMPARE(notices.texts, QStringList{en().supportSent()});
     QCOMPARE(page.subject(), QString());

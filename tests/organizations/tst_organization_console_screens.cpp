@@ -99,7 +99,7 @@ class TestOrganizationConsoleScreens : public test::ScreenTest {
     auto* console = f->find<OrganizationConsoleController>();
     QVERIFY(console->isOwner());
     QVERIFY(f->shown(QStringLiteral("org-formulaire-invitation")));
-    QVERIFY(f->shown(QStringLiteral("renvoyer-inv_console")));
+    QTRY_VERIFY(f->shown(QStringLiteral("renvoyer-inv_console")));
     QVERIFY(f->shown(QStringLiteral("transferer")));
     QVERIFY(!f->shown(QStringLiteral("quitter-organisation")));
     // Below 1000 px there is no full-screen button.
@@ -111,7 +111,7 @@ class TestOrganizationConsoleScreens : public test::ScreenTest {
     QCOMPARE(console->members()->at(0).role, OrgRole::owner);
     QVERIFY(console->members()->at(0).self);
     QVERIFY(!console->members()->at(0).canRemove);
-    QCOMPARE(console->members()->at(2).label, QStringLiteral("mia@atelier.example"));
+    QCOMPARE(console->members()->at(2).label, isolatedName(QStringLiteral("mia@atelier.example")));
     QVERIFY(console->members()->at(2).email.isEmpty());
 
     // The same role sends nothing.
@@ -151,7 +151,7 @@ class TestOrganizationConsoleScreens : public test::ScreenTest {
     QTRY_VERIFY(f->shown(QStringLiteral("invitations-resultat")));
     QCOMPARE(f->text(QStringLiteral("invitations-envoyees")), l10n().orgInvitesSent(2));
     QCOMPARE(f->text(QStringLiteral("invitation-ignoree-0")),
-             QStringLiteral("new@atelier.example — ") + l10n().orgSkipAlreadyInvited());
+             isolatedName(QStringLiteral("new@atelier.example")) + QStringLiteral(" — ") + l10n().orgSkipAlreadyInvited());
   }
 
   void noFreeSeatShowsTheBoxBeforeSending() {
@@ -167,7 +167,7 @@ class TestOrganizationConsoleScreens : public test::ScreenTest {
     auto f = page("admin");
     QTRY_VERIFY(f->shown(QStringLiteral("org-entete")));
     QVERIFY(!f->shown(QStringLiteral("org-formulaire-invitation")));
-    QVERIFY(f->shown(QStringLiteral("invitation-inv_console")));
+    QTRY_VERIFY(f->shown(QStringLiteral("invitation-inv_console")));
     QVERIFY(!f->shown(QStringLiteral("renvoyer-inv_console")));
     QVERIFY(!f->shown(QStringLiteral("annuler-invitation-inv_console")));
     QVERIFY(f->shown(QStringLiteral("quitter-organisation")));
@@ -241,8 +241,8 @@ class TestOrganizationConsoleScreens : public test::ScreenTest {
     auto* console = f->find<OrganizationConsoleController>();
     QTRY_COMPARE(console->members()->size(), qsizetype(3));
     const QString mia = console->members()->at(2).userId;
-    QQuickItem* roleButton = f->shown(QStringLiteral("role-") + mia);
-    QVERIFY(roleButton);
+    QQuickItem* roleButton = nullptr;
+    QTRY_VERIFY((roleButton = f->shown(QStringLiteral("role-") + mia)));
     QObject* menu = roleButton->findChild<QObject*>(QStringLiteral("menu-role-") + mia);
     QVERIFY(menu);
     QVERIFY(f->click(QStringLiteral("role-") + mia));

@@ -18,6 +18,7 @@
 #include "organizations/organization_section_page.h"
 #include "support/screen_test.h"
 #include "util/format.h"
+#include "util/shown_names.h"
 
 using namespace tavro;
 using tavro::test::findItem;
@@ -142,7 +143,7 @@ class TestOrganizationScreens : public test::ScreenTest {
     QTRY_VERIFY(m.inSheet(QStringLiteral("invitation-principal")));
     QCOMPARE(m.sheetText(QStringLiteral("invitation-principal")), l10n().inviteSignIn());
     QCOMPARE(m.sheetText(QStringLiteral("invitation-invite-connexion")), l10n().inviteSignInPrompt());
-    QCOMPARE(m.sheetText(QStringLiteral("invitation-titre")), l10n().inviteJoinTitle(QStringLiteral("Studio Nord")));
+    QCOMPARE(m.sheetText(QStringLiteral("invitation-titre")), l10n().inviteJoinTitle(isolatedName(QStringLiteral("Studio Nord"))));
     // The invitation's facts: the plan, where it was sent and until when.
     const QDateTime expiry = QDateTime::fromString(QStringLiteral("2027-01-20T12:00:00Z"), Qt::ISODate);
     const QStringList facts = {
@@ -164,7 +165,7 @@ class TestOrganizationScreens : public test::ScreenTest {
     // Signed in: the sheet comes back with the accept button.
     QVERIFY(m.login("demo@tavro.app", "demo-password"));
     QTRY_COMPARE(m.sheetText(QStringLiteral("invitation-principal")),
-                 l10n().inviteJoinTitle(QStringLiteral("Studio Nord")));
+                 l10n().inviteJoinTitle(isolatedName(QStringLiteral("Studio Nord"))));
     QVERIFY(m.sheetText(QStringLiteral("invitation-invite-connexion")).isEmpty());
     QTRY_COMPARE(m.facts(), facts);
     QCOMPARE(m.svc.requestsTo("/api/invitations/invite-valid/accept").size(), size_t(0));
@@ -216,7 +217,7 @@ class TestOrganizationScreens : public test::ScreenTest {
     QTRY_VERIFY(m.inSheet(QStringLiteral("invitation-principal")));
     QVERIFY(m.clickInSheet(QStringLiteral("invitation-principal")));
     QTRY_COMPARE(m.sheetText(QStringLiteral("invitation-message")),
-                 l10n().inviteErrorEmailMismatch(QStringLiteral("s***@else.example")));
+                 l10n().inviteErrorEmailMismatch(isolatedName(QStringLiteral("s***@else.example"))));
     QCOMPARE(m.sheetText(QStringLiteral("invitation-principal")), l10n().inviteSwitchAccount());
     QCOMPARE(m.sheetText(QStringLiteral("invitation-plus-tard")), l10n().sheetClose());
     QVERIFY(m.clickInSheet(QStringLiteral("invitation-principal")));
@@ -407,7 +408,7 @@ class TestOrganizationScreens : public test::ScreenTest {
     QTRY_VERIFY(!f->shown(QStringLiteral("org-formulaire")));
     auto* section = f->find<OrganizationSectionController>();
     QCOMPARE(section->pageName(), QStringLiteral("organization"));
-    QCOMPARE(section->organizationName(), QStringLiteral("Nord"));
+    QCOMPARE(section->organizationName(), isolatedName(QStringLiteral("Nord")));
     QVERIFY(f->svc.requestsTo("/api/organizations").back().json() ==
             Json({{"name", "Nord"}, {"seats", 6}, {"interval", "month"}}));
   }

@@ -355,8 +355,9 @@ class TestSidebar : public tavro::test::ScreenTest {
     QVERIFY(!f.shown(QStringLiteral("sidebarDocked")));
     QMetaObject::invokeMethod(f.window->findChild<QObject*>(QStringLiteral("drawer")), "open");
     QTRY_VERIFY(f.drawerOpen());
-    QQuickItem* tile = f.in(QStringLiteral("sidebarDrawer"), QStringLiteral("conversation-c_4"));
-    QTRY_VERIFY(visibleOnScreen(tile));
+    // The drawer's list builds its tiles as it shows.
+    QQuickItem* tile = nullptr;
+    QTRY_VERIFY((tile = f.in(QStringLiteral("sidebarDrawer"), QStringLiteral("conversation-c_4"))) && visibleOnScreen(tile));
     // Deleting asks first and leaves the drawer open.
     QVERIFY(SidebarScreen::click(findItem(tile, QStringLiteral("supprimer-c_4"))));
     QTRY_VERIFY(f.popupShown(QStringLiteral("confirmerSuppressionDialogue")));

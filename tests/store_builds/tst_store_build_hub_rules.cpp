@@ -12,6 +12,7 @@
 #include "store_builds/build_progress_views.h"
 #include "store_builds/build_run_sheet_controller.h"
 #include "store_builds/store_build_hub.h"
+#include "util/bounded_text.h"
 #include "util/clock.h"
 
 using namespace tavro;
@@ -284,6 +285,20 @@ class TestStoreBuildHubRules : public QObject {
     QCOMPARE(model.data(row, BuildEventListModel::RightToLeftRole).toBool(), rightToLeft);
     QCOMPARE(model.data(row, BuildEventListModel::MessageRole).toString(),
              QChar(rightToLeft ? 0x200F : 0x200E) + message);
+  // A 4 MB line of the person's own build had not been laid out after five
+  // minutes: the row gets its start, with the controls it holds shown.
+  void aLongLogLineShowsItsStart() {
+    BuildEventListModel model;
+    const QString huge(4 * 1024 * 1024, QLatin1Char('x'));
+    QCOMPARE(model.follow({BuildEvent{.message = huge}, BuildEvent{.message = QStringLiteral("\x1b[31mred\u202E")}},
+                          QStringLiteral("en")),
+             2);
+    const QString shown = model.data(model.index(0), BuildEventListModel::MessageRole).toString();
+    // The row's direction mark, the start, an ellipsis.
+    QCOMPARE(shown.size(), kShownTextChars + 2);
+    QVERIFY(shown.mid(1).startsWith(QStringLiteral("xxxx")) && shown.endsWith(QChar(0x2026)));
+    QCOMPARE(model.data(model.index(1), BuildEventListModel::MessageRole).toString(),
+             QChar(0x200E) + QStringLiteral("\u241B[31mred\\u202E"));
   }
 
   void appScreenRules() {

@@ -1,6 +1,7 @@
 #include "api/organization_api.h"
 
 #include "api/api_client.h"
+#include "models/record_lists.h"
 
 namespace tavro {
 
@@ -20,14 +21,8 @@ QCoro::Task<QList<Invoice>> orgApiReadInvoices(QCoro::Task<Json> call) {
   const Json answer = co_await std::move(call);
   const Json& invoicesMember = field(answer, "invoices");
   const Json& list = answer.is_array() ? answer : invoicesMember;
-  QList<Invoice> invoices;
-  if (list.is_array()) {
-    for (const Json& item : list) {
-      Invoice invoice = Invoice::fromJson(item);
-      if (!invoice.id().isEmpty()) invoices.append(std::move(invoice));
-    }
-  }
-  co_return invoices;
+  co_return listFrom<Invoice>(
+      list, Invoice::fromJson, [](const Invoice& invoice) { return !invoice.id().isEmpty(); }, kMaxListEntries);
 }
 
 QCoro::Task<InviteOutcome> orgApiReadOutcome(QCoro::Task<Json> call) {

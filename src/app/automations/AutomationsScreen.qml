@@ -77,6 +77,7 @@ Rectangle {
         clip: true
         ScrollBar.vertical: ScrollBar { }
         onDragEnded: if (contentY < -64) tasks.load(true)
+        FocusInView { flickable: scroller }
 
         ColumnLayout {
             id: column
@@ -214,12 +215,19 @@ Rectangle {
                 }
             }
 
-            Repeater {
+            // Built as they show.
+            PageListView {
+                id: tileList
+                objectName: "taches-liste"
+                Layout.fillWidth: true
                 model: tasks.tiles
+                spacing: 12
+                cutNote: tasks.cutNote
                 // Bound from the row, not redeclared: a redeclared property
                 // would shadow the tile's own, which its views read.
-                AutomationTile {
+                delegate: AutomationTile {
                     required property var model
+                    width: tileList.width
                     automationId: model.automationId
                     title: model.title
                     summary: model.summary
@@ -231,7 +239,6 @@ Rectangle {
                     lastRun: model.lastRun
                     lastRunProblem: model.lastRunProblem
                     excerpt: model.excerpt
-                    Layout.fillWidth: true
                     onClicked: page.edit(automationId)
                     onMenuRequested: (anchor, x, y) => menu.show(automationId, anchor, x, y)
                 }

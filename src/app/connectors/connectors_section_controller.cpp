@@ -8,6 +8,8 @@
 #include "l10n/l10n.h"
 #include "main/notice_controller.h"
 #include "main/session_controller.h"
+#include "models/record_lists.h"
+#include "util/format.h"
 #include "util/links.h"
 
 namespace tavro {
@@ -105,6 +107,14 @@ QString ConnectorsSectionController::mcpLimitText() const {
   if (!catalog_) return {};
   const McpOverview& mcp = catalog_->mcp();
   return AppLocalizations::of().connectorsMcpLimit(int(mcp.servers().size()), int(mcp.limit()));
+}
+
+QString ConnectorsSectionController::connectorsCutNote() const {
+  return catalog_ && catalog_->connectorsCut() ? listCutNote(AppLocalizations::of(), kMaxListEntries) : QString();
+}
+
+QString ConnectorsSectionController::serversCutNote() const {
+  return catalog_ && catalog_->mcp().serversCut() ? listCutNote(AppLocalizations::of(), kMaxListEntries) : QString();
 }
 
 void ConnectorsSectionController::languageSwitched() {

@@ -43,6 +43,9 @@ class ConnectorsSectionController : public QObject {
   Q_PROPERTY(QString mcpLimitText READ mcpLimitText NOTIFY catalogChanged)
   Q_PROPERTY(tavro::ConnectorRowListModel* connectors READ connectors CONSTANT)
   Q_PROPERTY(tavro::McpServerRowListModel* servers READ servers CONSTANT)
+  /// Say under the connectors (tool servers) that the list was cut; empty when whole.
+  Q_PROPERTY(QString connectorsCutNote READ connectorsCutNote NOTIFY catalogChanged)
+  Q_PROPERTY(QString serversCutNote READ serversCutNote NOTIFY catalogChanged)
   /// A load runs.
   Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
   /// The last load's failure text, shown only while there is no catalog.
@@ -72,6 +75,8 @@ class ConnectorsSectionController : public QObject {
   bool empty() const { return catalog_ && catalog_->isEmpty(); }
   bool mcpAvailable() const { return catalog_ && catalog_->mcp().available(); }
   QString mcpLimitText() const;
+  QString connectorsCutNote() const;
+  QString serversCutNote() const;
   ConnectorRowListModel* connectors() { return &connectors_; }
   McpServerRowListModel* servers() { return &servers_; }
   bool loading() const { return loading_; }

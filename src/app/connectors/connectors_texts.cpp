@@ -3,6 +3,7 @@
 #include <QUrl>
 
 #include "l10n/l10n.h"
+#include "util/shown_names.h"
 
 namespace tavro {
 
@@ -10,7 +11,7 @@ QString connectorLabel(const QString& connectorId) {
   if (connectorId == QLatin1String("gmail")) return QStringLiteral("Gmail");
   if (connectorId == QLatin1String("google_drive")) return QStringLiteral("Google Drive");
   if (connectorId == QLatin1String("github")) return QStringLiteral("GitHub");
-  return connectorId;
+  return isolatedName(connectorId);
 }
 
 QString connectorIcon(const QString& connectorId) {
@@ -35,7 +36,8 @@ QString connectorDescription(const AppLocalizations& l10n, const ConnectorInfo& 
 
 ConnectorStatusLine connectorStatusLine(const AppLocalizations& l10n, const ConnectorInfo& connector) {
   if (connector.needsReconnect()) return {l10n.connectorsNeedsReconnect(), ConnectorTone::danger};
-  if (connector.connected()) return {l10n.connectorsConnectedAs(connector.account().value_or(QString())), ConnectorTone::success};
+  if (connector.connected())
+    return {l10n.connectorsConnectedAs(isolatedName(connector.account().value_or(QString()))), ConnectorTone::success};
   return {};
 }
 
@@ -74,7 +76,7 @@ QString connectorActionTitle(const AppLocalizations& l10n, const ConnectorAction
   if (tool.isEmpty()) tool = action.text(QStringLiteral("tool"));
   QString server = trimmedDisplay(action, "server");
   if (server.isEmpty()) server = action.account().value_or(QString());
-  return l10n.connectorActionTitleMcp(tool, server);
+  return l10n.connectorActionTitleMcp(isolatedName(tool), isolatedName(server));
 }
 
 QString connectorActionConfirmLabel(const AppLocalizations& l10n, const ConnectorActionCard& action) {

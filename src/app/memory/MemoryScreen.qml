@@ -81,6 +81,7 @@ Rectangle {
         clip: true
         ScrollBar.vertical: ScrollBar { }
         onDragEnded: if (contentY < -64) memories.load(true)
+        FocusInView { flickable: scroller }
 
         ColumnLayout {
             id: column
@@ -188,18 +189,25 @@ Rectangle {
                 }
             }
 
-            Repeater {
+            // Built as they show; `content` is the shown text, the edit
+            // takes the memory itself.
+            PageListView {
+                id: tileList
+                objectName: "souvenirs-liste"
+                Layout.fillWidth: true
                 model: memories.tiles
+                spacing: 12
+                cutNote: memories.cutNote
                 // Bound from the row, not redeclared: a redeclared property
                 // would shadow the tile's own, which its views read.
-                MemoryTile {
+                delegate: MemoryTile {
                     required property var model
+                    width: tileList.width
                     memoryId: model.memoryId
                     content: model.content
                     addedOn: model.addedOn
-                    Layout.fillWidth: true
                     dimmed: !memories.memoryEnabled
-                    onClicked: dialog.ask(memoryId, content)
+                    onClicked: dialog.ask(memoryId, memories.contentOf(memoryId))
                     onMenuRequested: (anchor, x, y) => menu.show(memoryId, anchor, x, y)
                 }
             }

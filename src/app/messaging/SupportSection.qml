@@ -69,9 +69,14 @@ ColumnLayout {
                 text: page.l10n.supportEmpty
                 font: Theme.uiFont(13.5)
             }
-            Repeater {
+            PageListView {
+                id: ticketList
+                objectName: "support-liste"
+                Layout.fillWidth: true
                 model: support.tickets
+                cutNote: support.ticketsCutNote
                 delegate: SupportTicketRow {
+                    width: ticketList.width
                     inert: support.loading
                     onOpened: (number) => support.openThread(number)
                 }
@@ -104,9 +109,14 @@ ColumnLayout {
             color: Theme.ink
         }
         Note { text: support.threadMeta }
-        Repeater {
+        PageListView {
+            id: messageList
+            objectName: "support-fil"
+            Layout.fillWidth: true
             model: support.messages
-            delegate: SupportBubble {}
+            spacing: 12
+            cutNote: support.messagesCutNote
+            delegate: SupportBubble { width: messageList.width }
         }
         Note { visible: support.threadClosed; text: page.l10n.supportClosedNote }
         ScrollView {

@@ -9,6 +9,7 @@
 #include "main/notice_controller.h"
 #include "main/session_controller.h"
 #include "messaging/last_active.h"
+#include "util/format.h"
 
 namespace tavro {
 
@@ -286,12 +287,13 @@ void SupportSectionController::rebuild() {
   QSet<QString> keys;
   if (tickets_)
     for (const SupportTicket& ticket : *tickets_) {
+      if (rows.size() >= kMaxSupportEntries) break;
       SupportTicketRowView row;
       row.number = ticket.number();
       row.key = QString::number(ticket.number());
       while (keys.contains(row.key)) row.key += u'+';
       keys.insert(row.key);
-      row.subject = ticket.subject();
+      row.subject = isolatedName(ticket.subject());
       QStringList meta{l10n.supportTicketNumber(int(ticket.number())), statusLabel(ticket.status())};
       if (ticket.lastActivityAt()) meta << formatLastActive(l10n, *ticket.lastActivityAt());
       row.meta = meta.join(kSupportSeparator);
@@ -303,6 +305,7 @@ void SupportSectionController::rebuild() {
   QSet<QString> messageKeys;
   if (open_)
     for (const SupportMessage& message : open_->messages()) {
+      if (messages.size() >= kMaxSupportEntries) break;
       SupportMessageRowView row;
       row.id = message.id();
       row.key = QString::number(message.id());
@@ -312,12 +315,22 @@ void SupportSectionController::rebuild() {
       // A message's time, not a device's "active …" wording.
       if (message.createdAt()) header << formatSentAt(l10n, *message.createdAt());
       row.header = header.join(kSupportSeparator);
-      row.body = message.body();
+      row.body = shownText(message.body(), kSupportBodyChars);
       row.fromSupport = message.fromSupport();
-      for (const SupportAttachment& attachment : message.attachments()) row.attachments << attachment.name();
+      for (const SupportAttachment& attachment : message.attachments()) {
+        if (row.attachments.size() >= kMaxSupportAttachments) {
+          row.attachments << QString(QChar(0x2026));
+          break;
+        }
+        row.attachments << isolatedName(attachment.name());
+      }
       messages.append(std::move(row));
     }
   messageRows_->assign(std::move(messages));
+  const bool ticketsCut = tickets_ && tickets_->size() > kMaxSupportEntries;
+  const bool messagesCut = open_ && open_->messages().size() > kMaxSupportEntries;
+  ticketsCutNote_ = ticketsCut ? listCutNote(l10n, kMaxSupportEntries) : QString();
+  messagesCutNote_ = messagesCut ? listCutNote(l10n, kMaxSupportEntries) : QString();
   emit viewChanged();
 }
 

@@ -12,6 +12,7 @@
 #include "messaging/support_list_models.h"
 #include "messaging/support_records.h"
 #include "settings/settings_drafts.h"
+#include "util/shown_names.h"
 
 namespace tavro {
 
@@ -53,12 +54,18 @@ class SupportSectionController : public QObject {
   Q_PROPERTY(bool canReply READ canReply NOTIFY canSendChanged)
   Q_PROPERTY(tavro::SupportTicketListModel* tickets READ tickets CONSTANT)
   Q_PROPERTY(tavro::SupportMessageListModel* messages READ messages CONSTANT)
+  /// Say under the tickets (the thread's messages) that the list was cut; empty when whole.
+  Q_PROPERTY(QString ticketsCutNote READ ticketsCutNote NOTIFY viewChanged)
+  Q_PROPERTY(QString messagesCutNote READ messagesCutNote NOTIFY viewChanged)
 
  public:
   enum class View { list, thread, compose };
   Q_ENUM(View)
   static constexpr int kMaxSubject = 150;
   static constexpr int kMaxBody = 5000;
+  /// The most of one message's body a bubble lays out (the team may write
+  /// more than a message sent from here holds).
+  static constexpr qsizetype kSupportBodyChars = 20'000;
 
   explicit SupportSectionController(QObject* parent = nullptr);
 
@@ -76,7 +83,9 @@ class SupportSectionController : public QObject {
   bool listFailed() const { return !tickets_ && !loading_; }
   bool listEmpty() const { return tickets_ && tickets_->isEmpty(); }
   QString failureText() const;
-  QString threadSubject() const { return open_ ? open_->subject() : QString(); }
+  QString threadSubject() const { return open_ ? isolatedName(open_->subject()) : QString(); }
+  QString ticketsCutNote() const { return ticketsCutNote_; }
+  QString messagesCutNote() const { return messagesCutNote_; }
   QString threadMeta() const;
   bool threadClosed() const { return open_ && open_->status() == SupportStatus::closed; }
   QString subject() const { return subject_; }
@@ -133,6 +142,7 @@ class SupportSectionController : public QObject {
   View view_ = View::list;
   std::optional<QList<SupportTicket>> tickets_;
   std::optional<SupportTicket> open_;
+  QString ticketsCutNote_, messagesCutNote_;
   std::optional<QString> error_;
   bool loading_ = false;
   bool sending_ = false;

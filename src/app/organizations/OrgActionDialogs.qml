@@ -81,7 +81,7 @@ Item {
         width: Math.min(380 + 48, parent ? parent.width - 32 : 428)
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         defaultButton: renameSave
-        function ask() { renameField.text = dialogs.console.name; open(); renameField.forceActiveFocus() }
+        function ask() { renameField.text = dialogs.console.editableName; open(); renameField.forceActiveFocus() }
         function finish(answer) { close(); dialogs.console.rename(answer) }
         contentItem: TextField {
             id: renameField

@@ -7,6 +7,7 @@
 #include "organizations/organization_console_texts.h"
 #include "organizations/organization_controller.h"
 #include "organizations/organization_section_controller.h"
+#include "util/shown_names.h"
 
 namespace tavro {
 
@@ -92,8 +93,16 @@ QString InviteFormController::sentText() const {
 QStringList InviteFormController::skippedLines() const {
   QStringList lines;
   if (!outcome_) return lines;
-  for (const SkippedInvite& skipped : outcome_->skipped)
-    lines << skipped.email + QStringLiteral(" — ") + orgSkipReasonText(AppLocalizations::of(), skipped.reason);
+  // The service's words: each bounded and isolated, and no more lines than
+  // one invitation sends addresses.
+  for (const SkippedInvite& skipped : outcome_->skipped) {
+    if (lines.size() >= kMaxSkippedLines) {
+      lines << QString(QChar(0x2026));
+      break;
+    }
+    lines << isolatedName(skipped.email) + QStringLiteral(" — ") +
+                 shownText(orgSkipReasonText(AppLocalizations::of(), skipped.reason), kShownNameChars);
+  }
   return lines;
 }
 

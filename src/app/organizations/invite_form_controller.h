@@ -98,6 +98,8 @@ class InviteFormController : public QObject {
   bool hasOutcome() const { return outcome_.has_value(); }
   QString sentText() const;
   QStringList skippedLines() const;
+  /// The most skipped addresses listed; an ellipsis stands for the rest.
+  static constexpr qsizetype kMaxSkippedLines = 100;
 
   /// Every change of the field: separators take what comes before the last piece. Gives the text to keep.
   Q_INVOKABLE QString edit(const QString& text);

@@ -8,6 +8,7 @@
 #include "main/session_controller.h"
 #include "organizations/organization_texts.h"
 #include "usage/billing_controller.h"
+#include "util/shown_names.h"
 #include "widgets/snack_host.h"
 
 namespace tavro {
@@ -134,7 +135,7 @@ QString OrganizationSectionController::errorText() const {
 
 QString OrganizationSectionController::organizationName() const {
   if (!org_ || !org_->state() || !org_->state()->organization) return {};
-  return org_->state()->organization->name;
+  return isolatedName(org_->state()->organization->name);
 }
 
 int OrganizationSectionController::minSeats() const { return kOrgMinSeats; }
@@ -215,7 +216,7 @@ QCoro::Task<> OrganizationSectionController::leaveTask() {
     if (self) self->fail(failure);
     co_return;
   }
-  SnackHost::instance()->show(AppLocalizations::of().orgLeft(name));
+  SnackHost::instance()->show(AppLocalizations::of().orgLeft(isolatedName(name)));
   if (self) self->rebuild();
 }
 

@@ -40,7 +40,7 @@ class OrganizationSectionController : public QObject {
   Q_PROPERTY(QString errorText READ errorText NOTIFY pageChanged)
   /// Organizations are not offered: the pitch says so and the form cannot open.
   Q_PROPERTY(bool unavailable READ unavailable NOTIFY pageChanged)
-  /// The organization's name, once there is one.
+  /// The organization's name as shown (isolated, controls visible), once there is one.
   Q_PROPERTY(QString organizationName READ organizationName NOTIFY pageChanged)
   Q_PROPERTY(int minSeats READ minSeats CONSTANT)
   /// The key of the running action; empty when none.

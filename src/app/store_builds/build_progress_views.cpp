@@ -11,6 +11,7 @@
 #include "util/clock.h"
 #include "util/file_size.h"
 #include "util/format.h"
+#include "util/shown_names.h"
 
 namespace tavro {
 
@@ -208,7 +209,7 @@ QVariant BuildResultListModel::roleData(const ResultRow& row, int role) const {
     case PillRole: return row.pill;
     case ToneRole: return row.tone;
     case SubtitleRole: return row.subtitle;
-    case DetailRole: return row.detail;
+    case DetailRole: return shownText(row.detail);
     case ButtonRole: return row.button;
     case ConsoleUrlRole: return row.consoleUrl;
   }
@@ -227,8 +228,10 @@ QVariant BuildEventListModel::roleData(const LogLine& line, int role) const {
   switch (role) {
     case TimeRole: return line.time;
     // Led by the line's direction mark: a line starting with a name or a
-    // number in the other script still reads in its own direction.
-    case MessageRole: return QChar(line.rightToLeft ? 0x200F : 0x200E) + line.message;
+    // number in the other script still reads in its own direction. Long
+    // lines are normal in a build's log (the person's own project writes
+    // part of it): the row lays out the start of one.
+    case MessageRole: return QChar(line.rightToLeft ? 0x200F : 0x200E) + shownText(line.message);
     case LevelRole: return line.level;
     case RunnerRole: return line.runner;
     case RightToLeftRole: return line.rightToLeft;

@@ -122,7 +122,7 @@ class BuildEventListModel : public RecordListModel<storebuild::LogLine, qsizetyp
  public:
   enum Role {
     TimeRole = Qt::UserRole + 1,  ///< "time": empty without one
-    MessageRole,                  ///< "message"
+    MessageRole,                  ///< "message": as shown (bounded, controls visible)
     LevelRole,                    ///< "level": "info", "warning" or "error"
     RunnerRole,                   ///< "runner": written by a build machine
     RightToLeftRole,              ///< "rightToLeft": the line's direction
