@@ -11,6 +11,10 @@
 #include <vector>
 
 #include "chat/message_list_model.h"
+#include "chat/message_row.h"
+#include "markdown/markdown_document.h"
+#include "markdown/streaming_reveal.h"
+#include "messages/message_view_controller.h"
 #include "models/chat_message.h"
 #include "side_by_side.h"
 
@@ -21,6 +25,9 @@ using tavro::ToolActivity;
 using tavro::ToolStatus;
 
 const QString kDelta = QStringLiteral("une phrase de réponse, ");
+// Where the screen's reads are timed, every tenth delta ends a paragraph, as
+// replies do (the Markdown view parses from the start of the last block).
+const QString kParagraphEnd = QStringLiteral("fin du paragraphe.\n\n");
 
 ToolActivity toolEvent(int i) {
   const bool done = i % 40 >= 20;
@@ -87,12 +94,15 @@ ChatMessage foldByCopies(int events, const QDateTime& now) {
 }
 
 // The text deltas alone, each folded and put in the conversation's list
-// model; against the same fold alone. `screen` reads what the chat screen's
-// views read at each change of a streaming reply (the row's message and its
-// text as a view, which the Markdown view follows); `content` reads the
-// `content` role whole after every delta (each version read is handed out,
-// so the next delta starts a new buffer: one copy per version read; run at
-// the smallest size only).
+// model; against the same fold alone. `screen` reads what the chat screen
+// reads at each change of a streaming reply: the row's message view
+// (`MessageViewController`: the reply's parts and its prose, through
+// `answerOf`) and the Markdown view that follows the prose (its reveal,
+// with motion reduced so that each change reaches the document, and the
+// document's parse of what changed); `content` reads the `content` role
+// whole after every delta (each version read is handed out, so the next
+// delta starts a new buffer: one copy per version read; run at the
+// smallest size only).
 enum class FoldRead { alone, screen, content };
 
 double foldAndRead(int events, FoldRead read) {
@@ -100,14 +110,25 @@ double foldAndRead(int events, FoldRead read) {
   ChatMessage m = start().copyWith({.status = QStringLiteral("streaming")});
   model.reset({m});
   const QModelIndex row = model.index(0);
+  tavro::MessageViewController view;
+  tavro::MarkdownDocument document;
+  tavro::StreamingReveal reveal;
+  if (read == FoldRead::screen) {
+    reveal.setReducedMotion(true);
+    reveal.setDocument(&document);
+    reveal.componentComplete();
+    QObject::connect(&view, &tavro::MessageViewController::messageChanged, &reveal,
+                     [&] { reveal.setSource(view.proseText()); });
+    view.setRow(model.rowAt(row.row()));
+  }
   qsizetype seen = 0;
   const double cpu = bench::timeOnce([&]() -> std::optional<double> {
     for (int i = 0; i < events; ++i) {
-      m = m.withContentDelta(kDelta);
+      m = m.withContentDelta(i % 10 == 9 ? kParagraphEnd : kDelta);
       if (read == FoldRead::alone) continue;
       model.replace(m);
       if (read == FoldRead::screen)
-        seen += model.rowAt(row.row())->message().contentView().size();
+        seen += reveal.shownLength();
       else
         seen += model.data(row, tavro::MessageListModel::ContentRole).toString().size();
     }
