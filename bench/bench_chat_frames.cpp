@@ -55,6 +55,9 @@
 namespace {
 
 using tavro::Json;
+using tavro::bench::loadAverage;
+using tavro::bench::printSpread;
+using tavro::bench::threadCpuMs;
 
 // One answer of a conversation: a few Markdown blocks, different per message.
 QString replyText(int i) {

@@ -6,6 +6,7 @@
 // so far, so only the smaller sizes are run).
 #include <QDateTime>
 #include <cstdio>
+#include <cstdlib>
 #include <algorithm>
 #include <malloc.h>
 #include <vector>
@@ -138,7 +139,7 @@ double foldAndRead(int events, FoldRead read) {
   return cpu * 1e6 / events;
 }
 
-void contentReads(const std::vector<int>& sizes) {
+void contentReads(const std::vector<int>& sizes, int largestRounds) {
   std::printf("%10s  %28s  %28s  %28s\n", "events", "fold alone, us", "+ row, screen's reads, us",
               "+ row, content role, us");
   std::printf("%10s  %28s  %28s  %28s\n", "", "(min / median / max)", "(min / median / max)",
@@ -146,7 +147,7 @@ void contentReads(const std::vector<int>& sizes) {
   const FoldRead sides[] = {FoldRead::alone, FoldRead::screen, FoldRead::content};
   for (const int events : sizes) {
     std::vector<double> times[3];
-    const int rounds = events >= 100000 ? 7 : 15;
+    const int rounds = events >= 100000 ? largestRounds : 15;
     for (int r = 0; r < rounds; ++r) {
       // The order of the sides turns at every round.
       for (int k = 0; k < 3; ++k) {
@@ -205,7 +206,9 @@ double copiesPerEvent(int events, const QDateTime& now) {
 
 }  // namespace
 
-int main() {
+// The first argument: rounds at the largest size of the screen's reads (7).
+int main(int argc, char** argv) {
+  const int largestRounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
   const QDateTime now = QDateTime::currentDateTimeUtc();
   // Both ways give the same message.
   if (!(fold(2000, now) == foldByCopies(2000, now))) {
@@ -214,7 +217,7 @@ int main() {
   }
   const std::vector<int> sizes = {1000, 20000, 100000};
   // The screen's read of the text, with the default allocator.
-  contentReads(sizes);
+  contentReads(sizes, largestRounds);
   // First with the allocator as it comes: it hands large blocks back to the
   // system when they are freed, so every large text is written into fresh
   // pages, which the kernel makes on first touch (slow on a virtual machine).

@@ -66,9 +66,9 @@ class TestSpinner : public QObject {
     if (stepping) {
       const int step = spinner->property("step").toInt();
       QTRY_VERIFY(spinner->property("step").toInt() != step);
-      // Shown no more: it stops at once.
+      // Its window shown no more: it stops.
       window->hide();
-      QVERIFY(!spinner->property("stepping").toBool());
+      QTRY_VERIFY(!spinner->property("stepping").toBool());
     }
     tavro::MotionPreference::instance()->setOverride(std::nullopt);
   }

@@ -2,7 +2,7 @@ import QtQuick
 import Tavro
 
 // A small busy indicator: eight dots on a ring, the bright one stepping
-// round ten times a second. It steps rather than glides, so it asks for ten
+// round eight times a second. It steps rather than glides, so it asks for eight
 // frames a second instead of one per display refresh (with software
 // rendering each frame redraws the whole window), and it stands still while
 // not running, hidden, in a hidden or minimized window, or when the
@@ -23,7 +23,7 @@ Item {
     readonly property var shownWindow: Window.window
     Timer {
         id: ticker
-        interval: 100
+        interval: 125
         repeat: true
         running: spinner.running && spinner.visible && !MotionPreference.reduced && spinner.shownWindow !== null
                  && spinner.shownWindow.visibility !== Window.Hidden

@@ -3,7 +3,7 @@
 // ThinkingDots.qml): a repeating 1,200 ms phase; each dot trails the one
 // before it by 150 ms, rises for 40 % of the period, falls for 40 % and rests,
 // eased in and out; standing still (opacity 0.6, no lift) while animations
-// are off. Its frames come from a timer, 15 a second, not one per display
+// are off. Its frames come from a timer, 8 a second, not one per display
 // refresh: the dots step rather than glide, and where each frame redraws the
 // whole window (software rendering) they cost a few per cent of a core.
 
@@ -29,7 +29,7 @@ class ThinkingDotsMotion : public QObject {
 
  public:
   static constexpr int periodMs = 1200;
-  static constexpr int frameMs = 66;
+  static constexpr int frameMs = 125;
   static constexpr int dots = 3;
 
   explicit ThinkingDotsMotion(QObject* parent = nullptr);
