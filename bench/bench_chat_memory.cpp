@@ -77,9 +77,9 @@ Json conversation(const QString& id, const QString& answer) {
 void settle(tavro::bench::ChatScreenHarness& screen) {
   const auto busy = [&] {
     if (screen.chat->replies()->replyInProgress()) return true;
-    for (auto* doc : screen.window->findChildren<tavro::MarkdownDocument*>())
+    for (auto* doc : screen.inScene<tavro::MarkdownDocument>())
       if (doc->parsing()) return true;
-    for (QObject* o : screen.window->findChildren<QObject*>())
+    for (QObject* o : screen.inScene<QObject>())
       if (o->inherits("tavro::StreamingReveal") && o->property("ticking").toBool()) return true;
     return false;
   };

@@ -160,8 +160,9 @@ struct Figures {
   int rows = 0;
 };
 
-tavro::MarkdownBlockList* replyBlocks(QQuickWindow* window) {
-  for (auto* blocks : window->findChildren<tavro::MarkdownBlockList*>(QStringLiteral("markdownBlocks"))) {
+tavro::MarkdownBlockList* replyBlocks(const tavro::bench::ChatScreenHarness& screen) {
+  for (auto* blocks : screen.inScene<tavro::MarkdownBlockList>()) {
+    if (blocks->objectName() != QLatin1String("markdownBlocks")) continue;
     for (QObject* p = blocks->parent(); p; p = p->parent()) {
       if (p->objectName().startsWith(QLatin1String("answer-"))) return blocks;
     }
@@ -193,7 +194,7 @@ Figures runCase(const QString& name, const QString& base, double megabytes) {
       window, &QQuickWindow::frameSwapped, window,
       [&] {
         if (sawRows) return;
-        tavro::MarkdownBlockList* blocks = replyBlocks(window);
+        tavro::MarkdownBlockList* blocks = replyBlocks(screen);
         if (blocks && blocks->builtCount() > 0) {
           sawRows = true;
           f.firstRowsMs = steadyMs() - start;
@@ -214,7 +215,7 @@ Figures runCase(const QString& name, const QString& base, double megabytes) {
   hold.start();
   std::vector<double> tenthCpu;
   const auto settled = [&] {
-    tavro::MarkdownBlockList* blocks = replyBlocks(window);
+    tavro::MarkdownBlockList* blocks = replyBlocks(screen);
     tavro::MarkdownDocument* doc = documentOf(blocks);
     const QObject* answer = blocks ? blocks->parent() : nullptr;
     while (answer && !answer->objectName().startsWith(QLatin1String("answer-"))) answer = answer->parent();
@@ -271,7 +272,7 @@ Figures runCase(const QString& name, const QString& base, double megabytes) {
   }
   f.longestScrollMs = steps.empty() ? 0 : *std::max_element(steps.begin(), steps.end());
   f.peakTimesText = double(statusBytes("VmHWM:") - before) / double(textBytes);
-  if (tavro::MarkdownBlockList* blocks = replyBlocks(window)) f.rows = blocks->count();
+  if (tavro::MarkdownBlockList* blocks = replyBlocks(screen)) f.rows = blocks->count();
   return f;
 }
 

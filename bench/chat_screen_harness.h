@@ -9,6 +9,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <functional>
 #include <memory>
 
 #include "api/api_client.h"
@@ -68,6 +69,22 @@ struct ChatScreenHarness {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     chat->dispose();
     api->setCredentials(nullptr);
+  }
+
+  /// The objects of type T in the window's scene: its items and their
+  /// non-visual children. A list's delegates hang from the scene, not from
+  /// the window's object tree, so findChildren on the window misses them.
+  template <class T>
+  QList<T*> inScene() const {
+    QList<T*> out;
+    const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+      for (QObject* child : item->children())
+        if (auto* t = qobject_cast<T*>(child); t && !qobject_cast<QQuickItem*>(child)) out.append(t);
+      if (auto* t = qobject_cast<T*>(item)) out.append(t);
+      for (QQuickItem* child : item->childItems()) walk(child);
+    };
+    walk(window->contentItem());
+    return out;
   }
 
   QQuickItem* messageList() const {
