@@ -184,8 +184,14 @@ void ReplyEvents::onDone(const Json& data) {
     else
       timing.durationMs = m.elapsedMs(now);
     const ChatMessage timed = m.copyWith(timing);
-    if (server.is_object()) return timed.adoptServer(ChatMessage::fromJson(server, session_.streamAssistantKey_));
-    return timed.copyWith({.status = QStringLiteral("complete")});
+    const ChatMessage finished = server.is_object()
+                                     ? timed.adoptServer(ChatMessage::fromJson(server, session_.streamAssistantKey_))
+                                     : timed.copyWith({.status = QStringLiteral("complete")});
+    // The streamed text keeps room to grow (up to as much again): the
+    // finished one is a copy of its own size, and the room goes with the
+    // stream's versions.
+    if (finished.contentView().data() != m.contentView().data()) return finished;
+    return finished.copyWith({.content = finished.contentView().toString()});
   });
   const Json& usage = field(data, "usage");
   if (usage.is_object() && usage.contains("window")) {

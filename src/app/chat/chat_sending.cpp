@@ -11,6 +11,7 @@
 #include "device_actions/device_controller.h"
 #include "workspace_views/workspace_controller.h"
 #include "util/clock.h"
+#include "util/memory_release.h"
 
 namespace tavro {
 
@@ -341,6 +342,8 @@ void ReplySessionController::finish(std::chrono::milliseconds refreshDelay) {
   tools_.flushChangeStatuses(assistantKey);
   if (chat_.device()) chat_.device()->cancelPending();
   chat_.notify();
+  // The stream's buffers are freed; the reveal ends within a few seconds.
+  releaseFreedMemoryLater(std::chrono::seconds(3));
   QTimer::singleShot(refreshDelay, this, [this] {
     if (chat_.isDisposed()) return;
     chat_.conversations()->refreshUsage();

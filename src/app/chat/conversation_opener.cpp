@@ -6,6 +6,7 @@
 
 #include "api/conversation_api.h"
 #include "chat/chat_controller.h"
+#include "util/memory_release.h"
 
 namespace tavro {
 
@@ -84,6 +85,8 @@ QCoro::Task<> ConversationOpener::openConversation(QString id) {
   }
   if (stillOpen()) opened_.loading = false;
   chat_.notify();
+  // The views of the conversation left are gone by then.
+  releaseFreedMemoryLater();
 }
 
 void ConversationOpener::open(const QString& id) {
@@ -104,6 +107,7 @@ void ConversationOpener::newConversation(std::optional<QString> projectId) {
   chat_.notices().clear();
   forgetOpen();
   chat_.notify();
+  releaseFreedMemoryLater();
 }
 
 void ConversationOpener::leaveDraftProject() {

@@ -109,7 +109,7 @@ void MessageViewController::setRow(MessageRow* row) {
 void MessageViewController::setRecord(const ChatMessage& message) {
   if (message == message_) return;
   message_ = message;
-  prose_ = message_.isUser() ? QString() : answerOf(message_)->prose();
+  prose_ = message_.isUser() ? GrowingText() : answerOf(message_)->proseText();
   generatedImages_->setMessage(message_);
   generatedVideos_->setMessage(message_);
   generatedDocuments_->setMessage(message_);
