@@ -285,6 +285,8 @@ class TestStoreBuildHubRules : public QObject {
     QCOMPARE(model.data(row, BuildEventListModel::RightToLeftRole).toBool(), rightToLeft);
     QCOMPARE(model.data(row, BuildEventListModel::MessageRole).toString(),
              QChar(rightToLeft ? 0x200F : 0x200E) + message);
+  }
+
   // A 4 MB line of the person's own build had not been laid out after five
   // minutes: the row gets its start, with the controls it holds shown.
   void aLongLogLineShowsItsStart() {
