@@ -3,7 +3,9 @@
 // streams waits for the reply's end and is retried when the service does not
 // know the change yet (404).
 #include "api/conversation_api.h"
-#include "chat/chat_controller.h"
+#include "chat/message_cache.h"
+#include "chat/open_conversation.h"
+#include "chat/reply_session_controller.h"
 #include "chat/tool_relay.h"
 #include "util/logging.h"
 #include "util/off_thread.h"
@@ -15,7 +17,7 @@ namespace tavro {
 
 void ToolRelay::setChangeStatus(const QString& messageKey, const QString& proposalId, const QStringList& changeIds,
                                 const QString& status) {
-  chat_.cache().patch(messageKey, [&](const ChatMessage& m) {
+  in_.cache.patch(messageKey, [&](const ChatMessage& m) {
     QList<WorkspaceProposal> proposals = m.workspaceChanges();
     for (WorkspaceProposal& p : proposals)
       if (p.id() == proposalId) p = p.withStatus(changeIds, status);
@@ -24,9 +26,9 @@ void ToolRelay::setChangeStatus(const QString& messageKey, const QString& propos
 }
 
 void ToolRelay::recordChangeStatus(const QString& messageKey, const QString& changeId, const QString& status) {
-  const std::optional<ChatMessage> message = chat_.messageByKey(messageKey);
+  const std::optional<ChatMessage> message = in_.cache.byKey(messageKey);
   if (!message || !message->hasServerId()) return;
-  if (!message->isLive() && session_.streamAssistantKey_ != messageKey) {
+  if (!message->isLive() && session_.assistantKey() != messageKey) {
     postChangeStatus(message->id(), changeId, status, 0);
     return;
   }
@@ -38,31 +40,31 @@ void ToolRelay::flushChangeStatuses(const std::optional<QString>& assistantKey) 
   if (!assistantKey) return;
   const std::map<QString, QString> queued = pendingChangeStatuses_.take(*assistantKey);
   if (queued.empty()) return;
-  const std::optional<ChatMessage> message = chat_.messageByKey(*assistantKey);
+  const std::optional<ChatMessage> message = in_.cache.byKey(*assistantKey);
   if (!message || !message->hasServerId()) return;
   for (const auto& [changeId, status] : queued)
     postChangeStatus(message->id(), changeId, status, int(kStatusRetryDelays.size()));
 }
 
 QCoro::Task<> ToolRelay::postChangeStatus(QString serverMessageId, QString changeId, QString status, int retries) {
-  QPointer<ChatController> self(&chat_);
+  QPointer<ReplySessionController> self(&session_);
   for (int attempt = 0;; ++attempt) {
     bool notFound = false;
     try {
-      QCoro::Task<> posting = ConversationApi(chat_.api()).setWorkspaceChangeStatus(serverMessageId, changeId, status);
+      QCoro::Task<> posting = ConversationApi(in_.api).setWorkspaceChangeStatus(serverMessageId, changeId, status);
       co_await std::move(posting);
       co_return;
     } catch (const ApiException& error) {
       notFound = error.statusCode() == 404;
     }
-    if (!notFound || attempt >= retries || !self || chat_.isDisposed()) {
+    if (!notFound || attempt >= retries || !self || session_.isDisposed()) {
       qCDebug(lcChat) << "statut de changement abandonné" << changeId;
       co_return;
     }
     const std::chrono::milliseconds wait = kStatusRetryDelays.at(size_t(attempt)) / statusRetryDivisor_;
     QCoro::Task<> waiting = QCoro::sleepFor(wait);
     co_await std::move(waiting);
-    if (!self || chat_.isDisposed()) co_return;
+    if (!self || session_.isDisposed()) co_return;
   }
 }
 

@@ -58,7 +58,7 @@ bool GuestLimitsController::isTierAllowed(TavroTier tier) const {
 
 bool ChatController::setTier(TavroTier tier) {
   if (!composer_->setTier(tier)) return false;
-  if (!isGuest_) preferences_.setString(tierPreference, keyOf(tier));
+  if (!opened_.guest) preferences_.setString(tierPreference, keyOf(tier));
   return true;
 }
 

@@ -56,7 +56,7 @@ QList<ActiveConnector> ConversationListController::activeConnectors() const {
 void ChatController::onFeaturesLoaded() {
   const std::optional<AiFeatures>& features = list_->features();
   if (features) attachments_->setPolicy(AttachmentPolicy::fromFeatures(*features));
-  if (device_) device_->setFeatures(features, isGuest_);
+  if (device_) device_->setFeatures(features, opened_.guest);
   notify();
 }
 

@@ -165,7 +165,7 @@ PublicationsController* ChatController::makePublications(ApiClient& api) {
             });
             notify();
           },
-      .guest = [this] { return isGuest_; },
+      .guest = [this] { return opened_.guest; },
       .features = [this] { return list_->features(); },
       .attach =
           [this](const Attachment& attachment) {
