@@ -262,4 +262,68 @@ void ChatController::requestSearchFocus() {
   notify();
 }
 
+void ChatController::startEditing(const ChatMessage& message) {
+  if (!replies_->canEdit(message)) return;
+  composer_->startEditing(message, message.content());
+  notices_.clear();
+  notify();
+}
+
+void ChatController::cancelEditing() {
+  if (!composer_->isEditing()) return;
+  composer_->endEditing();
+  notify();
+}
+
+void ChatController::dismissNotice() {
+  notices_.clear();
+  replies_->forgetRefusedRetry();
+  notify();
+}
+
+bool ChatController::setTier(TavroTier tier) {
+  if (!composer_->setTier(tier)) return false;
+  if (!opened_.guest) preferences_.setString(tierPreference, keyOf(tier));
+  return true;
+}
+
+void ChatController::onFeaturesLoaded() {
+  const std::optional<AiFeatures>& features = list_->features();
+  if (features) attachments_->setPolicy(AttachmentPolicy::fromFeatures(*features));
+  if (device_) device_->setFeatures(features, opened_.guest);
+  notify();
+}
+
+// What the chat state lends its publications.
+PublicationsController* ChatController::makePublications(ApiClient& api) {
+  PublicationsController::Inputs inputs{
+      .openId = [this] { return currentIdText(); },
+      .conversationWith =
+          [this](const std::optional<QString>& serverMessageId, const std::optional<QString>& localKey) {
+            return cache_.holderOf(serverMessageId, localKey, draftKey);
+          },
+      .messageByKey = [this](const QString& localKey) { return messageByKey(localKey); },
+      .showFeedback =
+          [this](const QString& localKey, const std::optional<QString>& feedback) {
+            cache_.patch(localKey, [&](const ChatMessage& m) {
+              return feedback ? m.copyWith({.feedback = *feedback}) : m.copyWith({.clearFeedback = true});
+            });
+            notify();
+          },
+      .guest = [this] { return opened_.guest; },
+      .features = [this] { return list_->features(); },
+      .attach =
+          [this](const Attachment& attachment) {
+            if (composer_->isEditing()) {
+              composer_->endEditing();
+              notify();
+            }
+            std::optional<AttachmentRejection> rejection = attachments_->attachUploaded(attachment);
+            if (!rejection) requestComposerFocus();
+            return rejection;
+          },
+  };
+  return new PublicationsController(api, std::move(inputs), this);
+}
+
 }  // namespace tavro

@@ -14,11 +14,6 @@
 // part's `changed` and every other change end with `notify`, which brings
 // `messages` up to date and emits the NOTIFY of each of its own values that
 // changed; there is no catch-all signal.
-//
-// Files: chat_controller.cpp (life cycle, notification, lookups),
-// chat_limits.cpp (the tier, the notice), chat_loads.cpp (the features'
-// effects), chat_sending.cpp (editing), chat_publications.cpp (what
-// publications read of the state), conversation_opener.cpp.
 
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>

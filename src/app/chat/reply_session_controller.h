@@ -11,9 +11,6 @@
 // cache, then one `MessageListModel::replace` of that row at most once per
 // `kNotifyInterval`, and `replyChanged` with its key; the chat state notifies
 // its listeners at the reply's start and end and for every other event.
-//
-// Sending, editing, regenerating and stopping: chat_sending.cpp; the events:
-// chat_events.cpp; the tool relay: chat_tools.cpp and chat_changes.cpp.
 
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>

@@ -67,7 +67,7 @@ class ToolRelay {
   /// The reply ended: results it still holds have nowhere to go.
   void dropHeldToolResults(const QString& assistantKey) { heldToolResults_.remove(assistantKey); }
 
-  // Proposed changes and their statuses (chat_changes.cpp).
+  // Proposed changes and their statuses.
   void setChangeStatus(const QString& messageKey, const QString& proposalId, const QStringList& changeIds,
                        const QString& status);
   void recordChangeStatus(const QString& messageKey, const QString& changeId, const QString& status);

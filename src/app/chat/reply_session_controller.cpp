@@ -6,10 +6,11 @@
 #include "api/message_api.h"
 #include "api/message_stream.h"
 #include "api/sse.h"
-#include "chat/chat_controller.h"
 #include "chat/message_list_model.h"
 #include "chat/refusal_notices.h"
 #include "chat/reply_session_controller.h"
+#include "chat/conversation_list_controller.h"
+#include "chat/composer_state.h"
 #include "device_actions/device_controller.h"
 #include "workspace_views/workspace_controller.h"
 #include "util/clock.h"
@@ -433,18 +434,5 @@ void ReplySessionController::retryKey(const QString& localKey) {
 }
 
 void ReplySessionController::repeatRefused() { retryRefused(); }
-
-void ChatController::startEditing(const ChatMessage& message) {
-  if (!replies_->canEdit(message)) return;
-  composer_->startEditing(message, message.content());
-  notices_.clear();
-  notify();
-}
-
-void ChatController::cancelEditing() {
-  if (!composer_->isEditing()) return;
-  composer_->endEditing();
-  notify();
-}
 
 }  // namespace tavro
