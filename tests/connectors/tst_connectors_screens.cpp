@@ -203,7 +203,18 @@ class TestConnectorsScreens : public ScreenTest {
     SettingsScreen s(900, 700);
     script(s, [](fake::ConnectorsDemo& d) { d.expiredActions.insert("a1"); });
     const ChatMessage message = reply(Json::array({action("a1", "gmail_draft", "pending", draftInput())}));
-    s.chat->cache().set(QStringLiteral("c-1"), {message});
+    // The chat state holds the message as it holds any: from its conversation, opened.
+    (void)finish(s.chat->conversations()->loadConversations());
+    {
+      std::lock_guard lock(s.svc.state().lock());
+      fake::AccountContent& a = s.svc.state().slot<fake::ContentStore>().accounts.begin()->second;
+      a.conversations.push_back({{"id", "c-1"}, {"title", "Draft"}, {"updated_at", "2026-12-14T10:00:00Z"},
+                                 {"starred", false}, {"project_id", nullptr}, {"unread", false}});
+      a.messages["c-1"] = {{{"id", "m-42"}, {"role", "assistant"}, {"status", "done"}, {"content", "Here is the draft."},
+                            {"connector_actions", Json::array({action("a1", "gmail_draft", "pending", draftInput())})}}};
+    }
+    (void)finish(s.chat->opener()->openConversation(QStringLiteral("c-1")));
+    QVERIFY(s.chat->messageByKey(QStringLiteral("m-42")));
     MessageRow row;
     row.setMessage(message);
     ConnectorActionCardsController c;
@@ -211,10 +222,10 @@ class TestConnectorsScreens : public ScreenTest {
     c.setRow(&row);
     QVERIFY(c.cards()->index(0).data(ConnectorActionCardListModel::PendingRole).toBool());
     c.decide(QStringLiteral("a1"), true);
-    const auto stored = [&] { return s.chat->cache().byKey(QStringLiteral("m-42"))->connectorActions().at(0).status(); };
+    const auto stored = [&] { return s.chat->messageByKey(QStringLiteral("m-42"))->connectorActions().at(0).status(); };
     QTRY_COMPARE(stored(), QStringLiteral("expired"));
     QTRY_VERIFY(!c.cards()->index(0).data(ConnectorActionCardListModel::BusyRole).toBool());
-    row.setMessage(*s.chat->cache().byKey(QStringLiteral("m-42")));  // as the message list does
+    row.setMessage(*s.chat->messageByKey(QStringLiteral("m-42")));  // as the message list does
     const QModelIndex card = c.cards()->index(0);
     QVERIFY(!card.data(ConnectorActionCardListModel::PendingRole).toBool());
     QCOMPARE(card.data(ConnectorActionCardListModel::StatusTextRole).toString(), l10n().connectorActionExpired());
