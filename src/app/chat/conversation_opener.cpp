@@ -12,6 +12,7 @@
 #include "chat/reply_session_controller.h"
 #include "publishing/publications_controller.h"
 #include "workspace_views/workspace_controller.h"
+#include "util/memory_release.h"
 
 namespace tavro {
 
