@@ -207,7 +207,7 @@ class TestOrganizationConsoleScreens : public test::ScreenTest {
     const QString meta = QStringLiteral("invitation-meta-inv_console");
     QTRY_VERIFY(f->text(meta).contains(expiry("2027-01-20T12:00:00Z")));
     QVERIFY(f->click(QStringLiteral("renvoyer-inv_console")));
-    QTRY_COMPARE(SnackHost::instance()->message(), l10n().orgInviteResent(QStringLiteral("new@atelier.example")));
+    QTRY_COMPARE(SnackHost::instance()->message(), l10n().orgInviteResent(isolatedName(QStringLiteral("new@atelier.example"))));
     QTRY_VERIFY2(f->text(meta).contains(expiry("2027-02-20T12:00:00Z")), qPrintable(f->text(meta)));
     QVERIFY(!f->text(meta).contains(expiry("2027-01-20T12:00:00Z")));
   }

@@ -147,7 +147,7 @@ class TestOrganizationScreens : public test::ScreenTest {
     // The invitation's facts: the plan, where it was sent and until when.
     const QDateTime expiry = QDateTime::fromString(QStringLiteral("2027-01-20T12:00:00Z"), Qt::ISODate);
     const QStringList facts = {
-        l10n().invitePlanLine(l10n().planTeam()), l10n().inviteForEmail(QStringLiteral("d***@tavro.app")),
+        l10n().invitePlanLine(l10n().planTeam()), l10n().inviteForEmail(isolatedName(QStringLiteral("d***@tavro.app"))),
         l10n().inviteExpires(formatDateSkeleton(expiry.toLocalTime(), l10n().localeName(), QStringLiteral("yMMMMd")))};
     QTRY_COMPARE(m.facts(), facts);
     // The same token again opens no second sheet.
