@@ -33,7 +33,8 @@ bool DelegateTabOrder::restack(QQuickItem* content) {
   const QList<QQuickItem*> children = content->childItems();
   QList<QQuickItem*> sorted = children;
   std::stable_sort(sorted.begin(), sorted.end(), [](QQuickItem* a, QQuickItem* b) { return a->y() < b->y(); });
-  if (sorted == children) return false;
+  // std::equal: QList's own == hands memcmp a null pointer for an empty list.
+  if (std::equal(sorted.cbegin(), sorted.cend(), children.cbegin(), children.cend())) return false;
   for (qsizetype i = 1; i < sorted.size(); ++i) sorted.at(i)->stackAfter(sorted.at(i - 1));
   return true;
 }
