@@ -12,7 +12,7 @@
 #include <QTest>
 
 #include "l10n/app_localizations.h"
-#include "main/locale_controller.h"
+#include "services/locale_controller.h"
 #include "store_builds/build_views.h"
 #include "store_builds/checklist_list_model.h"
 #include "support/api_test_support.h"

@@ -15,7 +15,7 @@
 #include "api/api_exception.h"
 #include "demo/store_builds.h"
 #include "l10n/app_localizations.h"
-#include "main/locale_controller.h"
+#include "services/locale_controller.h"
 #include "store_builds/build_files.h"
 #include "store_builds/store_account_form_controller.h"
 #include "store_builds/store_build_controller.h"

@@ -15,7 +15,7 @@
 #include "demo/store_builds.h"
 #include "l10n/app_localizations.h"
 #include "models/json.h"
-#include "main/locale_controller.h"
+#include "services/locale_controller.h"
 #include "store_builds/build_progress_views.h"
 #include "store_builds/build_run_sheet_controller.h"
 #include "store_builds/store_build_controller.h"

@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "chat/chat_controller.h"
-#include "main/session_controller.h"
+#include "services/session_controller.h"
 
 namespace tavro {
 

@@ -7,8 +7,8 @@
 #include "chat/conversation_list_controller.h"
 #include "connectors/connectors_texts.h"
 #include "l10n/l10n.h"
-#include "main/notice_controller.h"
-#include "main/session_controller.h"
+#include "services/notice_controller.h"
+#include "services/session_controller.h"
 #include "util/links.h"
 
 namespace tavro {

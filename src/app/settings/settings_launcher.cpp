@@ -7,7 +7,7 @@
 #include <QQuickWindow>
 
 #include "chat/chat_controller.h"
-#include "main/session_controller.h"
+#include "services/session_controller.h"
 #include "settings/settings_sections.h"
 
 namespace tavro {

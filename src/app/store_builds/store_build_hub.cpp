@@ -7,7 +7,7 @@
 
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
-#include "main/session_controller.h"
+#include "services/session_controller.h"
 #include "store_builds/build_views.h"
 #include "store_builds/store_build_texts.h"
 #include "util/format.h"

@@ -16,7 +16,7 @@
 class QQmlEngine;
 class QJSEngine;
 
-#include "main/session_controller.h"
+#include "services/session_controller.h"
 #include "store_builds/store_build_controller.h"
 #include "store_builds/store_build_records.h"
 

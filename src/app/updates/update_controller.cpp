@@ -9,8 +9,8 @@
 #include "api/api_exception.h"
 #include "api/app_update_signals.h"
 #include "l10n/l10n.h"
-#include "main/notice_controller.h"
-#include "main/preferences.h"
+#include "services/notice_controller.h"
+#include "services/preferences.h"
 #include "util/clock.h"
 #include "util/logging.h"
 

@@ -1,4 +1,4 @@
-#include "main/tavro_app.h"
+#include "services/tavro_app.h"
 
 #include <QGuiApplication>
 #include <QJSEngine>
@@ -6,7 +6,7 @@
 
 #include "l10n/l10n.h"
 #include "l10n/languages.h"
-#include "main/locale_controller.h"
+#include "services/locale_controller.h"
 #include "theme/theme_controller.h"
 
 namespace tavro {

@@ -1,4 +1,4 @@
-#include "main/preferences.h"
+#include "services/preferences.h"
 
 namespace tavro {
 

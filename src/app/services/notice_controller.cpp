@@ -1,4 +1,4 @@
-#include "main/notice_controller.h"
+#include "services/notice_controller.h"
 
 #include <QCoreApplication>
 #include <QJSEngine>

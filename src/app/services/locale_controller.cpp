@@ -1,11 +1,11 @@
-#include "main/locale_controller.h"
+#include "services/locale_controller.h"
 
 #include <QJSEngine>
 #include <QLocale>
 
 #include "l10n/app_localizations.h"
 #include "l10n/languages.h"
-#include "main/preferences.h"
+#include "services/preferences.h"
 
 namespace tavro {
 

@@ -1,9 +1,9 @@
-#include "main/appearance_controller.h"
+#include "services/appearance_controller.h"
 
 #include <QJSEngine>
 #include <utility>
 
-#include "main/preferences.h"
+#include "services/preferences.h"
 #include "theme/theme_controller.h"
 
 namespace tavro {

@@ -1,4 +1,4 @@
-#include "api/messaging_api.h"
+#include "messaging/messaging_api.h"
 
 #include "api/api_client.h"
 #include "api/api_exception.h"

@@ -13,7 +13,7 @@
 #include <optional>
 
 #include "l10n/app_localizations.h"
-#include "main/language_option_list_model.h"
+#include "services/language_option_list_model.h"
 
 class QQmlEngine;
 class QJSEngine;

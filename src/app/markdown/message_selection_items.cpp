@@ -1,4 +1,4 @@
-#include "chat/message_selection_items.h"
+#include "markdown/message_selection_items.h"
 
 #include <QQuickItem>
 #include <QtQml/qqml.h>

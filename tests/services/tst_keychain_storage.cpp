@@ -3,8 +3,8 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include "main/preferences.h"
-#include "main/token_store.h"
+#include "services/preferences.h"
+#include "services/token_store.h"
 #include "support/api_test_support.h"
 
 using namespace tavro;

@@ -9,7 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "main/connected_device_list_model.h"
+#include "services/connected_device_list_model.h"
 #include "chat/message_list_model.h"
 #include "support/test_support.h"
 

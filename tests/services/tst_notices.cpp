@@ -9,7 +9,7 @@
 #include "attachments/attachment_file_controller.h"
 #include "chat/chat_testing.h"
 #include "l10n/app_localizations.h"
-#include "main/notice_controller.h"
+#include "services/notice_controller.h"
 #include "projects/project_form_controller.h"
 #include "publishing/publication_sheet_controller.h"
 #include "sidebar/sidebar_controller.h"

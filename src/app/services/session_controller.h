@@ -21,7 +21,7 @@
 #include "api/session_credentials.h"
 #include "models/sign_in.h"
 #include "models/user.h"
-#include "main/user_view.h"
+#include "services/user_view.h"
 
 namespace tavro {
 

@@ -1,4 +1,4 @@
-#include "api/billing_api.h"
+#include "usage/billing_api.h"
 
 #include "api/api_client.h"
 

@@ -1,11 +1,11 @@
-#include "main/token_store.h"
+#include "services/token_store.h"
 
 #include <QPointer>
 #include <qt6keychain/keychain.h>
 
 #include <qcoro/qcorosignal.h>
 
-#include "main/preferences.h"
+#include "services/preferences.h"
 #include "util/logging.h"
 
 namespace tavro {

@@ -1,8 +1,8 @@
-#include "main/server_config.h"
+#include "services/server_config.h"
 
 #include <QUrl>
 
-#include "main/preferences.h"
+#include "services/preferences.h"
 
 namespace tavro {
 

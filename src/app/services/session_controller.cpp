@@ -1,11 +1,11 @@
-#include "main/session_controller.h"
+#include "services/session_controller.h"
 
 #include <QPointer>
 #include <QTimeZone>
 
 #include "api/api_client.h"
-#include "main/preferences.h"
-#include "main/token_store.h"
+#include "services/preferences.h"
+#include "services/token_store.h"
 #include "util/device_name.h"
 
 // Coroutines here await named tasks only: GCC 12 destroys temporaries of a

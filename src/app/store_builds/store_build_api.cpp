@@ -1,4 +1,4 @@
-#include "api/store_build_api.h"
+#include "store_builds/store_build_api.h"
 
 #include "api/api_client.h"
 #include "api/api_exception.h"

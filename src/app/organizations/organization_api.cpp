@@ -1,4 +1,4 @@
-#include "api/organization_api.h"
+#include "organizations/organization_api.h"
 
 #include "api/api_client.h"
 

@@ -1,4 +1,4 @@
-#include "api/support_api.h"
+#include "messaging/support_api.h"
 
 #include "api/api_client.h"
 

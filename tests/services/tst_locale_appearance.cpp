@@ -8,10 +8,10 @@
 
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
-#include "main/tavro_app.h"
-#include "main/appearance_controller.h"
-#include "main/locale_controller.h"
-#include "main/preferences.h"
+#include "services/tavro_app.h"
+#include "services/appearance_controller.h"
+#include "services/locale_controller.h"
+#include "services/preferences.h"
 #include "theme/tavro_text.h"
 #include "theme/theme_controller.h"
 

@@ -1,4 +1,4 @@
-#include "main/connected_device_list_model.h"
+#include "services/connected_device_list_model.h"
 
 namespace tavro {
 
