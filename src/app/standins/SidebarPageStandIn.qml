@@ -47,14 +47,11 @@ Rectangle {
         }
     }
 
+    // The memory page's module loads with the page's first showing.
     Loader {
         anchors.fill: parent
         active: page.key === "memory" && page.chat !== null
-        sourceComponent: MemoryScreen {
-            chat: page.chat
-            session: page.session
-            onBack: page.back()
-        }
+        Component.onCompleted: setSource(Qt.resolvedUrl("MemoryPage.qml"), { host: page })
     }
 
     RowLayout {

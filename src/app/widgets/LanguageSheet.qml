@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The language sheet: a modal bottom sheet (top corners rounded, bottom
 // corners square, a drag handle) over the scrim, with the title and the

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import Tavro
+import Tavro.Core
 
 // The full-width filled button of the signed-out screens, 52 high; while
 // `loading` it shows a small spinner instead of its label.

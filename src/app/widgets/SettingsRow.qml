@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // A row of a settings card: an icon box, the title and its subtitle, a value,
 // an optional trailing item and a chevron. Inert without `tappable`.

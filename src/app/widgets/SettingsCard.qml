@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // A card of settings rows: the surface colour, a thin border, rounded corners.
 Rectangle {

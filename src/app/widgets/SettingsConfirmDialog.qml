@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Core
 
 // The settings pages' confirmation: cancel answers false, the confirm button
 // true; a tap outside or Escape answers nothing (`dismissed`), and callers
