@@ -7,7 +7,7 @@
 // memory and its shared libraries are read from /proc, and it is ended. The
 // sides alternate, the first changing every round; medians with the lowest
 // and highest run. Run under a display: `xvfb-run -a build/bench/bench_startup [rounds]
-// [idle seconds] [other build of the application]`.
+// [idle seconds] [other builds of the application...]`.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -188,8 +188,8 @@ int main(int argc, char** argv) {
        {"--stay"},
        {}},
   };
-  // A third argument: another build of the application as a fourth side (before and after a change).
-  if (argc > 3) programs.push_back({"other application", argv[3], {}, {}});
+  // Further arguments: other builds of the application as further sides (before and after a change).
+  for (int i = 3; i < argc; ++i) programs.push_back({argc > 4 ? argv[i] : "other application", argv[i], {}, {}});
   std::printf("load average at start: %.1f\n", loadAverage());
   for (Program& p : programs) {
     if (!runOnce(p)) {  // warm-up: the libraries in the page cache
