@@ -84,7 +84,7 @@ struct HubFixture {
     client->setToken(token);
     controller = std::make_unique<StoreBuildController>(*client, token.startsWith(QLatin1String("guest")));
     controller->load();
-    w = std::make_unique<test::QmlWindow>(test::themedWindow(width, height, kHubPages),
+    w = std::make_unique<test::QmlWindow>(test::themedWindow(width, height, kHubPages, "import Tavro.StoreBuilds\n"),
                                           QVariantMap{{"controller", QVariant::fromValue(controller.get())},
                                                       {"creation", creation}});
   }
