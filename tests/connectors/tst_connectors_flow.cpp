@@ -166,8 +166,11 @@ class TestConnectorsFlow : public ScreenTest {
   void browserCompletes() {
     SettingsScreen s(900, 700);
     ConsentBrowser b;
-    // A request on another path first: 404, and the wait goes on.
-    b.browser.strayFirst = {{"GET", QStringLiteral("/favicon.ico")}};
+    // Requests on another path, and returns without this attempt's state
+    // (any program here can send them): 404 each, and the wait goes on.
+    b.browser.strayFirst = {{"GET", QStringLiteral("/favicon.ico")},
+                            {"GET", QStringLiteral("/connectors/callback?code=") + kCode},
+                            {"GET", QStringLiteral("/connectors/callback?state=forged&code=") + kCode}};
     ConnectorsSectionController c;
     c.setChat(s.chat.get());
     c.setSession(s.session.get());
@@ -179,7 +182,8 @@ class TestConnectorsFlow : public ScreenTest {
     const Json body = lastBody(s, "POST", "/api/connectors/complete");
     QCOMPARE(body["code"].get<std::string>().size(), size_t(64));
     QCOMPARE(body["code_verifier"].get<std::string>().size(), size_t(43));
-    QCOMPARE(b.browser.visits().front().status, 404);
+    QCOMPARE(b.browser.visits().size(), size_t(4));
+    for (size_t i = 0; i < 3; ++i) QCOMPARE(b.browser.visits()[i].status, 404);
     QVERIFY(b.browser.visits().back().body.contains("Almost done"));
     // The start carried a return address with a state and an S256 challenge.
     const Json started = lastBody(s, "POST", "/api/connectors/gmail/connect");
@@ -194,25 +198,21 @@ class TestConnectorsFlow : public ScreenTest {
   void consentOutcomes_data() {
     QTest::addColumn<QString>("error");
     QTest::addColumn<QString>("code");
-    QTest::addColumn<QString>("state");
     QTest::addColumn<bool>("failed");
-    QTest::newRow("denied with a valid code") << "access_denied" << kCode << "" << false;
-    QTest::newRow("one capital") << "" << QStringLiteral("A") + kCode.mid(1) << "" << true;
-    QTest::newRow("63 characters") << "" << kCode.mid(1) << "" << true;
-    QTest::newRow("other error") << "server_error" << "" << "" << true;
-    QTest::newRow("wrong state") << "" << "" << "forged" << true;
+    QTest::newRow("denied with a valid code") << "access_denied" << kCode << false;
+    QTest::newRow("one capital") << "" << QStringLiteral("A") + kCode.mid(1) << true;
+    QTest::newRow("63 characters") << "" << kCode.mid(1) << true;
+    QTest::newRow("other error") << "server_error" << "" << true;
   }
   void consentOutcomes() {
     QFETCH(QString, error);
     QFETCH(QString, code);
-    QFETCH(QString, state);
     QFETCH(bool, failed);
     SettingsScreen s(900, 700);
     ConsentBrowser b;
     script(s, [&](fake::ConnectorsDemo& d) {
       d.consentError = error.toStdString();
       if (!code.isEmpty()) d.consentCode = code.toStdString();
-      if (!state.isEmpty()) d.consentState = state.toStdString();
     });
     ConnectorsSectionController c;
     c.setChat(s.chat.get());
@@ -221,6 +221,27 @@ class TestConnectorsFlow : public ScreenTest {
     QTRY_VERIFY(outcome->done);
     QCOMPARE(c.busyKey(), QString());
     QCOMPARE(s.snack(), failed ? l10n().connectorsFailed() : QString());
+    QCOMPARE(s.requests("POST", "/api/connectors/complete"), size_t(0));
+  }
+
+  // A return with another state is answered 404 and ends nothing: the
+  // attempt waits on, and ends silently when the person comes back.
+  void forgedReturnKeepsWaiting() {
+    SettingsScreen s(900, 700);
+    ConsentBrowser b;
+    script(s, [](fake::ConnectorsDemo& d) { d.consentState = "forged"; });
+    ConnectorsSectionController c;
+    c.setChat(s.chat.get());
+    c.setSession(s.session.get());
+    auto outcome = start(c.connectTask(QStringLiteral("gmail")));
+    QTRY_VERIFY(!b.browser.visits().empty() && b.browser.idleNow());
+    QCOMPARE(b.browser.visits().back().status, 404);
+    QVERIFY(!outcome->done);
+    QCOMPARE(c.busyKey(), QStringLiteral("gmail"));
+    PlatformConnectorAuth::cancelWaits();
+    QTRY_VERIFY(outcome->done);
+    QCOMPARE(c.busyKey(), QString());
+    QCOMPARE(s.snack(), QString());
     QCOMPARE(s.requests("POST", "/api/connectors/complete"), size_t(0));
   }
 

@@ -1,8 +1,8 @@
 // The desktop shortcuts and the command receiver in the root of the
 // interface, over a real session and chat state against the fake service:
 // which keys announce a command and when, the new conversation and the one
-// settings window, and links that wait for the chat (sign-in, onboarding,
-// a sign-out in between) and open in order.
+// settings window, links that wait for the chat (sign-in, onboarding, a
+// sign-out in between) and open in order, and a prompt put over a draft.
 
 #include <QKeyEvent>
 #include <QSignalSpy>
@@ -239,6 +239,39 @@ class TestAppCommands : public test::ScreenTest {
     QTRY_COMPARE(chat->currentIdText(), QString());
     QTRY_COMPARE(s.focused(), QStringLiteral("composerField"));
     QCOMPARE(chat->composer()->text(), QString());
+  }
+
+  // A link's prompt over a typed draft becomes the composer's whole text,
+  // with the caret after it; one undo brings the draft back. Typing after a
+  // prompt goes after it, not before.
+  void promptOverADraft() {
+    Shell s;
+    current_ = &s;
+    QVERIFY(s.signIn());
+    QTRY_VERIFY(s.chat() && s.sent("/api/conversations") > 0);
+    ChatController* chat = s.chat();
+    QTRY_VERIFY(s.item(QStringLiteral("composerField")));
+    QQuickItem* field = s.item(QStringLiteral("composerField"));
+    const auto fieldText = [field] { return field->property("text").toString(); };
+    s.type(QStringLiteral("composerField"), QStringLiteral("half a thought"));
+    QCOMPARE(chat->composer()->text(), QStringLiteral("half a thought"));
+
+    const QString prompt = QStringLiteral("Summarise this week");
+    PromptLinks::receive(prompt);
+    QTRY_COMPARE(fieldText(), prompt);
+    QCOMPARE(chat->composer()->text(), prompt);
+    QTRY_COMPARE(s.focused(), QStringLiteral("composerField"));
+    QTRY_COMPARE(field->property("cursorPosition").toInt(), int(prompt.size()));
+    s.press(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(fieldText(), QStringLiteral("half a thought"));
+    QCOMPARE(chat->composer()->text(), QStringLiteral("half a thought"));
+    QCOMPARE(s.posts("/api/conversations"), 0);
+
+    PromptLinks::receive(QStringLiteral("Cold start link"));
+    QTRY_COMPARE(fieldText(), QStringLiteral("Cold start link"));
+    QTRY_COMPARE(field->property("cursorPosition").toInt(), 15);
+    test::keyClicks(s.window.get(), QStringLiteral(" now"));
+    QCOMPARE(chat->composer()->text(), QStringLiteral("Cold start link now"));
   }
 };
 

@@ -68,6 +68,9 @@ class TestDeepLinks : public QObject {
     QTest::newRow("prompt") << "tavro://new?prompt=Plan%20a%20trip%20%C3%A0%20Paris%20" << none
                             << QStringLiteral("Plan a trip à Paris") << "" << true;
     QTest::newRow("no prompt: empty") << "tavro://new" << none << "" << "" << true;
+    QTest::newRow("prompt with NUL, escape and an override")
+        << "tavro://new?prompt=invoice%00%1B%E2%80%AEtxt.exe" << none << QStringLiteral("invoicetxt.exe") << ""
+        << true;
     QTest::newRow("invite in the path") << "tavro://invite/abc_DEF-123?token=zzzzzzzz" << none << none << "abc_DEF-123"
                                         << true;
     QTest::newRow("invite in the query") << "tavro://invite?token=abcdef" << none << none << "abcdef" << true;
@@ -123,6 +126,24 @@ class TestDeepLinks : public QObject {
     QTest::newRow("outside the basic plane counts one") << repeated(smile, 4001) << repeated(smile, 4000);
     QTest::newRow("whitespace at the cut") << repeated("a", 3998) + "  b" << repeated("a", 3998);
     QTest::newRow("nothing") << QString() << "";
+    // Characters that hide or reorder text are dropped; line breaks, tabs,
+    // joiners and right-to-left letters stay.
+    QTest::newRow("NUL and escape") << QStringLiteral("red") + QChar(0) + QChar(0x1B) + "[31mtext"
+                                    << "red[31mtext";
+    QTest::newRow("C1 controls and DEL") << QStringLiteral("a\u0085b\u007Fc\u009Bd") << "abcd";
+    QTest::newRow("right-to-left override") << QStringLiteral("invoice\u202Etxt.exe") << "invoicetxt.exe";
+    QTest::newRow("embeddings, isolates and marks")
+        << QStringLiteral("a\u202Ab\u202Cc\u2066d\u2069e\u200Ef\u200Fg\u061Ch") << "abcdefgh";
+    QTest::newRow("line breaks and tabs stay") << QStringLiteral("first\r\nsecond\tthird")
+                                               << QStringLiteral("first\nsecond\tthird");
+    QTest::newRow("separators become line breaks") << QStringLiteral("one\u2028two\u2029three")
+                                                   << QStringLiteral("one\ntwo\nthree");
+    QTest::newRow("marks around blanks, then trimmed") << QStringLiteral("\u202E  hi  \u202C") << "hi";
+    QTest::newRow("Arabic and a joined emoji kept")
+        << QStringLiteral("\u0645\u0631\u062D\u0628\u0627 \U0001F469\u200D\U0001F4BB")
+        << QStringLiteral("\u0645\u0631\u062D\u0628\u0627 \U0001F469\u200D\U0001F4BB");
+    QTest::newRow("dropped before the count") << repeated(QStringLiteral("\u202E"), 10) + repeated("a", 4001)
+                                              << repeated("a", 4000);
   }
   void cleansPrompts() {
     QFETCH(QString, text);

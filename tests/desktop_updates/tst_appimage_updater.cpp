@@ -1,8 +1,9 @@
 // The AppImage updating itself against the fake service's release: a signed
 // package through a symbolic link, the faults of the download (a byte too
-// many, a stall, 404), an address not allowed, a folder not writable, an
-// older signed version, a malformed digest, the manifest, and the relaunch
-// of a stand-in file.
+// many, a stall, 404, a declared size past the cap), an address not allowed,
+// a folder not writable, an older signed version, a malformed digest, the
+// partial files of killed runs, the manifest, and the relaunch of a stand-in
+// file.
 
 #include <qcoro/qcorotask.h>
 
@@ -177,6 +178,67 @@ class TestAppImageUpdater : public QObject {
     QCOMPARE(readAll(target_), kOldFile);
     QVERIFY(QFileInfo(link_).isSymLink());
     QVERIFY(leftovers(dir_.path()).isEmpty());
+  }
+
+  // A release declaring 1 TiB does not lift the cap: a body that never ends
+  // is cut off at the cap, before any signature check, and nothing stays.
+  void declaredSizeNeverLiftsTheCap() {
+    const qint64 cap = 256 * 1024;
+    svc_.on("GET", "/downloads/endless\\.AppImage", [](const fake::Request&) {
+      fake::Response endless;
+      endless.contentType = "application/octet-stream";
+      endless.chunked = true;
+      endless.chunks.assign(64, fake::Chunk{std::string(64 * 1024, 'x')});
+      endless.holdOpen = true;  // then silence, never an end
+      return endless;
+    });
+    AppImageRelease r = release();
+    r.url = QUrl(QString::fromStdString(svc_.baseUrlString() + "/downloads/endless.AppImage"));
+    r.size = qint64(1) << 40;
+    AppImageUpdater updater(link_, publicKey(), QStringLiteral("1.4.0+10"), cap);
+    updater.setTimeouts(tavro::test::waitLimit(30000ms), tavro::test::waitLimit(30000ms));
+    QCOMPARE(failureText(updater.update(r, {})),
+             QStringLiteral("DesktopUpdateException(verification: fichier plus grand que prévu)"));
+    QCOMPARE(readAll(target_), kOldFile);
+    QVERIFY(leftovers(dir_.path()).isEmpty());
+  }
+
+  // A download killed midway leaves its hidden file beside the AppImage. The
+  // next update removes those of runs that have ended, and leaves alone the
+  // files of running processes, of other AppImages, and other names.
+  void partialsOfEndedRunsAreRemoved() {
+    QProcess ended;
+    ended.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("echo $$")});
+    QVERIFY(ended.waitForFinished(tavro::test::waitLimit(30000)));
+    const QString endedPid = QString::fromLatin1(ended.readAllStandardOutput().trimmed());
+    QProcess running;
+    running.start(QStringLiteral("/bin/sleep"), {QStringLiteral("600")});
+    QVERIFY(running.waitForStarted(tavro::test::waitLimit(30000)));
+    const auto stopRunning = qScopeGuard([&running] {
+      running.kill();
+      running.waitForFinished();
+    });
+    const QString partial = QStringLiteral(".Tavro-1.4.0.AppImage.update-");
+    const QString stale = dir_.filePath(partial + endedPid + QStringLiteral("-1f2e3d4c"));
+    const QStringList kept{
+        dir_.filePath(partial + QString::number(running.processId()) + QStringLiteral("-a")),
+        dir_.filePath(partial + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-b")),
+        dir_.filePath(QStringLiteral(".Other.AppImage.update-") + endedPid + QStringLiteral("-c")),
+        dir_.filePath(partial + endedPid + QStringLiteral("-c.bak")),
+    };
+    const auto removeKept = qScopeGuard([&kept] {
+      for (const QString& file : kept) QFile::remove(file);
+    });
+    const QStringList written = QStringList(kept) << stale;
+    for (const QString& file : written) {
+      QFile out(file);
+      QVERIFY(out.open(QIODevice::WriteOnly));
+      out.write("partial");
+    }
+    AppImageUpdater updater(link_, publicKey(), QStringLiteral("1.4.0+10"));
+    QCOMPARE(failureText(updater.update(release(), {})), QStringLiteral("ok"));
+    QVERIFY(!QFile::exists(stale));
+    for (const QString& file : kept) QVERIFY2(QFile::exists(file), qPrintable(file));
   }
 
   void refusedBeforeAnythingIsWritten_data() {

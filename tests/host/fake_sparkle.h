@@ -13,6 +13,8 @@ class FakeSparkle : public host::SparkleApi {
   bool acceptKey = true;
   std::vector<std::string> calls;
   std::string appcastUrl;
+  std::u16string version;
+  std::u16string buildVersion;
   int interval = 0;
   CanShutdown canShutdown = nullptr;
   ShutdownRequest shutdownRequest = nullptr;
@@ -25,10 +27,14 @@ class FakeSparkle : public host::SparkleApi {
     calls.push_back("appcast");
     appcastUrl = url;
   }
-  void setAppDetails(const std::u16string&, const std::u16string&, const std::u16string&) override {
+  void setAppDetails(const std::u16string&, const std::u16string&, const std::u16string& appVersion) override {
     calls.push_back("details");
+    version = appVersion;
   }
-  void setAppBuildVersion(const std::u16string&) override { calls.push_back("build"); }
+  void setAppBuildVersion(const std::u16string& build) override {
+    calls.push_back("build");
+    buildVersion = build;
+  }
   void setAutomaticCheckForUpdates(int on) override { calls.push_back("automatic:" + std::to_string(on)); }
   void setUpdateCheckInterval(int seconds) override {
     calls.push_back("interval");

@@ -156,8 +156,13 @@ class TestHostStartup : public QObject {
         << PixelRect{0, 0, 2560, 1400} << 144 << WindowGeometry{253, 66, 1200, 800};
     QTest::newRow("zero DPI keeps the defaults") << PixelRect{0, 0, 1920, 1080} << 0 << WindowGeometry{};
     QTest::newRow("empty work area keeps the defaults") << PixelRect{0, 0, 0, 0} << 96 << WindowGeometry{};
-    QTest::newRow("negative origin keeps the defaults")
-        << PixelRect{-1920, 0, 0, 1080} << 96 << WindowGeometry{};
+    QTest::newRow("work area left of the primary monitor")
+        << PixelRect{-1920, 0, 0, 1080} << 96 << WindowGeometry{-1560, 140, 1200, 800};
+    // 1706.67 x 933.33 logical from (-1706.67, -133.33): truncated toward zero.
+    QTest::newRow("above and left at 150 %")
+        << PixelRect{-2560, -200, 0, 1200} << 144 << WindowGeometry{-1453, -66, 1200, 800};
+    QTest::newRow("an origin beyond int at a low DPI keeps the defaults")
+        << PixelRect{2000000000, 0, 2000001920, 1080} << 48 << WindowGeometry{};
   }
   void geometry() {
     QFETCH(PixelRect, area);

@@ -229,7 +229,8 @@ class TestOrganizationController : public QObject {
     const auto plans = [&f] {
       std::lock_guard lock(f.svc.state().lock());
       DemoAccounts& a = demoAccounts(f.svc);
-      return std::pair{a.accounts["u-1"].user["plan"].value("key", ""), a.usage["plan"].value("key", "")};
+      return std::pair{a.accounts["u-1"].user["plan"].value("key", ""),
+                       demoUsageOf(a, "u-1")["plan"].value("key", "")};
     };
     QCOMPARE(plans(), std::pair(std::string("free"), std::string("free")));
     OrganizationApi calls(*f.api);

@@ -5,8 +5,6 @@
 #include <atomic>
 #include <memory>
 
-#include "demo/content_store.h"
-#include "demo/demo_accounts.h"
 #include "fake_service.h"
 
 using namespace tavro::fake;
@@ -15,42 +13,6 @@ class TestFakeService : public QObject {
   Q_OBJECT
 
  private slots:
-  // The demo program writes an account's sample content in the language of
-  // its first request; a later request in another language keeps it.
-  void sampleContentFollowsTheFirstRequestsLanguage_data() {
-    QTest::addColumn<QByteArray>("language");
-    QTest::addColumn<QString>("title");
-    QTest::newRow("de") << QByteArray("de-DE") << QStringLiteral("Rezeptideen für den Herbst");
-    QTest::newRow("ar") << QByteArray("ar") << QStringLiteral("أفكار لوصفات الخريف");
-    QTest::newRow("pt, with weights") << QByteArray("pt-BR, en;q=0.5") << QStringLiteral("Ideias de receitas de outono");
-    QTest::newRow("unknown: English") << QByteArray("ja") << QStringLiteral("Autumn recipe ideas");
-  }
-  void sampleContentFollowsTheFirstRequestsLanguage() {
-    QFETCH(QByteArray, language);
-    QFETCH(QString, title);
-    tavro::fake::FakeService svc;
-    svc.installService();
-    svc.state().slot<tavro::fake::ContentStore>().seedLanguage.clear();
-    QVERIFY(svc.start());
-    std::string token;
-    {
-      std::lock_guard lock(svc.state().lock());
-      token = tavro::fake::demoIssueToken(tavro::fake::demoAccounts(svc), "u-1", "Tavro Linux (box)");
-    }
-    QNetworkAccessManager nam;
-    auto titles = [&](const QByteArray& acceptLanguage) {
-      QNetworkRequest request(QUrl(QString::fromStdString(svc.baseUrlString() + "/api/conversations")));
-      request.setRawHeader("Authorization", QByteArray("Bearer ") + token.c_str());
-      request.setRawHeader("Accept-Language", acceptLanguage);
-      std::unique_ptr<QNetworkReply> reply(nam.get(request));
-      QSignalSpy finished(reply.get(), &QNetworkReply::finished);
-      if (!reply->isFinished()) finished.wait(30000);
-      return QString::fromUtf8(reply->readAll());
-    };
-    QVERIFY(titles(language).contains(title));
-    QVERIFY(titles("fr").contains(title));
-  }
-
   void eventsArriveOneByOne() {
     FakeService svc;
     QVERIFY(svc.start());

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <thread>
 
-#include "demo/content_store.h"
 #include "demo/store_builds.h"
 #include "fake_service.h"
 
@@ -24,8 +23,6 @@ int main(int argc, char* argv[]) {
   std::signal(SIGTERM, onSignal);
   tavro::fake::FakeService service;
   service.installService();
-  // Sample content in the language of the person's interface.
-  service.state().slot<tavro::fake::ContentStore>().seedLanguage.clear();
   // A failed build on demand, to reach its screen by hand: the step it stops at.
   if (const char* step = std::getenv("TAVRO_FAKE_BUILD_FAIL_AT"); step && *step)
     service.state().slot<tavro::fake::StoreBuildDemo>().failAtStep = step;

@@ -78,7 +78,7 @@ QString AttachmentFileController::familyGlyph() const {
   return glyphName(glyph);
 }
 
-QString AttachmentFileController::mediaGlyph() const { return mediaKindGlyph(fileControllerKind(kind_)); }
+QString AttachmentFileController::mediaGlyph() const { return mediaKindIcon(fileControllerKind(kind_)); }
 
 bool AttachmentFileController::sharesFiles() const { return tavro::sharesFiles()(); }
 

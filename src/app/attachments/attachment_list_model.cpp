@@ -47,7 +47,7 @@ QVariant PendingAttachmentListModel::roleData(const PendingAttachment& entry, in
     case StatusTextRole: return pendingStatusLine(entry);
     case PictureRole: return entry.kind == AttachmentKind::image ? entry.bytes : QByteArray();
     case IsMediaRole: return entry.isMedia();
-    case MediaGlyphRole: return mediaKindGlyph(entry.kind);
+    case MediaGlyphRole: return mediaKindIcon(entry.kind);
     case AccessibleTextRole: return shownName(entry.name) + QStringLiteral(", ") + pendingStatusLine(entry);
     case TooltipRole:
       return entry.status == UploadStatus::failed

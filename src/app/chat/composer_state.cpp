@@ -1,5 +1,7 @@
 #include "chat/composer_state.h"
 
+#include <QMetaMethod>
+
 #include "composer/composer_attachments.h"
 
 namespace tavro {
@@ -55,6 +57,13 @@ void ComposerState::setText(const QString& text) {
   if (text == text_) return;
   changeText(text);
   signalDerived();
+}
+
+void ComposerState::replaceText(const QString& text) {
+  if (isSignalConnected(QMetaMethod::fromSignal(&ComposerState::replaceRequested)))
+    emit replaceRequested(text);
+  else
+    setText(text);
 }
 
 void ComposerState::changeText(const QString& text) {

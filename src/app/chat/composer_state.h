@@ -66,6 +66,10 @@ class ComposerState : public QObject {
 
   const QString& text() const { return text_; }
   void setText(const QString& text);
+  /// Puts `text` in as the whole text without losing what the person wrote:
+  /// the field that shows the text replaces it as one edit that its undo
+  /// takes back. Without a field (none shows the text) it is set.
+  void replaceText(const QString& text);
 
   bool isEditing() const { return editing_.has_value(); }
   const std::optional<ChatMessage>& editing() const { return editing_; }
@@ -96,6 +100,8 @@ class ComposerState : public QObject {
 
  signals:
   void textChanged();
+  /// The field showing the text replaces it with `text` as one undoable edit.
+  void replaceRequested(const QString& text);
   void editingChanged();
   void tierChanged();
   void researchChanged();

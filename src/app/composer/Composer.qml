@@ -45,6 +45,7 @@ Rectangle {
         chat: composer.chat
         session: composer.session
         creations: composer.creations
+        document: field.textDocument
         onFocusRequested: Qt.callLater(() => field.forceActiveFocus())
         onCaretRequested: (position) => Qt.callLater(() => { field.cursorPosition = position })
         onMessageRequested: (message) => Notices.inform(message)

@@ -1,5 +1,8 @@
 #include "composer/composer_controller.h"
 
+#include <QTextCursor>
+#include <QTextDocument>
+
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
 #include "services/notice_controller.h"
@@ -44,6 +47,7 @@ void ComposerController::setChat(ChatController* chat) {
                         &ComposerState::researchChanged, &ComposerState::inputTooLongChanged,
                         &ComposerState::rulesChanged})
       connect(composer, signal, this, &ComposerController::refresh);
+    connect(composer, &ComposerState::replaceRequested, this, &ComposerController::replaceFieldText);
     connect(chat->attachments(), &ComposerAttachments::changed, this, &ComposerController::refresh);
     for (auto signal : {&ChatController::guestChanged, &ChatController::replyInProgressChanged})
       connect(chat, signal, this, &ComposerController::refresh);
@@ -52,6 +56,31 @@ void ComposerController::setChat(ChatController* chat) {
   }
   emit chatChanged();
   refresh();
+}
+
+void ComposerController::setDocument(QQuickTextDocument* document) {
+  if (document_ == document) return;
+  document_ = document;
+  emit documentChanged();
+}
+
+void ComposerController::replaceFieldText(const QString& text) {
+  QTextDocument* document = document_ ? document_->textDocument() : nullptr;
+  if (!document) {
+    if (chat_) chat_->composer()->setText(text);
+    return;
+  }
+  if (document->toPlainText() != text) {
+    // One edit block: a single undo brings the earlier text back whole. The
+    // field's text, and through it the composer's, follow the document.
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(text);
+    cursor.endEditBlock();
+  }
+  // Typing goes on after the text put in.
+  emit caretRequested(int(text.size()));
 }
 
 void ComposerController::setSession(SessionController* session) {

@@ -14,6 +14,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QQuickTextDocument>
 #include <QString>
 #include <QUrl>
 #include <optional>
@@ -82,6 +83,10 @@ class ComposerController : public QObject {
   Q_PROPERTY(tavro::ComposerAttachMenu attachMenu READ attachMenu NOTIFY attachMenuChanged)
   /// Dictation is listening.
   Q_PROPERTY(bool listening READ listening NOTIFY listeningChanged)
+  /// The text field's document: a text put in from outside (a link's prompt)
+  /// replaces the field's text as one edit, so that the field's undo brings
+  /// back what the person had written.
+  Q_PROPERTY(QQuickTextDocument* document READ document WRITE setDocument NOTIFY documentChanged)
 
  public:
   /// An entry of the attach menu.
@@ -99,6 +104,8 @@ class ComposerController : public QObject {
   void setCreations(bool creations);
   /// The dictation service (by default the shared one); tests give their own.
   void setDictation(ComposerDictation* dictation);
+  QQuickTextDocument* document() const { return document_; }
+  void setDocument(QQuickTextDocument* document);
 
   QString placeholder() const { return view_.placeholder; }
   bool guest() const { return view_.guest; }
@@ -164,6 +171,7 @@ class ComposerController : public QObject {
   void connectorsChanged();
   void attachMenuChanged();
   void listeningChanged();
+  void documentChanged();
   /// Open the attach popover on the attach button.
   void attachMenuRequested();
   /// Show the guest's attachment sheet (the attach button or a drop).
@@ -174,7 +182,7 @@ class ComposerController : public QObject {
   void filesDropped(const QList<QUrl>& files);
   /// The text field should take the focus.
   void focusRequested();
-  /// The caret goes here after dictated words.
+  /// The caret goes here after dictated words, or after a text put in.
   void caretRequested(int position);
   /// A short message to show (dictation outcomes).
   void messageRequested(const QString& message);
@@ -209,6 +217,8 @@ class ComposerController : public QObject {
   };
 
   void refresh();
+  /// Replaces the field's whole text with `text` as one undoable edit.
+  void replaceFieldText(const QString& text);
   View compute() const;
   bool uploadsAllowed() const;
   bool workspaceOffered() const;
@@ -218,6 +228,7 @@ class ComposerController : public QObject {
   QCoro::Task<> startDictation(int selectionStart, int selectionEnd);
 
   QPointer<ChatController> chat_;
+  QPointer<QQuickTextDocument> document_;
   QPointer<SessionController> session_;
   QPointer<ComposerDictation> dictation_;
   /// Set once this composer started dictation.

@@ -21,7 +21,6 @@ namespace {
 struct ConnectorAuthWait {
   Wakeup wakeup;
   std::optional<QString> address;
-  bool wrongState = false;
 };
 
 // The waits in the browser now; the foreground's return cancels them all.
@@ -101,13 +100,11 @@ QCoro::Task<std::optional<ConnectorAuthCode>> PlatformConnectorAuth::authorize(B
   auto wait = std::make_shared<ConnectorAuthWait>();
   const QString html = page.toHtml();
   listener->setHandler([wait, state, html](const LoopbackRequest& request) {
-    if (wait->wakeup.fired() || request.method != "GET" || request.path() != kCallbackPath)
+    // Any program of this computer can reach the port: a request without the
+    // state of this attempt is not the browser's return and ends nothing.
+    if (wait->wakeup.fired() || request.method != "GET" || request.path() != kCallbackPath ||
+        request.query().queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded) != state)
       return LoopbackAnswer::notFound();
-    if (request.query().queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded) != state) {
-      wait->wrongState = true;
-      wait->wakeup.fire();
-      return LoopbackAnswer::notFound();
-    }
     return LoopbackAnswer::html(html, [wait, returned = request.address.toString(QUrl::FullyEncoded)] {
       if (wait->wakeup.fired()) return;
       wait->address = returned;
@@ -139,7 +136,6 @@ QCoro::Task<std::optional<ConnectorAuthCode>> PlatformConnectorAuth::authorize(B
   co_await wait->wakeup;
   timeout->stop();
   listener->close();
-  if (wait->wrongState) throw ConnectorAuthException(QStringLiteral("failed"));
   if (!wait->address) co_return std::nullopt;
   if (DesktopWindow* window = DesktopWindow::instance()) window->bringToFront();
   co_return parseCallback(*wait->address, returnAddress, pkce.verifier());

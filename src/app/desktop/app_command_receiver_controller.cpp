@@ -78,8 +78,9 @@ void AppCommandReceiverController::openPendingPrompt() {
   const QString prompt = PromptLinks::instance()->take().value_or(QString());
   returnToFirstScreen();
   chat_->opener()->newConversation();
-  // Never sent: the person reads it and sends it themselves.
-  if (!prompt.isEmpty()) chat_->composer()->setText(prompt);
+  // Never sent: the person reads it and sends it themselves. A draft they
+  // had typed stays one undo away.
+  if (!prompt.isEmpty()) chat_->composer()->replaceText(prompt);
   chat_->requestComposerFocus();
 }
 

@@ -10,6 +10,7 @@
 #include "desktop/link_channel.h"
 #include "organizations/invitation_token.h"
 #include "organizations/organization_links.h"
+#include "util/shown_names.h"
 
 namespace tavro {
 
@@ -44,7 +45,17 @@ std::optional<QString> cleanConversationId(const std::optional<QString>& text) {
 
 QString cleanPrompt(const std::optional<QString>& text) {
   if (!text) return {};
-  const QString trimmed = text->trimmed();
+  // A link's text must not hide or reorder what the composer shows: control
+  // characters and bidirectional marks go, line breaks and tabs stay.
+  QString kept;
+  kept.reserve(text->size());
+  for (const QChar c : *text) {
+    if (c == u'\u2028' || c == u'\u2029')
+      kept.append(u'\n');
+    else if (c == u'\n' || c == u'\t' || !isHiddenControl(c.unicode()))
+      kept.append(c);
+  }
+  const QString trimmed = kept.trimmed();
   qsizetype units = 0;
   int points = 0;
   while (units < trimmed.size() && points < maxPromptCodePoints) {

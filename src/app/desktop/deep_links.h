@@ -24,8 +24,9 @@ std::optional<QString> inviteTokenOf(const QUrl& link);
 
 /// Trimmed and lowered, when it is 26 of a-z and 0-9.
 std::optional<QString> cleanConversationId(const std::optional<QString>& text);
-/// Trimmed; beyond 4000 code points, the first 4000 with the whitespace at
-/// the cut trimmed.
+/// Without control characters (line breaks and tabs stay; line and paragraph
+/// separators become line breaks) and bidirectional marks, trimmed; beyond
+/// 4000 code points, the first 4000 with the whitespace at the cut trimmed.
 QString cleanPrompt(const std::optional<QString>& text);
 
 inline constexpr int maxPromptCodePoints = 4000;

@@ -71,7 +71,9 @@ void AppImageFetch::onData() {
   const QByteArray chunk = reply_->readAll();
   if (!ok200_) return;
   received_ += chunk.size();
-  const qint64 limit = limits_.releaseSize ? *limits_.releaseSize : limits_.maxBytes;
+  // A declared size lowers the cap, never lifts it: a manifest announcing a
+  // terabyte must not fill the disk before the signature is checked.
+  const qint64 limit = limits_.releaseSize ? std::min(*limits_.releaseSize, limits_.maxBytes) : limits_.maxBytes;
   if (received_ > limit) {
     fail(DesktopUpdateException(QStringLiteral("verification"), QStringLiteral("fichier plus grand que prévu")));
     return;

@@ -24,6 +24,7 @@ class AppImageFetch : public QObject {
  public:
   struct Limits {
     std::optional<qint64> releaseSize;
+    /// The cap: the limit is the smaller of it and the release's size.
     qint64 maxBytes = 0;
     std::chrono::milliseconds firstByte{30000};
     std::chrono::milliseconds idle{60000};

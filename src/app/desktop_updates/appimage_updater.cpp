@@ -1,6 +1,9 @@
 #include "appimage_updater.h"
 
+#include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,6 +12,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <filesystem>
 #include <system_error>
@@ -86,6 +90,22 @@ QString AppImageUpdater::targetPath() const {
 // loopback of tests. No store address leads to an AppImage.
 bool AppImageUpdater::isAllowedUrl(const QUrl& url) { return isUpdateUriAllowed(url, QStringLiteral("linux")); }
 
+void AppImageUpdater::removeStalePartials() const {
+  const QFileInfo target(targetPath());
+  const QString prefix = u'.' + target.fileName() + QStringLiteral(".update-");
+  static const QRegularExpression rest(QStringLiteral("^([0-9]{1,9})-[0-9a-f]{1,8}$"));
+  const QDir dir = target.absoluteDir();
+  for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+    if (!name.startsWith(prefix)) continue;
+    const QRegularExpressionMatch match = rest.match(name.mid(prefix.size()));
+    if (!match.hasMatch()) continue;
+    const pid_t pid = static_cast<pid_t>(match.captured(1).toInt());
+    // A running process (ours, or one another user owns) may still be writing it.
+    if (pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    removeQuietly(dir.filePath(name));
+  }
+}
+
 QString AppImageUpdater::createTemporaryFile() const {
   const QFileInfo target(targetPath());
   const QString name = QStringLiteral(".%1.update-%2-%3")
@@ -114,6 +134,8 @@ QCoro::Task<QString> AppImageUpdater::download(AppImageRelease release, UpdatePr
   if (version.isEmpty() || !isNewerVersion(version, runningVersion_))
     throw DesktopUpdateException(QStringLiteral("verification"),
                                  QStringLiteral("version %1 non plus récente que %2").arg(version, runningVersion_));
+  // A download killed midway left its file behind: gone before the next one.
+  removeStalePartials();
   const QString file = createTemporaryFile();
   // Any failure removes the temporary file, then passes on unchanged.
   std::exception_ptr failure;

@@ -33,7 +33,8 @@ class AppImageUpdater {
   static constexpr qint64 kDefaultMaxBytes = 2147483648LL;
 
   /// `runningVersion`: a release not newer than it is refused (no downgrade to
-  /// an older signed package).
+  /// an older signed package). `maxBytes`: the largest download, whatever
+  /// size the release declares.
   AppImageUpdater(QString appimage, QString publicKey, QString runningVersion, qint64 maxBytes = kDefaultMaxBytes);
 
   /// Download, verify and install; throws DesktopUpdateException.
@@ -61,6 +62,8 @@ class AppImageUpdater {
   void setExit(std::function<void()> exitProcess) { exit_ = std::move(exitProcess); }
 
  private:
+  /// Removes the partial downloads beside the target whose process has ended.
+  void removeStalePartials() const;
   QString createTemporaryFile() const;
   QCoro::Task<> fetch(AppImageRelease release, QString file, UpdateProgress progress);
 

@@ -5,7 +5,10 @@
 # the real key.
 set(TAVRO_UPDATE_PUBLIC_KEY "" CACHE STRING "Ed25519 public key of update packages, Base64")
 option(TAVRO_TEST_UPDATE_KEY "TAVRO_UPDATE_PUBLIC_KEY is a test key" OFF)
-if(TAVRO_UPDATE_PUBLIC_KEY AND NOT TAVRO_UPDATE_PUBLIC_KEY MATCHES "^[A-Za-z0-9+/]{43}=$")
+# CMake's expressions have no counted repetition: the length is checked apart.
+string(LENGTH "${TAVRO_UPDATE_PUBLIC_KEY}" tavro_update_key_length)
+if(TAVRO_UPDATE_PUBLIC_KEY AND NOT (TAVRO_UPDATE_PUBLIC_KEY MATCHES "^[A-Za-z0-9+/]+=$"
+                                    AND tavro_update_key_length EQUAL 44))
   message(FATAL_ERROR "TAVRO_UPDATE_PUBLIC_KEY is not 44 Base64 characters of an Ed25519 key")
 endif()
 if(CMAKE_BUILD_TYPE STREQUAL "Release")

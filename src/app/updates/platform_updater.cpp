@@ -2,7 +2,9 @@
 
 #include <QDebug>
 #include <QHostAddress>
+#include <QUrlQuery>
 
+#include "updates/in_app_play_updates.h"
 #include "util/links.h"
 #include "util/logging.h"
 
@@ -11,6 +13,8 @@ namespace tavro {
 namespace {
 
 bool gUpdLoopbackHttp = false;
+
+const QString kUpdStoreAppId = QStringLiteral("com.brintel.tavro");
 
 bool updIsLoopbackHost(const QString& host) {
   if (host.compare(u"localhost", Qt::CaseInsensitive) == 0) return true;
@@ -71,11 +75,12 @@ UpdateRoute updateRouteFor(bool desktopSupported, const QString& distribution, s
 }
 
 PlatformUpdater::PlatformUpdater(QString platform, QString distribution, std::shared_ptr<DesktopUpdates> desktop,
-                                 Launcher launcher)
+                                 Launcher launcher, std::shared_ptr<PlayUpdates> play)
     : platform_(std::move(platform)),
       distribution_(std::move(distribution)),
       desktop_(desktop ? std::move(desktop) : std::make_shared<UnsupportedDesktopUpdates>()),
-      launcher_(std::move(launcher)) {}
+      launcher_(std::move(launcher)),
+      play_(play ? std::move(play) : std::make_shared<InAppPlayUpdates>()) {}
 
 bool PlatformUpdater::desktopSupported() const {
   if (platform_ != u"macos" && platform_ != u"windows" && platform_ != u"linux") return false;
@@ -109,11 +114,14 @@ QCoro::Task<bool> PlatformUpdater::open(std::optional<QUrl> address) {
 QCoro::Task<UpdateOutcome> PlatformUpdater::run(AppUpdateInfo info) {
   switch (routeFor(info)) {
     case UpdateRoute::store:
-    case UpdateRoute::download:
-    case UpdateRoute::play: {  // no in-app store updates on this computer
+    case UpdateRoute::download: {
       QCoro::Task<bool> opening = open(info.uri());
       const bool opened = co_await std::move(opening);
       co_return opened ? UpdateOutcome::opened : UpdateOutcome::failed;
+    }
+    case UpdateRoute::play: {
+      QCoro::Task<UpdateOutcome> running = runPlay(std::move(info));
+      co_return co_await std::move(running);
     }
     case UpdateRoute::desktop: {
       QCoro::Task<UpdateOutcome> running = runDesktop(std::move(info));
@@ -170,11 +178,83 @@ QCoro::Task<UpdateOutcome> PlatformUpdater::runDesktop(AppUpdateInfo info) {
   co_return opened ? UpdateOutcome::opened : UpdateOutcome::failed;
 }
 
+QCoro::Task<UpdateOutcome> PlatformUpdater::runPlay(AppUpdateInfo info) {
+  const std::shared_ptr<bool> alive = alive_;
+  const std::shared_ptr<PlayUpdates> play = play_;
+  try {
+    QCoro::Task<PlayUpdateState> asking = play->updateState();
+    const PlayUpdateState state = co_await std::move(asking);
+    if (state.downloaded && !info.required) co_return UpdateOutcome::downloaded;
+    if (state.availability != PlayAvailability::none) {
+      // A required update cannot wait in the background.
+      const bool immediate = info.required || !state.flexibleAllowed;
+      if (!immediate) {
+        QCoro::Task<PlayResult> starting = play->startFlexibleUpdate();
+        const PlayResult result = co_await std::move(starting);
+        if (result == PlayResult::success) co_return UpdateOutcome::downloaded;
+        if (result == PlayResult::denied) co_return UpdateOutcome::cancelled;
+      } else if (state.immediateAllowed || state.availability == PlayAvailability::inProgress) {
+        QCoro::Task<PlayResult> starting = play->startImmediateUpdate();
+        const PlayResult result = co_await std::move(starting);
+        if (result == PlayResult::success) co_return UpdateOutcome::started;
+        if (result == PlayResult::denied) co_return UpdateOutcome::cancelled;
+      }
+    }
+  } catch (const PlayUpdateException& error) {
+    qCInfo(lcDesktop).noquote() << "Mise à jour Google Play indisponible : " + error.code() + u' ' + error.message();
+  } catch (const std::exception& error) {
+    qCInfo(lcDesktop).noquote() << "Mise à jour Google Play indisponible : " + QString::fromUtf8(error.what());
+  }
+  if (!*alive) co_return UpdateOutcome::failed;
+  QCoro::Task<UpdateOutcome> falling = openStoreFallback(info.uri());
+  co_return co_await std::move(falling);
+}
+
+QCoro::Task<UpdateOutcome> PlatformUpdater::openStoreFallback(std::optional<QUrl> address) {
+  const std::shared_ptr<bool> alive = alive_;
+  QUrl web(QStringLiteral("https://play.google.com/store/apps/details"));
+  QUrlQuery query;
+  query.addQueryItem(QStringLiteral("id"), kUpdStoreAppId);
+  web.setQuery(query);
+  const std::optional<QUrl> candidates[] = {QUrl(QStringLiteral("market://details?id=") + kUpdStoreAppId), web,
+                                            std::move(address)};
+  for (const std::optional<QUrl>& candidate : candidates) {
+    QCoro::Task<bool> opening = open(candidate);
+    const bool opened = co_await std::move(opening);
+    if (opened) co_return UpdateOutcome::opened;
+    if (!*alive) co_return UpdateOutcome::failed;
+  }
+  co_return UpdateOutcome::failed;
+}
+
 QCoro::Task<std::optional<UpdateOutcome>> PlatformUpdater::resume(bool required) {
-  (void)required;
+  // Only a store installation updates in place; the others were sent to a page.
+  if (platform_ != u"android" || routeFor(std::nullopt) != UpdateRoute::play) co_return std::nullopt;
+  const std::shared_ptr<PlayUpdates> play = play_;
+  try {
+    QCoro::Task<PlayUpdateState> asking = play->updateState();
+    const PlayUpdateState state = co_await std::move(asking);
+    if (state.downloaded) co_return UpdateOutcome::downloaded;
+    if (required && state.availability == PlayAvailability::inProgress) {
+      // The person left the store's screen of a required update: it comes back.
+      QCoro::Task<PlayResult> starting = play->startImmediateUpdate();
+      const PlayResult result = co_await std::move(starting);
+      if (result == PlayResult::success) co_return UpdateOutcome::started;
+    }
+  } catch (const std::exception&) {
+    // Nothing to report: the next check offers the update again.
+  }
   co_return std::nullopt;
 }
 
-QCoro::Task<> PlatformUpdater::completeDownloaded() { co_return; }
+QCoro::Task<> PlatformUpdater::completeDownloaded() {
+  const std::shared_ptr<PlayUpdates> play = play_;
+  try {
+    QCoro::Task<> completing = play->completeFlexibleUpdate();
+    co_await std::move(completing);
+  } catch (const std::exception& error) {
+    qCInfo(lcDesktop).noquote() << "Installation de la mise à jour impossible : " + QString::fromUtf8(error.what());
+  }
+}
 
 }  // namespace tavro

@@ -1,7 +1,7 @@
 #pragma once
 // Turns an update description into the action that fits this platform and
 // installation: the desktop update library, a store page, a download in the
-// browser, or a reload of the web build.
+// browser, the store's in-app update on Android, or a reload of the web build.
 
 #include <qcoro/qcorotask.h>
 
@@ -14,6 +14,7 @@
 
 #include "updates/app_version_check.h"
 #include "updates/desktop_updates.h"
+#include "updates/play_updates.h"
 
 namespace tavro {
 
@@ -46,8 +47,9 @@ class PlatformUpdater {
   using Launcher = std::function<QCoro::Task<bool>(QUrl address)>;
 
   /// `desktop` none: no desktop mechanism. `launcher` none: `urlOpener`.
+  /// `play` none: the store's service of this build (`InAppPlayUpdates`).
   PlatformUpdater(QString platform, QString distribution, std::shared_ptr<DesktopUpdates> desktop,
-                  Launcher launcher = {});
+                  Launcher launcher = {}, std::shared_ptr<PlayUpdates> play = nullptr);
   ~PlatformUpdater() { *alive_ = false; }
   PlatformUpdater(const PlatformUpdater&) = delete;
   PlatformUpdater& operator=(const PlatformUpdater&) = delete;
@@ -56,9 +58,10 @@ class PlatformUpdater {
   QCoro::Task<UpdateOutcome> run(AppUpdateInfo info);
   /// Starts the desktop mechanism once per feed address; never fails.
   QCoro::Task<> prepare(std::optional<AppUpdateInfo> info);
-  /// Android only; nothing elsewhere.
+  /// Android store installations only (nothing elsewhere): a downloaded
+  /// update, or a required one in progress restarted.
   QCoro::Task<std::optional<UpdateOutcome>> resume(bool required);
-  /// Android only; nothing here.
+  /// Installs a downloaded store update; never fails.
   QCoro::Task<> completeDownloaded();
 
   DesktopUpdates* desktop() const { return desktop_.get(); }
@@ -68,11 +71,15 @@ class PlatformUpdater {
   bool desktopSupported() const;
   QCoro::Task<bool> open(std::optional<QUrl> address);
   QCoro::Task<UpdateOutcome> runDesktop(AppUpdateInfo info);
+  QCoro::Task<UpdateOutcome> runPlay(AppUpdateInfo info);
+  /// The store's app page, its web page, then the update's own address.
+  QCoro::Task<UpdateOutcome> openStoreFallback(std::optional<QUrl> address);
 
   QString platform_;
   QString distribution_;
   std::shared_ptr<DesktopUpdates> desktop_;
   Launcher launcher_;
+  std::shared_ptr<PlayUpdates> play_;
   std::optional<QString> preparedFeed_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -36,7 +36,7 @@ QString uploadErrorMessage(const AppLocalizations& l10n, const ApiException& err
   return error.message(l10n);
 }
 
-QString mediaKindGlyph(AttachmentKind kind) {
+QString mediaKindIcon(AttachmentKind kind) {
   switch (kind) {
     case AttachmentKind::video: return QStringLiteral("movie");
     case AttachmentKind::audio: return QStringLiteral("equalizer");

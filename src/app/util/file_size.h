@@ -18,7 +18,7 @@ QString attachmentKindLabel(const AppLocalizations& l10n, AttachmentKind kind);
 /// The icon of a media kind, as a TavroIcon name: "movie" for video,
 /// "equalizer" for audio; empty for the other kinds, whose views fall back to
 /// their own glyph. Views draw it one unit larger than that glyph.
-QString mediaKindGlyph(AttachmentKind kind);
+QString mediaKindIcon(AttachmentKind kind);
 /// 413 reads as too large; else the service's word on the "file" field, else its message.
 QString uploadErrorMessage(const AppLocalizations& l10n, const ApiException& error);
 

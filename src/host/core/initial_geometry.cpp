@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tavro::host {
 
@@ -16,9 +17,13 @@ WindowGeometry computeInitialGeometry(const PixelRect* workArea, int dpi) {
   const double height = std::min(0.9 * h, 800.0);
   const double x = (w - width) * 0.5 + workArea->left / scale;
   const double y = (h - height) * 0.5 + workArea->top / scale;
-  if (!(width > 0 && height > 0 && x >= 0 && y >= 0)) return defaults;
-  // A huge work area cannot overflow: the size is capped and the origin is
-  // bounded by the int pixel coordinates it came from.
+  // A work area left of or above the primary monitor's origin has negative
+  // coordinates: the window is centred there too.
+  if (!(width > 0 && height > 0)) return defaults;
+  // Below 96 DPI a logical origin is larger than the pixel one it came from.
+  constexpr double kLowest = std::numeric_limits<int>::min();
+  constexpr double kHighest = std::numeric_limits<int>::max();
+  if (!(x >= kLowest && x <= kHighest && y >= kLowest && y <= kHighest)) return defaults;
   return {static_cast<int>(std::trunc(x)), static_cast<int>(std::trunc(y)), static_cast<int>(std::trunc(width)),
           static_cast<int>(std::trunc(height))};
 }

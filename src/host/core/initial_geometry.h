@@ -20,8 +20,9 @@ struct WindowGeometry {
   friend bool operator==(const WindowGeometry&, const WindowGeometry&) = default;
 };
 
-/// Centred in the work area, at most 90 % of it and at most 1200 by 800;
-/// the defaults when the work area or its DPI is unusable.
+/// Centred in the work area (wherever it lies, left of or above the origin
+/// too), at most 90 % of it and at most 1200 by 800; the defaults when the
+/// work area or its DPI is unusable.
 WindowGeometry computeInitialGeometry(const PixelRect* workArea, int dpi);
 
 }  // namespace tavro::host

@@ -14,6 +14,7 @@
 #include <variant>
 
 #include "host_platform.h"
+#include "host_version.h"
 
 namespace tavro::host {
 
@@ -79,8 +80,9 @@ struct UpdaterSettings {
   std::string publicKey;  ///< Ed25519, 44 Base64 characters
   std::u16string company = u"Brintel";
   std::u16string appName = u"Tavro";
-  std::u16string version = u"1.4.0";
-  std::u16string buildVersion = u"10";
+  /// This build's version and build number (host_version.h).
+  std::u16string version = u"" TAVRO_HOST_VERSION_TEXT;
+  std::u16string buildVersion = u"" TAVRO_HOST_BUILD_TEXT;
 };
 
 struct UpdaterDeps {

@@ -5,10 +5,7 @@
 #include <memory>
 
 #include "engine_window.h"
-
-#ifndef TAVRO_UPDATE_PUBLIC_KEY
-#define TAVRO_UPDATE_PUBLIC_KEY ""
-#endif
+#include "update_key.h"
 
 namespace tavro::host {
 
@@ -116,7 +113,7 @@ UpdaterChannelHost& updaterHost() {
 
 }  // namespace
 
-const char* UpdatePublicKey() { return TAVRO_UPDATE_PUBLIC_KEY; }
+const char* UpdatePublicKey() { return tavro::build::kUpdatePublicKey; }
 
 bool RunsAsPackage() {
   // Bound at run time: older systems have no package query, and no packages.

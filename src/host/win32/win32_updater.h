@@ -10,7 +10,8 @@ namespace tavro::host {
 
 class EngineView;
 
-/// The update-signature public key, a build setting (TAVRO_UPDATE_PUBLIC_KEY).
+/// The update-signature public key, a build setting (TAVRO_UPDATE_PUBLIC_KEY,
+/// src/app/desktop_updates/update_key.cmake).
 const char* UpdatePublicKey();
 
 /// Keeps the window for the shutdown request and installs the channel's handler.

@@ -7,7 +7,6 @@
 #include <mutex>
 #include <string>
 
-#include "demo/billing.h"
 #include "demo/connectors.h"
 #include "demo_accounts.h"
 #include "fake_service.h"
@@ -31,16 +30,6 @@ Handler forAccount(FakeService& svc, AccountHandler handler) {
 
 Response userAnswer(const DemoAccounts& a, const std::string& id) {
   return Response::json({{"user", a.accounts.at(id).user}});
-}
-
-// The usage answer is shared by the demo's accounts; one signed up under an
-// address with plan data of its own names its own plan there too.
-Json usageOf(const DemoAccounts& a, const std::string& id) {
-  Json usage = a.usage;
-  const Json& user = a.accounts.at(id).user;
-  const Json email = user.value("email", Json());
-  if (email.is_string() && demoPlanOfAddress(email.get<std::string>())) usage["plan"] = user.value("plan", Json());
-  return usage;
 }
 
 bool oneOf(const Json& value, std::initializer_list<const char*> keys) {
@@ -163,25 +152,28 @@ TAVRO_FAKE_MODULE(account) {
                    }));
 
   svc.serviceRoute("GET", "/api/usage", forAccount(svc, [](DemoAccounts& a, const std::string& id, const Request&) {
-                     return Response::json(usageOf(a, id));
+                     return Response::json(demoUsageOf(a, id));
                    }));
 
   svc.serviceRoute("POST", "/api/usage/resets/([^/]+)/use",
                    forAccount(svc, [](DemoAccounts& a, const std::string& id, const Request& r) {
                      Json kept = Json::array();
                      bool used = false;
-                     for (const Json& reset : a.usage.value("resets", Json::array())) {
+                     const Json offered = demoUsageOf(a, id).value("resets", Json::array());
+                     for (const Json& reset : offered.is_array() ? offered : Json::array()) {
                        const bool match = reset.is_object() && reset.value("id", "") == r.captures.at(0);
                        used = used || match;
                        if (!match) kept.push_back(reset);
                      }
                      if (!used) return Response::error(404, "not_found", "No such reset.");
-                     a.usage["resets"] = std::move(kept);
+                     // Spent by this account alone.
+                     Json& usage = demoOwnUsage(a, id);
+                     usage["resets"] = std::move(kept);
                      // An offered reset starts the session and every week over; the old pace no longer holds.
                      for (const char* period : {"window", "week", "complex_week"})
-                       if (a.usage.contains(period) && a.usage[period].is_object()) a.usage[period]["percent"] = 0;
-                     a.usage.erase("forecast");
-                     return Response::json(usageOf(a, id));
+                       if (usage.contains(period) && usage[period].is_object()) usage[period]["percent"] = 0;
+                     usage.erase("forecast");
+                     return Response::json(demoUsageOf(a, id));
                    }));
 
   svc.serviceRoute("GET", "/api/ai/features", forAccount(svc, [&svc](DemoAccounts& a, const std::string&, const Request&) {

@@ -91,6 +91,6 @@ TAVRO_FAKE_MODULE(billing) {
     const auto email = user.find("email");
     if (email != user.end() && email->is_string())
       if (auto bySource = billingOfSourceAddress(email->get<std::string>())) return Response::json(*bySource);
-    return Response::json(seededBilling(a.usage.value("plan", Json::object())));
+    return Response::json(seededBilling(demoUsageOf(a, *id).value("plan", Json::object())));
   });
 }

@@ -5,7 +5,7 @@
 #include <ctime>
 
 #include "demo_keys.h"
-#include "reply_script.h"
+#include "demo_language.h"
 
 namespace tavro::fake {
 
@@ -50,6 +50,8 @@ struct SeedTexts {
   const char* pressExcerpt;
   const char* orderTitle;
   const char* orderPrompt;
+  const char* reminderTitle;  // the reminder a scripted reply sets
+  const char* reminderPrompt;
 };
 
 constexpr SeedTexts kSeedTexts[] = {
@@ -60,7 +62,8 @@ constexpr SeedTexts kSeedTexts[] = {
      "Plan de révision", "Aide-moi à réviser l'histoire en deux semaines.",
      "Semaine 1 : les grandes périodes. Semaine 2 : les dates clés.", "Préfère les réponses courtes.",
      "Tient un café à Lyon.", "Revue de presse", "Résume l'actualité de la restauration à Lyon.",
-     "Trois ouvertures cette semaine.", "Commander le café", "Penser à commander le café vert."},
+     "Trois ouvertures cette semaine.", "Commander le café", "Penser à commander le café vert.",
+     "Prendre un parapluie", "Prenez un parapluie : de la pluie est annoncée à Montréal."},
     {"en", "Café website", "The shop window of Café Crème", "Answer in English, in a warm tone.",
      "Café home page", "Make a home page for Café Crème.", "Here is a first version:",
      "Roasted on site, served with a smile.", "Autumn recipe ideas", "Any ideas for autumn soups?",
@@ -68,7 +71,7 @@ constexpr SeedTexts kSeedTexts[] = {
      "Revision plan", "Help me revise history in two weeks.",
      "Week 1: the main periods. Week 2: the key dates.", "Prefers short answers.", "Runs a café in Lyon.",
      "Press review", "Summarise the restaurant news in Lyon.", "Three openings this week.", "Order coffee",
-     "Remember to order green coffee."},
+     "Remember to order green coffee.", "Take an umbrella", "Take an umbrella: rain is forecast in Montréal."},
     {"ar", "موقع المقهى", "واجهة مقهى Café Crème", "أجب بالعربية وبنبرة ودودة.", "الصفحة الرئيسية للمقهى",
      "أنشئ صفحة رئيسية لمقهى Café Crème.", "إليك نسخة أولى:", "محمّص في المكان، يُقدَّم مع ابتسامة.",
      "أفكار لوصفات الخريف", "هل لديك أفكار لحساء الخريف؟",
@@ -76,7 +79,7 @@ constexpr SeedTexts kSeedTexts[] = {
      "خطة المراجعة", "ساعدني على مراجعة التاريخ في أسبوعين.",
      "الأسبوع الأول: الحقب الكبرى. الأسبوع الثاني: التواريخ الرئيسية.", "يفضّل الإجابات القصيرة.",
      "يدير مقهى في ليون.", "جولة صحفية", "لخّص أخبار المطاعم في ليون.", "ثلاثة افتتاحات هذا الأسبوع.",
-     "طلب القهوة", "تذكّر طلب القهوة الخضراء."},
+     "طلب القهوة", "تذكّر طلب القهوة الخضراء.", "أخذ مظلّة", "خذوا مظلّة: يُتوقَّع هطول المطر في مونتريال."},
     {"de", "Website des Cafés", "Das Schaufenster des Café Crème", "Antworte auf Deutsch, in herzlichem Ton.",
      "Startseite des Cafés", "Erstelle eine Startseite für das Café Crème.", "Hier ist eine erste Version:",
      "Vor Ort geröstet, mit einem Lächeln serviert.", "Rezeptideen für den Herbst", "Ideen für Herbstsuppen?",
@@ -84,7 +87,8 @@ constexpr SeedTexts kSeedTexts[] = {
      "Lernplan", "Hilf mir, Geschichte in zwei Wochen zu wiederholen.",
      "Woche 1: die großen Epochen. Woche 2: die wichtigsten Daten.", "Bevorzugt kurze Antworten.",
      "Führt ein Café in Lyon.", "Presseschau", "Fasse die Gastronomie-Nachrichten aus Lyon zusammen.",
-     "Drei Eröffnungen diese Woche.", "Kaffee bestellen", "An die Bestellung von Rohkaffee denken."},
+     "Drei Eröffnungen diese Woche.", "Kaffee bestellen", "An die Bestellung von Rohkaffee denken.",
+     "Regenschirm mitnehmen", "Nehmen Sie einen Regenschirm mit: In Montréal ist Regen angesagt."},
     {"es", "Web de la cafetería", "El escaparate del Café Crème", "Responde en español, con un tono cálido.",
      "Página de inicio de la cafetería", "Haz una página de inicio para el Café Crème.",
      "Aquí tienes una primera versión:", "Tostado en casa, servido con una sonrisa.", "Ideas de recetas de otoño",
@@ -93,7 +97,8 @@ constexpr SeedTexts kSeedTexts[] = {
      "Ayúdame a repasar historia en dos semanas.",
      "Semana 1: los grandes periodos. Semana 2: las fechas clave.", "Prefiere respuestas cortas.",
      "Tiene una cafetería en Lyon.", "Resumen de prensa", "Resume la actualidad de la restauración en Lyon.",
-     "Tres aperturas esta semana.", "Pedir el café", "Acordarse de pedir el café verde."},
+     "Tres aperturas esta semana.", "Pedir el café", "Acordarse de pedir el café verde.", "Llevar paraguas",
+     "Lleve paraguas: se espera lluvia en Montréal."},
     {"pt", "Site do café", "A vitrine do Café Crème", "Responda em português, com um tom caloroso.",
      "Página inicial do café", "Faça uma página inicial para o Café Crème.", "Aqui está uma primeira versão:",
      "Torrado na casa, servido com um sorriso.", "Ideias de receitas de outono", "Ideias de sopas de outono?",
@@ -101,7 +106,8 @@ constexpr SeedTexts kSeedTexts[] = {
      "Plano de revisão", "Ajude-me a revisar história em duas semanas.",
      "Semana 1: os grandes períodos. Semana 2: as datas principais.", "Prefere respostas curtas.",
      "Tem um café em Lyon.", "Clipping de imprensa", "Resuma as notícias de restaurantes em Lyon.",
-     "Três inaugurações nesta semana.", "Encomendar o café", "Lembrar de encomendar o café verde."},
+     "Três inaugurações nesta semana.", "Encomendar o café", "Lembrar de encomendar o café verde.",
+     "Levar guarda-chuva", "Leve um guarda-chuva: há previsão de chuva em Montréal."},
 };
 
 const SeedTexts& seedTexts(const std::string& language) {
@@ -178,9 +184,10 @@ void seed(AccountContent& a, const std::string& host, const std::string& languag
                     {"schedule", {{"frequency", "daily"}, {"time", "08:00"}}},
                     {"status", "active"},
                     {"notify_email", true},
-                    {"next_run_at", isoAgo(-600)},
                     {"conversation_id", "c_1"},
                     {"running", false},
+                    // Its last run stands at the schedule's run before each answer.
+                    {"_sample_last_run", true},
                     {"last_run", {{"at", isoAgo(840)}, {"status", "ok"}, {"excerpt", t.pressExcerpt}}}},
                    {{"id", "auto_2"},
                     {"title", t.orderTitle},
@@ -192,7 +199,61 @@ void seed(AccountContent& a, const std::string& host, const std::string& languag
                     {"running", false}}};
 }
 
+// The sample texts of a record that still holds them in `from` take their
+// wording in `to`; a text the person changed stays. Times are left alone.
+void reword(Json& record, const Json& from, const Json& to) {
+  if (!record.is_object() || !from.is_object() || !to.is_object()) return;
+  for (auto& [key, value] : record.items()) {
+    if (key == "at" || key.ends_with("_at") || !from.contains(key) || !to.contains(key)) continue;
+    if (value.is_object()) {
+      reword(value, from[key], to[key]);
+    } else if (value.is_string() && value == from[key] && to[key].is_string()) {
+      value = to[key];
+    }
+  }
+}
+
+void rewordList(std::vector<Json>& list, const std::vector<Json>& from, const std::vector<Json>& to) {
+  for (Json& record : list) {
+    const std::string id = record.value("id", "");
+    auto byId = [&](const std::vector<Json>& in) {
+      const auto it = std::find_if(in.begin(), in.end(), [&](const Json& e) { return e.value("id", "") == id; });
+      return it == in.end() ? Json() : *it;
+    };
+    reword(record, byId(from), byId(to));
+  }
+}
+
+// The account's sample content, as far as the person left it, in `language`.
+void rewordSamples(AccountContent& a, const std::string& host, const std::string& language) {
+  AccountContent from, to;
+  seed(from, host, a.sampleLanguage);
+  seed(to, host, language);
+  from.automations.push_back(demoSampleReminder(a.sampleLanguage));
+  to.automations.push_back(demoSampleReminder(language));
+  rewordList(a.conversations, from.conversations, to.conversations);
+  for (auto& [conversation, messages] : a.messages)
+    rewordList(messages, from.messages[conversation], to.messages[conversation]);
+  rewordList(a.projects, from.projects, to.projects);
+  rewordList(a.memories, from.memories, to.memories);
+  rewordList(a.automations, from.automations, to.automations);
+  a.sampleLanguage = language;
+}
+
 }  // namespace
+
+Json demoSampleReminder(const std::string& language) {
+  const SeedTexts& t = seedTexts(language);
+  return {{"id", "auto_umbrella"},
+          {"title", t.reminderTitle},
+          {"prompt", t.reminderPrompt},
+          {"kind", "reminder"},
+          {"schedule", {{"frequency", "daily"}, {"time", "07:30"}}},
+          {"status", "active"},
+          {"notify_email", false},
+          {"conversation_id", nullptr},
+          {"running", false}};
+}
 
 Json* findById(std::vector<Json>& list, const std::string& id) {
   for (Json& entry : list)
@@ -248,11 +309,12 @@ Handler forAccount(FakeService& svc, AccountHandler handler) {
     if (key.empty()) return Response::error(401, "unauthenticated", "Sign in first");
     ContentStore& store = service->state().slot<ContentStore>();
     auto [it, fresh] = store.accounts.try_emplace(key);
+    const std::string language = demoLanguageOf(request);
     if (fresh) {
-      const std::string language = store.seedLanguage.empty()
-                                       ? demoReplyLanguage(request.header("Accept-Language"))
-                                       : store.seedLanguage;
       seed(it->second, request.header("Host"), language);
+      it->second.sampleLanguage = language;
+    } else if (it->second.sampleLanguage != language) {
+      rewordSamples(it->second, request.header("Host"), language);
     }
     return handler(it->second, request);
   };

@@ -24,6 +24,8 @@ struct AccountContent {
   std::vector<Json> publications;
   /// Server previews by id, with the reads each has had under "_reads".
   std::map<std::string, Json> serverPreviews;
+  /// The language the sample content is worded in now.
+  std::string sampleLanguage;
   int next = 100;
 
   /// A new id with that prefix, unique in this account.
@@ -51,17 +53,21 @@ struct ContentStore {
   std::string previewOutcome = "ready";
   /// List reads during which a started automation run stays running.
   int automationRunReads = 3;
-  /// The language of an account's sample content ("fr", "en", …). Empty: the
-  /// language of the account's first request (its Accept-Language), as the
-  /// demo program runs; tests read the French texts.
-  std::string seedLanguage = "fr";
 };
+
+/// How many automations an account may have.
+inline constexpr int kDemoAutomationLimit = 5;
 
 using AccountHandler = std::function<Response(AccountContent&, const Request&)>;
 
 /// A handler that runs under the state lock for the request's account, with
-/// demo content on first use, and refuses a request without a session.
+/// demo content on first use, and refuses a request without a session. The
+/// sample content is worded in the request's language (Accept-Language), as
+/// far as the person left it as it came.
 Handler forAccount(FakeService& svc, AccountHandler handler);
+
+/// The reminder a scripted reply sets, in `language`.
+Json demoSampleReminder(const std::string& language);
 
 /// The entry of `list` whose "id" is `id`, or null.
 Json* findById(std::vector<Json>& list, const std::string& id);

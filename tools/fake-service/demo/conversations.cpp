@@ -5,6 +5,8 @@
 #include <cctype>
 
 #include "content_store.h"
+#include "demo_accounts.h"
+#include "demo_language.h"
 #include "reply_script.h"
 
 namespace {
@@ -44,6 +46,28 @@ Response listAnswer(AccountContent& a, const Request& request) {
     out = std::move(found);
   }
   return Response::json({{"data", out}});
+}
+
+// The reply's language, pace, the account's zone and its usage after the
+// reply: the every-event script's session meter counts on the account.
+ReplyContext replyContext(FakeService& svc, const Request& request, const Json& user) {
+  ReplyContext context;
+  context.language = demoLanguageOf(request);
+  context.delayMs = svc.state().slot<ContentStore>().replyDelayMs;
+  context.zone = demoAccountZone(svc, request);
+  const bool scripted = demoScriptOf(user.value("content", "")) == "every-event";
+  DemoAccounts& accounts = demoAccounts(svc);
+  if (const std::optional<std::string> id = demoAccountFor(svc, request)) {
+    if (scripted) {
+      Json& usage = demoOwnUsage(accounts, *id);
+      usage["window"] = demoScriptedWindow(usage.value("window", Json()));
+    }
+    context.usage = demoUsageOf(accounts, *id);
+  } else {
+    context.usage = accounts.usage;
+    if (scripted) context.usage["window"] = demoScriptedWindow(context.usage.value("window", Json()));
+  }
+  return context;
 }
 
 Json publicationOfConversation(AccountContent& a, const std::string& id) {
@@ -104,10 +128,8 @@ TAVRO_FAKE_MODULE(conversations) {
                      return Response::noContent();
                    }));
 
-  auto* service = &svc;
-  auto delay = [service] { return service->state().slot<ContentStore>().replyDelayMs; };
   svc.serviceRoute("POST", "/api/conversations/([^/]+)/messages",
-                   forAccount(svc, [delay](AccountContent& a, const Request& request) {
+                   forAccount(svc, [&svc](AccountContent& a, const Request& request) {
                      const std::string id = request.captures[0];
                      if (!a.conversation(id)) return Response::error(404, "not_found", "No such conversation");
                      const Json body = request.json();
@@ -120,11 +142,10 @@ TAVRO_FAKE_MODULE(conversations) {
                                   {"created_at", isoNow()}};
                      if (body.contains("attachments")) user["attachments"] = body["attachments"];
                      a.messages[id].push_back(user);
-                     return replyStream(a, id, user, body, demoReplyLanguage(request.header("Accept-Language")),
-                                        delay());
+                     return replyStream(a, id, user, body, replyContext(svc, request, user));
                    }));
   svc.serviceRoute(
-      "POST", "/api/messages/([^/]+)/(edit|retry)", forAccount(svc, [delay](AccountContent& a, const Request& request) {
+      "POST", "/api/messages/([^/]+)/(edit|retry)", forAccount(svc, [&svc](AccountContent& a, const Request& request) {
         std::string conversation;
         Json* m = a.message(request.captures[0], &conversation);
         if (!m) return Response::error(404, "not_found", "No such message");
@@ -147,7 +168,7 @@ TAVRO_FAKE_MODULE(conversations) {
           if (list.empty()) return Response::error(422, "invalid", "Nothing to answer");
           user = list.back();
         }
-        return replyStream(a, conversation, user, body, demoReplyLanguage(request.header("Accept-Language")), delay());
+        return replyStream(a, conversation, user, body, replyContext(svc, request, user));
       }));
 
   svc.serviceRoute("POST", "/api/messages/([^/]+)/tool-results",

@@ -17,9 +17,9 @@ std::string fromNowIso(qint64 seconds) {
   return QDateTime::currentDateTimeUtc().addSecs(seconds).toString(Qt::ISODate).toStdString();
 }
 
+// The plan is left out: each account's answer names its own.
 Json defaultUsage() {
-  return {{"plan", {{"key", "free"}, {"name", "Free"}}},
-          {"tiers_allowed", {"quick", "default"}},
+  return {{"tiers_allowed", {"quick", "default"}},
           {"window", {{"percent", 12}, {"resets_at", fromNowIso(3 * 3600)}}},
           {"week", {{"percent", 30}, {"resets_at", fromNowIso(5 * 24 * 3600)}}},
           // At this pace the week runs out before it resets.
@@ -92,6 +92,28 @@ std::optional<std::string> demoAccountFor(FakeService& svc, const Request& reque
   const auto session = a.sessions.find(demoBearer(request));
   if (session == a.sessions.end() || !a.accounts.contains(session->second.accountId)) return std::nullopt;
   return session->second.accountId;
+}
+
+Json demoUsageOf(const DemoAccounts& accounts, const std::string& accountId) {
+  const auto account = accounts.accounts.find(accountId);
+  if (account == accounts.accounts.end()) return accounts.usage;
+  Json usage = account->second.usage.is_object() ? account->second.usage : accounts.usage;
+  if (!usage.contains("plan")) usage["plan"] = account->second.user.value("plan", Json());
+  return usage;
+}
+
+Json& demoOwnUsage(DemoAccounts& accounts, const std::string& accountId) {
+  DemoAccount& account = accounts.accounts[accountId];
+  if (!account.usage.is_object()) account.usage = accounts.usage;
+  return account.usage;
+}
+
+std::string demoAccountZone(FakeService& svc, const Request& request) {
+  std::lock_guard lock(svc.state().lock());
+  const std::optional<std::string> id = demoAccountFor(svc, request);
+  if (!id) return {};
+  const Json zone = demoAccounts(svc).accounts[*id].user.value("timezone", Json());
+  return zone.is_string() ? zone.get<std::string>() : std::string();
 }
 
 Response demoUnauthenticated() { return Response::error(401, "unauthenticated", "Unauthenticated."); }

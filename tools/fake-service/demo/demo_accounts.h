@@ -14,6 +14,9 @@ namespace tavro::fake {
 struct DemoAccount {
   Json user;             ///< the /api/me record
   std::string password;  ///< empty: the account has none
+  /// Its own usage record once something changed it (a reset spent, a reply
+  /// that counted); null: the shared meters of `DemoAccounts::usage`.
+  Json usage;
 };
 
 struct DemoSession {
@@ -40,7 +43,9 @@ struct DemoAccounts {
   std::set<std::string> refusedCheckTokens;
   /// Guest sessions still allowed (refused with "too_many_guests" at 0); -1: no limit.
   int guestsLeft = -1;
-  Json usage;     ///< the /api/usage answer
+  /// The meters every account's /api/usage answer starts from; the plan is
+  /// the account's own unless one is set here (tests script it for everyone).
+  Json usage;
   Json features;  ///< the /api/ai/features answer
   int next = 1;
   bool seeded = false;
@@ -63,6 +68,14 @@ Response demoUnauthenticated();
 std::string demoCodeChallenge(const std::string& verifier);
 /// A 422 with one field error.
 Response demoFieldError(const std::string& field, const std::string& message);
+
+/// The /api/usage answer of an account: its own record or the shared meters,
+/// naming its plan.
+Json demoUsageOf(const DemoAccounts& accounts, const std::string& accountId);
+/// The account's own usage record, made from the shared meters on first use.
+Json& demoOwnUsage(DemoAccounts& accounts, const std::string& accountId);
+/// The time zone the request's account set ("timezone" of /api/me), or "".
+std::string demoAccountZone(FakeService& svc, const Request& request);
 
 /// The text under `key` of a request body; "" when absent or not a text.
 std::string demoText(const Json& body, const char* key);

@@ -101,22 +101,20 @@ DemoInvitation* orgDemoInvitationOf(OrganizationDemo& demo, const std::string& t
   return nullptr;
 }
 
-// Joining puts the account on the organization's plan, on /api/me and
-// /api/usage alike; the member keeps the plan it had.
+// Joining puts the account on the organization's plan, which its /api/me and
+// /api/usage name alike; the member keeps the plan it had.
 void orgDemoJoinPlan(DemoAccounts& a, DemoOrgMember& member, const std::string& plan) {
   Json& user = a.accounts[member.accountId].user;
   member.planBefore = user.value("plan", Json({{"key", "free"}, {"name", "Free"}}));
   std::string name = plan;
   if (!name.empty()) name[0] = char(std::toupper(static_cast<unsigned char>(name[0])));
   user["plan"] = {{"key", plan}, {"name", name}};
-  a.usage["plan"] = user["plan"];
 }
 
 // Leaving (or being removed) gives the account its plan from before it joined.
 void orgDemoLeavePlan(DemoAccounts& a, const DemoOrgMember& member) {
   if (member.planBefore.is_null()) return;
   a.accounts[member.accountId].user["plan"] = member.planBefore;
-  a.usage["plan"] = member.planBefore;
 }
 
 }  // namespace
@@ -168,7 +166,7 @@ TAVRO_FAKE_MODULE(organization) {
     DemoOrgMember* self = nullptr;
     if (DemoOrganization* organization = orgDemoOf(demo, *id, &self))
       return Response::json(orgDemoState(a, *organization, *self));
-    const Json plan = a.usage.value("plan", Json::object());
+    const Json plan = demoUsageOf(a, *id).value("plan", Json::object());
     const std::string key = plan.is_object() ? plan.value("key", "") : "";
     if (key == "team" || key == "enterprise") {
       DemoOrgMember member{*id, "member"};

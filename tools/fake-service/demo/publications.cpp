@@ -4,10 +4,14 @@
 #include <regex>
 
 #include "content_store.h"
+#include "demo_language.h"
 
 namespace {
 
 using namespace tavro::fake;
+
+const DemoWords kHostingPartner{"استضافة تجريبية", "Demo-Hosting", "Demo Hosting", "Alojamiento de demostración",
+                                "Hébergement de démo", "Hospedagem de demonstração"};
 
 const std::regex kSiteName("^[a-z0-9](?:[a-z0-9-]*[a-z0-9])?$");
 
@@ -68,7 +72,7 @@ TAVRO_FAKE_MODULE(publications) {
     return Response::json(
         {{"brand", "Tavro"},
          {"hosting_partner",
-          {{"name", "Hébergement de démo"}, {"url", "http://" + request.header("Host") + "/sites/"}}}});
+          {{"name", kHostingPartner.in(demoLanguageOf(request))}, {"url", "http://" + request.header("Host") + "/sites/"}}}});
   });
   svc.serviceRoute("GET", "/api/publications/name-check",
                    forAccount(svc, [store](AccountContent&, const Request& request) {

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
+#include "demo/automation_schedule.h"
 #include "demo/connectors.h"
+#include "demo/demo_language.h"
 
 namespace tavro::fake {
 
@@ -43,18 +46,6 @@ std::string titleFrom(const std::string& content) {
   return title.substr(0, cut) + "…";
 }
 
-}  // namespace
-
-std::string demoReplyLanguage(const std::string& acceptLanguage) {
-  // The first range's primary tag: "pt-BR, en;q=0.5" answers in Portuguese.
-  std::string tag = acceptLanguage.substr(0, acceptLanguage.find_first_of(",;-_ "));
-  std::transform(tag.begin(), tag.end(), tag.begin(), [](unsigned char c) { return std::tolower(c); });
-  for (const char* known : {"ar", "de", "en", "es", "fr", "pt"})
-    if (tag == known) return tag;
-  return "en";
-}
-
-namespace {
 
 // The texts of the scripted replies in one language.
 struct DemoReplyTexts {
@@ -186,14 +177,6 @@ namespace {
 
 SseEvent event(const char* name, const Json& data, int delayMs = 0) { return {name, data.dump(), delayMs}; }
 
-/// The name after "#script " at the start of a message, or "".
-std::string scriptOf(const std::string& content) {
-  const std::string marker = "#script ";
-  if (content.rfind(marker, 0) != 0) return {};
-  const std::string rest = content.substr(marker.size());
-  return rest.substr(0, rest.find_first_of(" \n"));
-}
-
 /// A reply that writes a project file and offers follow-ups.
 std::string creationReply(const std::string& language) {
   const DemoReplyTexts& t = demoReplyTexts(language);
@@ -204,35 +187,78 @@ std::string creationReply(const std::string& language) {
          "```\n";
 }
 
-Json usageAfterReply() {
-  return {{"plan", {{"key", "free"}, {"name", "Gratuit"}}},
-          {"window", {{"percent", 15}, {"messages_used", 3}, {"messages_limit", 20}, {"minutes", 300}}},
-          {"week", {{"percent", 4}}},
-          {"tiers_allowed", {"quick", "default", "complex"}}};
+// The names and texts of the every-event script, in each language.
+const DemoWords kThinkingStart{"أفكّر ", "Ich denke ", "Thinking ", "Estoy pensando ", "Je réfléchis ", "Estou pensando "};
+const DemoWords kThinkingEnd{"في السؤال.", "über die Frage nach.", "about the question.", "en la pregunta.",
+                             "à la question.", "na pergunta."};
+// Spaces around the query: the program trims what it shows.
+const DemoWords kSearch{"  طقس مونتريال  ", "  Wetter Montréal  ", "  weather Montréal  ", "  tiempo Montréal  ",
+                        "  météo Montréal  ", "  previsão do tempo Montréal  "};
+const DemoWords kSourceWeather{"الطقس", "Wetter", "Weather", "El tiempo", "Météo", "Previsão do tempo"};
+const DemoWords kSourceDuplicate{"نسخة مكرّرة", "Duplikat", "Duplicate", "Duplicado", "Doublon", "Duplicado"};
+const DemoWords kSourceNoAddress{"بلا عنوان", "Ohne Adresse", "No address", "Sin dirección", "Sans adresse",
+                                 "Sem endereço"};
+const DemoWords kMemory{"يحبّ المطر", "Mag den Regen", "Likes the rain", "Le gusta la lluvia", "Aime la pluie",
+                        "Gosta de chuva"};
+const DemoWords kChangeSummary{"إضافة عنوان", "Einen Titel hinzufügen", "Add a title", "Añadir un título",
+                               "Ajouter un titre", "Adicionar um título"};
+const DemoWords kChangeContent{"# عرض توضيحي\n", "# Demo\n", "# Demo\n", "# Demostración\n", "# Démo\n",
+                               "# Demonstração\n"};
+const DemoWords kCodeTitle{"عملية حسابية", "Berechnung", "Calculation", "Cálculo", "Calcul", "Cálculo"};
+const DemoWords kResearcher{"الباحث", "Forscher", "Researcher", "Investigador", "Chercheur", "Pesquisador"};
+const DemoWords kReader{"القارئ", "Leser", "Reader", "Lector", "Lecteur", "Leitor"};
+
+// The card of the reminder the reply sets: made in the account the first
+// time, named as it stands there after that; none once the account holds as
+// many automations as it may.
+std::optional<Json> reminderCard(AccountContent& account, const ReplyContext& context) {
+  const Json sample = demoSampleReminder(context.language);
+  const std::string id = sample.value("id", "");
+  Json* task = findById(account.automations, id);
+  const bool fresh = !task;
+  if (fresh) {
+    if (account.automations.size() >= size_t(kDemoAutomationLimit)) return std::nullopt;
+    account.automations.insert(account.automations.begin(), sample);
+    task = &account.automations.front();
+  }
+  const Json view = demoAutomationView(*task, context.zone, QDateTime::currentDateTimeUtc());
+  Json card = {{"id", id},
+               {"action", fresh ? "created" : "updated"},
+               {"title", view.value("title", "")},
+               {"prompt", view.value("prompt", "")},
+               {"kind", view.value("kind", "task")},
+               {"status", view.value("status", "active")},
+               {"schedule", view.value("schedule", Json::object())}};
+  if (view.contains("next_run_at")) card["next_run_at"] = view["next_run_at"];
+  return card;
 }
 
 // Every event a reply can carry but "error", in a plausible order: reasoning,
 // a web search, the folder and device tools, server tools, files, code, an
 // automation, agents, a connector card, a media job, the text, then "done"
 // with the timings and the usage.
-void everyEvent(std::vector<SseEvent>& events, const std::vector<std::string>& parts, Json& reply, int delayMs) {
-  events.push_back(event("thinking", {{"text", "Je réfléchis "}}, delayMs));
-  events.push_back(event("thinking", {{"text", "à la question."}}, delayMs));
-  events.push_back(event("search", {{"query", "  météo Montréal  "}}, delayMs));
+void everyEvent(std::vector<SseEvent>& events, const std::vector<std::string>& parts, Json& reply,
+                AccountContent& account, const ReplyContext& context) {
+  const std::string& l = context.language;
+  const int delayMs = context.delayMs;
+  events.push_back(event("thinking", {{"text", kThinkingStart.in(l)}}, delayMs));
+  events.push_back(event("thinking", {{"text", kThinkingEnd.in(l)}}, delayMs));
+  events.push_back(event("search", {{"query", kSearch.in(l)}}, delayMs));
   events.push_back(event("sources",
                          {{"sources",
-                           {{{"url", "https://example.com/meteo"}, {"title", "Météo"}},
-                            {{"url", "https://example.com/meteo"}, {"title", "Doublon"}},
-                            {{"url", ""}, {"title", "Sans adresse"}}}}},
+                           {{{"url", "https://example.com/meteo"}, {"title", kSourceWeather.in(l)}},
+                            {{"url", "https://example.com/meteo"}, {"title", kSourceDuplicate.in(l)}},
+                            {{"url", ""}, {"title", kSourceNoAddress.in(l)}}}}},
                          delayMs));
-  events.push_back(event("memory", {{"action", "save"}, {"content", "Aime la pluie"}}, delayMs));
+  events.push_back(event("memory", {{"action", "save"}, {"content", kMemory.in(l)}}, delayMs));
   events.push_back(
       event("client_tool", {{"id", "call-1"}, {"name", "list_files"}, {"input", {{"path", "."}}}}, delayMs));
   events.push_back(
       event("changes",
             {{"id", "prop-1"},
-             {"summary", "Titre"},
-             {"changes", {{{"id", "ch-1"}, {"path", "README.md"}, {"action", "update"}, {"content", "# Démo\n"}}}}},
+             {"summary", kChangeSummary.in(l)},
+             {"changes",
+              {{{"id", "ch-1"}, {"path", "README.md"}, {"action", "update"}, {"content", kChangeContent.in(l)}}}}},
             delayMs));
   events.push_back(event("tool", {{"name", "web_fetch"}, {"status", "running"}, {"label", "example.com"}}, delayMs));
   events.push_back(event("tool", {{"name", "web_fetch"}, {"status", "done"}}, delayMs));
@@ -241,19 +267,21 @@ void everyEvent(std::vector<SseEvent>& events, const std::vector<std::string>& p
       delayMs));
   events.push_back(event("code",
                          {{"id", "run-1"},
-                          {"title", "Calcul"},
+                          {"title", kCodeTitle.in(l)},
                           {"language", "python"},
                           {"code", "print(2+2)"},
                           {"output", "4"},
                           {"status", "done"}},
                          delayMs));
-  events.push_back(event("automation", {{"id", "auto-1"}, {"action", "created"}, {"title", "Rappel"}}, delayMs));
-  events.push_back(event("agent", {{"index", 1}, {"name", "Chercheur"}, {"status", "running"}, {"steps", 1}}, delayMs));
-  events.push_back(event("agent", {{"index", 0}, {"name", "Lecteur"}, {"status", "running"}}, delayMs));
+  if (const std::optional<Json> card = reminderCard(account, context))
+    events.push_back(event("automation", *card, delayMs));
+  events.push_back(
+      event("agent", {{"index", 1}, {"name", kResearcher.in(l)}, {"status", "running"}, {"steps", 1}}, delayMs));
+  events.push_back(event("agent", {{"index", 0}, {"name", kReader.in(l)}, {"status", "running"}}, delayMs));
   events.push_back(event("agents",
                          {{"agents",
-                           {{{"index", 1}, {"name", "Chercheur"}, {"status", "done"}, {"steps", 4}},
-                            {{"index", 0}, {"name", "Lecteur"}, {"status", "done"}, {"steps", 2}}}}},
+                           {{{"index", 1}, {"name", kResearcher.in(l)}, {"status", "done"}, {"steps", 4}},
+                            {{"index", 0}, {"name", kReader.in(l)}, {"status", "done"}, {"steps", 2}}}}},
                          delayMs));
   // A draft the person may edit, then its newer version replacing it.
   const Json draft = connectorsDemoDraft();
@@ -268,16 +296,34 @@ void everyEvent(std::vector<SseEvent>& events, const std::vector<std::string>& p
   for (const std::string& part : parts) events.push_back(event("delta", {{"text", part}}, delayMs));
   events.push_back(event(
       "done",
-      {{"message", reply}, {"thinking_ms", 1200}, {"duration_ms", reply["duration_ms"]}, {"usage", usageAfterReply()}},
+      {{"message", reply}, {"thinking_ms", 1200}, {"duration_ms", reply["duration_ms"]}, {"usage", context.usage}},
       delayMs));
 }
 
 }  // namespace
 
+std::string demoScriptOf(const std::string& content) {
+  const std::string marker = "#script ";
+  if (content.rfind(marker, 0) != 0) return {};
+  const std::string rest = content.substr(marker.size());
+  return rest.substr(0, rest.find_first_of(" \n"));
+}
+
+Json demoScriptedWindow(const Json& window) {
+  Json out = window.is_object() ? window : Json::object();
+  out["percent"] = 15;
+  out["messages_used"] = 3;
+  out["messages_limit"] = 20;
+  out["minutes"] = 300;
+  return out;
+}
+
 Response replyStream(AccountContent& account, const std::string& conversationId, const Json& user, const Json& request,
-                     const std::string& language, int delayMs) {
+                     const ReplyContext& context) {
+  const std::string& language = context.language;
+  const int delayMs = context.delayMs;
   const DemoReplyTexts& texts = demoReplyTexts(language);
-  const std::string script = scriptOf(user.value("content", ""));
+  const std::string script = demoScriptOf(user.value("content", ""));
   const std::string text =
       script == "creation" ? creationReply(language) : scriptedReply(user.value("content", ""), language);
   const std::vector<std::string> parts = pieces(text);
@@ -301,7 +347,7 @@ Response replyStream(AccountContent& account, const std::string& conversationId,
   std::vector<SseEvent> events;
   events.push_back(event("start", {{"user_message", user}, {"assistant_message_id", reply["id"]}}));
   if (script == "every-event") {
-    everyEvent(events, parts, reply, delayMs);
+    everyEvent(events, parts, reply, account, context);
   } else if (script == "thinking") {
     // Reasoning first: the thinking time runs up to the first piece of text.
     events.push_back(event("thinking", {{"text", texts.thinking[0]}}, delayMs));
@@ -310,7 +356,7 @@ Response replyStream(AccountContent& account, const std::string& conversationId,
     events.push_back(event("done", {{"message", reply}}, delayMs));
   } else if (script == "memory") {
     // The reply remembers something about the person.
-    events.push_back(event("memory", {{"action", "save"}, {"content", "Aime la pluie"}}, delayMs));
+    events.push_back(event("memory", {{"action", "save"}, {"content", kMemory.in(language)}}, delayMs));
     for (const std::string& part : parts) events.push_back(event("delta", {{"text", part}}, delayMs));
     events.push_back(event("done", {{"message", reply}, {"duration_ms", durationMs}}, delayMs));
   } else if (script == "cut") {

@@ -2,11 +2,14 @@
 // checks and Android key, builds that move one step per read to the scripted
 // end, cancel, download addresses, and store accounts. Guests are refused
 // with "account_required", everyone while switched off with "build_disabled".
+// The log and the failure are kept as what they say and worded in the
+// language of each read.
 #include "demo/store_builds.h"
 
 #include "demo/content_store.h"
 #include "demo/demo_accounts.h"
 #include "demo/demo_keys.h"
+#include "demo/demo_language.h"
 #include "demo/multipart_form.h"
 
 namespace {
@@ -15,10 +18,84 @@ using namespace tavro::fake;
 
 const char* const kSbFiles = "https://build-files.tavro.app/";
 
-Json sbPublic(const Json& record) {
+const DemoWords kSbQueued{"في قائمة الانتظار", "In der Warteschlange", "Queued", "En cola", "En file d'attente", "Na fila"};
+const DemoWords kSbFinished{"اكتمل الإنشاء", "Build abgeschlossen", "Build finished", "Compilación terminada",
+                            "Compilation terminée", "Compilação concluída"};
+const DemoWords kSbFailed{"فشل: {}", "Fehlgeschlagen: {}", "Failed: {}", "Error: {}", "Échec : {}", "Falha: {}"};
+const DemoWords kSbStopped{"توقّفت آلة الإنشاء: {}", "Die Build-Maschine hat angehalten: {}",
+                           "The build machine stopped: {}", "La máquina de compilación se detuvo: {}",
+                           "La machine de compilation s'est arrêtée : {}", "A máquina de compilação parou: {}"};
+
+// What the service says as each step starts.
+const DemoWords* sbStepWords(const std::string& step) {
+  static const std::pair<const char*, DemoWords> kSteps[] = {
+      {"preparing",
+       {"جارٍ تجهيز المشروع", "Projekt wird vorbereitet", "Preparing the project", "Preparando el proyecto",
+        "Préparation du projet", "Preparando o projeto"}},
+      {"building_android",
+       {"جارٍ إنشاء ملفات Android", "Android-Dateien werden erstellt", "Building the Android files",
+        "Compilando los archivos de Android", "Compilation des fichiers Android", "Compilando os arquivos Android"}},
+      {"signing",
+       {"جارٍ توقيع تطبيق iOS", "Die iOS-App wird signiert", "Signing the iOS app", "Firmando la app de iOS",
+        "Signature de l'app iOS", "Assinando o app iOS"}},
+      {"building_ios",
+       {"جارٍ إنشاء ملف iOS", "Die iOS-Datei wird erstellt", "Building the iOS file", "Compilando el archivo de iOS",
+        "Compilation du fichier iOS", "Compilando o arquivo iOS"}},
+      {"uploading",
+       {"جارٍ رفع الملفات", "Dateien werden hochgeladen", "Uploading the files", "Subiendo los archivos",
+        "Envoi des fichiers", "Enviando os arquivos"}},
+      {"publishing_google",
+       {"جارٍ الإرسال إلى Google Play", "Übertragung an Google Play", "Sending to Google Play",
+        "Enviando a Google Play", "Envoi vers Google Play", "Enviando para o Google Play"}},
+      {"publishing_apple",
+       {"جارٍ الإرسال إلى App Store Connect", "Übertragung an App Store Connect", "Sending to App Store Connect",
+        "Enviando a App Store Connect", "Envoi vers App Store Connect", "Enviando para o App Store Connect"}},
+  };
+  for (const auto& [key, words] : kSteps)
+    if (step == key) return &words;
+  return nullptr;
+}
+
+// What the build machine runs for a step, as it echoes it; none for the
+// steps the service does itself.
+const char* sbStepCommand(const std::string& step) {
+  if (step == "building_android") return "$ ./gradlew bundleRelease assembleRelease";
+  if (step == "signing") return "$ codesign --sign \"Apple Distribution\" App.app";
+  if (step == "building_ios") return "$ xcodebuild -scheme App -configuration Release archive";
+  return nullptr;
+}
+
+// A log line or a failure as kept: what it says ("queued", "step", "finished",
+// "failed", "stopped") and its value (a step key, an error code).
+Json sbSaying(const std::string& what, const std::string& value = {}) { return {{"what", what}, {"value", value}}; }
+
+std::string sbWorded(const Json& saying, const std::string& language) {
+  const std::string what = saying.value("what", ""), value = saying.value("value", "");
+  if (what == "queued") return kSbQueued.in(language);
+  if (what == "finished") return kSbFinished.in(language);
+  if (what == "failed") return demoFill(kSbFailed.in(language), value);
+  if (what == "stopped") return demoFill(kSbStopped.in(language), value);
+  const DemoWords* step = sbStepWords(value);
+  return step ? step->in(language) : value;
+}
+
+// A record as the service sends it, in the request's language: without the
+// demo's own keys, an event's message and a build's failure worded, an app's
+// last build too.
+Json sbPublic(const Json& record, const std::string& language) {
   Json copy = record;
-  for (const char* key : {"_steps", "_read"}) copy.erase(key);
+  for (const char* key : {"_steps", "_read", "_says", "_failure"}) copy.erase(key);
+  if (record.contains("_says")) copy["message"] = sbWorded(record["_says"], language);
+  if (record.contains("_failure")) copy["error_message"] = sbWorded(record["_failure"], language);
+  if (copy.contains("last_build") && copy["last_build"].is_object())
+    copy["last_build"] = sbPublic(copy["last_build"], language);
   return copy;
+}
+
+Json sbPublicEvents(const std::vector<Json>& events, const std::string& language) {
+  Json out = Json::array();
+  for (const Json& event : events) out.push_back(sbPublic(event, language));
+  return out;
 }
 
 void sbSeed(StoreBuildContent& c) {
@@ -151,9 +228,15 @@ void sbAdvance(StoreBuildDemo& demo, StoreBuildContent& c, Json& build) {
   const int read = build.value("_read", 0);
   build["_read"] = read + 1;
   const std::string id = sbIdText(build["id"]);
-  auto log = [&](const std::string& message, const std::string& step) {
+  // The service's own lines are worded for the reader; the build machine's
+  // output is what its tools print, the same in every language.
+  auto log = [&](const Json& saying, const std::string& step) {
     c.events[id].push_back(
-        {{"level", "info"}, {"message", message}, {"source", "runner"}, {"step", step}, {"created_at", isoNow()}});
+        {{"level", "info"}, {"_says", saying}, {"source", "service"}, {"step", step}, {"created_at", isoNow()}});
+  };
+  auto output = [&](const std::string& line, const std::string& step) {
+    c.events[id].push_back(
+        {{"level", "info"}, {"message", line}, {"source", "runner"}, {"step", step}, {"created_at", isoNow()}});
   };
   const bool stopHere = !demo.failAtStep.empty() && build.value("step", "") == demo.failAtStep;
   if (read < int(steps.size()) && !stopHere) {
@@ -162,7 +245,8 @@ void sbAdvance(StoreBuildDemo& demo, StoreBuildContent& c, Json& build) {
     build["status"] = "running";
     build["step"] = step;
     build["progress"] = 100 * read / int(steps.size());
-    log("Étape : " + step, step);
+    log(sbSaying("step", step), step);
+    if (const char* command = sbStepCommand(step)) output(command, step);
     return;
   }
   const std::string endStatus = stopHere ? std::string("failed") : demo.endStatus;
@@ -175,22 +259,25 @@ void sbAdvance(StoreBuildDemo& demo, StoreBuildContent& c, Json& build) {
     for (const Json& target : targets)
       artifacts.push_back({{"kind", target}, {"size", 24117248}, {"expires_at", isoInMinutes(demo.artifactSeconds / 60)}});
     build["artifacts"] = artifacts;
+    // Every file was made: each target's result is "ok", as the stores' are.
     Json results = Json::object();
+    for (const Json& target : targets)
+      if (target.is_string()) results[target.get<std::string>()] = {{"status", "ok"}};
     if (build["publish"].value("google", false))
       results["google"] = {{"status", "ok"}, {"track", "internal"}, {"release_status", "draft"}, {"version_code", 1}};
     if (build["publish"].value("apple", false)) results["apple"] = {{"status", "ok"}};
     build["results"] = results;
-    log("Compilation terminée", "uploading");
+    log(sbSaying("finished"), "uploading");
   } else if (endStatus == "failed") {
     build["error_code"] = demo.endError;
-    build["error_message"] = "The runner stopped: " + demo.endError;
+    build["_failure"] = sbSaying("stopped", demo.endError);
     c.events[id].push_back({{"level", "error"},
-                            {"message", "Échec : " + demo.endError},
-                            {"source", "runner"},
+                            {"_says", sbSaying("failed", demo.endError)},
+                            {"source", "service"},
                             {"created_at", isoNow()}});
   }
   if (demo.endResults.is_object()) build["results"] = demo.endResults;
-  if (Json* app = sbApp(c, sbIdText(build["app_id"]))) (*app)["last_build"] = sbPublic(build);
+  if (Json* app = sbApp(c, sbIdText(build["app_id"]))) (*app)["last_build"] = build;
 }
 
 Json sbPlannedSteps(const Json& targets, bool google, bool apple) {
@@ -216,9 +303,9 @@ std::string sbFormField(const Request& request, const std::string& name) {
 }  // namespace
 
 TAVRO_FAKE_MODULE(store_builds) {
-  svc.serviceRoute("GET", "/api/build", sbRoute(svc, [](StoreBuildDemo& demo, StoreBuildContent& c, const Request&) {
+  svc.serviceRoute("GET", "/api/build", sbRoute(svc, [](StoreBuildDemo& demo, StoreBuildContent& c, const Request& r) {
                      Json apps = Json::array();
-                     for (const Json& app : c.apps) apps.push_back(sbPublic(app));
+                     for (const Json& app : c.apps) apps.push_back(sbPublic(app, demoLanguageOf(r)));
                      return Response::json({{"enabled", true},
                                             {"allowed", true},
                                             {"quota", {{"used", c.used}, {"limit", demo.limit}, {"resets_at", isoNow()}}},
@@ -229,7 +316,8 @@ TAVRO_FAKE_MODULE(store_builds) {
                      const std::string app = r.param("app");
                      Json builds = Json::array();
                      for (auto it = c.builds.rbegin(); it != c.builds.rend(); ++it)
-                       if (sbIdText(it->second["app_id"]) == app) builds.push_back(sbPublic(it->second));
+                       if (sbIdText(it->second["app_id"]) == app)
+                         builds.push_back(sbPublic(it->second, demoLanguageOf(r)));
                      return Response::json({{"builds", builds}});
                    }));
   svc.serviceRoute("GET", "/api/build/builds/([^/]+)",
@@ -237,7 +325,9 @@ TAVRO_FAKE_MODULE(store_builds) {
                      const auto it = c.builds.find(r.captures[0]);
                      if (it == c.builds.end()) return Response::error(404, "not_found", "No such build");
                      sbAdvance(demo, c, it->second);
-                     return Response::json({{"build", sbPublic(it->second)}, {"events", c.events[r.captures[0]]}});
+                     const std::string language = demoLanguageOf(r);
+                     return Response::json({{"build", sbPublic(it->second, language)},
+                                            {"events", sbPublicEvents(c.events[r.captures[0]], language)}});
                    }));
   svc.serviceRoute("POST", "/api/build/builds/([^/]+)/cancel",
                    sbRoute(svc, [](StoreBuildDemo&, StoreBuildContent& c, const Request& r) {
@@ -251,9 +341,9 @@ TAVRO_FAKE_MODULE(store_builds) {
                        build["status"] = "cancelled";
                        build["error_code"] = "cancelled";
                        build["finished_at"] = isoNow();
-                       if (Json* app = sbApp(c, sbIdText(build["app_id"]))) (*app)["last_build"] = sbPublic(build);
+                       if (Json* app = sbApp(c, sbIdText(build["app_id"]))) (*app)["last_build"] = build;
                      }
-                     return Response::json({{"build", sbPublic(build)}});
+                     return Response::json({{"build", sbPublic(build, demoLanguageOf(r))}});
                    }));
   svc.serviceRoute("GET", "/api/build/builds/([^/]+)/artifacts/([^/]+)",
                    sbRoute(svc, [](StoreBuildDemo&, StoreBuildContent& c, const Request& r) {
@@ -269,7 +359,7 @@ TAVRO_FAKE_MODULE(store_builds) {
                      Json app = {{"id", c.newId("app_")}, {"next_build_number", 1}, {"version_name", "1.0.0"}};
                      sbCopyAppFields(app, body);
                      c.apps.insert(c.apps.begin(), app);
-                     return Response::json({{"app", sbPublic(app)}}, 201);
+                     return Response::json({{"app", sbPublic(app, demoLanguageOf(r))}}, 201);
                    }));
   svc.serviceRoute("PATCH", "/api/build/apps/([^/]+)",
                    sbRoute(svc, [](StoreBuildDemo& demo, StoreBuildContent& c, const Request& r) {
@@ -278,7 +368,7 @@ TAVRO_FAKE_MODULE(store_builds) {
                      if (Json errors = sbTakeSaveRefusal(demo); !errors.is_null())
                        return Response::json({{"message", "Some fields are invalid."}, {"errors", errors}}, 422);
                      sbCopyAppFields(*app, r.json());
-                     return Response::json({{"app", sbPublic(*app)}});
+                     return Response::json({{"app", sbPublic(*app, demoLanguageOf(r))}});
                    }));
   svc.serviceRoute("DELETE", "/api/build/apps/([^/]+)",
                    sbRoute(svc, [](StoreBuildDemo&, StoreBuildContent& c, const Request& r) {
@@ -295,7 +385,7 @@ TAVRO_FAKE_MODULE(store_builds) {
                      if (!formFile(r, "icon", icon) || icon.bytes.empty())
                        return demoFieldError("icon", "Choose an image.");
                      (*app)["icon_url"] = std::string(kSbFiles) + "icons/" + r.captures[0] + ".png";
-                     return Response::json({{"app", sbPublic(*app)}});
+                     return Response::json({{"app", sbPublic(*app, demoLanguageOf(r))}});
                    }));
   svc.serviceRoute("POST", "/api/build/apps/([^/]+)/check",
                    sbRoute(svc, [](StoreBuildDemo& demo, StoreBuildContent& c, const Request& r) {
@@ -347,11 +437,11 @@ TAVRO_FAKE_MODULE(store_builds) {
                      const std::string id = build["id"];
                      c.builds[id] = build;
                      c.events[id] = {{{"level", "info"},
-                                      {"message", "En file d'attente"},
+                                      {"_says", sbSaying("queued")},
                                       {"source", "service"},
                                       {"created_at", isoNow()}}};
-                     (*app)["last_build"] = sbPublic(build);
-                     return Response::json({{"build", sbPublic(build)}}, 201);
+                     (*app)["last_build"] = build;
+                     return Response::json({{"build", sbPublic(build, demoLanguageOf(r))}}, 201);
                    }));
   svc.serviceRoute("POST", "/api/build/apps/([^/]+)/keystore",
                    sbRoute(svc, [](StoreBuildDemo& demo, StoreBuildContent& c, const Request& r) {
