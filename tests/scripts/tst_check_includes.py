@@ -122,17 +122,25 @@ class CheckIncludes(unittest.TestCase):
 
     def test_tolerated_uses(self):
         with tempfile.TemporaryDirectory() as tmp:
-            app = write_tree(pathlib.Path(tmp), {"models/bad.h": '#include "chat/chat_state.h"\n'})
+            app = write_tree(pathlib.Path(tmp), {"chat/bad.h": '#include "sidebar/sidebar.h"\n'})
             tolerated = pathlib.Path(tmp) / "tolerated.txt"
             self.assertEqual(run("--root", app, "--write-baseline", tolerated).returncode, 0)
             lines = [line for line in tolerated.read_text().splitlines() if not line.startswith("#")]
-            self.assertEqual(lines, ["models/bad.h -> chat: chat/chat_state.h"])
+            self.assertEqual(lines, ["chat/bad.h -> sidebar: sidebar/sidebar.h"])
             self.assertEqual(run("--root", app, "--baseline", tolerated).returncode, 0)
             # A new use still fails; a tolerated one that went must leave the list.
             (app / "util" / "bad.h").write_text('#include "models/user.h"\n')
             self.assertEqual(run("--root", app, "--baseline", tolerated).returncode, 1)
             (app / "util" / "bad.h").unlink()
+            # A layer's use of a feature fails even when listed.
+            (app / "models" / "bad.h").write_text('#include "chat/chat_state.h"\n')
+            with tolerated.open("a") as listed:
+                listed.write("models/bad.h -> chat: chat/chat_state.h\n")
+            upward = run("--root", app, "--baseline", tolerated)
+            self.assertEqual(upward.returncode, 1)
+            self.assertIn("layer models -> feature chat", upward.stderr)
             (app / "models" / "bad.h").unlink()
+            (app / "chat" / "bad.h").unlink()
             gone = run("--root", app, "--baseline", tolerated)
             self.assertEqual(gone.returncode, 1)
             self.assertIn("tolerated uses are gone", gone.stderr)
