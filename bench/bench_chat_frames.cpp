@@ -1,19 +1,22 @@
 // The real chat screen (ChatScreen over a ChatController, its message list,
 // views and model) against the local fake service, run under Xvfb:
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/bench_chat_frames [stream|scroll|language]
-// Frames are paced at 60 Hz by this program (basic render loop, so polish,
-// sync and drawing are all on this thread); a frame's figure is this thread's
-// processor time from the start of one frame period to the next (what the
-// machine's other load does not stretch), everything the main thread did in
-// it: events, the model, bindings, layout and drawing.
-//   stream    a 2,000-line reply streamed in 20-character deltas every 5 ms,
-//             against the same screen idle (idle periods before, between
-//             halves, and after, so a busy machine slows both alike)
+// The program's own render loop (Qt's default: under Xvfb with Mesa, the
+// threaded loop, which draws on a thread of its own) makes the frames; the
+// bench waits blocked on the window's signals (bench/frame_waits.h), never
+// spinning, so an idle screen costs what it costs the program. Figures are
+// wall time (what a person waits for) and this thread's processor time (the
+// main thread: events, the model, bindings, layout, the scene's sync).
+//   stream    a 2,000-line reply streamed in 20-character deltas every 5 ms:
+//             the wall time between frames on screen, the main thread's time
+//             per frame and its share of the wall time, against the same
+//             screen idle (before and after, so a busy machine slows both)
 //   scroll    a 1,000-message conversation scrolled top to bottom in steps of
-//             120 px, one per frame, against idle frames in between
+//             120 px, each waited for on screen, against frames asked for
+//             with nothing changed in between
 //   language  20 messages shown, the language switched en→ar→de→fr→en
-//             several rounds: processor time and wall time from the switch to
-//             the end of the next frame
+//             several rounds: wall and processor time from the switch to its
+//             frame on screen, the first switch into each language apart
 // Each prints p50, p90, p99 and the longest, and the load average.
 
 #include <QElapsedTimer>
@@ -27,11 +30,12 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
-#include <time.h>
 
 #include "api/api_client.h"
 #include "api/session_credentials.h"
 #include "bench_markdown_sample.h"
+#include "chat_screen_harness.h"
+#include "frame_waits.h"
 #include "chat/chat_controller.h"
 #include "chat/conversation_opener.h"
 #include "chat/message_list_model.h"
@@ -51,35 +55,9 @@
 namespace {
 
 using tavro::Json;
-
-struct Token final : tavro::SessionCredentials {
-  std::optional<QString> bearerToken() const override { return QStringLiteral("bench"); }
-  bool humanCheckRequired() const override { return false; }
-  void setHumanCheckRequired(bool) override {}
-  void handleUnauthorized() override {}
-};
-
-double threadCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-double loadAverage() {
-  double load[1] = {0};
-  return getloadavg(load, 1) == 1 ? load[0] : -1;
-}
-
-void printSpread(const char* name, std::vector<double> v) {
-  if (v.empty()) {
-    std::printf("%-34s (none)\n", name);
-    return;
-  }
-  std::sort(v.begin(), v.end());
-  const auto at = [&](double q) { return v[std::min(v.size() - 1, size_t(double(v.size()) * q))]; };
-  std::printf("%-34s n %5zu  p50 %7.2f  p90 %7.2f  p99 %7.2f  longest %7.2f ms\n", name, v.size(), at(0.5), at(0.9),
-              at(0.99), v.back());
-}
+using tavro::bench::loadAverage;
+using tavro::bench::printSpread;
+using tavro::bench::threadCpuMs;
 
 // One answer of a conversation: a few Markdown blocks, different per message.
 QString replyText(int i) {
@@ -107,23 +85,14 @@ Json conversation(int count) {
 }
 
 struct Bench {
-  tavro::MemoryPreferences prefs;
-  tavro::L10n l10n{QStringLiteral("en")};
-  tavro::LocaleController locale{prefs, [] { return QStringList{QStringLiteral("en-GB")}; }};
-  tavro::AppearanceController appearance{prefs, tavro::ThemeController::instance()};
-  tavro::TavroApp tavroApp{locale, *tavro::ThemeController::instance(), l10n};
-
   tavro::fake::FakeService svc;
-  Token token;
-  std::unique_ptr<tavro::ApiClient> api;
-  std::unique_ptr<tavro::ChatController> chat;
-  QQmlEngine engine;
-  std::unique_ptr<QQuickWindow> window;
+  std::unique_ptr<tavro::bench::ChatScreenHarness> screen;
+  tavro::LocaleController& locale;
+  tavro::ChatController* chat = nullptr;
+  std::unique_ptr<QQuickWindow>& window;
   QQuickItem* list = nullptr;
-  /// Wall time from the start of the last period to its frame on screen.
-  double lastSwapMs = 0;
 
-  Bench() {
+  static tavro::fake::FakeService& serve(tavro::fake::FakeService& svc) {
     tavro::MotionPreference::instance()->setOverride(false);
     svc.installService();
     svc.state().slot<tavro::fake::ContentStore>().replyDelayMs = 0;
@@ -144,102 +113,94 @@ struct Bench {
     events.push_back({"done", R"({"duration_ms":1000})", 0});
     svc.on("POST", "/api/conversations/([^/]+)/messages", tavro::fake::Response::events(events));
     (void)svc.start();
-    const QString base = QString::fromStdString(svc.baseUrlString());
-    api = std::make_unique<tavro::ApiClient>([base] { return base; }, [] { return QStringList(); },
-                                             [] { return QStringLiteral("en"); },
-                                             [](QString) -> QCoro::Task<> { co_return; });
-    api->setCredentials(&token);
-    chat = std::make_unique<tavro::ChatController>(*api, nullptr, false, prefs);
-
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport QtQuick.Controls\nimport Tavro\nThemedWindow {\n  visible: true\n  width: 1280\n  height: 800\n"
-                      "  property alias screen: screen\n  ChatScreen { id: screen; anchors.fill: parent }\n}\n",
-                      QUrl(QStringLiteral("qrc:/bench/ChatFrames.qml")));
-    window.reset(qobject_cast<QQuickWindow*>(component.create()));
-    if (!window) qFatal("%s", qPrintable(component.errorString()));
-    // As the program's engine has it: views in the list's cache are made
-    // a slice at a time between frames.
-    engine.setIncubationController(window->incubationController());
-    window->property("screen").value<QQuickItem*>()->setProperty("chat", QVariant::fromValue(chat.get()));
-  }
-  ~Bench() {
-    window.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    chat->dispose();
-    api->setCredentials(nullptr);
+    return svc;
   }
 
-  QQuickItem* messageList() const {
-    for (QQuickItem* item : window->findChildren<QQuickItem*>())
-      if (item->objectName().startsWith(QLatin1String("fil-")) && item->inherits("QQuickListView")) return item;
-    return nullptr;
-  }
+  Bench()
+      : screen(std::make_unique<tavro::bench::ChatScreenHarness>(
+            QString::fromStdString(serve(svc).baseUrlString()))),
+        locale(screen->locale),
+        chat(screen->chat.get()),
+        window(screen->window) {}
 
-  // Renders one frame and waits until it is on screen.
-  void frame() {
-    bool swapped = false;
-    const auto c = QObject::connect(window.get(), &QQuickWindow::frameSwapped, [&] { swapped = true; });
-    window->update();
-    while (!swapped) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QObject::disconnect(c);
-  }
+  QQuickItem* messageList() const { return screen->messageList(); }
 
-  // One 60 Hz frame period: `change`, the frame, then the events that come
-  // until the period ends. This thread's processor time over the period.
-  double period(const std::function<void()>& change = {}) {
+  /// Wall and processor time from `change` to its frame on screen.
+  struct Timed {
+    double wallMs = 0;
+    double cpuMs = 0;
+  };
+  Timed frameAfter(const std::function<void()>& change = {}) {
     QElapsedTimer wall;
     wall.start();
     const double cpu = threadCpuMs();
     if (change) change();
-    frame();
-    lastSwapMs = double(wall.nsecsElapsed()) / 1e6;
-    while (wall.nsecsElapsed() < 16'666'667) {
-      const qint64 left = (16'666'667 - wall.nsecsElapsed()) / 1'000'000;
-      QCoreApplication::processEvents(QEventLoop::AllEvents, int(std::max<qint64>(1, left)));
-    }
-    return threadCpuMs() - cpu;
+    tavro::bench::waitForFrame(window.get());
+    return {double(wall.nsecsElapsed()) / 1e6, threadCpuMs() - cpu};
   }
 
+  /// Runs the event loop until `done`, checking every 20 ms.
   void until(const std::function<bool()>& done) {
-    while (!done()) period();
+    while (!done()) tavro::bench::runFor(20);
   }
 
   void open(const QString& id, int rows) {
     (void)chat->opener()->openConversation(id);
     until([&] { return chat->messages()->rowCount() == rows; });
-    for (int i = 0; i < 30; ++i) period();
+    tavro::bench::runFor(500);
     list = messageList();
     if (!list) qFatal("no message list");
   }
 };
 
+// The idle screen over `ms`: frames drawn and the main thread's share.
+struct Idle {
+  size_t frames = 0;
+  double busy = 0;
+};
+Idle idleFor(tavro::bench::FrameLog& log, int ms) {
+  log.start();
+  tavro::bench::runFor(ms);
+  log.stop();
+  return {log.frames(), log.busyShare()};
+}
+
 int stream(Bench& b) {
-  for (int i = 0; i < 30; ++i) b.period();
-  std::vector<double> idle;
-  for (int i = 0; i < 300; ++i) idle.push_back(b.period());
+  tavro::bench::FrameLog log(b.window.get());
+  tavro::bench::runFor(500);
+  const Idle idleBefore = idleFor(log, 3000);
   const double loadBefore = loadAverage();
   b.chat->composer()->setText(QStringLiteral("Write the long plan"));
   (void)b.chat->replies()->send();
-  std::vector<double> streaming;
-  QElapsedTimer wall;
-  wall.start();
-  while (b.chat->replies()->replyInProgress()) streaming.push_back(b.period());
-  const double seconds = double(wall.elapsed()) / 1e3;
+  log.start();
+  b.until([&] { return !b.chat->replies()->replyInProgress(); });
+  log.stop();
+  const std::vector<double> intervals = log.intervals();
+  const std::vector<double> cpu = log.cpuPerFrame();
+  const double busy = log.busyShare();
+  const double seconds = log.wallMs() / 1e3;
   // The reveal goes on after the stream: its frames count too.
-  std::vector<double> after;
-  for (int i = 0; i < 120; ++i) after.push_back(b.period());
-  for (int i = 0; i < 300; ++i) idle.push_back(b.period());
+  log.start();
+  tavro::bench::runFor(2500);
+  log.stop();
+  const std::vector<double> after = log.intervals();
+  const double busyAfter = log.busyShare();
+  const Idle idleAfter = idleFor(log, 3000);
   const auto& messages = b.chat->openMessages();
   std::printf("stream: %zu frames over %.1f s, reply of %lld characters; load average %.1f → %.1f\n",
-              streaming.size(), seconds, qlonglong(messages.isEmpty() ? 0 : messages.last().contentView().size()),
-              loadBefore, loadAverage());
-  const size_t tenth = streaming.size() / 10;
-  printSpread("streaming, main-thread CPU/frame", streaming);
-  printSpread("  first tenth", {streaming.begin(), streaming.begin() + qsizetype(tenth)});
-  printSpread("  last tenth", {streaming.end() - qsizetype(tenth), streaming.end()});
-  printSpread("after the stream (2 s)", after);
-  printSpread("reference: idle screen", idle);
+              intervals.size() + 1, seconds,
+              qlonglong(messages.isEmpty() ? 0 : messages.last().contentView().size()), loadBefore, loadAverage());
+  std::printf("render loop: %s\n", tavro::bench::renderLoopName());
+  const size_t tenth = intervals.size() / 10;
+  printSpread("streaming, wall time between frames", intervals);
+  printSpread("  first tenth", {intervals.begin(), intervals.begin() + qsizetype(tenth)});
+  printSpread("  last tenth", {intervals.end() - qsizetype(tenth), intervals.end()});
+  printSpread("streaming, main-thread CPU per frame", cpu);
+  std::printf("streaming, main thread busy %.1f %% of the wall time\n", busy * 100);
+  printSpread("after the stream (2.5 s), between frames", after);
+  std::printf("after the stream, main thread busy %.1f %%\n", busyAfter * 100);
+  std::printf("reference: idle screen, 3 s before and after: %zu and %zu frames, main thread busy %.2f %% and %.2f %%\n",
+              idleBefore.frames, idleAfter.frames, idleBefore.busy * 100, idleAfter.busy * 100);
   return 0;
 }
 
@@ -254,23 +215,30 @@ int scroll(Bench& b) {
   // As a person's scroll does: the list stops following its end.
   list->setProperty("atEnd", false);
   list->setProperty("contentY", top());
-  for (int i = 0; i < 30; ++i) b.period();
+  tavro::bench::runFor(500);
   const double loadBefore = loadAverage();
-  std::vector<double> steps;
-  std::vector<double> idle;
+  std::vector<double> stepWall, stepCpu, idleWall, idleCpu;
   QElapsedTimer wall;
   wall.start();
   int count = 0;
-  // A step, then (every 8th) an idle frame: both sides under the same load.
+  // A step, then (every 8th) a frame with nothing changed: both under the same load.
   for (double y = top(); y < bottom(); y = list->property("contentY").toDouble()) {
-    steps.push_back(b.period([&] { list->setProperty("contentY", std::min(bottom(), y + 120)); }));
-    if (++count % 8 == 0) idle.push_back(b.period());
+    const Bench::Timed step = b.frameAfter([&] { list->setProperty("contentY", std::min(bottom(), y + 120)); });
+    stepWall.push_back(step.wallMs);
+    stepCpu.push_back(step.cpuMs);
+    if (++count % 8 == 0) {
+      const Bench::Timed idle = b.frameAfter();
+      idleWall.push_back(idle.wallMs);
+      idleCpu.push_back(idle.cpuMs);
+    }
     if (count > 100000) break;
   }
-  std::printf("scroll: 1,000 messages, %d steps of 120 px over %.1f s; load average %.1f → %.1f\n", count,
-              double(wall.elapsed()) / 1e3, loadBefore, loadAverage());
-  printSpread("scroll step, main-thread CPU", steps);
-  printSpread("reference: idle frame", idle);
+  std::printf("scroll: 1,000 messages, %d steps of 120 px over %.1f s; load average %.1f → %.1f; render loop %s\n",
+              count, double(wall.elapsed()) / 1e3, loadBefore, loadAverage(), tavro::bench::renderLoopName());
+  printSpread("scroll step to its frame, wall", stepWall);
+  printSpread("scroll step to its frame, main-thread CPU", stepCpu);
+  printSpread("reference: unchanged frame, wall", idleWall);
+  printSpread("reference: unchanged frame, main-thread CPU", idleCpu);
   return 0;
 }
 
@@ -280,32 +248,36 @@ int language(Bench& b) {
   const QStringList order{QStringLiteral("ar"), QStringLiteral("de"), QStringLiteral("fr"), QStringLiteral("en")};
   std::map<QString, std::vector<double>> cpu;
   std::map<QString, std::vector<double>> wall;
-  std::vector<double> idle;
+  std::vector<double> idleWall, idleCpu;
   for (int round = 0; round < 8; ++round) {
     for (const QString& code : order) {
-      cpu[code].push_back(b.period([&] { b.locale.select(code); }));
-      wall[code].push_back(b.lastSwapMs);
-      for (int i = 0; i < 20; ++i) b.period();
-      idle.push_back(b.period());
+      const Bench::Timed t = b.frameAfter([&] { b.locale.select(code); });
+      cpu[code].push_back(t.cpuMs);
+      wall[code].push_back(t.wallMs);
+      tavro::bench::runFor(300);
+      const Bench::Timed idle = b.frameAfter();
+      idleWall.push_back(idle.wallMs);
+      idleCpu.push_back(idle.cpuMs);
     }
   }
-  std::printf("language switch, 20 messages shown, 8 rounds; load average %.1f → %.1f\n", loadBefore, loadAverage());
+  std::printf("language switch, 20 messages shown, 8 rounds; load average %.1f → %.1f; render loop %s\n", loadBefore,
+              loadAverage(), tavro::bench::renderLoopName());
   for (const QString& code : order) {
-    printSpread(qPrintable(QStringLiteral("→%1 main-thread CPU to the frame").arg(code)), cpu[code]);
-    printSpread(qPrintable(QStringLiteral("→%1 wall time to the frame").arg(code)), wall[code]);
-    // In order: a slow first switch (fonts, caches) shows apart from a steady cost.
-    std::printf("  →%s by round, ms:", qPrintable(code));
-    for (const double ms : cpu[code]) std::printf(" %.1f", ms);
-    std::printf("\n");
+    std::printf("→%s first switch: wall %.1f ms, main-thread CPU %.1f ms\n", qPrintable(code), wall[code].front(),
+                cpu[code].front());
+    const std::vector<double> laterWall(wall[code].begin() + 1, wall[code].end());
+    const std::vector<double> laterCpu(cpu[code].begin() + 1, cpu[code].end());
+    printSpread(qPrintable(QStringLiteral("  →%1 later switches, wall").arg(code)), laterWall);
+    printSpread(qPrintable(QStringLiteral("  →%1 later switches, main-thread CPU").arg(code)), laterCpu);
   }
-  printSpread("reference: idle frame", idle);
+  printSpread("reference: unchanged frame, wall", idleWall);
+  printSpread("reference: unchanged frame, main-thread CPU", idleCpu);
   return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QSG_RENDER_LOOP", "basic");
   tavro::prepareApplication();
   QGuiApplication app(argc, argv);
   tavro::configureApplication(app);

@@ -1,64 +1,60 @@
-// Replies of hostile size on screen (run under Xvfb):
-//   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/bench_markdown_huge
-// Three cases, each in a process of its own so that its peak memory is its
-// own: a 5 MB reply streamed in (64 KB deltas, one a frame, through the
-// progressive reveal, the view following the end), the same reply opened
-// whole, and a table of 200,000 cells (20 columns, 10,000 rows) opened whole.
-// An opened reply is then scrolled through, a page a frame, and to its end.
-// Printed per case: the time to the first frame that shows rows, the longest
-// frame after it (and the 99th percentile), the same in this thread's
-// processor time (what the machine's other load stretches less; the
-// rasteriser's threads are not in it), the frames taken, and the peak
-// resident memory above what the process held before the text existed,
-// against the size of the text in UTF-8.
-// `--case stream|open|table` runs one case in this process.
+// Replies of hostile size in the real chat screen (run under Xvfb):
+//   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/bench_markdown_huge [--case stream|open|table]
+//       [--megabytes N] [--runs N]
+// Three cases, each run in a process of its own so that its peak memory is
+// its own; the fake service answers from another process, so the memory is
+// the program's alone:
+//   stream  a reply of 1 MB (--megabytes) streamed in 20-character deltas,
+//           one every millisecond, into the chat screen that follows it
+//   open    a conversation whose reply is 5 MB (--megabytes) opened in the
+//           chat screen
+//   table   a conversation whose reply is a table of 200,000 cells (20
+//           columns, 10,000 rows) opened likewise
+// An opened reply is then scrolled through, a page a frame for 200 pages,
+// and to its end. The program's own render loop draws; the bench waits
+// blocked on the window's signals (bench/frame_waits.h). Printed per case:
+// the time to the first frame that shows the reply's rows; the wall time
+// between frames until the reply is parsed and shown (and, streaming, until
+// the stream ends), the longest time the main thread held the event loop
+// (the lateness of a 5 ms timer: no frame can be made meanwhile), the main
+// thread's share of the wall time; each scroll step to its frame; and the
+// peak resident memory above what the process held before the reply came,
+// against the size of the text in UTF-8. With --runs N each case runs N
+// times, each printed with the load average.
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <time.h>
+#include <map>
 
 #include "bench_markdown_sample.h"
-#include "bench_stepped_ticker.h"
-#include "l10n/l10n.h"
+#include "chat/conversation_opener.h"
+#include "chat/composer_state.h"
+#include "chat/message_list_model.h"
+#include "chat/reply_session_controller.h"
+#include "chat_screen_harness.h"
+#include "child_service.h"
+#include "frame_waits.h"
 #include "main/tavro_main.h"
 #include "markdown/markdown_block_list.h"
 #include "markdown/markdown_document.h"
+#include "side_by_side.h"
 #include "theme/theme_controller.h"
 #include "util/motion_preference.h"
 
 namespace {
 
-using tavro::bench::SteppedTicker;
-
-SteppedTicker* gTicker = nullptr;
-
-const char* kScreen = R"(
-  import QtQuick
-  import Tavro
-  Window {
-    width: 760; height: 800; visible: true
-    color: Theme.background
-    property alias reply: reply
-    property alias flick: flick
-    Flickable {
-      id: flick
-      anchors.fill: parent
-      contentHeight: reply.height + 48
-      clip: true
-      StreamingMarkdown { id: reply; x: 40; y: 24; width: flick.width - 80; viewport: flick }
-    }
-  }
-)";
+using tavro::Json;
+using tavro::bench::printSpread;
+using tavro::bench::steadyMs;
+using tavro::bench::threadCpuMs;
 
 // Peak and current resident memory of this process, in bytes.
 qint64 statusBytes(const char* key) {
@@ -71,30 +67,16 @@ qint64 statusBytes(const char* key) {
   return 0;
 }
 
-double threadCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
 // Forgets the peak so far (Linux: writing 5 to clear_refs resets VmHWM).
 void resetPeak() {
   QFile file(QStringLiteral("/proc/self/clear_refs"));
   if (file.open(QIODevice::WriteOnly)) file.write("5");
 }
 
-void frame(QQuickWindow* window) {
-  bool swapped = false;
-  const auto c = QObject::connect(window, &QQuickWindow::frameSwapped, [&] { swapped = true; });
-  window->update();
-  while (!swapped) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  QObject::disconnect(c);
-}
-
-QString fiveMegabytes() {
+QString longText(double megabytes) {
   const QString unit = tavro::bench::longReply(2000);
   QString text;
-  while (text.size() < 5 * 1000 * 1000) text += unit;
+  while (double(text.size()) < megabytes * 1e6) text += unit;
   return text;
 }
 
@@ -109,130 +91,247 @@ QString bigTable() {
   return text;
 }
 
-int runCase(QQmlEngine& engine, const QString& name) {
-  QQmlComponent component(&engine);
-  component.setData(QByteArray(kScreen), QUrl(QStringLiteral("qrc:/bench/Huge.qml")));
-  auto* window = qobject_cast<QQuickWindow*>(component.create());
-  if (!window) qFatal("%s", qPrintable(component.errorString()));
-  QQuickItem* reply = window->property("reply").value<QQuickItem*>();
-  QQuickItem* flick = window->property("flick").value<QQuickItem*>();
-  QObject* reveal = reply->property("reveal").value<QObject*>();
-  auto* view = reply->property("view").value<QQuickItem*>();
-  auto* doc = view->property("document").value<tavro::MarkdownDocument*>();
-  auto* blocks = view->findChild<tavro::MarkdownBlockList*>(QStringLiteral("markdownBlocks"));
-  const bool streamed = name == QLatin1String("stream");
-  reply->setProperty("live", streamed);
-  reply->setProperty("fresh", streamed);
-  reply->setProperty("revealKey", QStringLiteral("bench-") + name);
-  for (int i = 0; i < 10; ++i) frame(window);
+QString caseText(const QString& name, double megabytes) {
+  return name == QLatin1String("table") ? bigTable() : longText(megabytes);
+}
 
+// The routes of a case's service (in a child process: bench/child_service.h).
+QString serve(const QString& name, double megabytes) {
+  return tavro::bench::serveInChild([&](tavro::fake::FakeService& svc) {
+    const QString text = caseText(name, megabytes);
+    if (name == QLatin1String("stream")) {
+      std::vector<tavro::fake::SseEvent> events{{"start", R"({"assistant_message_id":"m_reply"})", 0}};
+      for (qsizetype at = 0; at < text.size(); at += 20)
+        events.push_back({"delta", Json{{"text", text.mid(at, 20).toStdString()}}.dump(), 1});
+      events.push_back({"done", R"({"duration_ms":1000})", 0});
+      svc.on("POST", "/api/conversations/([^/]+)/messages", tavro::fake::Response::events(events));
+      return;
+    }
+    const Json messages = Json::array({{{"id", "m_q"}, {"role", "user"}, {"content", "Show it"}, {"status", "complete"}},
+                                       {{"id", "m_huge"},
+                                        {"role", "assistant"},
+                                        {"content", text.toStdString()},
+                                        {"status", "complete"}}});
+    svc.on("GET", "/api/conversations/c_huge",
+           tavro::fake::Response::json(
+               {{"conversation", {{"id", "c_huge"}, {"title", "Huge"}}}, {"messages", messages}}));
+  });
+}
+
+// The longest time the event loop was held: a 5 ms timer's lateness.
+class LoopHold : public QObject {
+ public:
+  LoopHold() {
+    timer_.setTimerType(Qt::PreciseTimer);
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+      const double now = steadyMs();
+      if (last_ > 0) longest_ = std::max(longest_, now - last_ - 5);
+      last_ = now;
+    });
+  }
+  void start() {
+    longest_ = 0;
+    last_ = 0;
+    timer_.start();
+  }
+  double stop() {
+    timer_.stop();
+    return longest_;
+  }
+
+ private:
+  QTimer timer_;
+  double last_ = 0;
+  double longest_ = 0;
+};
+
+struct Figures {
+  double firstRowsMs = -1;
+  double longestFrameMs = 0;
+  double p99FrameMs = 0;
+  double longestHoldMs = 0;
+  double busyShare = 0;
+  double busyLastTenth = 0;
+  double longestScrollMs = 0;
+  double peakTimesText = 0;
+  double settledPeakTimesText = 0;
+  double textMb = 0;
+  int rows = 0;
+};
+
+tavro::MarkdownBlockList* replyBlocks(const tavro::bench::ChatScreenHarness& screen) {
+  for (auto* blocks : screen.inScene<tavro::MarkdownBlockList>()) {
+    if (blocks->objectName() != QLatin1String("markdownBlocks")) continue;
+    for (QObject* p = blocks->parent(); p; p = p->parent()) {
+      if (p->objectName().startsWith(QLatin1String("answer-"))) return blocks;
+    }
+  }
+  return nullptr;
+}
+
+tavro::MarkdownDocument* documentOf(tavro::MarkdownBlockList* blocks) {
+  return blocks ? qobject_cast<tavro::MarkdownDocument*>(blocks->model()) : nullptr;
+}
+
+Figures runCase(const QString& name, const QString& base, double megabytes) {
+  tavro::bench::ChatScreenHarness screen(base, 1280, 800);
+  QQuickWindow* window = screen.window.get();
+  tavro::bench::FrameLog log(window);
+  LoopHold hold;
+  for (int i = 0; i < 5; ++i) tavro::bench::waitForFrame(window);
+  tavro::bench::runFor(300);
+  const qsizetype textBytes = caseText(name, megabytes).toUtf8().size();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   const qint64 before = statusBytes("VmRSS:");
   resetPeak();
-  const QString text = name == QLatin1String("table") ? bigTable() : fiveMegabytes();
-  const qint64 textBytes = text.toUtf8().size();
 
-  QElapsedTimer clock;
-  std::vector<double> frames;
-  std::vector<double> cpu;
-  qint64 elapsedUs = 0;
-  bool follow = streamed;
-  auto step = [&](const std::function<void()>& change) {
-    const double cpuStart = threadCpuMs();
-    clock.start();
-    change();
-    const double changed = double(clock.nsecsElapsed()) / 1e6;
-    elapsedUs += 16667;
-    if (gTicker) gTicker->at(elapsedUs);
-    if (follow) {
-      flick->setProperty("contentY", std::max(0.0, flick->property("contentHeight").toDouble() - flick->height()));
-    }
-    frame(window);
-    // As the event loop would: the rows dropped this frame go now.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    frames.push_back(double(clock.nsecsElapsed()) / 1e6);
-    cpu.push_back(threadCpuMs() - cpuStart);
-    if (qEnvironmentVariableIsSet("BENCH_TRACE") && frames.back() > 40)
-      std::printf("  frame %zu: %.1f ms (%.1f in the change), %d built, rss %.1f MB\n", frames.size(), frames.back(),
-                  changed, blocks->builtCount(),
-                  double(statusBytes("VmRSS:") - before) / 1e6);
-  };
-
-  QElapsedTimer total;
-  total.start();
-  double firstFrame = -1;
+  Figures f;
+  f.textMb = double(textBytes) / 1e6;
+  const double start = steadyMs();
+  bool sawRows = false;
+  const auto c = QObject::connect(
+      window, &QQuickWindow::frameSwapped, window,
+      [&] {
+        if (sawRows) return;
+        tavro::MarkdownBlockList* blocks = replyBlocks(screen);
+        if (blocks && blocks->builtCount() > 0) {
+          sawRows = true;
+          f.firstRowsMs = steadyMs() - start;
+        }
+      },
+      Qt::QueuedConnection);
+  const bool streamed = name == QLatin1String("stream");
   if (streamed) {
-    for (qsizetype n = 65536; n < text.size() + 65536; n += 65536) {
-      const QString received = text.left(n);
-      step([&] { reply->setProperty("text", received); });
-      if (firstFrame < 0 && blocks->builtCount() > 0) firstFrame = double(total.nsecsElapsed()) / 1e6;
-    }
-    reply->setProperty("live", false);
+    screen.chat->composer()->setText(QStringLiteral("Write it all"));
+    (void)screen.chat->replies()->send();
   } else {
-    step([&] { reply->setProperty("text", text); });
-    firstFrame = double(total.nsecsElapsed()) / 1e6;
+    (void)screen.chat->opener()->openConversation(QStringLiteral("c_huge"));
   }
-  while (reveal->property("ticking").toBool() || doc->parsing()) step([] {});
-  const size_t settled = frames.size();
-  const qint64 settledPeak = statusBytes("VmHWM:") - before;
-  // Through the reply a page a frame (the first 200 pages), then to its end.
-  follow = false;
-  for (int page = 0; page < 200; ++page) {
-    step([&] { flick->setProperty("contentY", page * flick->height()); });
+  while (!sawRows) tavro::bench::runFor(5);
+  QObject::disconnect(c);
+  // From the first frame with rows until the reply is in and shown whole.
+  log.start();
+  hold.start();
+  std::vector<double> tenthCpu;
+  const auto settled = [&] {
+    tavro::MarkdownBlockList* blocks = replyBlocks(screen);
+    tavro::MarkdownDocument* doc = documentOf(blocks);
+    const QObject* answer = blocks ? blocks->parent() : nullptr;
+    while (answer && !answer->objectName().startsWith(QLatin1String("answer-"))) answer = answer->parent();
+    const QObject* reveal = answer ? answer->property("reveal").value<QObject*>() : nullptr;
+    return !screen.chat->replies()->replyInProgress() && doc && !doc->parsing() &&
+           !(reveal && reveal->property("ticking").toBool());
+  };
+  double cpuMark = threadCpuMs();
+  double wallMark = steadyMs();
+  while (!settled()) {
+    tavro::bench::runFor(20);
+    // The share of the last stretch, where a streamed reply is longest.
+    if (steadyMs() - wallMark > 1000) {
+      tenthCpu.push_back((threadCpuMs() - cpuMark) / (steadyMs() - wallMark));
+      cpuMark = threadCpuMs();
+      wallMark = steadyMs();
+    }
   }
-  step([&] {
-    flick->setProperty("contentY", std::max(0.0, flick->property("contentHeight").toDouble() - flick->height()));
-  });
-  const qint64 peak = statusBytes("VmHWM:") - before;
+  f.longestHoldMs = hold.stop();
+  log.stop();
+  f.busyShare = log.busyShare();
+  if (!tenthCpu.empty()) {
+    const size_t tail = std::max<size_t>(1, tenthCpu.size() / 10);
+    double sum = 0;
+    for (size_t i = tenthCpu.size() - tail; i < tenthCpu.size(); ++i) sum += tenthCpu[i];
+    f.busyLastTenth = sum / double(tail);
+  }
+  std::vector<double> frames = log.intervals();
+  if (!frames.empty()) {
+    std::sort(frames.begin(), frames.end());
+    f.longestFrameMs = frames.back();
+    f.p99FrameMs = frames[frames.size() * 99 / 100];
+  }
+  f.settledPeakTimesText = double(statusBytes("VmHWM:") - before) / double(textBytes);
 
-  std::vector<double> after(frames.begin() + 1, frames.end());
-  std::vector<double> sorted = after;
-  std::sort(sorted.begin(), sorted.end());
-  const auto longest = std::max_element(after.begin(), after.end());
-  std::printf("%s: %.2f MB of text, %d rows, %d built now\n", qPrintable(name), double(textBytes) / 1e6,
-              blocks->count(), blocks->builtCount());
-  std::printf("  first frame with rows   %8.1f ms\n", firstFrame);
-  std::printf("  longest frame after it  %8.1f ms (frame %d of %zu; %zu until parsed and revealed)\n", *longest,
-              int(longest - after.begin()) + 1, frames.size(), settled);
-  std::printf("  99th, 50th percentile   %8.1f %.1f ms\n", sorted[sorted.size() * 99 / 100], sorted[sorted.size() / 2]);
-  std::vector<double> cpuAfter(cpu.begin() + 1, cpu.end());
-  std::sort(cpuAfter.begin(), cpuAfter.end());
-  std::printf("  this thread's processor time: first frame %.1f ms, longest after it %.1f ms, 99th %.1f ms\n",
-              cpu.front(), cpuAfter.back(), cpuAfter[cpuAfter.size() * 99 / 100]);
-  std::printf("  peak memory above start %8.1f MB = %.1f x the text (%.1f MB until parsed and revealed)\n",
-              double(peak) / 1e6, double(peak) / double(textBytes), double(settledPeak) / 1e6);
-  return 0;
+  // Through the reply a page a frame (the first 200 pages), then to its end.
+  QQuickItem* list = screen.messageList();
+  std::vector<double> steps;
+  if (list) {
+    list->setProperty("atEnd", false);
+    const double top = list->property("originY").toDouble();
+    for (int page = 0; page < 200; ++page) {
+      const double wall = steadyMs();
+      list->setProperty("contentY", top + page * list->height());
+      tavro::bench::waitForFrame(window);
+      steps.push_back(steadyMs() - wall);
+    }
+    const double wall = steadyMs();
+    list->setProperty("contentY", list->property("originY").toDouble() + list->property("contentHeight").toDouble() -
+                                      list->height());
+    tavro::bench::waitForFrame(window);
+    steps.push_back(steadyMs() - wall);
+    tavro::bench::runFor(300);
+  }
+  f.longestScrollMs = steps.empty() ? 0 : *std::max_element(steps.begin(), steps.end());
+  f.peakTimesText = double(statusBytes("VmHWM:") - before) / double(textBytes);
+  if (tavro::MarkdownBlockList* blocks = replyBlocks(screen)) f.rows = blocks->count();
+  return f;
+}
+
+void print(const QString& name, const Figures& f) {
+  std::printf("%s: %.2f MB of text, %d rows\n", qPrintable(name), f.textMb, f.rows);
+  std::printf("  first frame with rows        %8.1f ms\n", f.firstRowsMs);
+  std::printf("  then until shown whole: between frames longest %.1f ms, 99th %.1f ms; event loop held %.1f ms "
+              "at most; main thread busy %.1f %% (last tenth %.1f %%)\n",
+              f.longestFrameMs, f.p99FrameMs, f.longestHoldMs, f.busyShare * 100, f.busyLastTenth * 100);
+  std::printf("  scroll step to its frame     %8.1f ms at most\n", f.longestScrollMs);
+  std::printf("  peak memory above start      %8.1f x the text (%.1f x until shown whole)\n", f.peakTimesText,
+              f.settledPeakTimesText);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QSG_RENDER_LOOP", "basic");
-  tavro::prepareApplication();
-  QGuiApplication app(argc, argv);
-  tavro::configureApplication(app);
   QCommandLineParser parser;
   const QCommandLineOption caseOption(QStringLiteral("case"), QStringLiteral("stream, open or table"),
                                       QStringLiteral("name"));
-  parser.addOption(caseOption);
-  parser.process(app);
-  if (!parser.isSet(caseOption)) {
-    for (const char* name : {"stream", "open", "table"}) {
-      std::fflush(stdout);
-      QProcess::execute(QCoreApplication::applicationFilePath(), {QStringLiteral("--case"), QLatin1String(name)});
+  const QCommandLineOption sizeOption(QStringLiteral("megabytes"), QStringLiteral("size of the reply"),
+                                      QStringLiteral("n"));
+  const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("runs per case"), QStringLiteral("n"));
+  const QCommandLineOption childOption(QStringLiteral("child"));
+  parser.addOptions({caseOption, sizeOption, runsOption, childOption});
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  parser.parse(arguments);
+  const QString name = parser.value(caseOption);
+
+  if (!parser.isSet(childOption)) {
+    // The parent: each case and run in a child process of its own.
+    const int runs = parser.isSet(runsOption) ? parser.value(runsOption).toInt() : 1;
+    const QStringList cases = name.isEmpty() ? QStringList{"stream", "open", "table"} : QStringList{name};
+    QCoreApplication app(argc, argv);
+    std::printf("load average at start %.1f\n", tavro::bench::loadAverage());
+    for (const QString& each : cases) {
+      for (int run = 0; run < runs; ++run) {
+        std::fflush(stdout);
+        QStringList childArguments{QStringLiteral("--child"), QStringLiteral("--case"), each};
+        if (parser.isSet(sizeOption)) childArguments << QStringLiteral("--megabytes") << parser.value(sizeOption);
+        QProcess::execute(QCoreApplication::applicationFilePath(), childArguments);
+      }
     }
+    std::printf("load average at end %.1f\n", tavro::bench::loadAverage());
     return 0;
   }
-  tavro::ThemeController* theme = tavro::ThemeController::instance();
-  theme->setAnimationDuration(0);
-  tavro::L10n l10n(QStringLiteral("en"));
-  // An opened reply shows whole at once, as one made with its text does.
-  tavro::MotionPreference::instance()->setOverride(parser.value(caseOption) != QLatin1String("stream"));
-  tavro::frameTickerFactory = [] {
-    auto ticker = std::make_unique<SteppedTicker>();
-    gTicker = ticker.get();
-    return ticker;
-  };
-  QQmlEngine engine;
-  engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-  return runCase(engine, parser.value(caseOption));
+
+  const double megabytes =
+      parser.isSet(sizeOption) ? parser.value(sizeOption).toDouble() : name == QLatin1String("stream") ? 1 : 5;
+  const QString base = serve(name, megabytes);
+  tavro::prepareApplication();
+  QGuiApplication app(argc, argv);
+  tavro::configureApplication(app);
+  tavro::ThemeController::instance()->setAnimationDuration(0);
+  tavro::MotionPreference::instance()->setOverride(false);
+  const Figures f = runCase(name, base, megabytes);
+  print(name, f);
+  std::printf("  load average %.1f\n", tavro::bench::loadAverage());
+  std::fflush(stdout);
+  return 0;
 }

@@ -6,11 +6,16 @@
 // so far, so only the smaller sizes are run).
 #include <QDateTime>
 #include <cstdio>
+#include <cstdlib>
 #include <algorithm>
 #include <malloc.h>
 #include <vector>
 
 #include "chat/message_list_model.h"
+#include "chat/message_row.h"
+#include "markdown/markdown_document.h"
+#include "markdown/streaming_reveal.h"
+#include "messages/message_view_controller.h"
 #include "models/chat_message.h"
 #include "side_by_side.h"
 
@@ -21,6 +26,9 @@ using tavro::ToolActivity;
 using tavro::ToolStatus;
 
 const QString kDelta = QStringLiteral("une phrase de réponse, ");
+// Where the screen's reads are timed, every tenth delta ends a paragraph, as
+// replies do (the Markdown view parses from the start of the last block).
+const QString kParagraphEnd = QStringLiteral("fin du paragraphe.\n\n");
 
 ToolActivity toolEvent(int i) {
   const bool done = i % 40 >= 20;
@@ -87,12 +95,15 @@ ChatMessage foldByCopies(int events, const QDateTime& now) {
 }
 
 // The text deltas alone, each folded and put in the conversation's list
-// model; against the same fold alone. `screen` reads what the chat screen's
-// views read at each change of a streaming reply (the row's message and its
-// text as a view, which the Markdown view follows); `content` reads the
-// `content` role whole after every delta (each version read is handed out,
-// so the next delta starts a new buffer: one copy per version read; run at
-// the smallest size only).
+// model; against the same fold alone. `screen` reads what the chat screen
+// reads at each change of a streaming reply: the row's message view
+// (`MessageViewController`: the reply's parts and its prose, through
+// `answerOf`) and the Markdown view that follows the prose (its reveal,
+// with motion reduced so that each change reaches the document, and the
+// document's parse of what changed); `content` reads the `content` role
+// whole after every delta (each version read is handed out, so the next
+// delta starts a new buffer: one copy per version read; run at the
+// smallest size only).
 enum class FoldRead { alone, screen, content };
 
 double foldAndRead(int events, FoldRead read) {
@@ -100,14 +111,25 @@ double foldAndRead(int events, FoldRead read) {
   ChatMessage m = start().copyWith({.status = QStringLiteral("streaming")});
   model.reset({m});
   const QModelIndex row = model.index(0);
+  tavro::MessageViewController view;
+  tavro::MarkdownDocument document;
+  tavro::StreamingReveal reveal;
+  if (read == FoldRead::screen) {
+    reveal.setReducedMotion(true);
+    reveal.setDocument(&document);
+    reveal.componentComplete();
+    QObject::connect(&view, &tavro::MessageViewController::messageChanged, &reveal,
+                     [&] { reveal.setSource(view.proseText()); });
+    view.setRow(model.rowAt(row.row()));
+  }
   qsizetype seen = 0;
   const double cpu = bench::timeOnce([&]() -> std::optional<double> {
     for (int i = 0; i < events; ++i) {
-      m = m.withContentDelta(kDelta);
+      m = m.withContentDelta(i % 10 == 9 ? kParagraphEnd : kDelta);
       if (read == FoldRead::alone) continue;
       model.replace(m);
       if (read == FoldRead::screen)
-        seen += model.rowAt(row.row())->message().contentView().size();
+        seen += reveal.shownLength();
       else
         seen += model.data(row, tavro::MessageListModel::ContentRole).toString().size();
     }
@@ -117,7 +139,7 @@ double foldAndRead(int events, FoldRead read) {
   return cpu * 1e6 / events;
 }
 
-void contentReads(const std::vector<int>& sizes) {
+void contentReads(const std::vector<int>& sizes, int largestRounds) {
   std::printf("%10s  %28s  %28s  %28s\n", "events", "fold alone, us", "+ row, screen's reads, us",
               "+ row, content role, us");
   std::printf("%10s  %28s  %28s  %28s\n", "", "(min / median / max)", "(min / median / max)",
@@ -125,7 +147,7 @@ void contentReads(const std::vector<int>& sizes) {
   const FoldRead sides[] = {FoldRead::alone, FoldRead::screen, FoldRead::content};
   for (const int events : sizes) {
     std::vector<double> times[3];
-    const int rounds = events >= 100000 ? 7 : 15;
+    const int rounds = events >= 100000 ? largestRounds : 15;
     for (int r = 0; r < rounds; ++r) {
       // The order of the sides turns at every round.
       for (int k = 0; k < 3; ++k) {
@@ -184,7 +206,9 @@ double copiesPerEvent(int events, const QDateTime& now) {
 
 }  // namespace
 
-int main() {
+// The first argument: rounds at the largest size of the screen's reads (7).
+int main(int argc, char** argv) {
+  const int largestRounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
   const QDateTime now = QDateTime::currentDateTimeUtc();
   // Both ways give the same message.
   if (!(fold(2000, now) == foldByCopies(2000, now))) {
@@ -193,7 +217,7 @@ int main() {
   }
   const std::vector<int> sizes = {1000, 20000, 100000};
   // The screen's read of the text, with the default allocator.
-  contentReads(sizes);
+  contentReads(sizes, largestRounds);
   // First with the allocator as it comes: it hands large blocks back to the
   // system when they are freed, so every large text is written into fresh
   // pages, which the kernel makes on first touch (slow on a virtual machine).

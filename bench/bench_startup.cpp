@@ -3,12 +3,18 @@
 // the browser engine set up before the application object as a third side.
 // Each program is started the same way: its first frame is the first line
 // of Qt's own render-loop timing log on its error output (no code of ours
-// in either program), timed from the spawn; after an idle time its resident
+// in either program), timed from the spawn. The application's first frame
+// is its splash; the time a person waits for is until its first real page
+// (signed out here, or the chat when signed in) is on screen, which it logs
+// under "tavro.startup" when that page's first frame is swapped: that time
+// is printed beside the splash's, and its ratio to the empty window's first
+// frame. After an idle time each program's resident
 // memory and its shared libraries are read from /proc, and it is ended. The
 // sides alternate, the first changing every round; medians with the lowest
 // and highest run. Run under a display: `xvfb-run -a build/bench/bench_startup [rounds]
 // [idle seconds] [other builds of the application...]`.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -35,6 +41,7 @@ namespace {
 
 struct Run {
   double firstFrame = 0;  // seconds from the spawn
+  double firstPage = 0;   // the application's first real page, else its first frame
   double rssMb = 0;
   int libraries = 0;
   bool engineMapped = false;
@@ -45,6 +52,7 @@ struct Program {
   std::string path;
   std::vector<std::string> arguments;
   std::vector<Run> runs;
+  bool logsPage = false;
 };
 
 double idleSeconds = 3;
@@ -61,7 +69,7 @@ std::vector<std::string> environmentFor(const QString& home) {
     env.push_back(entry);
   }
   // Qt's timing of each frame, on the error output: the first line is the first frame.
-  env.push_back("QT_LOGGING_RULES=qt.scenegraph.time.renderloop.debug=true");
+  env.push_back("QT_LOGGING_RULES=qt.scenegraph.time.renderloop.debug=true;tavro.startup.debug=true");
   const std::string h = QFile::encodeName(home).toStdString();
   env.push_back("HOME=" + h);
   env.push_back("XDG_CONFIG_HOME=" + h + "/config");
@@ -101,21 +109,32 @@ std::optional<Run> runOnce(const Program& program) {
   Run run;
   std::string pending;
   bool framed = false;
+  // Only the application logs its page; the others' first frame is theirs.
+  bool paged = !program.logsPage;
   char buffer[4096];
-  while (!framed) {
+  while (!framed || !paged) {
+    // A program that never logs what is waited for is given up after 60 s.
+    pollfd waiting{pipeEnds[0], POLLIN, 0};
+    if (poll(&waiting, 1, 60000) <= 0) break;
     const ssize_t n = read(pipeEnds[0], buffer, sizeof buffer);
     if (n <= 0) break;
     pending.append(buffer, size_t(n));
     for (size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
       const std::string line = pending.substr(0, end);
       pending.erase(0, end + 1);
-      if (line.find("rendered") != std::string::npos) {
-        run.firstFrame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      const double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      if (!framed && line.find("rendered") != std::string::npos) {
+        run.firstFrame = now;
         framed = true;
-        break;
+      }
+      if (!paged && line.find("first page drawn") != std::string::npos) {
+        run.firstPage = now;
+        paged = true;
       }
     }
   }
+  if (!program.logsPage) run.firstPage = run.firstFrame;
+  framed = framed && paged;
   // Keep draining the log while the program idles, so that it never blocks on it.
   std::thread drain([fd = pipeEnds[0]] {
     char sink[4096];
@@ -154,16 +173,21 @@ std::optional<Run> runOnce(const Program& program) {
 
 std::string sideFigures(const Program& p) {
   std::vector<double> frames;
+  std::vector<double> pages;
   std::vector<double> rss;
   for (const Run& r : p.runs) {
     frames.push_back(r.firstFrame);
+    pages.push_back(r.firstPage);
     rss.push_back(r.rssMb);
   }
   const auto [fLow, fHigh] = bench::range(frames);
+  const auto [pLow, pHigh] = bench::range(pages);
   const auto [rLow, rHigh] = bench::range(rss);
-  char text[200];
-  std::snprintf(text, sizeof text, "%6.2f s (%.2f-%.2f)  %6.1f MB (%.1f-%.1f)  %3d libraries  engine %s",
-                bench::median(frames), fLow, fHigh, bench::median(rss), rLow, rHigh, p.runs.back().libraries,
+  char page[64] = "";
+  if (p.logsPage) std::snprintf(page, sizeof page, "  page %5.2f s (%.2f-%.2f)", bench::median(pages), pLow, pHigh);
+  char text[300];
+  std::snprintf(text, sizeof text, "first frame %5.2f s (%.2f-%.2f)%s  %6.1f MB (%.1f-%.1f)  %3d libraries  engine %s",
+                bench::median(frames), fLow, fHigh, page, bench::median(rss), rLow, rHigh, p.runs.back().libraries,
                 p.runs.back().engineMapped ? "mapped" : "not mapped");
   return text;
 }
@@ -181,7 +205,7 @@ int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 7;
   if (argc > 2) idleSeconds = std::atof(argv[2]);
   std::vector<Program> programs = {
-      {"application", QFile::encodeName(dir + QStringLiteral("/../src/host/tavro")).toStdString(), {}, {}},
+      {"application", QFile::encodeName(dir + QStringLiteral("/../src/host/tavro")).toStdString(), {}, {}, true},
       {"empty window", QFile::encodeName(dir + QStringLiteral("/startup_empty_window")).toStdString(), {"--stay"}, {}},
       {"empty window + engine",
        QFile::encodeName(dir + QStringLiteral("/startup_empty_window_engine")).toStdString(),
@@ -189,7 +213,7 @@ int main(int argc, char** argv) {
        {}},
   };
   // Further arguments: other builds of the application as further sides (before and after a change).
-  for (int i = 3; i < argc; ++i) programs.push_back({argc > 4 ? argv[i] : "other application", argv[i], {}, {}});
+  for (int i = 3; i < argc; ++i) programs.push_back({argc > 4 ? argv[i] : "other application", argv[i], {}, {}, true});
   std::printf("load average at start: %.1f\n", loadAverage());
   for (Program& p : programs) {
     if (!runOnce(p)) {  // warm-up: the libraries in the page cache
@@ -206,12 +230,22 @@ int main(int argc, char** argv) {
   std::printf("load average at end: %.1f; %d rounds, idle %.1f s before memory is read\n", loadAverage(), rounds,
               idleSeconds);
   for (const Program& p : programs) std::printf("%-22s %s\n", p.label, sideFigures(p).c_str());
-  const auto med = [](const Program& p, bool frame) {
+  enum class Figure { frame, page, memory };
+  const auto med = [](const Program& p, Figure figure) {
     std::vector<double> v;
-    for (const Run& r : p.runs) v.push_back(frame ? r.firstFrame : r.rssMb);
+    for (const Run& r : p.runs)
+      v.push_back(figure == Figure::frame ? r.firstFrame : figure == Figure::page ? r.firstPage : r.rssMb);
     return bench::median(v);
   };
-  std::printf("application / empty window: first frame %.2fx, idle memory %.2fx\n",
-              med(programs[0], true) / med(programs[1], true), med(programs[0], false) / med(programs[1], false));
+  std::printf("application / empty window: first frame (splash) %.2fx, first page %.2fx, idle memory %.2fx\n",
+              med(programs[0], Figure::frame) / med(programs[1], Figure::frame),
+              med(programs[0], Figure::page) / med(programs[1], Figure::frame),
+              med(programs[0], Figure::memory) / med(programs[1], Figure::memory));
+  for (size_t i = 3; i < programs.size(); ++i) {
+    std::printf("%s / empty window: first frame %.2fx, first page %.2fx, idle memory %.2fx\n", programs[i].label,
+                med(programs[i], Figure::frame) / med(programs[1], Figure::frame),
+                med(programs[i], Figure::page) / med(programs[1], Figure::frame),
+                med(programs[i], Figure::memory) / med(programs[1], Figure::memory));
+  }
   return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Two sides of a comparison timed in one run: the runs alternate (A, B, A,
-// B, ...) so that a busy machine slows both alike, and each side reports its
+// Two sides of a comparison timed in one run: the runs alternate in both
+// orders (A B, B A, A B, ...) so that a busy machine slows both alike and
+// neither always follows the other, and each side reports its
 // median. A side returns the seconds it wants counted (a child process
 // reports its own time less its start-up), or nothing to be timed here.
 
@@ -36,15 +37,22 @@ struct Medians {
   double ratio() const { return b > 0 ? a / b : 0; }
 };
 
-/// Medians of `runs` alternating runs of each side, after one warm-up each.
+/// Medians of `runs` alternating runs of each side, after one warm-up each;
+/// the side that goes first changes every round, so that neither always
+/// runs on the caches and heap the other left.
 inline Medians alternate(const Side& a, const Side& b, int runs) {
   timeOnce(a);
   timeOnce(b);
   std::vector<double> ta;
   std::vector<double> tb;
   for (int i = 0; i < runs; ++i) {
-    ta.push_back(timeOnce(a));
-    tb.push_back(timeOnce(b));
+    if (i % 2 == 0) {
+      ta.push_back(timeOnce(a));
+      tb.push_back(timeOnce(b));
+    } else {
+      tb.push_back(timeOnce(b));
+      ta.push_back(timeOnce(a));
+    }
   }
   return {median(ta), median(tb)};
 }

@@ -244,6 +244,28 @@ class TestAuthScreen : public test::ScreenTest {
     QCOMPARE(s.session->user()->email(), QString("ana@google.example"));
   }
 
+  // The screen opens ready for the address; a provider sign-in waiting in the
+  // browser says where to finish it and can be given up.
+  void opensOnTheAddressAndAPendingProviderCancels() {
+    Screen s;
+    test::TestBrowser browser;
+    browser.idle = true;
+    QTRY_VERIFY(s.item("champ-courriel-connexion")->hasActiveFocus());
+    QTRY_VERIFY(s.shown("fournisseur-google"));
+    QVERIFY(!s.shown("fournisseur-annuler"));
+    QVERIFY(s.click("fournisseur-google"));
+    QTRY_COMPARE(browser.opened(), 1);
+    QTRY_VERIFY(s.shown("fournisseur-annuler"));
+    QCOMPARE(s.text("fournisseur-navigateur"), l10n().authProviderFinishInBrowser());
+    QVERIFY(!s.item("fournisseur-github")->isEnabled());
+    QVERIFY(s.click("fournisseur-annuler"));
+    QTRY_VERIFY(!s.auth()->busy());
+    QVERIFY(!s.shown("fournisseur-annuler"));
+    QVERIFY(!s.shown("erreur-connexion"));
+    QVERIFY(s.item("fournisseur-github")->isEnabled());
+    QCOMPARE(s.session->status(), SessionStatus::signedOut);
+  }
+
   void guestStart() {
     Screen s;
     {

@@ -106,25 +106,37 @@ class TestAutomationEditor : public QObject {
     QCOMPARE(f.editor.weekdays(), (QList<int>{1, 5}));
   }
 
+  // Refused before anything is sent: an empty prompt above the save button,
+  // a week without a day under the days (and nothing above the button).
   void refusesBeforeSending_data() {
     QTest::addColumn<QString>("prompt");
     QTest::addColumn<bool>("weekly");
     QTest::addColumn<QString>("error");
-    QTest::newRow("prompt of spaces") << "   " << true << "Describe what should be done.";
-    QTest::newRow("weekly without a day") << "Résume" << true << "Choose at least one day.";
+    QTest::addColumn<QString>("weekdaysError");
+    QTest::newRow("prompt of spaces") << "   " << true << "Describe what should be done." << "";
+    QTest::newRow("weekly without a day") << "Résume" << true << "" << "Choose at least one day.";
   }
 
   void refusesBeforeSending() {
     QFETCH(QString, prompt);
     QFETCH(bool, weekly);
     QFETCH(QString, error);
+    QFETCH(QString, weekdaysError);
     EditorFixture f;
     f.editor.setup(f.chat.get(), std::nullopt, std::nullopt);
     if (weekly) f.editor.setFrequency(QStringLiteral("weekly"));
     f.editor.save(prompt, QString());
     QCOMPARE(f.editor.error(), error);
+    QCOMPARE(f.editor.weekdaysError(), weekdaysError);
     QVERIFY(!f.editor.saving());
     QCOMPARE(f.sent().size(), size_t(0));
+    if (weekdaysError.isEmpty()) return;
+    // Choosing a day takes the hint away; the save then goes out.
+    f.editor.toggleWeekday(2);
+    QCOMPARE(f.editor.weekdaysError(), QString());
+    QSignalSpy saved(&f.editor, &AutomationEditorController::saved);
+    f.editor.save(prompt, QString());
+    QTRY_COMPARE(saved.size(), 1);
   }
 
   void refusalShowsItsFieldError() {

@@ -6,6 +6,7 @@
 
 #include "automations/automation_card_list_model.h"
 #include "automations/automation_texts.h"
+#include "automations/clock_wheels.h"
 #include "chat/message_row.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
@@ -51,6 +52,60 @@ class TestAutomationTexts : public QObject {
     const QString text =
         automationScheduleSummary(l10n(), AutomationSchedule::fromJson(Json::parse(schedule.toStdString())));
     QCOMPARE(QString(text).replace(QChar(0x202F), u' '), summary);
+  }
+
+  // The time picker's wheels count as the language writes a time: 12 hours
+  // and a day period in English and Arabic (the period left of the hours in
+  // a right-to-left line), 24 elsewhere, with the language's own hour digits.
+  void clockWheelsFollowTheLanguage_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("twelveHour");
+    QTest::addColumn<QString>("nineOClock");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QStringList>("periods");
+    QTest::addColumn<bool>("periodOnLeft");
+    QTest::newRow("en") << "en" << true << "9" << "12" << QStringList{"AM", "PM"} << false;
+    QTest::newRow("ar") << "ar" << true << "9" << "12" << QStringList{QString::fromUtf8("ص"), QString::fromUtf8("م")} << true;
+    QTest::newRow("de") << "de" << false << "09" << "00" << QStringList{} << false;
+    QTest::newRow("fr") << "fr" << false << "09" << "00" << QStringList{} << false;
+    QTest::newRow("es") << "es" << false << "9" << "0" << QStringList{} << false;
+    QTest::newRow("pt") << "pt" << false << "09" << "00" << QStringList{} << false;
+  }
+  void clockWheelsFollowTheLanguage() {
+    QFETCH(QString, language);
+    QFETCH(bool, twelveHour);
+    QFETCH(QString, nineOClock);
+    QFETCH(QString, first);
+    QFETCH(QStringList, periods);
+    QFETCH(bool, periodOnLeft);
+    ClockWheels wheels;
+    wheels.setLocaleName(language);
+    QCOMPARE(wheels.twelveHour(), twelveHour);
+    QCOMPARE(wheels.hourLabels().size(), twelveHour ? 12 : 24);
+    QCOMPARE(wheels.hourLabels().first(), first);
+    QCOMPARE(wheels.hourLabels().at(wheels.hourIndex(9)), nineOClock);
+    QCOMPARE(wheels.periodLabels(), periods);
+    QCOMPARE(wheels.periodOnLeft(), periodOnLeft);
+    QCOMPARE(wheels.minuteLabels().at(5), QStringLiteral("05"));
+    // Every hour of the day stands somewhere on the wheels and reads back the same.
+    for (int hour = 0; hour < 24; ++hour)
+      QCOMPARE(wheels.hourAt(wheels.hourIndex(hour), wheels.periodIndex(hour)), hour);
+    if (twelveHour) {
+      QCOMPARE(wheels.hourLabels().at(wheels.hourIndex(0)), QStringLiteral("12"));  // midnight
+      QCOMPARE(wheels.hourAt(wheels.hourIndex(12), 1), 12);                         // noon
+      QCOMPARE(wheels.hourAt(0, 0), 0);
+    }
+  }
+
+  void clockWheelsFollowALanguageSwitch() {
+    ClockWheels wheels;
+    QVERIFY(wheels.twelveHour());
+    QSignalSpy changed(&wheels, &ClockWheels::formChanged);
+    l10n_->setLanguage(QStringLiteral("de"));
+    const auto restore = qScopeGuard([this] { l10n_->setLanguage(QStringLiteral("en")); });
+    QCOMPARE(changed.size(), 1);
+    QVERIFY(!wheels.twelveHour());
+    QCOMPARE(wheels.hourLabels().size(), 24);
   }
 
   void weekdaysInTheLanguage() {

@@ -1,11 +1,14 @@
 // The tasks screen's state: loading, the 5 s poll on a fake clock, the
 // tiles' words, actions and their outcomes, against the fake service; and
 // the editor's date and time pickers offscreen.
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
+#include <QtQuickTest/quicktest.h>
 #include <atomic>
 
 #include "automations/automation_editor_controller.h"
@@ -21,6 +24,7 @@
 #include "support/notice_spy.h"
 #include "support/qml_window.h"
 #include "support/screen_test.h"
+#include "theme/theme_controller.h"
 
 using namespace tavro;
 using namespace std::chrono_literals;
@@ -73,6 +77,45 @@ void tapItem(QQuickWindow* window, QQuickItem* item) {
   const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
   QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre);
 }
+
+// One notch of the mouse wheel over the middle of `item`, away from the person.
+void wheelOver(QQuickWindow* window, QQuickItem* item, int notches) {
+  const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+  QWheelEvent event(centre, window->mapToGlobal(centre), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QGuiApplication::sendEvent(window, &event);
+}
+
+// The focus shows as the ring inside the item, as after a Tab.
+bool ringShown(QQuickItem* item) {
+  for (QQuickItem* child : item->childItems())
+    if (child->objectName() == QLatin1String("focusRing") && child->isVisible()) return true;
+  return false;
+}
+
+// The editor alone in a window, and its time dialog.
+struct EditorWindow {
+  test::QmlWindow w{test::themedWindow(700, 900, R"(
+        property alias editor: editor
+        AutomationEditor { id: editor; anchors.fill: parent }
+    )")};
+  AutomationEditorController* state = nullptr;
+  QObject* clock = nullptr;
+
+  bool open() {
+    if (!w.exposed()) return false;
+    state = w.window->property("editor").value<QQuickItem*>()->property("editorState").value<AutomationEditorController*>();
+    clock = w.window->findChild<QObject*>(QStringLiteral("tache-horloge"));
+    return state && clock;
+  }
+  bool openClock() {
+    if (!test::clickItem(w.window->contentItem(), QStringLiteral("tache-heure"))) return false;
+    return QTest::qWaitFor([&] { return clock->property("opened").toBool(); });
+  }
+  QQuickItem* item(const QString& name) const { return w.item(name); }
+  int index(const char* wheel) const { return item(QString::fromLatin1(wheel))->property("currentIndex").toInt(); }
+  void key(int key) { QTest::keyClick(w.window.get(), Qt::Key(key)); }
+};
 
 }  // namespace
 
@@ -357,6 +400,217 @@ class TestAutomationsScreen : public tavro::test::ScreenTest {
     QTRY_VERIFY(!clock->property("opened").toBool());
     QCOMPARE(closed.size(), 0);
     QCOMPARE(state->schedule().time(), QStringLiteral("07:05"));
+  }
+
+  // The time dialog takes a click on a value and the mouse wheel, not only a
+  // drag, and its wheels count as the picker row reads the time: 12 hours
+  // and a day period in English, 24 in German.
+  void timeWheelsTakeClicksAndTheMouseWheel_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("nine");
+    QTest::addColumn<int>("hours");
+    QTest::newRow("en") << QStringLiteral("en") << QStringLiteral("9") << 12;
+    QTest::newRow("de") << QStringLiteral("de") << QStringLiteral("09") << 24;
+  }
+  void timeWheelsTakeClicksAndTheMouseWheel() {
+    QFETCH(QString, language);
+    QFETCH(QString, nine);
+    QFETCH(int, hours);
+    app_->locale.select(language);
+    const auto restore = qScopeGuard([this] { app_->locale.select(QStringLiteral("en")); });
+    EditorWindow e;
+    QVERIFY2(e.open(), qPrintable(e.w.error));
+    QCOMPARE(e.state->hour(), 8);
+    QVERIFY(e.openClock());
+    QCOMPARE(e.item(QStringLiteral("horloge-heures"))->property("count").toInt(), hours);
+    QCOMPARE(e.item(QStringLiteral("horloge-periode"))->isVisible(), hours == 12);
+
+    // A click on 9 while the wheel stands at 8, and OK: 9:00.
+    // Once the wheel has come to rest on the time it opened on.
+    QTRY_VERIFY(!e.item(QStringLiteral("horloge-heures"))->property("moving").toBool());
+    QQuickItem* value = e.item(QStringLiteral("horloge-heures-") + nine);
+    QVERIFY(value);
+    tapItem(e.w.window.get(), value);
+    QTRY_COMPARE(e.index("horloge-heures"), 9);
+    tapItem(e.w.window.get(), e.item(QStringLiteral("horloge-ok")));
+    QTRY_VERIFY(!e.clock->property("opened").toBool());
+    QCOMPARE(e.state->schedule().time(), QStringLiteral("09:00"));
+
+    // Two notches towards the person on the minutes: 9:02.
+    QVERIFY(e.openClock());
+    QTRY_VERIFY(!e.item(QStringLiteral("horloge-minutes"))->property("moving").toBool());
+    wheelOver(e.w.window.get(), e.item(QStringLiteral("horloge-minutes")), -2);
+    QTRY_COMPARE(e.index("horloge-minutes"), 2);
+    wheelOver(e.w.window.get(), e.item(QStringLiteral("horloge-minutes")), 1);
+    QTRY_COMPARE(e.index("horloge-minutes"), 1);
+    tapItem(e.w.window.get(), e.item(QStringLiteral("horloge-ok")));
+    QTRY_VERIFY(!e.clock->property("opened").toBool());
+    QCOMPARE(e.state->schedule().time(), QStringLiteral("09:01"));
+  }
+
+  // By keyboard: the hours have the focus as the dialog opens, the arrow
+  // keys change the value, Tab goes hours, minutes, day period, Cancel, OK
+  // (reading order) with the ring shown at each, and Return takes the time.
+  void timeWheelsAnswerTheKeyboard_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("stops");
+    QTest::addColumn<QString>("time");
+    QTest::newRow("en") << QStringLiteral("en")
+                        << QStringList{"horloge-minutes", "horloge-periode", "horloge-annuler", "horloge-ok", "horloge-heures"}
+                        << QStringLiteral("22:01");
+    QTest::newRow("de") << QStringLiteral("de")
+                        << QStringList{"horloge-minutes", "horloge-annuler", "horloge-ok", "horloge-heures"}
+                        << QStringLiteral("10:01");
+  }
+  void timeWheelsAnswerTheKeyboard() {
+    QFETCH(QString, language);
+    QFETCH(QStringList, stops);
+    QFETCH(QString, time);
+    app_->locale.select(language);
+    const auto restore = qScopeGuard([this] { app_->locale.select(QStringLiteral("en")); });
+    EditorWindow e;
+    QVERIFY2(e.open(), qPrintable(e.w.error));
+    QVERIFY(e.openClock());
+    QTRY_VERIFY(e.item(QStringLiteral("horloge-heures"))->hasActiveFocus());
+    e.key(Qt::Key_Down);
+    e.key(Qt::Key_Down);
+    e.key(Qt::Key_Up);
+    e.key(Qt::Key_Down);
+    QCOMPARE(e.index("horloge-heures"), 10);
+    for (const QString& stop : stops) {
+      e.key(Qt::Key_Tab);
+      QQuickItem* now = e.w.window->activeFocusItem();
+      QVERIFY(now);
+      QCOMPARE(now->objectName(), stop);
+      QVERIFY2(ringShown(now), qPrintable(stop));
+      if (stop == QLatin1String("horloge-minutes") || stop == QLatin1String("horloge-periode")) e.key(Qt::Key_Down);
+    }
+    e.key(Qt::Key_Return);
+    QTRY_VERIFY(!e.clock->property("opened").toBool());
+    QCOMPARE(e.state->schedule().time(), time);
+  }
+
+  // The month's day is chosen in the program's own drop-down: its font, a
+  // list no taller than a few rows under the field, a tapped day taken.
+  void theMonthDayListIsOurs() {
+    EditorWindow e;
+    QVERIFY2(e.open(), qPrintable(e.w.error));
+    tapItem(e.w.window.get(), e.item(QStringLiteral("frequence-monthly")));
+    QTRY_COMPARE(e.state->frequency(), QStringLiteral("monthly"));
+    QQuickItem* box = e.item(QStringLiteral("tache-jour-du-mois"));
+    QVERIFY(box);
+    QTRY_VERIFY(box->isVisible());
+    QCOMPARE(box->property("font").value<QFont>().family(), ThemeController::instance()->uiFont(14).family());
+    tapItem(e.w.window.get(), box);
+    QObject* list = box->property("popup").value<QObject*>();
+    QTRY_VERIFY(list->property("opened").toBool());
+    QVERIFY2(list->property("height").toReal() <= 300, qPrintable(list->property("height").toString()));
+    auto* rows = list->property("contentItem").value<QQuickItem*>();
+    QVERIFY(rows);
+    // A day shown in the list, away from its edges.
+    QQuickItem* day = nullptr;
+    QTRY_VERIFY([&] {
+      const QRectF shown = rows->mapRectToScene(QRectF(0, 0, rows->width(), rows->height())).adjusted(0, 8, 0, -8);
+      // The rows are the list's own: out of the window's object tree.
+      for (QQuickItem* child : rows->property("contentItem").value<QQuickItem*>()->childItems())
+        if (child->objectName().startsWith(QLatin1String("tache-jour-du-mois-")) && child->isVisible() &&
+            shown.contains(child->mapRectToScene(QRectF(0, 0, child->width(), child->height()))))
+          return (day = child) != nullptr;
+      return false;
+    }());
+    QVERIFY(rows->mapToScene(QPointF(0, 0)).y() > box->mapToScene(QPointF(0, box->height() - 1)).y());
+    const int chosen = day->objectName().section(u'-', -1).toInt() + 1;
+    tapItem(e.w.window.get(), day);
+    QTRY_VERIFY(!list->property("visible").toBool());
+    QCOMPARE(e.state->monthDay(), chosen);
+  }
+
+  // "Choose at least one day." shows under the days, not above the save
+  // button, and goes as soon as a day is chosen.
+  void weeklyHintStandsWithTheDays() {
+    TasksFixture f;
+    test::QmlWindow w(test::themedWindow(700, 900, R"(
+        property ChatController chat
+        AutomationsScreen { anchors.fill: parent; chat: window.chat }
+    )"), {{QStringLiteral("chat"), QVariant::fromValue(f.chat.get())}});
+    QVERIFY2(w.exposed(), qPrintable(w.error));
+    QTRY_VERIFY(w.item(QStringLiteral("nouvelle-tache")) && w.item(QStringLiteral("nouvelle-tache"))->isVisible());
+    tapItem(w.window.get(), w.item(QStringLiteral("nouvelle-tache")));
+    QTRY_VERIFY(w.item(QStringLiteral("editeur-tache")));
+    auto* state = w.item(QStringLiteral("editeur-tache"))->property("editorState").value<AutomationEditorController*>();
+    w.item(QStringLiteral("tache-consigne"))->setProperty("text", QStringLiteral("Résume la presse"));
+    tapItem(w.window.get(), w.item(QStringLiteral("frequence-weekly")));
+    QTRY_COMPARE(state->frequency(), QStringLiteral("weekly"));
+    QQuickItem* save = w.item(QStringLiteral("enregistrer-tache-bas"));
+    const qreal saveAt = save->mapToScene(QPointF(0, 0)).y();
+    QVERIFY(test::clickItem(w.window->contentItem(), QStringLiteral("enregistrer-tache")));
+
+    QQuickItem* hint = w.item(QStringLiteral("tache-jours-erreur"));
+    QVERIFY(hint);
+    QTRY_VERIFY(hint->isVisible());
+    QCOMPARE(hint->property("text").toString(), QStringLiteral("Choose at least one day."));
+    QVERIFY(!w.item(QStringLiteral("tache-erreur"))->isVisible());
+    // Right under the last day, above the time.
+    const auto top = [&](const char* name) { return w.item(QString::fromLatin1(name))->mapToScene(QPointF(0, 0)).y(); };
+    QQuickItem* sunday = w.item(QStringLiteral("jour-7"));
+    const auto gap = [&] { return top("tache-jours-erreur") - sunday->mapToScene(QPointF(0, sunday->height())).y(); };
+    QTRY_VERIFY2(gap() >= 0 && gap() < 24, qPrintable(QString::number(gap())));
+    QVERIFY(top("tache-jours-erreur") < top("tache-heure"));
+    QCOMPARE(f.svc.requestsTo("/api/automations").size(), size_t(1));  // the list, no save
+
+    tapItem(w.window.get(), w.item(QStringLiteral("jour-3")));
+    QTRY_VERIFY(!hint->isVisible());
+    QTRY_COMPARE(save->mapToScene(QPointF(0, 0)).y(), saveAt);
+  }
+
+  // A task's "⋯" opens its menu right under the button, its end edge on the
+  // button's, over a window it does not dim; a secondary click opens it at
+  // the pointer. Both directions.
+  void taskMenuOpensAtItsButton_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("left to right") << QStringLiteral("en");
+    QTest::newRow("right to left") << QStringLiteral("ar");
+  }
+  void taskMenuOpensAtItsButton() {
+    QFETCH(QString, language);
+    app_->locale.select(language);
+    const auto restore = qScopeGuard([this] { app_->locale.select(QStringLiteral("en")); });
+    TasksFixture f;
+    test::QmlWindow w(test::themedWindow(1100, 800, R"(
+        property ChatController chat
+        AutomationsScreen { anchors.fill: parent; chat: window.chat }
+    )"), {{QStringLiteral("chat"), QVariant::fromValue(f.chat.get())}});
+    QVERIFY2(w.exposed(), qPrintable(w.error));
+    QTRY_VERIFY(w.item(QStringLiteral("tache-menu-auto_1")) && w.item(QStringLiteral("tache-menu-auto_1"))->isVisible());
+    QQuickItem* button = w.item(QStringLiteral("tache-menu-auto_1"));
+    QTRY_VERIFY(!QQuickTest::qIsPolishScheduled(w.window.get()));
+    auto* menu = w.window->findChild<QObject*>(QStringLiteral("tache-menu"));
+    QVERIFY(menu);
+    tapItem(w.window.get(), button);
+    QTRY_VERIFY(menu->property("opened").toBool());
+    QVERIFY(!menu->property("dim").toBool());
+    const QRectF at = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+    // Where the menu shows, in the window.
+    auto* surface = menu->property("background").value<QQuickItem*>();
+    QVERIFY(surface);
+    const QRectF box = surface->mapRectToScene(QRectF(0, 0, surface->width(), surface->height()));
+    const qreal x = box.x(), y = box.y(), width = box.width();
+    QVERIFY2(y >= at.bottom() && y - at.bottom() <= 8, qPrintable(QString::number(y - at.bottom())));
+    if (language == QLatin1String("ar")) QVERIFY2(qAbs(x - at.left()) <= 1, qPrintable(QString::number(x - at.left())));
+    else QVERIFY2(qAbs(x + width - at.right()) <= 1, qPrintable(QString::number(x + width - at.right())));
+    // Its rows are the task's: "Run now" and "Pause" for an active one, "Resume" hidden.
+    QVERIFY(w.item(QStringLiteral("tache-lancer"))->isVisible());
+    QVERIFY(!w.item(QStringLiteral("tache-reprendre"))->isVisible());
+    QCOMPARE(w.item(QStringLiteral("tache-reprendre"))->height(), 0.0);
+    QTest::keyClick(w.window.get(), Qt::Key_Escape);
+    QTRY_VERIFY(!menu->property("visible").toBool());
+
+    QQuickItem* tile = w.item(QStringLiteral("tache-auto_1"));
+    const QPointF inside = tile->mapToScene(QPointF(tile->width() / 2, 20));
+    QTest::mouseClick(w.window.get(), Qt::RightButton, Qt::NoModifier, inside.toPoint());
+    QTRY_VERIFY(menu->property("opened").toBool());
+    const QRectF atPointer = surface->mapRectToScene(QRectF(0, 0, surface->width(), surface->height()));
+    QVERIFY2(qAbs(atPointer.top() - inside.y()) <= 1, qPrintable(QString::number(atPointer.top() - inside.y())));
   }
 
   // A tap on a frequency chip chooses it, in the editor opened over the

@@ -12,9 +12,9 @@
 #include "capabilities/device_section_controller.h"
 #include "capabilities/devices_card_controller.h"
 #include "capabilities/email_preferences_card_controller.h"
-#include "chat/chat_controller.h"
 #include "demo/demo_accounts.h"
 #include "device_actions/device_controller.h"
+#include "models/ai_features.h"
 #include "l10n/l10n.h"
 #include "services/preferences.h"
 #include "services/session_controller.h"
@@ -144,9 +144,8 @@ class TestCapabilitiesPages : public QObject {
     MemoryPreferences prefs;
     DeviceController device(prefs, PlatformKind::desktop);
     device.setFeatures(std::nullopt, false);
-    ChatController chat(*f.api, &device, false, prefs);
     DeviceSectionController page;
-    page.setChat(&chat);
+    page.setDevice(&device);
     DeviceCapabilityListModel* rows = page.capabilities();
     QCOMPARE(rows->rowCount(), 4);
     const QStringList notes{en().deviceCapNotAllowed(), en().deviceCapSoon(), en().deviceCapNotAllowed(),
@@ -166,9 +165,8 @@ class TestCapabilitiesPages : public QObject {
     {
       DeviceController device(prefs, PlatformKind::desktop);
       device.setFeatures(features, false);
-      ChatController chat(*f.api, &device, false, prefs);
       DeviceSectionController page;
-      page.setChat(&chat);
+      page.setDevice(&device);
       const QModelIndex actions = page.capabilities()->index(2);
       QVERIFY(page.capabilities()->data(actions, DeviceCapabilityListModel::UsableRole).toBool());
       page.setEnabled(QStringLiteral("device_actions"), true);

@@ -99,6 +99,52 @@ class TestChatScreen : public tavro::test::ScreenTest {
     makeApp();
   }
 
+  // The composer's chips (deep research, the connectors' count, the tier)
+  // after the window was narrowed to a phone's width and widened again: side
+  // by side, none over another, and no polish or binding loop on the way.
+  void composerChipsKeepApartAfterANarrowWindow() {
+    tavro::test::WarningCollector warnings;
+    ScreenFixture f(1152, false, [](ChatFixture& c) {
+      c.svc.on("GET", "/api/ai/features",
+               tavro::fake::Response::json(
+                   {{"research", true},
+                    {"connectors", {{"available", true}, {"active", {{{"name", "Gmail"}}, {{"name", "GitHub"}}}}}}}));
+      c.setUsage({{"window", {{"percent", 10}}}, {"week", {{"percent", 5}}}, {"tiers_allowed", {"quick", "default"}}});
+    });
+    QVERIFY(tavro::test::finish(f.chat.chat->conversations()->loadFeatures()).value);
+    QVERIFY(tavro::test::finish(f.chat.chat->conversations()->refreshUsage()).value);
+    const QStringList chips{QStringLiteral("recherche-approfondie-bouton"), QStringLiteral("connecteursComposer"),
+                            QStringLiteral("tierPill")};
+    for (const QString& chip : chips) QTRY_VERIFY2(visibleOnScreen(f.item(chip)), qPrintable(chip));
+    int frames = 0;
+    QObject::connect(f.window.get(), &QQuickWindow::frameSwapped, f.window.get(), [&] { ++frames; });
+    // Resized, then two frames drawn: every polish of the new width has run.
+    const auto resize = [&](int width) {
+      const int before = frames;
+      f.setWidth(width);
+      f.window->update();
+      QTRY_VERIFY(frames >= before + 2);
+    };
+    for (const int narrow : {480, 520, 560, 600}) {
+      resize(narrow);
+      resize(1152);
+      QTRY_VERIFY(visibleOnScreen(f.item(QStringLiteral("recherche-approfondie-libelle"))));
+      QList<QRectF> drawn;
+      for (const QString& chip : chips) {
+        QQuickItem* item = f.item(chip);
+        const QRectF rect = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        for (const QRectF& other : std::as_const(drawn))
+          QVERIFY2(!rect.intersects(other), qPrintable(QStringLiteral("%1 at %2: %3+%4 over %5+%6 (implicit %7)").arg(narrow).arg(chip).arg(rect.x()).arg(rect.width()).arg(other.x()).arg(other.width()).arg(f.item(chips[0])->implicitWidth())));
+        // Each chip as wide as its content asks: nothing of it cut.
+        QVERIFY2(item->width() >= item->implicitWidth() - 0.5, qPrintable(chip));
+        drawn << rect;
+      }
+    }
+    for (const QString& warning : warnings.warnings())
+      QVERIFY2(!warning.contains(QStringLiteral("olish loop")) && !warning.contains(QStringLiteral("inding loop")),
+               qPrintable(warning));
+  }
+
   // From the composer, Tab goes through the composer's buttons, the sidebar
   // (search, buttons, each tile and its delete button, the account), the
   // header, each message (the person's bubble, the reply's actions) and back
@@ -210,6 +256,47 @@ class TestChatScreen : public tavro::test::ScreenTest {
     QStringList backNames;
     for (const Stop& stop : back) backNames << stop.name;
     QCOMPARE(backNames, names);
+  }
+
+  // Tab after a click in the last reply goes on from there: through that
+  // reply's controls to its answer actions; Shift+Tab goes back to the
+  // question before it. A long conversation, opened at its end.
+  void tabFromAClickInAReplyGoesOnFromThere() {
+    ScreenFixture f(1280);
+    f.window->setHeight(700);
+    tavro::test::serveLongConversation(f.chat.svc, "c_long", 24);
+    QVERIFY(tavro::test::finish(f.chat.chat->opener()->openConversation(QStringLiteral("c_long"))).value);
+    // A reply brought to the list's top, clear of the composer below.
+    QQuickItem* list = f.item(QStringLiteral("fil-c_long"));
+    QVERIFY(list);
+    QQuickItem* reply = nullptr;
+    QTRY_VERIFY((reply = f.item(QStringLiteral("message-m_21"))) && visibleOnScreen(reply));
+    QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 21), Q_ARG(int, 0));
+    QTRY_VERIFY(!QQuickTest::qIsPolishScheduled(f.window.get()));
+    QTRY_VERIFY(visibleOnScreen(findItem(reply, QStringLiteral("jaime-pas"))));
+    const QRectF shown = reply->mapRectToScene(QRectF(0, 0, reply->width(), reply->height()))
+                             .intersected(list->mapRectToScene(QRectF(0, 0, list->width(), list->height())));
+    QVERIFY(!shown.isEmpty());
+    // On the reply's text, away from its buttons.
+    const QPoint onText = (shown.topLeft() + QPointF(12, 8)).toPoint();
+
+    QTest::mouseClick(f.window.get(), Qt::LeftButton, Qt::NoModifier, onText);
+    QStringList stops;
+    for (int i = 0; i < 12; ++i) {
+      f.key(Qt::Key_Tab);
+      QQuickItem* now = f.window->activeFocusItem();
+      QVERIFY(now);
+      if (!reply->isAncestorOf(now)) break;
+      stops << now->objectName();
+    }
+    QVERIFY2(stops.contains(QStringLiteral("copier-reponse")) && stops.contains(QStringLiteral("jaime-pas")),
+             qPrintable(stops.join(u' ')));
+
+    QTest::mouseClick(f.window.get(), Qt::LeftButton, Qt::NoModifier, onText);
+    f.key(Qt::Key_Backtab, Qt::ShiftModifier);
+    QQuickItem* back = f.window->activeFocusItem();
+    QVERIFY(back);
+    QCOMPARE(back->objectName(), QStringLiteral("bulle-m_20"));
   }
 
   // The person's bubble opens its menu from the keyboard; a tile opens its conversation.
@@ -660,22 +747,41 @@ class TestChatScreen : public tavro::test::ScreenTest {
     QTRY_VERIFY(voice.speakingKey().isEmpty());
   }
 
-  // On a machine without a speech engine the read-aloud button says so.
-  void readAloudWithoutAnEngineSaysSo() {
+  // Read-aloud is offered only where its engine can speak: never when the
+  // engine says at start that it cannot; when it fails only as it speaks,
+  // that is said once and the button goes.
+  void readAloudIsOfferedOnlyWhereItCanSpeak_data() {
+    QTest::addColumn<bool>("cannotSpeak");
+    QTest::newRow("the engine cannot speak here") << true;
+    QTest::newRow("speaking fails") << false;
+  }
+  void readAloudIsOfferedOnlyWhereItCanSpeak() {
+    QFETCH(bool, cannotSpeak);
     ScreenFixture f(1280);
     tavro::test::TtsScript script;
+    script.cannotSpeak = cannotSpeak;
     script.failSpeak = true;
     tavro::TtsReadAloud voice([&script] { return std::make_unique<tavro::test::FakeTtsEngine>(script); });
+    QCoro::waitFor(voice.probe());
+    QCOMPARE(voice.available(), !cannotSpeak);
     QVERIFY(f.chat.sendAndWait(QStringLiteral("hello")));
     const QString replyKey = f.chat.keys().last();
     QQuickItem* reply = nullptr;
     QTRY_VERIFY((reply = f.item(QStringLiteral("message-") + replyKey)));
-    QQuickItem* button = nullptr;
-    QTRY_VERIFY((button = tavro::test::findItem(reply, QStringLiteral("lire-a-voix-haute"))) && button->isVisible());
+    QTRY_VERIFY(findItem(reply, QStringLiteral("copier-reponse")) && findItem(reply, QStringLiteral("copier-reponse"))->isVisible());
+    QQuickItem* button = findItem(reply, QStringLiteral("lire-a-voix-haute"));
+    QVERIFY(button);
+    if (cannotSpeak) {
+      QVERIFY(!button->isVisible());
+      QCOMPARE(script.spoken.size(), 0);
+      return;
+    }
+    QVERIFY(button->isVisible());
     tavro::SnackHost::instance()->hide();
     QMetaObject::invokeMethod(button, "clicked");
     QTRY_COMPARE(tavro::SnackHost::instance()->message(), QStringLiteral("Reading aloud isn't available on this device."));
     QVERIFY(voice.speakingKey().isEmpty());
+    QTRY_VERIFY(!button->isVisible());
   }
 
   void streamingNotifiesTheStreamingMessageOnly() {

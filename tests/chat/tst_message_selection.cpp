@@ -288,8 +288,8 @@ class TestMessageSelection : public QObject {
     }
     QVERIFY(copyItem && allItem);
     QVERIFY(!copyItem->isEnabled());
-    QCOMPARE(allItem->property("text").toString(), QStringLiteral("Select all"));
-    QMetaObject::invokeMethod(allItem, "triggered");
+    QCOMPARE(allItem->property("label").toString(), QStringLiteral("Select all"));
+    QMetaObject::invokeMethod(allItem, "clicked");
     QTRY_VERIFY(s.selection()->hasSelection());
     QMetaObject::invokeMethod(menu, "close");
     QTRY_VERIFY(!menu->property("visible").toBool());

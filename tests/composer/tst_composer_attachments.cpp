@@ -2,13 +2,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "fake_service.h"
 #include "l10n/l10n.h"
+#include "attachments/attachment_file_dialog.h"
 #include "attachments/attachment_pick_controller.h"
 #include "attachments/attachment_list_model.h"
 #include "attachments/attachment_pickers.h"
@@ -92,6 +95,31 @@ class TestComposerAttachments : public QObject {
     const auto rejection = checkAttachment(name, size, std::nullopt, policy);
     QCOMPARE(rejection ? int(rejection->problem) : -1, problem);
     if (rejection) QCOMPARE(rejection->limit.value_or(-1), limit);
+  }
+
+  // The file dialog is handed a named filter, which every dialog applies
+  // (a bare list of patterns was ignored), and opens in the person's
+  // pictures or documents folder, else at home, not where the program runs.
+  void theFileDialogFiltersAndOpensInAPersonsFolder() {
+    QCOMPARE(fileDialogNameFilter({QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg")}),
+             QStringLiteral("PNG, JPG, JPEG (*.png *.jpg *.jpeg)"));
+    QCOMPARE(fileDialogNameFilter({QStringLiteral("p8")}), QStringLiteral("P8 (*.p8)"));
+    QTemporaryDir home;
+    QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Pictures")));
+    const QByteArray savedHome = qgetenv("HOME");
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
+    const auto restore = qScopeGuard([&] {
+      qputenv("HOME", savedHome);
+      if (savedConfig.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
+      else qputenv("XDG_CONFIG_HOME", savedConfig);
+    });
+    QCOMPARE(fileDialogStartFolder({QStringLiteral("png"), QStringLiteral("jpeg")}),
+             QUrl::fromLocalFile(home.path() + QStringLiteral("/Pictures")));
+    // No documents folder here: home.
+    QCOMPARE(fileDialogStartFolder(documentPickerExtensions(true)), QUrl::fromLocalFile(home.path()));
+    QVERIFY(fileDialogStartFolder({QStringLiteral("png")}) != QUrl::fromLocalFile(QDir::currentPath()));
   }
 
   void aHugeLocalFileIsRefusedFromItsSizeAlone() {

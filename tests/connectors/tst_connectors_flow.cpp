@@ -2,6 +2,7 @@
 // the return address read back, and the page's authorize step with a browser
 // played by the test (it follows the consent page's redirect to our listener).
 
+#include <QPointer>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -193,6 +194,64 @@ class TestConnectorsFlow : public ScreenTest {
     // The page reloads, then the features follow.
     QTRY_VERIFY(s.requests("GET", "/api/ai/features") > featureLoads);
     QVERIFY(c.hasCatalog());
+  }
+
+  // The authorization outlives the page that started it: a page opened again
+  // shows it waiting, with its Cancel, and shows its end when the person
+  // finishes in the browser later.
+  void pendingAuthorizationOutlivesThePage() {
+    SettingsScreen s(1100, 900);
+    ConsentBrowser b;
+    b.browser.idle = true;
+    QVERIFY(s.push(QStringLiteral("connectors")));
+    QTRY_VERIFY(s.visible(QStringLiteral("connecteur-connecter-gmail")));
+    QPointer<ConnectorsSectionController> first = s.window->findChild<ConnectorsSectionController*>();
+    QVERIFY(s.press(QStringLiteral("connecteur-connecter-gmail")));
+    QTRY_COMPARE(b.opened.size(), 1);
+    QTRY_VERIFY(s.visible(QStringLiteral("autorisation-navigateur-gmail")));
+    QVERIFY(s.visible(QStringLiteral("autorisation-annuler-gmail")));
+    QVERIFY(!s.visible(QStringLiteral("connecteur-connecter-gmail")));
+
+    // Away and back: the new page shows the same wait.
+    SettingsLauncher::instance()->close();
+    QTRY_VERIFY(!s.open());
+    QTRY_VERIFY(!first);
+    QVERIFY(s.push(QStringLiteral("connectors")));
+    QTRY_VERIFY(s.visible(QStringLiteral("connecteur-gmail")));
+    QTRY_VERIFY(s.visible(QStringLiteral("autorisation-navigateur-gmail")));
+    QVERIFY(!s.visible(QStringLiteral("connecteur-connecter-gmail")));
+    QVERIFY(!s.any(QStringLiteral("connecteur-connecter-google_drive"))->isEnabled());
+
+    // The consent finished now: the open page shows the connection.
+    QUrl consent = b.opened.front();
+    consent.setScheme(QStringLiteral("http"));
+    b.browser.fetch("GET", consent);
+    QTRY_VERIFY(s.visible(QStringLiteral("connecteur-retirer-gmail")));
+    QVERIFY(!s.visible(QStringLiteral("autorisation-navigateur-gmail")));
+    QTRY_COMPARE(s.snack(), l10n().connectorsConnectedSnack(QStringLiteral("Gmail")));
+    QCOMPARE(s.requests("POST", "/api/connectors/complete"), size_t(1));
+
+    // Cancel ends a wait at once, silently.
+    SnackHost::instance()->hide();
+    QVERIFY(s.press(QStringLiteral("connecteur-connecter-google_drive")));
+    QTRY_COMPARE(b.opened.size(), 2);
+    QTRY_VERIFY(s.visible(QStringLiteral("autorisation-annuler-google_drive")));
+    QVERIFY(s.press(QStringLiteral("autorisation-annuler-google_drive")));
+    QTRY_VERIFY(s.visible(QStringLiteral("connecteur-connecter-google_drive")));
+    QVERIFY(!s.visible(QStringLiteral("autorisation-navigateur-google_drive")));
+    QCOMPARE(s.snack(), QString());
+    QCOMPARE(s.requests("POST", "/api/connectors/complete"), size_t(1));
+
+    // Cancelled while the service was still asked for the address: no browser opens.
+    s.svc.holdAnswers("POST", "/api/connectors/google_drive/connect");
+    // Once the reload after the cancel has unlocked the rows.
+    QTRY_VERIFY(s.any(QStringLiteral("connecteur-connecter-google_drive"))->isEnabled());
+    QVERIFY(s.press(QStringLiteral("connecteur-connecter-google_drive")));
+    QTRY_VERIFY(s.visible(QStringLiteral("autorisation-annuler-google_drive")));
+    QVERIFY(s.press(QStringLiteral("autorisation-annuler-google_drive")));
+    s.svc.releaseAnswers();
+    QTRY_VERIFY(s.visible(QStringLiteral("connecteur-connecter-google_drive")));
+    QCOMPARE(b.opened.size(), 2);
   }
 
   void consentOutcomes_data() {

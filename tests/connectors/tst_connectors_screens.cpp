@@ -16,6 +16,7 @@
 #include "support/screen_test.h"
 #include "support/test_browser.h"
 #include "util/clock.h"
+#include "util/shown_names.h"
 
 using namespace tavro;
 using namespace tavro::test;
@@ -94,6 +95,10 @@ class TestConnectorsScreens : public ScreenTest {
     QVERIFY(!s.any(QStringLiteral("mcp-ajouter"))->isEnabled());
     QCOMPARE(s.any(QStringLiteral("mcp-limite"))->property("text").toString(), l10n().connectorsMcpLimit(1, 1));
     QVERIFY(s.visible(QStringLiteral("connecteur-depots-github")));
+    QQuickItem* arrow = findItem(s.any(QStringLiteral("connecteur-depots-github")), QStringLiteral("fleche-lien"));
+    QVERIFY(arrow && arrow->isVisible());
+    // Each service's own glyph on its tile.
+    QCOMPARE(s.any(QStringLiteral("connecteur-gmail"))->property("icon").toString(), QStringLiteral("mail"));
     QCOMPARE(s.any(QStringLiteral("mcp-statut-mcp-9"))->property("text").toString(), l10n().connectorsMcpTools(1));
   }
 
@@ -198,7 +203,18 @@ class TestConnectorsScreens : public ScreenTest {
     SettingsScreen s(900, 700);
     script(s, [](fake::ConnectorsDemo& d) { d.expiredActions.insert("a1"); });
     const ChatMessage message = reply(Json::array({action("a1", "gmail_draft", "pending", draftInput())}));
-    s.chat->cache().set(QStringLiteral("c-1"), {message});
+    // The chat state holds the message as it holds any: from its conversation, opened.
+    (void)finish(s.chat->conversations()->loadConversations());
+    {
+      std::lock_guard lock(s.svc.state().lock());
+      fake::AccountContent& a = s.svc.state().slot<fake::ContentStore>().accounts.begin()->second;
+      a.conversations.push_back({{"id", "c-1"}, {"title", "Draft"}, {"updated_at", "2026-12-14T10:00:00Z"},
+                                 {"starred", false}, {"project_id", nullptr}, {"unread", false}});
+      a.messages["c-1"] = {{{"id", "m-42"}, {"role", "assistant"}, {"status", "done"}, {"content", "Here is the draft."},
+                            {"connector_actions", Json::array({action("a1", "gmail_draft", "pending", draftInput())})}}};
+    }
+    (void)finish(s.chat->opener()->openConversation(QStringLiteral("c-1")));
+    QVERIFY(s.chat->messageByKey(QStringLiteral("m-42")));
     MessageRow row;
     row.setMessage(message);
     ConnectorActionCardsController c;
@@ -206,10 +222,10 @@ class TestConnectorsScreens : public ScreenTest {
     c.setRow(&row);
     QVERIFY(c.cards()->index(0).data(ConnectorActionCardListModel::PendingRole).toBool());
     c.decide(QStringLiteral("a1"), true);
-    const auto stored = [&] { return s.chat->cache().byKey(QStringLiteral("m-42"))->connectorActions().at(0).status(); };
+    const auto stored = [&] { return s.chat->messageByKey(QStringLiteral("m-42"))->connectorActions().at(0).status(); };
     QTRY_COMPARE(stored(), QStringLiteral("expired"));
     QTRY_VERIFY(!c.cards()->index(0).data(ConnectorActionCardListModel::BusyRole).toBool());
-    row.setMessage(*s.chat->cache().byKey(QStringLiteral("m-42")));  // as the message list does
+    row.setMessage(*s.chat->messageByKey(QStringLiteral("m-42")));  // as the message list does
     const QModelIndex card = c.cards()->index(0);
     QVERIFY(!card.data(ConnectorActionCardListModel::PendingRole).toBool());
     QCOMPARE(card.data(ConnectorActionCardListModel::StatusTextRole).toString(), l10n().connectorActionExpired());
@@ -227,13 +243,13 @@ class TestConnectorsScreens : public ScreenTest {
     QTest::newRow("branch exists, any kind")
         << QByteArray(action("b", "github_issue", "failed", {{"repo", "octo/site"}, {"title", "Bug"}},
                              {{"result", {{"error", "connector_branch_exists"}}}}).dump().c_str())
-        << l10n().pullRequestBranchExists() << "info";
+        << l10n().pullRequestBranchExists() << "error";
     QTest::newRow("done tool call with an error")
         << QByteArray(action("t", "mcp_call", "done", {{"tool", "search"}}, {{"result", {{"text", "boom"}, {"is_error", true}}}}).dump().c_str())
         << l10n().connectorActionDone() << "check";
     QTest::newRow("needs a new authorization")
         << QByteArray(action("r", "gmail_draft", "failed", draftInput(), {{"result", {{"error", "connector_reauth"}}}}).dump().c_str())
-        << l10n().connectorActionFailedReauth() << "info";
+        << l10n().connectorActionFailedReauth() << "error";
   }
   void outcomes() {
     QFETCH(QByteArray, card);
@@ -250,6 +266,7 @@ class TestConnectorsScreens : public ScreenTest {
   }
 
   void cardsInAReply() {
+    WarningCollector warnings;
     SettingsScreen s(900, 700);
     const ChatMessage message = reply(Json::array(
         {action("a1", "gmail_draft", "pending", draftInput(),
@@ -291,13 +308,18 @@ class TestConnectorsScreens : public ScreenTest {
     QVERIFY(w.item(QStringLiteral("action-confirmer-a1"))->isVisible());
     QVERIFY(w.item(QStringLiteral("action-modifier-a1"))->isVisible());
     QVERIFY(w.item(QStringLiteral("action-ouvrir-a2"))->isVisible());
+    // The way out of the program carries its arrow.
+    QQuickItem* arrow = findItem(w.item(QStringLiteral("action-ouvrir-a2")), QStringLiteral("fleche-lien"));
+    QVERIFY(arrow && arrow->isVisible());
+    QCOMPARE(arrow->property("name").toString(), QStringLiteral("arrowUpRight"));
     QCOMPARE(w.item(QStringLiteral("action-titre-a3"))->property("text").toString(),
-             l10n().connectorActionTitleMcp(QStringLiteral("search"), QStringLiteral("Team tools")));
+             l10n().connectorActionTitleMcp(isolatedName(QStringLiteral("search")), isolatedName(QStringLiteral("Team tools"))));
     // Edit opens on its first field; Escape closes the dialog and keeps the card.
     QVERIFY(clickItem(w.window->contentItem(), QStringLiteral("action-modifier-a1")));
     QPointer<QQuickItem> to;
     QTRY_VERIFY((to = w.item(QStringLiteral("modifier-to"))) && to->isVisible());
     QTRY_VERIFY(to->hasActiveFocus());
+    QTRY_VERIFY(w.item(QStringLiteral("modifier-body-texte")) && w.item(QStringLiteral("modifier-body-texte"))->width() > 0);
     QTest::keyClick(w.window.get(), Qt::Key_Escape);
     QTRY_VERIFY(!to || !to->isVisible());
     QVERIFY(w.item(QStringLiteral("action-confirmer-a1"))->isVisible());
@@ -316,6 +338,9 @@ class TestConnectorsScreens : public ScreenTest {
       QVERIFY(w.window->grabWindow().save(path));
     }
     app_->locale.select(QStringLiteral("en"));
+    for (const QString& warning : warnings.warnings())
+      QVERIFY2(!warning.contains(QStringLiteral("inding loop")) && !warning.contains(QStringLiteral("olish loop")),
+               qPrintable(warning));
   }
 };
 

@@ -1,15 +1,22 @@
 // The memory screen's state over a signed-in demo session: loading newest
 // first, deletions put back on a refusal, the dialog's length, the switch
-// and the reload that a memory event in the chat brings.
+// and the reload that a memory event in the chat brings; on screen, a
+// memory's menu at its button.
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 #include "chat/chat_controller.h"
 #include "l10n/app_localizations.h"
 #include "api/memory_api.h"
 #include "memory/memory_controller.h"
 #include "support/notice_spy.h"
+#include "support/qml_window.h"
 #include "support/screen_fixture.h"
+#include "support/screen_test.h"
 
 using namespace tavro;
 
@@ -41,13 +48,71 @@ struct MemoryFixture : test::SessionFixture {
 
 }  // namespace
 
-class TestMemoryScreen : public QObject {
+class TestMemoryScreen : public test::ScreenTest {
   Q_OBJECT
 
-  std::unique_ptr<L10n> l10n_;
+ public:
+  TestMemoryScreen() : ScreenTest(QStringLiteral("en"), Motion::Still) {}
 
  private slots:
-  void initTestCase() { l10n_ = std::make_unique<L10n>(QStringLiteral("en")); }
+  // A memory's "⋯" opens its menu right under the button, its end edge on
+  // the button's, over a window it does not dim, in both directions; its
+  // rows act on that memory.
+  void menuOpensAtItsButton_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("left to right") << QStringLiteral("en");
+    QTest::newRow("right to left") << QStringLiteral("ar");
+  }
+  void menuOpensAtItsButton() {
+    QFETCH(QString, language);
+    app_->locale.select(language);
+    const auto restore = qScopeGuard([this] { app_->locale.select(QStringLiteral("en")); });
+    MemoryFixture f;
+    test::QmlWindow w(test::themedWindow(1100, 800, R"(
+        property ChatController chat
+        property SessionController session
+        MemoryScreen { anchors.fill: parent; chat: window.chat; session: window.session }
+    )"), {{QStringLiteral("chat"), QVariant::fromValue(f.chat.get())},
+          {QStringLiteral("session"), QVariant::fromValue(f.session.get())}});
+    QVERIFY2(w.exposed(), qPrintable(w.error));
+    QQuickItem* button = nullptr;
+    QTRY_VERIFY([&] {
+      std::function<QQuickItem*(QQuickItem*)> find = [&](QQuickItem* at) -> QQuickItem* {
+        if (at->objectName().startsWith(QLatin1String("souvenir-options-")) && at->isVisible()) return at;
+        for (QQuickItem* child : at->childItems())
+          if (QQuickItem* found = find(child)) return found;
+        return nullptr;
+      };
+      button = find(w.window->contentItem());
+      return button != nullptr;
+    }());
+    QTRY_VERIFY(!QQuickTest::qIsPolishScheduled(w.window.get()));
+    auto* menu = w.window->findChild<QObject*>(QStringLiteral("souvenir-menu"));
+    QVERIFY(menu);
+    const QRectF at = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+    QTest::mouseClick(w.window.get(), Qt::LeftButton, Qt::NoModifier, at.center().toPoint());
+    QTRY_VERIFY(menu->property("opened").toBool());
+    QVERIFY(!menu->property("dim").toBool());
+    // Where the menu shows, in the window.
+    auto* surface = menu->property("background").value<QQuickItem*>();
+    QVERIFY(surface);
+    const QRectF box = surface->mapRectToScene(QRectF(0, 0, surface->width(), surface->height()));
+    const qreal x = box.x(), y = box.y(), width = box.width();
+    QVERIFY2(y >= at.bottom() && y - at.bottom() <= 8, qPrintable(QString::number(y - at.bottom())));
+    if (language == QLatin1String("ar")) QVERIFY2(qAbs(x - at.left()) <= 1, qPrintable(QString::number(x - at.left())));
+    else QVERIFY2(qAbs(x + width - at.right()) <= 1, qPrintable(QString::number(x + width - at.right())));
+
+    // "Edit" opens the memory's text; the menu is gone.
+    const QString id = button->objectName().mid(QStringLiteral("souvenir-options-").size());
+    QVERIFY(test::clickItem(w.window->contentItem(), QStringLiteral("souvenir-modifier")));
+    QTRY_VERIFY(!menu->property("visible").toBool());
+    QQuickItem* field = w.item(QStringLiteral("souvenir-texte"));
+    QVERIFY(field);
+    QTRY_VERIFY(field->isVisible());
+    auto* screen = w.window->findChild<MemoryController*>();
+    QVERIFY(screen);
+    QCOMPARE(field->property("text").toString(), screen->contentOf(id));
+  }
 
   void loadsNewestFirstAndReloadsOnAMemoryEvent() {
     MemoryFixture f;
@@ -144,5 +209,5 @@ class TestMemoryScreen : public QObject {
   }
 };
 
-QTEST_MAIN(TestMemoryScreen)
+TAVRO_APP_TEST_MAIN(TestMemoryScreen)
 #include "tst_memory_screen.moc"

@@ -92,7 +92,7 @@ class TestMessageViewParts : public QObject {
                   .tools = {tool("web_fetch", ToolStatus::error)},
                   .automationId = "auto_1",
                   .agents = {agent(0, "done")}})
-        << ReplyContext{.prose = "Voici."}
+        << ReplyContext{.prose = tavro::GrowingText(QStringLiteral("Voici."))}
         << QList{ReplyPart::automationLabel, ReplyPart::thinking, ReplyPart::tools, ReplyPart::agents,
                  ReplyPart::prose, ReplyPart::sources, ReplyPart::memory, ReplyPart::note};
   }

@@ -8,6 +8,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
 #include <functional>
 
@@ -291,6 +292,27 @@ class TestMessageViews : public QObject {
     QCOMPARE(QString::fromStdString(body["comment"].get<std::string>()), QString(1998, QLatin1Char('x')));
   }
 
+  // The empty comment field's caret stands where the language's text
+  // starts: on the right in Arabic, whatever the keyboard.
+  void theCommentsCaretStartsAtTheLanguagesEdge_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << QStringLiteral("en");
+    QTest::newRow("ar") << QStringLiteral("ar");
+  }
+  void theCommentsCaretStartsAtTheLanguagesEdge() {
+    QFETCH(QString, language);
+    app_->locale.select(language);
+    const auto restore = qScopeGuard([this] { app_->locale.select(QStringLiteral("en")); });
+    ViewFixture f;
+    QVERIFY(f.openFeedbackSheet());
+    QQuickItem* field = f.item("avis-commentaire");
+    QVERIFY(field);
+    QTRY_VERIFY(field->hasActiveFocus());
+    const qreal caret = field->property("cursorRectangle").toRectF().center().x();
+    if (language == QLatin1String("ar")) QVERIFY2(caret > field->width() / 2, qPrintable(QString::number(caret)));
+    else QVERIFY2(caret < field->width() / 2, qPrintable(QString::number(caret)));
+  }
+
   void aRefusedLikePutsTheThumbBack() {
     ViewFixture f;
     f.chat.svc.on("POST", "/api/messages/m_2/feedback", fake::Response::error(500, "internal"));
@@ -307,14 +329,15 @@ class TestMessageViews : public QObject {
   // with the service's id after the rest, when "Copy" becomes "Copied", and
   // after a switch to the language of the row and back.
   void theActionsStayOnOneLine_data() {
-    QTest::addColumn<QString>("language");
-    QTest::newRow("en") << QStringLiteral("en");
-    QTest::newRow("pt") << QStringLiteral("pt");
-    QTest::newRow("ar") << QStringLiteral("ar");
+    QTest::addColumn<QStringList>("languages");
+    QTest::newRow("en") << QStringList{"en"};
+    QTest::newRow("pt") << QStringList{"pt"};
+    QTest::newRow("ar") << QStringList{"ar"};
+    QTest::newRow("ar, then de") << QStringList{"ar", "de"};
   }
 
   void theActionsStayOnOneLine() {
-    QFETCH(QString, language);
+    QFETCH(QStringList, languages);
     tavro::test::CopiedTexts copied;
     ViewFixture f;
     const auto top = [&](const char* name) {
@@ -333,8 +356,13 @@ class TestMessageViews : public QObject {
     QVERIFY(f.click("copier-reponse"));
     QTRY_VERIFY(f.item("copier-reponse")->property("confirmation").value<QObject*>()->property("copied").toBool());
     QTRY_VERIFY2(oneLine(), "copied");
-    app_->locale.select(language);
-    QTRY_VERIFY2(oneLine(), qPrintable(language));
+    for (const QString& language : languages) {
+      app_->locale.select(language);
+      QTRY_VERIFY2(oneLine(), qPrintable(language));
+    }
+    // A resize does not bring a wrapped line back either.
+    f.window->property("view").value<QQuickItem*>()->setWidth(680);
+    QTRY_VERIFY2(oneLine(), "resized");
     app_->locale.select(QStringLiteral("en"));
     QTRY_VERIFY2(oneLine(), "back");
   }
@@ -504,6 +532,39 @@ class TestMessageViews : public QObject {
     QVERIFY(dim);
     QCOMPARE(dim->mapRectToScene(QRectF(0, 0, dim->width(), dim->height())),
              QRectF(0, 0, f.window->width(), f.window->height()));
+  }
+
+  // "Memory updated" opens its list as a dialog centred over the whole
+  // dimmed window, not a bottom sheet dimming its own band.
+  void theMemorySheetIsADialogOverTheWholeWindow() {
+    ViewFixture f;
+    f.show(ChatMessage({.id = "m_x",
+                        .content = "Noted.",
+                        .memoryUpdates = {tavro::MemoryUpdate({.content = "Likes green tea"})},
+                        .localKey = "m_x"}));
+    QTRY_VERIFY(f.shown("memoire-mise-a-jour"));
+    // The chip's sheet: the view is a delegate, out of the window's object tree.
+    QObject* popup = f.item("memoire-mise-a-jour")->property("sheet").value<QObject*>();
+    QVERIFY(popup);
+    const auto open = [popup] { return popup->property("visible").toBool() && popup->property("opened").toBool(); };
+    QVERIFY(f.click("memoire-mise-a-jour"));
+    QTRY_VERIFY(open());
+    const qreal middle = popup->property("y").toReal() + popup->property("height").toReal() / 2;
+    QVERIFY2(qAbs(middle - f.window->height() / 2.0) <= 1, qPrintable(QString::number(middle)));
+    std::function<QQuickItem*(QQuickItem*)> scrim = [&](QQuickItem* in) -> QQuickItem* {
+      for (QQuickItem* child : in->childItems()) {
+        if (child->isVisible() && QString::fromLatin1(child->metaObject()->className()).startsWith("Scrim"))
+          return child;
+        if (QQuickItem* found = scrim(child)) return found;
+      }
+      return nullptr;
+    };
+    QQuickItem* dim = scrim(f.window->contentItem());
+    QVERIFY(dim);
+    QCOMPARE(dim->mapRectToScene(QRectF(0, 0, dim->width(), dim->height())),
+             QRectF(0, 0, f.window->width(), f.window->height()));
+    QVERIFY(f.click("memoire-gerer"));
+    QTRY_VERIFY(!popup->property("visible").toBool());
   }
 
   // A view builds its message's own form, and no menu, sheet or tooltip

@@ -10,12 +10,15 @@
 #include "l10n/l10n.h"
 #include "messaging/messaging_section_controller.h"
 #include "messaging/support_section_controller.h"
+#include "settings/settings_drafts.h"
 #include "support/api_test_support.h"
 #include "support/manual_clock.h"
 #include "support/notice_spy.h"
 #include "support/screen_fixture.h"
 #include "util/clipboard.h"
+#include "util/format.h"
 #include "util/links.h"
+#include "util/shown_names.h"
 
 using namespace tavro;
 using namespace tavro::fake;
@@ -228,7 +231,7 @@ class TestMessagingPages : public QObject {
     page.setBody(QStringLiteral(" Where is it? "));
     QVERIFY(!test::finish(page.sendTask()).error);
     QCOMPARE(page.view(), SupportSectionController::View::thread);
-    QCOMPARE(page.threadSubject(), QStringLiteral("Invoice"));
+    QCOMPARE(page.threadSubject(), isolatedName(QStringLiteral("Invoice")));
     QCOMPARE(page.ticketList()->size(), 1);
     QCOMPARE(notices.texts, QStringList{en().supportSent()});
     QCOMPARE(page.subject(), QString());
@@ -237,11 +240,16 @@ class TestMessagingPages : public QObject {
     QCOMPARE(page.reply(), QString());
     QCOMPARE(page.messages()->rowCount(), 3);
     QCOMPARE(page.threadMeta(), en().supportTicketNumber(1041) + QStringLiteral(" · ") + en().supportStatusWaiting());
-    // What was just sent and answered reads as just now, in the thread and in the list.
-    for (int row = 0; row < page.messages()->rowCount(); ++row)
-      QVERIFY(page.messages()->data(page.messages()->index(row), SupportMessageListModel::HeaderRole)
-                  .toString()
-                  .endsWith(en().lastActiveNow()));
+    // The messages carry the time they were written, not the devices'
+    // "active just now"; the list's row tells the conversation's last activity.
+    const QStringList times{formatTime(QDateTime::currentDateTime(), QStringLiteral("en")),
+                            formatTime(QDateTime::currentDateTime().addSecs(-60), QStringLiteral("en"))};
+    for (int row = 0; row < page.messages()->rowCount(); ++row) {
+      const QString header =
+          page.messages()->data(page.messages()->index(row), SupportMessageListModel::HeaderRole).toString();
+      QVERIFY2(!header.contains(QStringLiteral("active")), qPrintable(header));
+      QVERIFY2(header.endsWith(times[0]) || header.endsWith(times[1]), qPrintable(header));
+    }
     QVERIFY(page.tickets()->data(page.tickets()->index(0), SupportTicketListModel::MetaRole)
                 .toString()
                 .endsWith(en().lastActiveNow()));
@@ -250,6 +258,36 @@ class TestMessagingPages : public QObject {
     page.setReply(QStringLiteral("draft"));
     QVERIFY(!test::finish(page.openThreadTask(1041)).error);
     QCOMPARE(page.reply(), QString());  // another thread starts empty
+  }
+
+  // With the window's drafts, a reply begun comes back with its thread, a
+  // new message begun opens the page on it, and what is sent is dropped.
+  void draftsKeepWhatWasNotSent() {
+    MessagingFixture f;
+    SettingsDrafts drafts;
+    {
+      SupportSectionController page;
+      page.setSession(f.session.get());
+      page.setDrafts(&drafts);
+      page.compose();
+      page.setSubject(QStringLiteral("Invoice"));
+      page.setBody(QStringLiteral("Where is it?"));
+    }
+    SupportSectionController page;
+    page.setSession(f.session.get());
+    page.setDrafts(&drafts);
+    QCOMPARE(page.view(), SupportSectionController::View::compose);
+    QCOMPARE(page.subject(), QStringLiteral("Invoice"));
+    QCOMPARE(page.body(), QStringLiteral("Where is it?"));
+    QVERIFY(!test::finish(page.sendTask()).error);
+    QVERIFY(!drafts.has(QStringLiteral("support/subject")) && !drafts.has(QStringLiteral("support/body")));
+    const qint64 number = page.ticketList()->first().number();
+    page.setReply(QStringLiteral("Any news?"));
+    page.backToList();
+    QVERIFY(!test::finish(page.openThreadTask(number)).error);
+    QCOMPARE(page.reply(), QStringLiteral("Any news?"));
+    QVERIFY(!test::finish(page.sendReplyTask()).error);
+    QVERIFY(drafts.isEmpty());
   }
 
   void newTicketFieldErrorsShowUnderFields() {

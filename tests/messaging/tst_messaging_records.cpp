@@ -114,6 +114,24 @@ class TestMessagingRecords : public QObject {
     QCOMPARE(formatLastActive(en(), moment, now), expected);
   }
 
+  // A message's stamp: its time today, else its date, with the year when it is not this year's.
+  void sentAt_data() {
+    QTest::addColumn<QDateTime>("moment");
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QString>("expected");
+    const QDateTime now = msgLocal(3, 10, 14, 0);
+    QTest::newRow("seconds ago") << now.addSecs(-20) << now << formatTime(now.addSecs(-20), QStringLiteral("en"));
+    QTest::newRow("this morning") << msgLocal(3, 10, 9, 5) << now << formatTime(msgLocal(3, 10, 9, 5), QStringLiteral("en"));
+    QTest::newRow("yesterday") << msgLocal(3, 9, 23, 50) << now << QStringLiteral("Mar 9");
+    QTest::newRow("last year") << msgLocal(3, 1, 9, 0).addYears(-1) << now << QStringLiteral("Mar 1, 2025");
+  }
+  void sentAt() {
+    QFETCH(QDateTime, moment);
+    QFETCH(QDateTime, now);
+    QFETCH(QString, expected);
+    QCOMPARE(formatSentAt(en(), moment, now), expected);
+  }
+
   void supportTickets() {
     QVERIFY(SupportTicket::listFromJson(Json::parse(R"({})")).isEmpty());
     const QList<SupportTicket> list = SupportTicket::listFromJson(Json::parse(R"({"data": [

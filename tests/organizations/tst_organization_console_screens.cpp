@@ -4,13 +4,16 @@
 
 #include <QQuickItem>
 #include <QTest>
+#include <functional>
 
 #include "demo/demo_accounts.h"
 #include "demo/organization.h"
 #include "organizations/organization_console_controller.h"
 #include "organizations/organization_section_controller.h"
 #include "organizations/organization_section_page.h"
+#include "settings/settings_screen.h"
 #include "support/screen_test.h"
+#include "util/format.h"
 #include "widgets/snack_host.h"
 
 using namespace tavro;
@@ -41,6 +44,15 @@ void seatDemoAccount(test::ScreenFixture& f, const std::string& role, int seats 
   invitation.email = "new@atelier.example";
   org.invitations = {invitation};
   demo.organizations[org.id] = org;
+}
+
+// The item of that name that is drawn (a row holds a hidden twin of some controls).
+QQuickItem* shownItem(QQuickItem* root, const QString& name) {
+  if (!root || !root->isVisible()) return nullptr;
+  if (root->objectName() == name && root->width() > 0) return root;
+  for (QQuickItem* child : root->childItems())
+    if (QQuickItem* found = shownItem(child, name)) return found;
+  return nullptr;
 }
 
 // True when the item's indicator keeps clear of every text of its content.
@@ -87,7 +99,7 @@ class TestOrganizationConsoleScreens : public test::ScreenTest {
     auto* console = f->find<OrganizationConsoleController>();
     QVERIFY(console->isOwner());
     QVERIFY(f->shown(QStringLiteral("org-formulaire-invitation")));
-    QVERIFY(f->shown(QStringLiteral("renvoyer-inv_console")));
+    QTRY_VERIFY(f->shown(QStringLiteral("renvoyer-inv_console")));
     QVERIFY(f->shown(QStringLiteral("transferer")));
     QVERIFY(!f->shown(QStringLiteral("quitter-organisation")));
     // Below 1000 px there is no full-screen button.
@@ -99,7 +111,7 @@ class TestOrganizationConsoleScreens : public test::ScreenTest {
     QCOMPARE(console->members()->at(0).role, OrgRole::owner);
     QVERIFY(console->members()->at(0).self);
     QVERIFY(!console->members()->at(0).canRemove);
-    QCOMPARE(console->members()->at(2).label, QStringLiteral("mia@atelier.example"));
+    QCOMPARE(console->members()->at(2).label, isolatedName(QStringLiteral("mia@atelier.example")));
     QVERIFY(console->members()->at(2).email.isEmpty());
 
     // The same role sends nothing.
@@ -139,7 +151,7 @@ class TestOrganizationConsoleScreens : public test::ScreenTest {
     QTRY_VERIFY(f->shown(QStringLiteral("invitations-resultat")));
     QCOMPARE(f->text(QStringLiteral("invitations-envoyees")), l10n().orgInvitesSent(2));
     QCOMPARE(f->text(QStringLiteral("invitation-ignoree-0")),
-             QStringLiteral("new@atelier.example — ") + l10n().orgSkipAlreadyInvited());
+             isolatedName(QStringLiteral("new@atelier.example")) + QStringLiteral(" — ") + l10n().orgSkipAlreadyInvited());
   }
 
   void noFreeSeatShowsTheBoxBeforeSending() {
@@ -155,7 +167,7 @@ class TestOrganizationConsoleScreens : public test::ScreenTest {
     auto f = page("admin");
     QTRY_VERIFY(f->shown(QStringLiteral("org-entete")));
     QVERIFY(!f->shown(QStringLiteral("org-formulaire-invitation")));
-    QVERIFY(f->shown(QStringLiteral("invitation-inv_console")));
+    QTRY_VERIFY(f->shown(QStringLiteral("invitation-inv_console")));
     QVERIFY(!f->shown(QStringLiteral("renvoyer-inv_console")));
     QVERIFY(!f->shown(QStringLiteral("annuler-invitation-inv_console")));
     QVERIFY(f->shown(QStringLiteral("quitter-organisation")));
@@ -182,6 +194,22 @@ class TestOrganizationConsoleScreens : public test::ScreenTest {
     QVERIFY(f->click(QStringLiteral("transferer")));
     QTRY_COMPARE(SnackHost::instance()->message(), l10n().orgTransferNoMembers());
     QVERIFY(!f->shownPopup(QStringLiteral("org-transfert")));
+  }
+
+  // Sent again, the invitation's row shows the expiry the answer gives.
+  void resendShowsTheNewExpiry() {
+    auto f = page("owner");
+    QTRY_VERIFY(f->shown(QStringLiteral("renvoyer-inv_console")));
+    const auto expiry = [&](const char* when) {
+      return formatDateSkeleton(QDateTime::fromString(QString::fromLatin1(when), Qt::ISODate).toLocalTime(),
+                                l10n().localeName(), QStringLiteral("yMMMd"));
+    };
+    const QString meta = QStringLiteral("invitation-meta-inv_console");
+    QTRY_VERIFY(f->text(meta).contains(expiry("2027-01-20T12:00:00Z")));
+    QVERIFY(f->click(QStringLiteral("renvoyer-inv_console")));
+    QTRY_COMPARE(SnackHost::instance()->message(), l10n().orgInviteResent(isolatedName(QStringLiteral("new@atelier.example"))));
+    QTRY_VERIFY2(f->text(meta).contains(expiry("2027-02-20T12:00:00Z")), qPrintable(f->text(meta)));
+    QVERIFY(!f->text(meta).contains(expiry("2027-01-20T12:00:00Z")));
   }
 
   void failuresAsSnacks() {
@@ -213,8 +241,8 @@ class TestOrganizationConsoleScreens : public test::ScreenTest {
     auto* console = f->find<OrganizationConsoleController>();
     QTRY_COMPARE(console->members()->size(), qsizetype(3));
     const QString mia = console->members()->at(2).userId;
-    QQuickItem* roleButton = f->shown(QStringLiteral("role-") + mia);
-    QVERIFY(roleButton);
+    QQuickItem* roleButton = nullptr;
+    QTRY_VERIFY((roleButton = f->shown(QStringLiteral("role-") + mia)));
     QObject* menu = roleButton->findChild<QObject*>(QStringLiteral("menu-role-") + mia);
     QVERIFY(menu);
     QVERIFY(f->click(QStringLiteral("role-") + mia));
@@ -244,6 +272,99 @@ class TestOrganizationConsoleScreens : public test::ScreenTest {
       QVERIFY(radio->x() <= candidate->property("leftPadding").toReal() + 1);
     else
       QVERIFY(radio->x() + radio->width() >= candidate->width() - candidate->property("rightPadding").toReal() - 1);
+    app_->locale.select(QStringLiteral("en"));
+  }
+
+  // In the settings window, with a member's row at the foot of the visible
+  // page: the role menu opens inside the window's frame with a radio mark on
+  // the current role, and the role button's tooltip leaves the row above in view.
+  void roleMenuStaysInsideTheSettingsWindow_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << QStringLiteral("en");
+    QTest::newRow("ar") << QStringLiteral("ar");
+  }
+  void roleMenuStaysInsideTheSettingsWindow() {
+    QFETCH(QString, language);
+    app_->locale.select(language);
+    test::SettingsScreen s(1152, 720, test::Who::account, [](test::ScreenFixture& f) { seatDemoAccount(f, "owner"); });
+    QVERIFY(s.push(QStringLiteral("organization")));
+    OrganizationConsoleController* console = nullptr;
+    QTRY_VERIFY((console = s.window->findChild<OrganizationConsoleController*>()) && console->members()->size() == 3);
+    QQuickItem* frame = s.any(QStringLiteral("fenetre-parametres"));
+    QVERIFY(frame);
+    const auto sceneRect = [](QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+    // The item of that name once drawn in the same place for a few frames.
+    const auto steady = [&](const QString& name) {
+      QQuickItem* item = nullptr;
+      QRectF last;
+      int same = 0;
+      const bool found = QTest::qWaitFor([&] {
+        s.window->update();
+        QQuickItem* now = shownItem(s.window->contentItem(), name);
+        const QRectF rect = now ? sceneRect(now) : QRectF();
+        same = now && now == item && rect == last ? same + 1 : 0;
+        item = now;
+        last = rect;
+        return same >= 5;
+      });
+      return found ? item : nullptr;
+    };
+    for (const int row : {1, 2}) {
+      const QString id = console->members()->at(row).userId;
+      QQuickItem* roleButton = steady(QStringLiteral("role-") + id);
+      QVERIFY(roleButton);
+      // Scrolled so that the button sits at the foot of the page's view.
+      QQuickItem* view = roleButton->parentItem();
+      while (view && !view->clip()) view = view->parentItem();
+      QVERIFY(view && view->inherits("QQuickFlickable"));
+      auto* content = view->property("contentItem").value<QQuickItem*>();
+      const qreal buttonBottom = roleButton->mapToItem(content, QPointF(0, roleButton->height())).y();
+      const qreal most = qMax(0.0, view->property("contentHeight").toReal() - view->height());
+      view->setProperty("contentY", qBound(0.0, buttonBottom - view->height() + 16, most));
+      QCOMPARE(steady(QStringLiteral("role-") + id), roleButton);
+      QVERIFY(sceneRect(roleButton).bottom() <= sceneRect(view).bottom());
+
+      // The tooltip, on hover, stays clear of the row above.
+      const QPoint onButton = roleButton->mapToScene(QPointF(roleButton->width() / 2, roleButton->height() / 2)).toPoint();
+      QTest::mouseMove(s.window.get(), QPoint(2, 2));
+      QTest::mouseMove(s.window.get(), onButton);
+      QTRY_VERIFY(roleButton->property("hovered").toBool());
+      QObject* tip = nullptr;
+      for (QObject* child : roleButton->findChildren<QObject*>())
+        if (child->inherits("QQuickToolTip")) tip = child;
+      QVERIFY(tip);
+      QTRY_VERIFY(tip->property("opened").toBool());
+      auto* tipBox = tip->property("background").value<QQuickItem*>();
+      QQuickItem* above = shownItem(s.window->contentItem(), QStringLiteral("membre-") + console->members()->at(row - 1).userId);
+      QVERIFY2(!sceneRect(tipBox).intersects(sceneRect(above)), qPrintable(id));
+      QVERIFY(!sceneRect(tipBox).intersects(sceneRect(roleButton)));
+
+      QObject* menu = roleButton->findChild<QObject*>(QStringLiteral("menu-role-") + id);
+      QVERIFY(menu);
+      QMetaObject::invokeMethod(roleButton, "clicked");
+      QTRY_VERIFY(menu->property("opened").toBool());
+      auto* menuBox = menu->property("background").value<QQuickItem*>();
+      QVERIFY2(sceneRect(frame).contains(sceneRect(menuBox)),
+               qPrintable(QStringLiteral("%1: menu at %2,%3 %4x%5")
+                              .arg(id)
+                              .arg(sceneRect(menuBox).x())
+                              .arg(sceneRect(menuBox).y())
+                              .arg(sceneRect(menuBox).width())
+                              .arg(sceneRect(menuBox).height())));
+      // One choice of two: radio marks, the current role's filled.
+      auto* menuContent = menu->property("contentItem").value<QQuickItem*>();
+      for (const char* role : {"admin", "member"}) {
+        QQuickItem* choice = test::findItem(menuContent, QStringLiteral("role-choix-") + QLatin1String(role));
+        QVERIFY2(choice, role);
+        auto* mark = choice->property("indicator").value<QQuickItem*>();
+        QVERIFY2(mark && mark->objectName() == QStringLiteral("role-choix-marque") && mark->isVisible(), role);
+        QCOMPARE(choice->property("checked").toBool(), orgRoleKey(console->members()->at(row).role) == QLatin1String(role));
+      }
+      QMetaObject::invokeMethod(menu, "close");
+      QTRY_VERIFY(!menu->property("visible").toBool());
+      QTest::mouseMove(s.window.get(), QPoint(2, 2));
+      QTRY_VERIFY(!tip->property("visible").toBool());
+    }
     app_->locale.select(QStringLiteral("en"));
   }
 
@@ -278,6 +399,47 @@ class TestOrganizationConsoleScreens : public test::ScreenTest {
     QVERIFY(!f->shown(QStringLiteral("org-entete")));
     QVERIFY(f->shown(QStringLiteral("quitter-organisation")));
     QVERIFY(f->shown(QStringLiteral("org-membre-depuis")));
+  }
+
+  // A member's week ("12 Nachrichten diese Woche") is never cut, in the
+  // settings page and on the wide console page alike.
+  void memberWeekIsWhole_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("consolePage");
+    for (const char* language : {"de", "fr"}) {
+      QTest::addRow("%s, settings page", language) << QString::fromLatin1(language) << false;
+      QTest::addRow("%s, console page", language) << QString::fromLatin1(language) << true;
+    }
+  }
+  void memberWeekIsWhole() {
+    QFETCH(QString, language);
+    QFETCH(bool, consolePage);
+    app_->locale.select(language);
+    auto f = page("owner", consolePage ? 1200 : 640);
+    QTRY_VERIFY(f->shown(QStringLiteral("org-entete")));
+    if (consolePage) {
+      QTRY_VERIFY(f->shown(QStringLiteral("org-agrandir")));
+      QVERIFY(f->click(QStringLiteral("org-agrandir")));
+      QTRY_VERIFY(f->shownPopup(QStringLiteral("console-organisation")));
+    }
+    QList<QQuickItem*> texts;
+    const std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+      if (!item->isVisible()) return;
+      if (item->objectName() == u"usage-texte" && item->width() > 0) texts << item;
+      for (QQuickItem* child : item->childItems()) collect(child);
+    };
+    QTRY_VERIFY([&] {
+      texts.clear();
+      collect(f->window->contentItem());
+      return texts.size() >= 3;
+    }());
+    f->window->grabWindow();
+    for (QQuickItem* text : std::as_const(texts)) {
+      const QString shown = text->property("text").toString();
+      QVERIFY2(!text->property("truncated").toBool(), qPrintable(shown));
+      QVERIFY2(text->property("contentWidth").toReal() <= text->width() + 0.5, qPrintable(shown));
+    }
+    app_->locale.select(QStringLiteral("en"));
   }
 
   void consolePictures_data() { test::addThemeRows(QStringLiteral("light")); }

@@ -192,6 +192,28 @@ class TestOrganizationController : public QObject {
     QVERIFY(!f.org->busy());
   }
 
+  // Sent again, the invitation takes the new expiry of the answer; an answer
+  // that names no invitation has the organization read again for it.
+  void resendTakesTheNewExpiry() {
+    OrgFixture f;
+    const auto expiry = [](const QDateTime& moment) { return moment.toUTC().toString(Qt::ISODate); };
+    Json answer = orgAnswer(Json::array({{{"id", "i1"}, {"expires_at", "2027-01-20T12:00:00Z"}}}));
+    f.svc.on("GET", "/api/organization", Response::json(answer));
+    QVERIFY(!test::finish(f.org->load()).error);
+    f.svc.on("POST", "/api/organization/invitations/i1/resend",
+             Response::json({{"invitation", {{"id", "i1"}, {"email", "a@b.c"}, {"expires_at", "2027-02-20T12:00:00Z"}}}}));
+    const size_t reads = f.svc.requestsTo("/api/organization").size();
+    QVERIFY(!test::finish(f.org->resend(QStringLiteral("i1"))).error);
+    QCOMPARE(expiry(*f.org->state()->invitations.at(0).expiresAt), QStringLiteral("2027-02-20T12:00:00Z"));
+    QCOMPARE(f.svc.requestsTo("/api/organization").size(), reads);
+
+    answer["invitations"][0]["expires_at"] = "2027-03-20T12:00:00Z";
+    f.svc.on("GET", "/api/organization", Response::json(answer));
+    f.svc.on("POST", "/api/organization/invitations/i1/resend", Response::noContent());
+    QVERIFY(!test::finish(f.org->resend(QStringLiteral("i1"))).error);
+    QCOMPARE(expiry(*f.org->state()->invitations.at(0).expiresAt), QStringLiteral("2027-03-20T12:00:00Z"));
+  }
+
   void localChangesOfMemberActions() {
     OrgFixture f;
     const Json members = Json::array({{{"user_id", "u-1"}, {"role", "owner"}}, {{"user_id", "u-2"}, {"role", "member"}}});

@@ -17,6 +17,8 @@
 #include "organizations/organization_section_controller.h"
 #include "organizations/organization_section_page.h"
 #include "support/screen_test.h"
+#include "util/format.h"
+#include "util/shown_names.h"
 
 using namespace tavro;
 using tavro::test::findItem;
@@ -83,6 +85,15 @@ struct MainWindow : test::SessionFixture {
     QMetaObject::invokeMethod(item, "clicked");
     return true;
   }
+  /// The facts box's lines as the person reads them: only those on screen.
+  QStringList facts() const {
+    QStringList lines;
+    if (!inSheet(QStringLiteral("invitation-faits"))) return lines;
+    for (const char* name : {"invitation-fait-forfait", "invitation-fait-courriel", "invitation-fait-expiration"})
+      if (QQuickItem* line = inSheet(QString::fromLatin1(name)); line && line->height() > 0)
+        lines << line->property("text").toString();
+    return lines;
+  }
   bool shown(const QString& name) const {
     QQuickItem* item = findItem(window->contentItem(), name);
     return item && item->isVisible();
@@ -132,7 +143,13 @@ class TestOrganizationScreens : public test::ScreenTest {
     QTRY_VERIFY(m.inSheet(QStringLiteral("invitation-principal")));
     QCOMPARE(m.sheetText(QStringLiteral("invitation-principal")), l10n().inviteSignIn());
     QCOMPARE(m.sheetText(QStringLiteral("invitation-invite-connexion")), l10n().inviteSignInPrompt());
-    QCOMPARE(m.sheetText(QStringLiteral("invitation-titre")), l10n().inviteJoinTitle(QStringLiteral("Studio Nord")));
+    QCOMPARE(m.sheetText(QStringLiteral("invitation-titre")), l10n().inviteJoinTitle(isolatedName(QStringLiteral("Studio Nord"))));
+    // The invitation's facts: the plan, where it was sent and until when.
+    const QDateTime expiry = QDateTime::fromString(QStringLiteral("2027-01-20T12:00:00Z"), Qt::ISODate);
+    const QStringList facts = {
+        l10n().invitePlanLine(l10n().planTeam()), l10n().inviteForEmail(isolatedName(QStringLiteral("d***@tavro.app"))),
+        l10n().inviteExpires(formatDateSkeleton(expiry.toLocalTime(), l10n().localeName(), QStringLiteral("yMMMMd")))};
+    QTRY_COMPARE(m.facts(), facts);
     // The same token again opens no second sheet.
     OrganizationLinks::receiveInvite(QStringLiteral("invite-valid"));
     m.settleLooks();
@@ -148,8 +165,9 @@ class TestOrganizationScreens : public test::ScreenTest {
     // Signed in: the sheet comes back with the accept button.
     QVERIFY(m.login("demo@tavro.app", "demo-password"));
     QTRY_COMPARE(m.sheetText(QStringLiteral("invitation-principal")),
-                 l10n().inviteJoinTitle(QStringLiteral("Studio Nord")));
+                 l10n().inviteJoinTitle(isolatedName(QStringLiteral("Studio Nord"))));
     QVERIFY(m.sheetText(QStringLiteral("invitation-invite-connexion")).isEmpty());
+    QTRY_COMPARE(m.facts(), facts);
     QCOMPARE(m.svc.requestsTo("/api/invitations/invite-valid/accept").size(), size_t(0));
     QVERIFY(m.clickInSheet(QStringLiteral("invitation-principal")));
     QTRY_VERIFY(m.inSheet(QStringLiteral("invitation-commencer")));
@@ -199,7 +217,7 @@ class TestOrganizationScreens : public test::ScreenTest {
     QTRY_VERIFY(m.inSheet(QStringLiteral("invitation-principal")));
     QVERIFY(m.clickInSheet(QStringLiteral("invitation-principal")));
     QTRY_COMPARE(m.sheetText(QStringLiteral("invitation-message")),
-                 l10n().inviteErrorEmailMismatch(QStringLiteral("s***@else.example")));
+                 l10n().inviteErrorEmailMismatch(isolatedName(QStringLiteral("s***@else.example"))));
     QCOMPARE(m.sheetText(QStringLiteral("invitation-principal")), l10n().inviteSwitchAccount());
     QCOMPARE(m.sheetText(QStringLiteral("invitation-plus-tard")), l10n().sheetClose());
     QVERIFY(m.clickInSheet(QStringLiteral("invitation-principal")));
@@ -273,6 +291,62 @@ class TestOrganizationScreens : public test::ScreenTest {
     ThemeController::instance()->setMode(QStringLiteral("light"));
   }
 
+  // The pitch's icon tile keeps its square in every language and width.
+  void pitchTileStaysSquare_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("width");
+    for (const char* language : {"en", "de", "fr"})
+      for (const int width : {720, 420})
+        QTest::addRow("%s %d", language, width) << QString::fromLatin1(language) << width;
+  }
+  void pitchTileStaysSquare() {
+    QFETCH(QString, language);
+    QFETCH(int, width);
+    app_->locale.select(language);
+    auto f = organizationPage(width);
+    QTRY_VERIFY(f->shown(QStringLiteral("org-creer")));
+    QQuickItem* tile = f->item(QStringLiteral("org-presentation-icone"));
+    QVERIFY(tile);
+    QTRY_COMPARE(tile->width(), 44.0);
+    QCOMPARE(tile->height(), 44.0);
+    app_->locale.select(QStringLiteral("en"));
+  }
+
+  // After a click on "+", whose tooltip then shows, a click into the name
+  // field reaches the field, and the keys type there instead of pressing "+".
+  void aClickIntoTheNameAfterPlusFocusesIt() {
+    auto f = organizationPage();
+    QTRY_VERIFY(f->shown(QStringLiteral("org-creer")));
+    QVERIFY(f->click(QStringLiteral("org-creer")));
+    QTRY_VERIFY(f->shown(QStringLiteral("org-places-plus")));
+    QQuickItem* plus = f->shown(QStringLiteral("org-places-plus"));
+    QQuickItem* name = f->shown(QStringLiteral("org-nom"));
+    QQuickItem* seats = f->shown(QStringLiteral("org-places-champ"));
+    // Laid out: the stepper after its label, "+" after the seat field.
+    QTRY_VERIFY(name->width() > 0 && plus->parentItem()->x() > 0 && plus->x() >= seats->x() + seats->width());
+    const QPoint onPlus = plus->mapToScene(QPointF(plus->width() / 2, plus->height() / 2)).toPoint();
+    // Hover as on the desktop (the offscreen platform asks for no hover effects).
+    plus->setProperty("hoverEnabled", true);
+    QTest::mouseMove(f->window.get(), QPoint(2, 2));
+    QTest::mouseMove(f->window.get(), onPlus);
+    QTRY_VERIFY(plus->property("hovered").toBool());
+    QTest::mouseClick(f->window.get(), Qt::LeftButton, {}, onPlus);
+    QTRY_COMPARE(f->text(QStringLiteral("org-places-champ")), QStringLiteral("6"));
+    // The pointer still on "+": its tooltip shows.
+    QObject* tip = nullptr;
+    for (QObject* child : plus->findChildren<QObject*>())
+      if (child->inherits("QQuickToolTip")) tip = child;
+    QVERIFY(tip);
+    QTRY_VERIFY(tip->property("opened").toBool());
+    // Straight up into the middle of the field.
+    const QPoint onName(onPlus.x(), name->mapToScene(QPointF(0, name->height() / 2)).toPoint().y());
+    QTest::mouseClick(f->window.get(), Qt::LeftButton, {}, onName);
+    QTRY_VERIFY(name->hasActiveFocus());
+    test::keyClicks(f->window.get(), QStringLiteral("Nord "));
+    QCOMPARE(f->text(QStringLiteral("org-nom")), QStringLiteral("Nord "));
+    QCOMPARE(f->text(QStringLiteral("org-places-champ")), QStringLiteral("6"));
+  }
+
   void creationFormChecksBeforeCalling() {
     auto f = organizationPage();
     QTRY_VERIFY(f->shown(QStringLiteral("org-creer")));
@@ -334,7 +408,7 @@ class TestOrganizationScreens : public test::ScreenTest {
     QTRY_VERIFY(!f->shown(QStringLiteral("org-formulaire")));
     auto* section = f->find<OrganizationSectionController>();
     QCOMPARE(section->pageName(), QStringLiteral("organization"));
-    QCOMPARE(section->organizationName(), QStringLiteral("Nord"));
+    QCOMPARE(section->organizationName(), isolatedName(QStringLiteral("Nord")));
     QVERIFY(f->svc.requestsTo("/api/organizations").back().json() ==
             Json({{"name", "Nord"}, {"seats", 6}, {"interval", "month"}}));
   }

@@ -10,6 +10,7 @@
 #include "chat/chat_controller.h"
 #include "demo/content_store.h"
 #include "settings/settings_controller.h"
+#include "settings/settings_drafts.h"
 #include "settings/settings_launcher.h"
 #include "support/notice_spy.h"
 #include "support/qml_window.h"
@@ -20,11 +21,16 @@
 namespace tavro::test {
 
 // What the window is pushed over: the screen that opens it, with a control
-// the keyboard could reach, and a snack bar.
+// the keyboard could reach, a list the wheel could scroll, and a snack bar.
 inline const char* const kSettingsHost =
     "property int accountScreens: 0\n"
+    "property int wheelsBehind: 0\n"
     "  Item { id: over; objectName: \"dessous\"; anchors.fill: parent;\n"
     "    function openAccountScreen() { root.accountScreens++ }\n"
+    "    Flickable { objectName: \"derriere-defilant\"; anchors.fill: parent; contentHeight: 5000 }\n"
+    // Counts the wheel events that reach the screen behind, then lets them on.
+    "    MouseArea { anchors.fill: parent; acceptedButtons: Qt.NoButton;\n"
+    "      onWheel: (wheel) => { root.wheelsBehind++; wheel.accepted = false } }\n"
     "    Item { objectName: \"derriere\"; width: 10; height: 10; activeFocusOnTab: true } }\n"
     "  SnackBar { z: 10 }";
 
@@ -62,6 +68,8 @@ struct SettingsScreen : ScreenFixture {
   }
   ~SettingsScreen() {
     SettingsLauncher::instance()->close();
+    // What this test typed is not the next one's draft.
+    SettingsLauncher::instance()->drafts()->clear();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     window.reset();
     chat.reset();
@@ -84,13 +92,26 @@ struct SettingsScreen : ScreenFixture {
       if (child->objectName() == name) return child;
     return nullptr;
   }
-  bool visible(const QString& name) const {
-    QQuickItem* found = any(name);
-    return found && found->isVisible() && found->width() > 0;
+  /// The shown item of that name: a page on its way out may linger, hidden,
+  /// until it is deleted.
+  QQuickItem* shown(const QString& name) const {
+    const auto isShown = [](QQuickItem* found) { return found->isVisible() && found->width() > 0; };
+    if (QQuickItem* found = shownUnder(window->contentItem(), name)) return found;
+    for (QQuickItem* found : window->findChildren<QQuickItem*>(name))
+      if (isShown(found)) return found;
+    return nullptr;
   }
+  static QQuickItem* shownUnder(QQuickItem* root, const QString& name) {
+    if (!root || !root->isVisible()) return nullptr;
+    if (root->objectName() == name && root->width() > 0) return root;
+    for (QQuickItem* child : root->childItems())
+      if (QQuickItem* found = shownUnder(child, name)) return found;
+    return nullptr;
+  }
+  bool visible(const QString& name) const { return shown(name) != nullptr; }
   bool press(const QString& name) {
-    QQuickItem* found = any(name);
-    if (!found || !found->isVisible() || !found->isEnabled()) return false;
+    QQuickItem* found = shown(name);
+    if (!found || !found->isEnabled()) return false;
     QMetaObject::invokeMethod(found, "clicked");
     return true;
   }

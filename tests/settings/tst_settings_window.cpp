@@ -4,14 +4,21 @@
 // a guest, and leaving when the session ends. With TAVRO_SCREENSHOT_DIR set
 // (under Xvfb), pictures of the dialog and of the list alone.
 
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include "demo/demo_accounts.h"
+#include "demo/organization.h"
 #include "platform/browser_readiness.h"
 #include "settings/settings_screen.h"
 #include "sidebar/sidebar_controller.h"
 #include "support/chat_screen_window.h"
 #include "settings/settings_sections.h"
 #include "support/screen_test.h"
+#include "util/file_export.h"
+#include "util/file_export_io.h"
 
 using tavro::SettingsController;
 using tavro::test::SettingsScreen;
@@ -29,6 +36,68 @@ QQuickItem* topmostAt(QQuickItem* item, QPointF scene) {
     if (child->isVisible() && child->contains(child->mapFromScene(scene))) return topmostAt(child, scene);
   }
   return item;
+}
+
+// Lines logged while it lives (warnings of the QML engine and of Qt Quick).
+struct LoggedLines {
+  static inline QStringList lines;
+  static inline QtMessageHandler previous = nullptr;
+  LoggedLines() {
+    lines.clear();
+    previous = qInstallMessageHandler(&LoggedLines::keep);
+  }
+  ~LoggedLines() { qInstallMessageHandler(previous); }
+  static void keep(QtMsgType type, const QMessageLogContext& context, const QString& line) {
+    lines << line;
+    if (previous) previous(type, context, line);
+  }
+  /// The lines that name a layout or focus fault.
+  static QStringList faults() {
+    QStringList found;
+    for (const QString& line : std::as_const(lines))
+      if (line.contains(QLatin1String("Polish loop")) || line.contains(QLatin1String("binding loop"), Qt::CaseInsensitive) ||
+          line.contains(QLatin1String("activeFocusOnTab")))
+        found << line;
+    return found;
+  }
+};
+
+// One notch of the wheel, down, at `at` in the window.
+void wheelAt(QQuickWindow* window, QPointF at) {
+  QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QGuiApplication::sendEvent(window, &wheel);
+}
+
+// The scroll bar a Flickable carries (ScrollBar.vertical).
+QQuickItem* scrollBarOf(QQuickItem* flickable) {
+  for (QQuickItem* child : flickable->childItems())
+    if (child->inherits("QQuickScrollBar")) return child;
+  return nullptr;
+}
+
+// The text of a settings row's title.
+QQuickItem* rowTitle(QQuickItem* row) {
+  const QString title = row->property("title").toString();
+  for (QQuickItem* text : row->findChildren<QQuickItem*>())
+    if (text->inherits("QQuickText") && text->property("text").toString() == title) return text;
+  return nullptr;
+}
+
+// Puts the demo account into an organization it owns, with one invitation.
+void ownOrganization(tavro::test::ScreenFixture& f) {
+  std::lock_guard lock(f.svc.state().lock());
+  tavro::fake::DemoAccounts& a = f.accounts();
+  std::string self;
+  for (const auto& [id, account] : a.accounts)
+    if (account.user.value("email", std::string()) == "demo@tavro.app") self = id;
+  tavro::fake::DemoOrganization org;
+  org.id = "org_resize";
+  org.name = "Atelier Sud";
+  org.status = "active";
+  org.seats = 6;
+  org.members = {{tavro::fake::demoAddAccount(a, "mia@atelier.example", "", "Mia"), "member"}, {self, "owner"}};
+  tavro::fake::organizationDemo(f.svc).organizations[org.id] = org;
 }
 
 }  // namespace
@@ -80,7 +149,8 @@ class TestSettingsWindow : public tavro::test::ScreenTest {
   }
 
   // Resizing the main window while the window is open changes its form: a
-  // dialog 900 wide never stays in a window narrower than that.
+  // dialog 900 wide never stays in a window narrower than that. The section
+  // shown stays shown: beside the list, or pushed over it.
   void formFollowsAResizeWhileOpen() {
     SettingsScreen s(1200, 700);
     QVERIFY(s.push(QStringLiteral("usage")));
@@ -93,10 +163,10 @@ class TestSettingsWindow : public tavro::test::ScreenTest {
       const char* list;
     };
     const Step steps[] = {
-        {700, 700, false, 700, "liste-sections-seule"},
+        {700, 700, false, 700, "page-section-usage"},
         {1200, 700, true, 900, "liste-sections"},
         {1200, 500, false, 1200, "liste-sections"},
-        {420, 800, false, 420, "liste-sections-seule"},
+        {420, 800, false, 420, "page-section-usage"},
     };
     for (const Step& step : steps) {
       s.window->resize(step.width, step.height);
@@ -445,6 +515,286 @@ class TestSettingsWindow : public tavro::test::ScreenTest {
     QVERIFY(s.press(QStringLiteral("invite-creer-compte")));
     QTRY_VERIFY(!s.open());
     QCOMPARE(s.window->property("accountScreens").toInt(), 1);
+  }
+
+  // The wheel over the dialog, its dimmed surround or a page that does not
+  // scroll never reaches the screen behind the window.
+  void wheelStaysInTheWindow_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("over");
+    QTest::newRow("dialog, dimmed surround") << 1200 << "surround";
+    QTest::newRow("dialog, title bar") << 1200 << "title";
+    QTest::newRow("dialog, short page") << 1200 << "page";
+    QTest::newRow("page form, short page") << 700 << "page";
+  }
+  void wheelStaysInTheWindow() {
+    QFETCH(int, width);
+    QFETCH(QString, over);
+    SettingsScreen s(width, 800);
+    QQuickItem* behind = s.item(QStringLiteral("derriere-defilant"));
+    QVERIFY(behind);
+    // Uncovered, the list behind follows the wheel.
+    wheelAt(s.window.get(), QPointF(width / 2.0, 400));
+    QCOMPARE(s.window->property("wheelsBehind").toInt(), 1);
+    QTRY_VERIFY(behind->property("contentY").toReal() > 0);
+    QMetaObject::invokeMethod(behind, "cancelFlick");
+    behind->setProperty("contentY", 0.0);
+    QTRY_VERIFY(!behind->property("moving").toBool());
+
+    QVERIFY(s.push(QStringLiteral("language")));
+    QTRY_VERIFY(s.visible(QStringLiteral("page-section-language")) || s.visible(QStringLiteral("liste-sections")));
+    QTRY_VERIFY(s.shown(QStringLiteral("volet-section")));
+    QQuickItem* frame = s.shown(s.settings->property("dialog").toBool() ? QStringLiteral("fenetre-parametres")
+                                                                         : QStringLiteral("page-parametres"));
+    QVERIFY(frame);
+    const QRectF box = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height()));
+    const QPointF at = over == u"surround" ? QPointF(box.left() / 2, 400)
+                       : over == u"title"  ? QPointF(box.center().x(), box.top() + 30)
+                                           : QPointF(box.right() - 60, box.bottom() - 30);
+    wheelAt(s.window.get(), at);
+    QCOMPARE(s.window->property("wheelsBehind").toInt(), 1);
+    QCOMPARE(behind->property("contentY").toReal(), 0.0);
+    QVERIFY(!behind->property("moving").toBool());
+    QVERIFY(s.open());
+  }
+
+  // A section chosen beside the list opens at its top, its title in sight,
+  // whatever the last one showed.
+  void aNewSectionStartsAtItsTop() {
+    SettingsScreen s(1200, 600);
+    QVERIFY(s.push(QStringLiteral("usage")));
+    QQuickItem* pane = nullptr;
+    QTRY_VERIFY(s.visible(QStringLiteral("section-utilisation")) && (pane = s.shown(QStringLiteral("volet-section"))));
+    QTRY_VERIFY(pane->property("contentHeight").toReal() > pane->height() + 60);
+    pane->setProperty("contentY", pane->property("contentHeight").toReal() - pane->height());
+    QVERIFY(pane->property("contentY").toReal() > 60);
+    QVERIFY(s.press(QStringLiteral("section-account")));
+    QTRY_VERIFY(s.visible(QStringLiteral("section-compte")));
+    QTRY_VERIFY((pane = s.shown(QStringLiteral("volet-section"))) && pane->property("contentHeight").toReal() > pane->height());
+    QCOMPARE(pane->property("contentY").toReal(), pane->property("originY").toReal());
+  }
+
+  // No section's title is cut at the list's width, in any language: a long
+  // one (German, French) takes a second line.
+  void sectionTitlesAreWhole_data() {
+    QTest::addColumn<QString>("language");
+    for (const char* language : {"ar", "de", "en", "es", "fr", "pt"}) QTest::newRow(language) << QString::fromLatin1(language);
+  }
+  void sectionTitlesAreWhole() {
+    QFETCH(QString, language);
+    app_->locale.select(language);
+    SettingsScreen s(1200, 900, Who::account, [](tavro::test::ScreenFixture& f) {
+      std::lock_guard lock(f.svc.state().lock());
+      tavro::fake::DemoAccounts& a = f.accounts();
+      a.features = {{"connectors", {{"available", true}}}, {"messaging", {"telegram"}}};
+      a.usage = {{"window", {{"percent", 42}}}, {"week", {{"percent", 5}}}, {"plan", {{"key", "team"}}}};
+    });
+    (void)tavro::test::finish(s.chat->init());
+    QVERIFY(s.push());
+    QTRY_COMPARE(s.state()->rowKeys().size(), qsizetype(13));
+    QQuickItem* list = nullptr;
+    QTRY_VERIFY((list = s.shown(QStringLiteral("liste-sections"))));
+    QCOMPARE(list->width(), 290.0);
+    // The values at the rows' ends are there.
+    QTRY_VERIFY(!s.state()->card(4).at(0).value.isEmpty());
+    s.window->grabWindow();
+    for (const QString& key : s.state()->rowKeys()) {
+      QQuickItem* row = SettingsScreen::shownUnder(list, QStringLiteral("section-") + key);
+      QVERIFY2(row, qPrintable(key));
+      QQuickItem* title = rowTitle(row);
+      QVERIFY2(title, qPrintable(key));
+      const QString what = key + QStringLiteral(": ") + title->property("text").toString();
+      QVERIFY2(!title->property("truncated").toBool(), qPrintable(what));
+      QVERIFY2(title->property("contentWidth").toReal() <= title->width() + 0.5, qPrintable(what));
+    }
+    app_->locale.select(QStringLiteral("en"));
+  }
+
+  // The scroll bars of the list and of the page end short of the dialog's
+  // rounded bottom corners, on the left as well in Arabic.
+  void scrollBarsKeepOffTheRoundedCorners_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("left to right") << QStringLiteral("en");
+    QTest::newRow("right to left") << QStringLiteral("ar");
+  }
+  void scrollBarsKeepOffTheRoundedCorners() {
+    QFETCH(QString, language);
+    app_->locale.select(language);
+    SettingsScreen s(1200, 600);
+    QVERIFY(s.push(QStringLiteral("usage")));
+    QQuickItem* frame = s.item(QStringLiteral("fenetre-parametres"));
+    QVERIFY(frame);
+    const qreal radius = frame->property("radius").toReal();
+    QCOMPARE(radius, 20.0);
+    QTRY_VERIFY(s.visible(QStringLiteral("section-utilisation")));
+    for (const QString& name : {QStringLiteral("volet-section"), QStringLiteral("liste-sections")}) {
+      QQuickItem* view = nullptr;
+      QTRY_VERIFY((view = s.shown(name)) && view->property("contentHeight").toReal() > view->height());
+      QQuickItem* bar = scrollBarOf(view);
+      QVERIFY2(bar, qPrintable(name));
+      view->setProperty("contentY", view->property("contentHeight").toReal() - view->height());
+      auto* handle = bar->property("contentItem").value<QQuickItem*>();
+      QVERIFY(handle);
+      QTRY_VERIFY2(handle->mapToItem(frame, QPointF(0, handle->height())).y() <= frame->height() - radius + 0.5,
+                   qPrintable(name));
+      const QPointF barEnd = bar->mapToItem(frame, QPointF(0, bar->height() - bar->property("bottomInset").toReal()));
+      QVERIFY2(barEnd.y() <= frame->height() - radius + 0.5, qPrintable(name));
+    }
+    app_->locale.select(QStringLiteral("en"));
+  }
+
+  // Across the 1000 and 840 px thresholds, in both directions, the page shown
+  // stays, with what it holds: typed text, an open question, the addresses of
+  // an invitation.
+  void stateSurvivesTheChangesOfForm_data() {
+    QTest::addColumn<QString>("what");
+    QTest::newRow("typed text") << QStringLiteral("text");
+    QTest::newRow("open question") << QStringLiteral("question");
+    QTest::newRow("invitation addresses") << QStringLiteral("invitation");
+  }
+  void stateSurvivesTheChangesOfForm() {
+    QFETCH(QString, what);
+    SettingsScreen s(1152, 800, Who::account, [&](tavro::test::ScreenFixture& f) {
+      if (what == u"invitation") ownOrganization(f);
+    });
+    const QString section = what == u"text" ? QStringLiteral("profile")
+                            : what == u"question" ? QStringLiteral("data")
+                                                  : QStringLiteral("organization");
+    QVERIFY(s.push(section));
+    QPointer<QQuickItem> field;
+    if (what == u"text") {
+      QTRY_VERIFY((field = s.shown(QStringLiteral("profil-preferences"))));
+      field->forceActiveFocus();
+      tavro::test::keyClicks(s.window.get(), QStringLiteral("Loves tea"));
+      QCOMPARE(field->property("text").toString(), QStringLiteral("Loves tea"));
+    } else if (what == u"question") {
+      QTRY_VERIFY(s.visible(QStringLiteral("supprimer-conversations")));
+      QVERIFY(s.press(QStringLiteral("supprimer-conversations")));
+      QTRY_VERIFY(s.popupOpen(QStringLiteral("confirmation")));
+    } else {
+      QTRY_VERIFY((field = s.shown(QStringLiteral("invitation-courriels"))));
+      field->forceActiveFocus();
+      tavro::test::keyClicks(s.window.get(), QStringLiteral("a@x.com, b@y.org, c@z"));
+      QTRY_VERIFY(s.visible(QStringLiteral("courriel-b@y.org")));
+    }
+    struct Step {
+      int width;
+      bool dialog, twoPanes;
+    };
+    for (const Step& step : {Step{999, false, true}, Step{700, false, false}, Step{480, false, false},
+                             Step{1152, true, true}, Step{700, false, false}}) {
+      const QString where = QStringLiteral("%1 wide").arg(step.width);
+      s.window->resize(step.width, 800);
+      QTRY_COMPARE(s.settings->property("dialog").toBool(), step.dialog);
+      QTRY_COMPARE(s.settings->property("twoPanes").toBool(), step.twoPanes);
+      QCOMPARE(s.state()->selected(), section);
+      if (!step.twoPanes) QTRY_VERIFY2(s.visible(QStringLiteral("page-section-") + section), qPrintable(where));
+      if (what == u"question") {
+        QVERIFY2(s.popupOpen(QStringLiteral("confirmation")), qPrintable(where));
+        continue;
+      }
+      QVERIFY2(field, qPrintable(where));
+      QTRY_VERIFY2(field->isVisible() && field->width() > 0, qPrintable(where));
+      if (what == u"text") {
+        QCOMPARE(field->property("text").toString(), QStringLiteral("Loves tea"));
+      } else {
+        QVERIFY2(s.visible(QStringLiteral("courriel-a@x.com")) && s.visible(QStringLiteral("courriel-b@y.org")),
+                 qPrintable(where));
+        // The field hands what it holds to the chips when the keyboard leaves it.
+        QVERIFY2(field->property("text").toString() == u"c@z" || s.visible(QStringLiteral("courriel-c@z")),
+                 qPrintable(where));
+      }
+    }
+    if (what == u"question") {
+      // The question still answers: Cancel deletes nothing.
+      QVERIFY(s.press(QStringLiteral("confirmation-annuler")));
+      QTRY_VERIFY(!s.popupOpen(QStringLiteral("confirmation")));
+      QCOMPARE(s.requests("DELETE", "/api/conversations"), size_t(0));
+    }
+  }
+
+  // A row that stops reacting while it has the keyboard (the export it
+  // started runs) hands the keyboard on within the window, without the
+  // warning of a focused item leaving the Tab chain.
+  void aRowThatTurnsInertHandsTheKeyboardOn() {
+    LoggedLines logged;
+    SettingsScreen s(1200, 800);
+    QTemporaryDir folder;
+    const tavro::FileSaver kept = tavro::fileSaver();
+    tavro::fileSaver() = [&](QByteArray bytes, QString name, QString, std::optional<QRectF>)
+        -> QCoro::Task<tavro::SaveResult> {
+      co_return tavro::SaveResult{tavro::SaveOutcome::saved, tavro::saveInto(folder.path(), bytes, name)};
+    };
+    QVERIFY(s.push(QStringLiteral("data")));
+    QQuickItem* row = nullptr;
+    QTRY_VERIFY((row = s.shown(QStringLiteral("exporter-donnees"))));
+    row->forceActiveFocus(Qt::TabFocusReason);
+    QSignalSpy turns(row, SIGNAL(tappableChanged()));
+    QTest::keyClick(s.window.get(), Qt::Key_Return);
+    // Inert while the export runs, then back.
+    QTRY_VERIFY(turns.count() >= 2 && row->property("tappable").toBool());
+    QQuickItem* focus = s.window->activeFocusItem();
+    QVERIFY(focus && focus != row && s.settings->isAncestorOf(focus));
+    tavro::fileSaver() = kept;
+    QVERIFY2(LoggedLines::faults().isEmpty(), qPrintable(LoggedLines::faults().join(u'\n')));
+  }
+
+  // Every section in turn, in both forms and both directions, and the window
+  // resized across its thresholds: no layout loop, no binding loop, no item
+  // leaving the Tab chain with the focus.
+  void walkThroughEverySection_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("language");
+    QTest::newRow("dialog, en") << 1200 << "en";
+    QTest::newRow("dialog, ar") << 1200 << "ar";
+    QTest::newRow("list alone, en") << 700 << "en";
+    QTest::newRow("list alone, ar, 480") << 480 << "ar";
+  }
+  void walkThroughEverySection() {
+    QFETCH(int, width);
+    QFETCH(QString, language);
+    app_->locale.select(language);
+    LoggedLines logged;
+    {
+      SettingsScreen s(width, 800, Who::account, [](tavro::test::ScreenFixture& f) {
+        std::lock_guard lock(f.svc.state().lock());
+        f.accounts().features = {{"connectors", {{"available", true}}}, {"messaging", {"telegram"}}};
+      });
+      (void)tavro::test::finish(s.chat->init());
+      QVERIFY(s.push());
+      QTRY_COMPARE(s.state()->rowKeys().size(), qsizetype(13));
+      QQuickItem* stack = s.item(QStringLiteral("pile-parametres"));
+      for (const QString& key : s.state()->rowKeys()) {
+        QVERIFY2(s.press(QStringLiteral("section-") + key), qPrintable(key));
+        if (width < 840) QTRY_VERIFY2(s.visible(QStringLiteral("page-section-") + key), qPrintable(key));
+        QTRY_VERIFY2(s.shown(QStringLiteral("section-") + key + QStringLiteral("-page")), qPrintable(key));
+        // A frame drawn: every layout of the page has run.
+        s.window->grabWindow();
+        QTest::keyClick(s.window.get(), Qt::Key_Tab);
+        s.window->grabWindow();
+        if (key == u"support") {
+          // The form of a new message, typed into.
+          QTRY_VERIFY(s.visible(QStringLiteral("support-nouvelle")));
+          QVERIFY(s.press(QStringLiteral("support-nouvelle")));
+          QTRY_VERIFY(s.visible(QStringLiteral("support-message")));
+          s.shown(QStringLiteral("support-message"))->forceActiveFocus();
+          tavro::test::keyClicks(s.window.get(), QStringLiteral("Where is my invoice? It was due last week."));
+          s.window->grabWindow();
+        }
+        if (width < 840) {
+          QMetaObject::invokeMethod(s.settings, "back");
+          QTRY_COMPARE(stack->property("depth").toInt(), 1);
+          QTRY_VERIFY(!stack->property("busy").toBool());
+        }
+      }
+      for (int step : {480, 1152, 900, 1200}) {
+        s.window->resize(step, 800);
+        QTRY_COMPARE(s.settings->property("twoPanes").toBool(), step >= 840);
+        s.window->grabWindow();
+      }
+    }
+    app_->locale.select(QStringLiteral("en"));
+    QVERIFY2(LoggedLines::faults().isEmpty(), qPrintable(LoggedLines::faults().join(u'\n')));
   }
 };
 

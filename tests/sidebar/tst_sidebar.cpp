@@ -11,8 +11,10 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 #include <cmath>
 #include <tuple>
 
@@ -299,6 +301,36 @@ class TestSidebar : public tavro::test::ScreenTest {
     QVERIFY(!f.popupShown(QStringLiteral("menuUtilisateur")));
   }
 
+  // A guest in a 720 px high window keeps the account row in view: the
+  // unlock card scrolls within its share instead, its bar shown.
+  void aGuestsAccountRowStaysInAShortWindow_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << QStringLiteral("en");
+    QTest::newRow("de") << QStringLiteral("de");
+  }
+  void aGuestsAccountRowStaysInAShortWindow() {
+    QFETCH(QString, language);
+    app_->locale.select(language);
+    const auto restore = qScopeGuard([this] { app_->locale.select(QStringLiteral("en")); });
+    SidebarScreen f(1152, true);
+    f.window->setHeight(720);
+    QTRY_VERIFY(f.shown(QStringLiteral("sidebarDocked")));
+    QTRY_COMPARE(f.screen->height(), 720.0);
+    QTRY_VERIFY(!QQuickTest::qIsPolishScheduled(f.window.get()));
+    QQuickItem* profile = f.in(QStringLiteral("sidebarDocked"), QStringLiteral("profil"));
+    QVERIFY(visibleOnScreen(profile));
+    const QRectF row = profile->mapRectToScene(QRectF(0, 0, profile->width(), profile->height()));
+    QVERIFY2(row.top() >= 0 && row.bottom() <= 720, qPrintable(QString::number(row.bottom())));
+    QQuickItem* upper = f.in(QStringLiteral("sidebarDocked"), QStringLiteral("compte-haut"));
+    QVERIFY(upper);
+    const QRectF card = upper->mapRectToScene(QRectF(0, 0, upper->width(), upper->height()));
+    QVERIFY(card.bottom() <= row.top());
+    if (upper->property("contentHeight").toReal() > upper->height() + 1)
+      QVERIFY(visibleOnScreen(f.in(QStringLiteral("sidebarDocked"), QStringLiteral("compte-haut-defilement"))));
+    QVERIFY(SidebarScreen::click(profile));
+    QTRY_VERIFY(f.popupShown(QStringLiteral("menuUtilisateur")));
+  }
+
   // The whole profile button takes a click, the more glyph at its end too.
   void theProfileButtonTakesAClickAcrossItsWidth_data() {
     QTest::addColumn<double>("along");
@@ -323,8 +355,9 @@ class TestSidebar : public tavro::test::ScreenTest {
     QVERIFY(!f.shown(QStringLiteral("sidebarDocked")));
     QMetaObject::invokeMethod(f.window->findChild<QObject*>(QStringLiteral("drawer")), "open");
     QTRY_VERIFY(f.drawerOpen());
-    QQuickItem* tile = f.in(QStringLiteral("sidebarDrawer"), QStringLiteral("conversation-c_4"));
-    QTRY_VERIFY(visibleOnScreen(tile));
+    // The drawer's list builds its tiles as it shows.
+    QQuickItem* tile = nullptr;
+    QTRY_VERIFY((tile = f.in(QStringLiteral("sidebarDrawer"), QStringLiteral("conversation-c_4"))) && visibleOnScreen(tile));
     // Deleting asks first and leaves the drawer open.
     QVERIFY(SidebarScreen::click(findItem(tile, QStringLiteral("supprimer-c_4"))));
     QTRY_VERIFY(f.popupShown(QStringLiteral("confirmerSuppressionDialogue")));

@@ -20,6 +20,7 @@ struct TtsScript {
   int made = 0;
   bool holdLanguage = false;
   bool failSpeak = false;
+  bool cannotSpeak = false;  ///< the engine says it cannot speak on this machine
   std::optional<SharedOutcome<bool>> gate;  ///< the held language choice
 };
 
@@ -44,6 +45,7 @@ class FakeTtsEngine final : public TtsEngine {
     ++script_.stops;
     co_return;
   }
+  QCoro::Task<bool> canSpeak() override { co_return !script_.cannotSpeak; }
   void finishUtterance() { emit utteranceDone(); }
   void interrupt() { emit interrupted(); }
   void breakDown() { emit speechFailed(); }

@@ -148,6 +148,36 @@ class TestAppWizardScreens : public tavro::test::ScreenTest {
     QCOMPARE(android->height(), ios->height());
   }
 
+  // A step opens at its top however far the one before was scrolled, and
+  // the platform and choice cards keep their contents off their border.
+  void eachStepOpensAtItsTop() {
+    AwsFixture f(1000, 520);
+    f.pushWizard({{"appId", "7"}});
+    BuildAppWizardController* wizard = f.wizard();
+    QTRY_VERIFY(wizard->ready());
+    QTRY_VERIFY(f.shown("etape-identity"));
+    const auto inset = [&](const char* name) {
+      QQuickItem* card = f.item(QString::fromLatin1(name));
+      QQuickItem* content = card ? card->property("contentItem").value<QQuickItem*>() : nullptr;
+      if (!content) return -1.0;
+      return std::min(content->x(), card->width() - content->x() - content->width());
+    };
+    QVERIFY2(inset("plateforme-android") >= 12, qPrintable(QString::number(inset("plateforme-android"))));
+    for (const char* next : {"etape-look", "etape-stores"}) {
+      QQuickItem* page = nullptr;
+      for (QQuickItem* child : f.w->window->findChildren<QQuickItem*>())
+        if (child->objectName().startsWith(QLatin1String("etape-")) && child->inherits("QQuickFlickable")) page = child;
+      QVERIFY(page);
+      QTRY_VERIFY(page->property("contentHeight").toReal() > page->height() + 100);
+      page->setProperty("contentY", page->property("contentHeight").toReal() - page->height());
+      QVERIFY(f.click("etape-suivante"));
+      QTRY_VERIFY(f.shown(QString::fromLatin1(next)));
+      QTRY_COMPARE(f.item(QString::fromLatin1(next))->property("contentY").toReal(), 0.0);
+    }
+    QTRY_VERIFY(f.shown("piste-internal"));
+    QVERIFY2(inset("piste-internal") >= 12, qPrintable(QString::number(inset("piste-internal"))));
+  }
+
   void nextShowsTheNameErrorAndThenSaves() {
     AwsFixture f;
     f.pushWizard({{"initialName", ""}});

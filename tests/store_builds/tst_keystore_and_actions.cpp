@@ -280,6 +280,34 @@ class TestKeystoreAndActions : public QObject {
     QCOMPARE(f.count("POST", "/api/build/apps/7/check"), size_t(1));
   }
 
+  // A picked file that is no usable picture: one named as a PNG or a JPEG
+  // whose bytes are neither can't be read; a file of another kind is told
+  // which kinds are taken. Nothing is sent.
+  void aPickedFileThatIsNoPicture_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("notice");
+    const QByteArray text("Just some notes, not a picture at all.\n");
+    const QString unreadable = QStringLiteral("This image can't be read. Try another one.");
+    QTest::newRow("text named .png") << "notes.png" << text << unreadable;
+    QTest::newRow("text named .JPEG") << "notes.JPEG" << text << unreadable;
+    QTest::newRow("a GIF") << "anim.gif" << QByteArray("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 14)
+                           << QStringLiteral("Choose a PNG or JPEG image.");
+    QTest::newRow("text without a picture's name") << "notes.txt" << text << QStringLiteral("Choose a PNG or JPEG image.");
+  }
+  void aPickedFileThatIsNoPicture() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, notice);
+    KeyFixture f;
+    QVERIFY(f.load());
+    f.nextPick = BuildPickedFile{name, bytes, std::nullopt};
+    auto picked = test::finish(pickAndUploadIcon(f.context(), QStringLiteral("7")));
+    QVERIFY(picked.value && !picked.value->has_value());
+    QCOMPARE(f.lastNotice(), notice);
+    QCOMPARE(f.svc.requestsTo("/api/build/apps/7/icon").size(), size_t(0));
+  }
+
   void iconsArePreparedBeforeTheyGo() {
     KeyFixture f;
     QVERIFY(f.load());

@@ -12,6 +12,7 @@
 #include "store_builds/build_progress_views.h"
 #include "store_builds/build_run_sheet_controller.h"
 #include "store_builds/store_build_hub.h"
+#include "util/bounded_text.h"
 #include "util/clock.h"
 
 using namespace tavro;
@@ -177,6 +178,32 @@ class TestStoreBuildHubRules : public QObject {
     QCOMPARE(got, states);
   }
 
+  // The connector under a step follows the plan as it grows: the step that
+  // was last gets one once another step comes after it, and only the new
+  // last one goes without.
+  void theConnectorFollowsTheLastStep() {
+    BuildStepListModel steps;
+    const auto lastOf = [&] {
+      QStringList out;
+      for (int row = 0; row < steps.rowCount(); ++row)
+        if (steps.data(steps.index(row), BuildStepListModel::LastRole).toBool())
+          out << steps.data(steps.index(row), BuildStepListModel::KeyRole).toString();
+      return out;
+    };
+    steps.setSteps(storebuild::stepStates(sbrBuild(R"({"id":"b","status":"queued"})")));
+    QCOMPARE(lastOf(), QStringList{QStringLiteral("uploading")});
+    QSignalSpy changed(&steps, &QAbstractItemModel::dataChanged);
+    steps.setSteps(storebuild::stepStates(sbrBuild(R"({"id":"b","status":"running","step":"building_android",
+        "targets":["android_aab"],"publish":{"google":true}})")));
+    QCOMPARE(lastOf(), QStringList{QStringLiteral("publishing_google")});
+    const bool told = std::any_of(changed.begin(), changed.end(), [&](const QList<QVariant>& args) {
+      return args.at(0).toModelIndex().row() <= steps.indexOf(int(BuildStep::uploading)) &&
+             args.at(1).toModelIndex().row() >= steps.indexOf(int(BuildStep::uploading)) &&
+             args.at(2).value<QList<int>>().contains(BuildStepListModel::LastRole);
+    });
+    QVERIFY(told);
+  }
+
   void resultRowsOfFiles() {
     setTavroNow([] { return QDateTime::fromString(QStringLiteral("2026-03-04T10:00:00Z"), Qt::ISODate); });
     const StoreBuild build = sbrBuild(R"({"id":"b","status":"succeeded","targets":["android_aab","android_apk","ios_ipa"],
@@ -234,6 +261,46 @@ class TestStoreBuildHubRules : public QObject {
     QCOMPARE(model.follow(events, QStringLiteral("en")), 5);
     QCOMPARE(reset.size(), 1);
     QCOMPARE(model.rowCount(), 5);
+  }
+
+  // The service's lines read in the interface's direction, a build
+  // machine's output left to right in every language, also when a line
+  // starts with a word of the other script.
+  void logLinesTakeTheirDirection_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("runner");
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::newRow("ar, the service") << QStringLiteral("ar") << false << true;
+    QTest::newRow("ar, a build machine") << QStringLiteral("ar") << true << false;
+    QTest::newRow("de, the service") << QStringLiteral("de") << false << false;
+  }
+  void logLinesTakeTheirDirection() {
+    QFETCH(QString, language);
+    QFETCH(bool, runner);
+    QFETCH(bool, rightToLeft);
+    BuildEventListModel model;
+    const QString message = QString::fromUtf8("Café Crème: بدأ البناء");
+    model.follow({BuildEvent{.message = message, .fromRunner = runner}}, language);
+    const QModelIndex row = model.index(0);
+    QCOMPARE(model.data(row, BuildEventListModel::RightToLeftRole).toBool(), rightToLeft);
+    QCOMPARE(model.data(row, BuildEventListModel::MessageRole).toString(),
+             QChar(rightToLeft ? 0x200F : 0x200E) + message);
+  }
+
+  // A 4 MB line of the person's own build had not been laid out after five
+  // minutes: the row gets its start, with the controls it holds shown.
+  void aLongLogLineShowsItsStart() {
+    BuildEventListModel model;
+    const QString huge(4 * 1024 * 1024, QLatin1Char('x'));
+    QCOMPARE(model.follow({BuildEvent{.message = huge}, BuildEvent{.message = QStringLiteral("\x1b[31mred\u202E")}},
+                          QStringLiteral("en")),
+             2);
+    const QString shown = model.data(model.index(0), BuildEventListModel::MessageRole).toString();
+    // The row's direction mark, the start, an ellipsis.
+    QCOMPARE(shown.size(), kShownTextChars + 2);
+    QVERIFY(shown.mid(1).startsWith(QStringLiteral("xxxx")) && shown.endsWith(QChar(0x2026)));
+    QCOMPARE(model.data(model.index(1), BuildEventListModel::MessageRole).toString(),
+             QChar(0x200E) + QStringLiteral("\u241B[31mred\\u202E"));
   }
 
   void appScreenRules() {

@@ -22,6 +22,7 @@
 #include "store_builds/store_build_hub.h"
 #include "support/api_test_support.h"
 #include "support/manual_clock.h"
+#include "support/notice_spy.h"
 #include "support/qml_window.h"
 #include "support/screen_fixture.h"
 #include "support/screen_test.h"
@@ -398,9 +399,10 @@ class TestStoreBuildHubScreens : public tavro::test::ScreenTest {
     QTRY_VERIFY(f.shown("journal-vide"));
   }
 
-  // The opened log reads left to right in both directions, the service's
-  // lines like the build machine's, and its chevron sits at the card's end
-  // edge; the title keeps the app's name apart from the version.
+  // In the opened log the build machine's output reads left to right in
+  // both directions, the service's lines in the language's direction; its
+  // chevron sits at the card's end edge; the title keeps the app's name
+  // apart from the version.
   void logLinesAndChevron_data() {
     QTest::addColumn<QString>("language");
     QTest::newRow("left to right") << QStringLiteral("en");
@@ -442,9 +444,57 @@ class TestStoreBuildHubScreens : public tavro::test::ScreenTest {
     };
     QTRY_VERIFY((lines.clear(), collect(card), lines.size() == 2));
     for (QQuickItem* line : lines) {
-      QCOMPARE(line->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignLeft));
-      QCOMPARE(line->mapToItem(card, QPointF(0, 0)).x(), lines.front()->mapToItem(card, QPointF(0, 0)).x());
+      const bool fromService = line->property("text").toString().endsWith(QLatin1String("Queued"));
+      const bool rightToLeft = fromService && language == QLatin1String("ar");
+      QCOMPARE(line->property("effectiveHorizontalAlignment").toInt(), int(rightToLeft ? Qt::AlignRight : Qt::AlignLeft));
     }
+  }
+
+  // "Register the identifier" on a failed build's card registers it at
+  // Apple and says so in the snack bar; the button waits meanwhile.
+  void registeringTheIdentifierSaysSo() {
+    HubFixture f(1000, 900, [](HubFixture& h) {
+      fake::Json app = hubApp(1, "Alpha");
+      app["build_ios"] = true;
+      app["ios_bundle_id"] = "com.example.alpha";
+      const fake::Json build = {{"id", "b1"}, {"app_id", 1}, {"status", "failed"}, {"error_code", "apple_bundle_id_missing"}};
+      app["last_build"] = build;
+      h.svc.on("GET", "/api/build", fake::Response::json(hubOverview(1, 10, {app})));
+      h.svc.on("GET", "/api/build/builds/b1", fake::Response::json({{"build", build}, {"events", fake::Json::array()}}));
+      h.svc.on("POST", "/api/build/apps/1/apple/bundle-id", fake::Response::json({{"checklist", fake::Json::array()}}));
+    });
+    tavro::test::NoticeSpy notices;
+    QTRY_VERIFY(f.shown("app-1"));
+    QMetaObject::invokeMethod(f.pages(), "pushProgress", Q_ARG(QVariant, QStringLiteral("1")), Q_ARG(QVariant, QStringLiteral("b1")));
+    QTRY_VERIFY(f.shown("remede-registerBundleId"));
+    QVERIFY(f.click("remede-registerBundleId"));
+    QTRY_COMPARE(f.count("POST", "/api/build/apps/1/apple/bundle-id"), size_t(1));
+    QTRY_COMPARE(notices.texts, QStringList{QStringLiteral("Identifier registered at Apple.")});
+  }
+
+  // One app's icon tile is painted alike on the hub and on its own screen:
+  // its theme colour, else the accent.
+  void theHubAndTheAppScreenPaintTheSameTile() {
+    HubFixture f(1000, 900, [](HubFixture& h) {
+      fake::Json app = hubApp(1, "Alpha");
+      app["theme_color"] = "#E4572E";
+      h.svc.on("GET", "/api/build", fake::Response::json(hubOverview(1, 10, {app})));
+    });
+    QTRY_VERIFY(f.shown("app-1"));
+    const auto tileOf = [&](const QString& holder) {
+      QQuickItem* in = f.item(holder);
+      QQuickItem* found = nullptr;
+      std::function<void(QQuickItem*)> walk = [&](QQuickItem* at) {
+        if (!found && QString::fromLatin1(at->metaObject()->className()).startsWith("AppIconView")) found = at;
+        for (QQuickItem* child : at->childItems()) walk(child);
+      };
+      if (in) walk(in);
+      return found ? found->property("tileColor").value<QColor>() : QColor();
+    };
+    QCOMPARE(tileOf(QStringLiteral("app-1")), QColor(QStringLiteral("#E4572E")));
+    f.pushAppScreen(QStringLiteral("1"));
+    QTRY_VERIFY(f.top()->objectName() == QLatin1String("app-build"));
+    QTRY_COMPARE(tileOf(QStringLiteral("entete-app")), QColor(QStringLiteral("#E4572E")));
   }
 
   void aScreenAboveStopsPollingAndBackReadsAtOnce() {

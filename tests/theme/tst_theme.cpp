@@ -229,6 +229,8 @@ class TestTheme : public QObject {
     QVERIFY(isDirectional(TavroGlyph::chevronRight));
     QVERIFY(!isDirectional(TavroGlyph::chevronDown));
     QVERIFY(!isDirectional(TavroGlyph::up));
+    // A pen has no direction: the edit buttons keep it as drawn in Arabic too.
+    QVERIFY(!isDirectional(TavroGlyph::pen));
     const QImage ltr = renderGlyph(TavroGlyph::back, false);
     const QImage rtl = renderGlyph(TavroGlyph::back, true);
     QVERIFY(ltr != rtl);

@@ -6,6 +6,7 @@
 
 #include "api/api_exception.h"
 #include "demo/updates.h"
+#include "l10n/l10n.h"
 #include "services/preferences.h"
 #include "support/api_test_support.h"
 #include "updates/update_controller.h"
@@ -181,6 +182,37 @@ class TestUpdateController : public QObject {
 
   // Nothing to install: failed without a phase change; an opened address
   // sets "opened" until the next verdict.
+  // The offer's body by route: a download page has nothing ready to install.
+  void offerBodyByRoute_data() {
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<bool>("versioned");
+    QTest::addColumn<QString>("expected");
+    L10n scope(QStringLiteral("en"));
+    const AppLocalizations& en = *scope.l10n();
+    const QString version = QStringLiteral("1.5.0 (20)");
+    QTest::newRow("download page") << "download" << true << en.updateAvailableBodyDownload(version);
+    QTest::newRow("store") << "store" << true << en.updateAvailableBody(version);
+    QTest::newRow("download page, no version") << "download" << false << en.updateAvailableBodyGeneric();
+  }
+  void offerBodyByRoute() {
+    QFETCH(QString, method);
+    QFETCH(bool, versioned);
+    QFETCH(QString, expected);
+    L10n scope(QStringLiteral("en"));
+    MemoryPreferences prefs;
+    AppUpdateSignals updateSignals;
+    Json verdict = fake::demoVerdict("update_available");
+    verdict["update"]["method"] = method.toStdString();
+    if (!versioned) verdict.erase("latest");
+    auto updater = std::make_unique<PlatformUpdater>(QStringLiteral("linux"), QStringLiteral("deb"), nullptr,
+                                                     [](QUrl) -> QCoro::Task<bool> { co_return true; });
+    auto updates = std::make_unique<UpdateController>(
+        updIdentity(), std::move(updater), updateSignals, prefs,
+        [&](QList<std::pair<QString, QString>>) -> QCoro::Task<Json> { co_return verdict; });
+    (void)test::finish(updates->check());
+    QCOMPARE(updates->dialogBody(), expected);
+  }
+
   void updatePhases() {
     MemoryPreferences prefs;
     AppUpdateSignals updateSignals;

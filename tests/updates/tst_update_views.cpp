@@ -147,7 +147,7 @@ class TestUpdateViews : public test::ScreenTest {
     QCOMPARE(banner->x(), x);
     QCOMPARE(qRound(banner->width()), 400);
     QCOMPARE(w.item(QStringLiteral("mise-a-jour-texte"))->property("text").toString(),
-             l10n().updateAvailableBody(QStringLiteral("1.5.0 (20)")));
+             l10n().updateAvailableBodyDownload(QStringLiteral("1.5.0 (20)")));
     if (language == u"en") shoot(w.window.get(), QStringLiteral("update-banner-") + QString::number(width));
     app_->locale.select(QStringLiteral("en"));
     // Later hides it.
@@ -196,7 +196,7 @@ class TestUpdateViews : public test::ScreenTest {
     QVERIFY(!w.item(QStringLiteral("mise-a-jour-disponible"))->isVisible());
     answer_ = fake::demoVerdict("update_available", "1.5.0", "Faster replies.\nA new look for the settings.");
     updates_->checkFromSettings(&asker);
-    QTRY_COMPARE(body->property("text").toString(), l10n().updateAvailableBody(QStringLiteral("1.5.0 (20)")));
+    QTRY_COMPARE(body->property("text").toString(), l10n().updateAvailableBodyDownload(QStringLiteral("1.5.0 (20)")));
     shoot(w.window.get(), QStringLiteral("update-dialog"));
     QVERIFY(test::clickItem(w.window->contentItem(), QStringLiteral("fenetre-mise-a-jour-plus-tard")));
     QTRY_VERIFY(!body->isVisible());

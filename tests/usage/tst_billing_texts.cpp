@@ -7,6 +7,7 @@
 #include "l10n/l10n.h"
 #include "usage/billing_texts.h"
 #include "util/format.h"
+#include "util/shown_names.h"
 
 using namespace tavro;
 
@@ -52,7 +53,7 @@ class TestBillingTexts : public QObject {
         << QStringList{month} << en().billingStatusCanceling() << int(ChipTone::warning) << "";
     QTest::newRow("stripe renewing with an amex card")
         << "pro" << js(subscription("stripe", "active", false, true)) << R"({"brand":"amex","last4":"0005"})"
-        << QStringList{month, en().billingCard("American Express", "0005")} << en().billingStatusActive()
+        << QStringList{month, en().billingCard(isolatedName("American Express"), isolatedName("0005"))} << en().billingStatusActive()
         << int(ChipTone::success) << en().billingAutoRenewCardOn(end);
     QTest::newRow("manual without an end")
         << "pro" << js(subscription("manual", nullptr, false, false)) << ""
@@ -109,7 +110,7 @@ class TestBillingTexts : public QObject {
     const QString date = formatDateSkeleton(*parseIsoDate(u"2026-11-15T12:00:00Z"), "en", "yMMMd");
     QTest::newRow("description, date, paid")
         << R"({"id":"a","description":"Tavro Pro","date":"2026-11-15T12:00:00Z","status":"paid","amount":25})"
-        << "Tavro Pro" << date + " · " + en().invoicePaid() << int(ChipTone::success) << "$25";
+        << isolatedName("Tavro Pro") << date + " · " + en().invoicePaid() << int(ChipTone::success) << "$25";
     QTest::newRow("no description: the date is the title")
         << R"({"id":"a","date":"2026-11-15T12:00:00Z","status":"failed","amount":"12.50"})" << date
         << en().invoiceFailed() << int(ChipTone::danger) << "$12.50";

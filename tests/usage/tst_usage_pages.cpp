@@ -11,6 +11,7 @@
 #include "demo/demo_accounts.h"
 #include "fake_service.h"
 #include "l10n/l10n.h"
+#include "models/record_lists.h"
 #include "support/api_test_support.h"
 #include "support/manual_clock.h"
 #include "support/notice_spy.h"
@@ -113,6 +114,27 @@ class TestUsagePages : public QObject {
     QCOMPARE(notices.texts, QStringList{en().resetUsed()});
     QVERIFY(page.spending().isEmpty());
     QCOMPARE(page.resets()->rowCount(), 1);
+  }
+
+  // Resets come from the service like any list: the first 10,000 are read and
+  // the page says so; a reason's override is shown, not obeyed.
+  void resetsFromOutsideAreBounded() {
+    Json resets = Json::array({{{"id", "r0"}, {"granted_reason", "\xE2\x80\xAE" "egatuo"}}});
+    for (int i = 1; i <= kMaxListEntries + 4; ++i) resets.push_back({{"id", "r" + std::to_string(i)}});
+    Json answer = twoResets();
+    answer["resets"] = std::move(resets);
+    Fixture f(answer);
+    QVERIFY(!test::finish(f.refreshUsage()).error);
+    UsageSectionController page;
+    page.setSources(f.usageSources());
+    QCOMPARE(page.resets()->rowCount(), int(kMaxListEntries));
+    QCOMPARE(page.resets()->at(0).reason, QStringLiteral("\\u202Eegatuo"));
+    QCOMPARE(page.resetsCutNote(), en().listCutNote(QStringLiteral("10,000")));
+
+    f.usage = Usage::fromJson(twoResets());
+    page.rebuild();
+    QCOMPARE(page.resets()->rowCount(), 2);
+    QVERIFY(page.resetsCutNote().isEmpty());
   }
 
   void failedSpend_data() {

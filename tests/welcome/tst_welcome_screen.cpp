@@ -18,17 +18,18 @@
 #include "theme/theme_controller.h"
 #include "util/format.h"
 #include "util/motion_preference.h"
+#include "auth/sign_in_texts.h"
 
 using namespace tavro;
 
 namespace {
 
 struct Welcome : test::ScreenFixture {
-  explicit Welcome(int width = 1200)
+  explicit Welcome(int width = 1200, int height = 800, const std::function<void(ScreenFixture&)>& prepare = {})
       : ScreenFixture(
             "WelcomeScreen { anchors.fill: parent; session: root.session\n"
             "  onCreateAccount: root.title = 'create'; onSignIn: root.title = 'signIn' }",
-            width, 800) {}
+            width, height, prepare) {}
   QQuickItem* screen() const { return item("accueil"); }
 };
 
@@ -84,6 +85,43 @@ class TestWelcomeScreen : public test::ScreenTest {
     const QRectF drawn = glow->mapRectToItem(content ? content : clipper, QRectF(0, 0, glow->width(), glow->height()));
     QVERIFY2(drawn.left() >= 0 && drawn.right() <= clipper->width() && drawn.top() >= 0,
              qPrintable(QStringLiteral("%1,%2 %3x%4").arg(drawn.x()).arg(drawn.y()).arg(drawn.width()).arg(drawn.height())));
+  }
+
+  // The way in stays in view after the expired-session notice, in the
+  // longest language, in a window of a laptop's height: every button is
+  // inside the window, or the page shows that it scrolls.
+  void buttonsStayInViewWithTheNotice_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::newRow("de 1152x720") << QStringLiteral("de") << 1152 << 720;
+    QTest::newRow("fr 1152x720") << QStringLiteral("fr") << 1152 << 720;
+    QTest::newRow("de 1152x600") << QStringLiteral("de") << 1152 << 600;
+  }
+  void buttonsStayInViewWithTheNotice() {
+    QFETCH(QString, language);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    MotionPreference::instance()->setOverride(true);
+    app_->locale.select(language);
+    Welcome w(width, height, [](test::ScreenFixture& f) {
+      (void)test::finish(f.session->login(QStringLiteral("demo@tavro.app"), QStringLiteral("demo-password"), {}));
+      f.session->handleUnauthorized();
+    });
+    QTRY_VERIFY(w.shown("accueil-message"));
+    QCOMPARE(w.text("accueil-message"), sessionNoticeText(l10n(), SessionNotice::expired));
+    for (const char* name : {"welcomeContinueAsGuest", "welcomeCreateAccount", "welcomeSignIn"}) {
+      QQuickItem* button = w.shown(QString::fromLatin1(name));
+      QVERIFY2(button, name);
+      const QRectF inWindow = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+      if (inWindow.bottom() <= height) continue;
+      // Below the fold: the page's scroll bar says so.
+      QQuickItem* bar = w.shown(QStringLiteral("accueil-defilement"));
+      QVERIFY2(bar && bar->property("size").toReal() < 1.0, name);
+      auto* handle = bar->property("contentItem").value<QQuickItem*>();
+      QVERIFY2(handle && handle->opacity() > 0, name);
+    }
+    app_->locale.select(QStringLiteral("en"));
   }
 
   void reducedMotionShowsEverythingAtOnce() {

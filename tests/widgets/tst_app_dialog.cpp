@@ -67,6 +67,24 @@ const char* const kForm = R"(
       }
     })";
 
+// A question whose default is Cancel, optionally with a field it focuses as
+// it opens; its buttons in the shared row.
+const char* const kQuestion = R"(
+    property alias dialog: dialog
+    property bool withField: false
+    property string log
+    AppDialog {
+      id: dialog
+      title: "Delete?"
+      defaultButton: cancel
+      onOpened: if (withField) field.forceActiveFocus()
+      contentItem: TextField { id: field; objectName: "champ"; visible: withField }
+      footer: DialogButtons {
+        TextButton { id: cancel; objectName: "annuler"; text: "Cancel"; onClicked: log += "annuler;" }
+        PrimaryButton { objectName: "supprimer"; implicitHeight: 40; text: "Delete"; onClicked: log += "supprimer;" }
+      }
+    })";
+
 }  // namespace
 
 class TestAppDialog : public test::ScreenTest {
@@ -151,6 +169,38 @@ class TestAppDialog : public test::ScreenTest {
     QTest::keyClick(window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(window->property("log").toString(), log);
     QVERIFY2(!shown.item(QStringLiteral("case"))->property("checked").toBool(), "Return never ticks a box");
+  }
+
+  // The default button takes the keyboard as the dialog opens, ringed, and
+  // Return presses it; a field the dialog focuses keeps the keyboard. The
+  // flat and the filled button stand on one line.
+  void opensOnItsDefaultButton_data() {
+    QTest::addColumn<bool>("withField");
+    QTest::newRow("buttons only") << false;
+    QTest::newRow("with a field") << true;
+  }
+  void opensOnItsDefaultButton() {
+    QFETCH(bool, withField);
+    test::QmlWindow shown(test::themedWindow(640, 640, kQuestion));
+    QVERIFY2(shown.exposed(), qPrintable(shown.error));
+    QQuickWindow* window = shown.window.get();
+    window->setProperty("withField", withField);
+    auto* dialog = window->property("dialog").value<QObject*>();
+    QMetaObject::invokeMethod(dialog, "open");
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    QQuickItem* cancel = shown.item(QStringLiteral("annuler"));
+    QQuickItem* remove = shown.item(QStringLiteral("supprimer"));
+    QVERIFY(cancel && remove);
+    QCOMPARE(cancel->mapToScene(QPointF(0, cancel->height() / 2)).y(),
+             remove->mapToScene(QPointF(0, remove->height() / 2)).y());
+    if (withField) {
+      QCOMPARE(window->activeFocusItem(), shown.item(QStringLiteral("champ")));
+      return;
+    }
+    QCOMPARE(window->activeFocusItem(), cancel);
+    QVERIFY(cancel->findChild<QQuickItem*>(QStringLiteral("focusRing"))->isVisible());
+    QTest::keyClick(window, Qt::Key_Return);
+    QCOMPARE(window->property("log").toString(), QStringLiteral("annuler;"));
   }
 };
 

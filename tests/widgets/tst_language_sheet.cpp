@@ -1,6 +1,7 @@
-// The language sheet as a bottom sheet, checked on its rendered pixels in both
-// themes. With TAVRO_SCREENSHOT_DIR set (under a real display), each theme's
-// picture is saved there as language-sheet-<theme>.png.
+// The language sheet: a bottom sheet on a narrow window, checked on its
+// rendered pixels in both themes, and a dialog over the whole dimmed window
+// on the desktop. With TAVRO_SCREENSHOT_DIR set (under a real display), each
+// theme's picture is saved there as language-sheet-<theme>.png.
 
 #include <QImage>
 #include <QQuickItem>
@@ -57,12 +58,12 @@ class TestLanguageSheet : public test::ScreenTest {
     QQuickWindow* window = shown.window.get();
     QObject* sheet = window->property("sheet").value<QObject*>();
     QMetaObject::invokeMethod(sheet, "open");
-    QTRY_COMPARE(sheet->property("position").toDouble(), 1.0);
+    QTRY_VERIFY(sheet->property("opened").toBool());
 
-    QVERIFY(shown.item(QStringLiteral("languageSheetScrim")));
-    auto* surface = shown.item(QStringLiteral("languageSheetSurface"));
+    auto* surface = sheet->property("background").value<QQuickItem*>();
     auto* handle = shown.item(QStringLiteral("languageSheetHandle"));
     QVERIFY(surface && handle);
+    QVERIFY(handle->isVisible());
     const QImage image = window->grabWindow();
     const qreal dpr = image.devicePixelRatio();
     const auto pixel = [&](QPointF p) { return image.pixelColor((p * dpr).toPoint()); };
@@ -90,6 +91,36 @@ class TestLanguageSheet : public test::ScreenTest {
     if (const QString shot = test::screenshotPath(QStringLiteral("language-sheet"), mode, language); !shot.isEmpty())
       image.save(shot);
     app_->locale.select(QStringLiteral("en"));
+    QVERIFY2(warnings.warnings().isEmpty(), qPrintable(warnings.warnings().join(QLatin1Char('\n'))));
+  }
+
+  // On the desktop: centred over the whole window, which the scrim dims
+  // everywhere but under the dialog, with no drag handle.
+  void isADialogOnTheDesktop() {
+    test::WarningCollector warnings;
+    test::QmlWindow shown(test::themedWindow(1100, 760, R"(
+        property alias sheet: sheet
+        LanguageSheet { id: sheet })"));
+    QVERIFY2(shown.exposed(), qPrintable(shown.error));
+    QQuickWindow* window = shown.window.get();
+    QObject* sheet = window->property("sheet").value<QObject*>();
+    QMetaObject::invokeMethod(sheet, "open");
+    QTRY_VERIFY(sheet->property("opened").toBool());
+    auto* surface = sheet->property("background").value<QQuickItem*>();
+    QVERIFY(surface);
+    const QRectF box = surface->mapRectToScene(QRectF(0, 0, surface->width(), surface->height()));
+    QVERIFY2(qAbs(box.center().x() - window->width() / 2.0) <= 1 && qAbs(box.center().y() - window->height() / 2.0) <= 1,
+             qPrintable(QStringLiteral("%1,%2").arg(box.center().x()).arg(box.center().y())));
+    QVERIFY(box.width() < window->width() / 2.0);
+    QVERIFY(!shown.item(QStringLiteral("languageSheetHandle"))->isVisible());
+    const QImage image = window->grabWindow();
+    const qreal dpr = image.devicePixelRatio();
+    const QColor scrimOverPage = over(ThemeController::instance()->scrim(), ThemeController::instance()->background());
+    for (const QPointF corner : {QPointF(4, 4), QPointF(window->width() - 5, window->height() - 5)}) {
+      const QColor seen = image.pixelColor((corner * dpr).toPoint());
+      QVERIFY2(near(seen, scrimOverPage), qPrintable("corner " + describe(seen, scrimOverPage)));
+    }
+    QVERIFY(shown.item(QStringLiteral("langue-de")));
     QVERIFY2(warnings.warnings().isEmpty(), qPrintable(warnings.warnings().join(QLatin1Char('\n'))));
   }
 };

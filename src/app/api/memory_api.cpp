@@ -14,7 +14,7 @@ QString memoryPath(const QString& id) { return QStringLiteral("/api/memories/") 
 QCoro::Task<QList<Memory>> MemoryApi::memories() {
   QCoro::Task<Json> call = api_.callJson("GET", QStringLiteral("/api/memories"));
   const Json answer = co_await std::move(call);
-  co_return recordsOf<Memory>(answer, "memories");
+  co_return recordsOf<Memory>(answer, "memories", kMaxListEntries + 1);
 }
 
 QCoro::Task<Memory> MemoryApi::createMemory(QString content) {

@@ -16,6 +16,8 @@ class MemoryApi {
  public:
   explicit MemoryApi(ApiClient& api) : api_(api) {}
 
+  /// At most kMaxListEntries + 1: one more than a screen shows tells it that
+  /// the list was cut (`dropCutRecord`).
   QCoro::Task<QList<Memory>> memories();
   QCoro::Task<Memory> createMemory(QString content);
   QCoro::Task<Memory> updateMemory(QString id, QString content);

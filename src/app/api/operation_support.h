@@ -14,11 +14,14 @@ namespace tavro {
 /// so that no text can add a parameter or change the endpoint a request reaches.
 QString queryComponent(const QString& value);
 
-/// Every record of a list answer: bare, under "data" or under `key`.
+/// The records of a list answer (bare, under "data" or under `key`): all of
+/// them, or the first `limit`.
 template <class T>
-QList<T> recordsOf(const Json& answer, std::string_view key) {
+QList<T> recordsOf(const Json& answer, std::string_view key,
+                   qsizetype limit = std::numeric_limits<qsizetype>::max()) {
   return listFrom<T>(
-      ApiClient::listOf(answer, key), [](const Json& v) { return T::fromJson(v); }, [](const T&) { return true; });
+      ApiClient::listOf(answer, key), [](const Json& v) { return T::fromJson(v); }, [](const T&) { return true; },
+      limit);
 }
 
 }  // namespace tavro

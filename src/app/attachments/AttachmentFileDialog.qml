@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Dialogs
 import Tavro
 
-// The file picker behind the attach menu: opens on each request of the
-// attachment pickers and answers with the chosen files, or cancels.
+// The file picker behind the attach menu and the store builds' files: opens
+// on each request, with its filter and in its folder, and answers with the
+// chosen files, or cancels.
 FileDialog {
     id: dialog
     objectName: "attachmentFileDialog"
@@ -17,8 +18,10 @@ FileDialog {
 
     property Connections requests: Connections {
         target: AttachmentFiles
-        function onRequested(nameFilters) {
+        function onRequested(nameFilters, folder) {
             dialog.nameFilters = nameFilters
+            if (folder.toString() !== "")
+                dialog.currentFolder = folder
             dialog.open()
         }
     }

@@ -11,6 +11,13 @@
 
 namespace tavro {
 
+/// The dialog's filter for these extensions, named by them: "PNG, JPG (*.png
+/// *.jpg)". A filter without its name in front is not applied by every dialog.
+QString fileDialogNameFilter(const QStringList& extensions);
+/// Where the dialog opens: the pictures folder when only pictures are asked
+/// for, else the documents folder; the home folder when that one is missing.
+QUrl fileDialogStartFolder(const QStringList& extensions);
+
 class AttachmentFileDialogBridge : public QmlDialogBridge, public QmlDialogSingleton<AttachmentFileDialogBridge> {
   Q_OBJECT
   QML_NAMED_ELEMENT(AttachmentFiles)
@@ -29,8 +36,8 @@ class AttachmentFileDialogBridge : public QmlDialogBridge, public QmlDialogSingl
   QCoro::Task<QList<QUrl>> ask(QStringList extensions);
 
  signals:
-  /// The dialog opens with this name filter.
-  void requested(const QStringList& nameFilters);
+  /// The dialog opens with this name filter, in that folder.
+  void requested(const QStringList& nameFilters, const QUrl& folder);
   void answered(const QList<QUrl>& files);
 };
 

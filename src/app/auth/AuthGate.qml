@@ -50,6 +50,7 @@ Item {
             onLoaded: {
                 if (page.sourceComponent === splashPage)
                     return
+                gateState.notePageLoaded(page.item)
                 page.item.session = Qt.binding(() => gate.session)
                 if (!page.signedIn)
                     return

@@ -21,6 +21,16 @@ ColumnLayout {
         function onUnfocusRequested() { step.forceActiveFocus() }
     }
 
+    // The step opens with the e-mail field ready for typing, unless a sheet
+    // over the screen (an invitation) holds the keys.
+    Component.onCompleted: Qt.callLater(step.focusEmailUnlessInAPopup)
+    function focusEmailUnlessInAPopup() {
+        for (let at = step.Window.activeFocusItem; at; at = at.parent) {
+            if (at === step.Overlay.overlay) return
+        }
+        if (emailField.enabled) emailField.forceActiveFocus()
+    }
+
     AuthHeader {
         title: step.l10n.authTitle
         subtitle: step.controller.fromGuest ? step.l10n.authSubtitleFromGuest : step.l10n.authSubtitle
@@ -55,6 +65,28 @@ ColumnLayout {
                 loading: step.controller.providerInProgress === modelData
                 actionable: !step.controller.busy
                 onClicked: step.controller.signInWith(modelData)
+            }
+        }
+        // A sign-in waiting in the browser: where to finish it, or give it up.
+        RowLayout {
+            objectName: "fournisseur-en-cours"
+            Layout.fillWidth: true
+            visible: step.controller.providerInProgress !== ""
+            spacing: 8
+            Text {
+                objectName: "fournisseur-navigateur"
+                Layout.fillWidth: true
+                text: step.l10n.authProviderFinishInBrowser
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignLeft
+                font: Theme.uiFont(13)
+                color: Theme.inkMuted
+            }
+            TextButton {
+                objectName: "fournisseur-annuler"
+                text: step.l10n.cancel
+                onClicked: step.controller.cancelProviderSignIn()
             }
         }
         RowLayout {

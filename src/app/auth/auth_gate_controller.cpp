@@ -1,6 +1,9 @@
 #include "auth/auth_gate_controller.h"
 
 #include <QJSEngine>
+#include <QQuickWindow>
+
+#include "util/logging.h"
 
 namespace tavro {
 
@@ -35,6 +38,22 @@ AuthGateController::AuthGateController(QObject* parent) : QObject(parent) {}
 AuthGateController::~AuthGateController() { disposeChat(); }
 
 void AuthGateController::setChatFactory(ChatFactory factory) { chatFactory() = std::move(factory); }
+
+void AuthGateController::notePageLoaded(QQuickItem* page) {
+  static bool noted = false;
+  if (noted || !page || !page->window() || !lcStartup().isDebugEnabled()) return;
+  noted = true;
+  const QString key = scopeKey();
+  // Queued: the frame may be signalled on the render thread.
+  auto connection = std::make_shared<QMetaObject::Connection>();
+  *connection = connect(
+      page->window(), &QQuickWindow::frameSwapped, this,
+      [key, connection] {
+        QObject::disconnect(*connection);
+        qCDebug(lcStartup) << "first page drawn:" << key;
+      },
+      Qt::QueuedConnection);
+}
 
 void AuthGateController::setSession(SessionController* session) {
   if (session == session_) return;

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QQuickItem>
 #include <QString>
 #include <functional>
 
@@ -54,6 +55,10 @@ class AuthGateController : public QObject {
   bool guest() const { return guest_; }
   bool needsOnboarding() const { return needsOnboarding_; }
   ChatController* chat() const { return chat_; }
+
+  /// A page other than the splash was loaded: the first time in the
+  /// process, its first frame on screen is logged ("tavro.startup", debug).
+  Q_INVOKABLE void notePageLoaded(QQuickItem* page);
 
  signals:
   void sessionChanged();

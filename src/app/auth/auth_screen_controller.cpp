@@ -206,6 +206,10 @@ void AuthScreenController::signInWith(const QString& providerId) {
   (void)signInWithTask(*provider);
 }
 
+void AuthScreenController::cancelProviderSignIn() {
+  if (provider_) providerSignIn->cancel();
+}
+
 QCoro::Task<> AuthScreenController::signInWithTask(AuthProvider provider) {
   QPointer<AuthScreenController> self(this);
   const AppLocalizations& l10n = AppLocalizations::of();

@@ -98,6 +98,8 @@ class AuthScreenController : public SignInScreenBase {
 
   /// Signs in with a provider ("google", "apple", "github") in the browser.
   Q_INVOKABLE void signInWith(const QString& provider);
+  /// Gives up the provider sign-in waiting in the browser; no message.
+  Q_INVOKABLE void cancelProviderSignIn();
   /// Asks for a code for the e-mail field's address.
   Q_INVOKABLE void submitEmail();
   /// Asks for a new code once the countdown is over.

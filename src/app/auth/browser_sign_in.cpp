@@ -2,6 +2,8 @@
 
 #include <QTimer>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "auth/loopback_listener.h"
 #include "desktop/desktop_window.h"
@@ -10,6 +12,26 @@
 
 namespace tavro {
 
+namespace {
+
+struct BrowserSignInWait {
+  Wakeup wakeup;
+  std::optional<QString> address;
+};
+
+// The waits in the browser now; the person's Cancel ends them all.
+std::vector<std::weak_ptr<BrowserSignInWait>>& browserSignInWaits() {
+  static std::vector<std::weak_ptr<BrowserSignInWait>> waits;
+  return waits;
+}
+
+}  // namespace
+
+void cancelBrowserSignIns() {
+  for (const std::weak_ptr<BrowserSignInWait>& weak : std::exchange(browserSignInWaits(), {}))
+    if (const auto wait = weak.lock()) wait->wakeup.fire();
+}
+
 BrowserSignInError::BrowserSignInError(QString code, QString message)
     : code_(std::move(code)),
       message_(std::move(message)),
@@ -17,11 +39,9 @@ BrowserSignInError::BrowserSignInError(QString code, QString message)
 
 QCoro::Task<QString> authenticateInBrowser(std::unique_ptr<LoopbackListener> listener, QUrl page,
                                            BrowserSignInOptions options) {
-  struct Wait {
-    Wakeup wakeup;
-    std::optional<QString> address;
-  };
-  auto wait = std::make_shared<Wait>();
+  auto wait = std::make_shared<BrowserSignInWait>();
+  std::erase_if(browserSignInWaits(), [](const std::weak_ptr<BrowserSignInWait>& w) { return w.expired(); });
+  browserSignInWaits().push_back(wait);
   listener->setHandler([wait, options](const LoopbackRequest& request) {
     // A return without this round trip's state was not made by the page we
     // opened (any local program can reach the port): refused, still waiting.

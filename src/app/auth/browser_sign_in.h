@@ -49,4 +49,8 @@ struct BrowserSignInOptions {
 QCoro::Task<QString> authenticateInBrowser(std::unique_ptr<LoopbackListener> listener, QUrl page,
                                            BrowserSignInOptions options);
 
+/// Ends every wait of `authenticateInBrowser` as "CANCELED": the person gave
+/// up on the page in the browser.
+void cancelBrowserSignIns();
+
 }  // namespace tavro

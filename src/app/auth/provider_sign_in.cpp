@@ -76,6 +76,8 @@ std::optional<ProviderCredential> PlatformProviderSignIn::parseCallback(AuthProv
   return ExchangeCodeCredential{.provider = provider, .code = code, .codeVerifier = verifier};
 }
 
+void PlatformProviderSignIn::cancel() const { cancelBrowserSignIns(); }
+
 QCoro::Task<std::optional<ProviderCredential>> PlatformProviderSignIn::obtain(AuthProvider provider,
                                                                               BrowserLandingPage page,
                                                                               QString baseUrl) const {

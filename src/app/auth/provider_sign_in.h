@@ -56,6 +56,8 @@ class ProviderSignIn {
   /// `LoopbackListenError`.
   virtual QCoro::Task<std::optional<ProviderCredential>> obtain(AuthProvider provider, BrowserLandingPage page,
                                                                 QString baseUrl) const = 0;
+  /// Ends a sign-in waiting in the browser as cancelled (the person's Cancel).
+  virtual void cancel() const = 0;
 };
 
 class PlatformProviderSignIn : public ProviderSignIn {
@@ -64,6 +66,7 @@ class PlatformProviderSignIn : public ProviderSignIn {
 
   QCoro::Task<std::optional<ProviderCredential>> obtain(AuthProvider provider, BrowserLandingPage page,
                                                         QString baseUrl) const override;
+  void cancel() const override;
 
   /// baseUrl + "/auth/<id>/redirect" with the query client, return,
   /// code_challenge, code_challenge_method and state in that order, values

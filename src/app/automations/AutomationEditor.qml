@@ -102,8 +102,6 @@ Rectangle {
                 wrapMode: TextEdit.Wrap
                 textFormat: TextEdit.PlainText
                 font: Theme.uiFont(14)
-                KeyNavigation.priority: KeyNavigation.BeforeItem
-                KeyNavigation.tab: titleField
                 onTextChanged: if (length > 4000) remove(4000, length)
             }
             Text { Layout.alignment: Qt.AlignRight; text: (L10n.language, L10n.counter(promptField.length, 4000)); font: Theme.uiFont(11); color: Theme.inkMuted }
@@ -162,18 +160,28 @@ Rectangle {
                     }
                 }
             }
+            Text {
+                objectName: "tache-jours-erreur"
+                Layout.fillWidth: true
+                visible: taskState.frequency === "weekly" && taskState.weekdaysError !== ""
+                text: taskState.weekdaysError
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignLeft
+                font: Theme.uiFont(13)
+                color: Theme.danger
+            }
 
             RowLayout {
                 Layout.fillWidth: true
                 visible: taskState.frequency === "monthly"
                 Text { Layout.fillWidth: true; text: editor.l10n.automationMonthDayLabel; textFormat: Text.PlainText; wrapMode: Text.Wrap; horizontalAlignment: Text.AlignLeft; font: Theme.uiFont(14); color: Theme.ink }
-                ComboBox {
+                AppComboBox {
                     objectName: "tache-jour-du-mois"
                     Accessible.name: editor.l10n.automationMonthDayLabel
-                    model: 31
+                    model: Array.from({ length: 31 }, (_, i) => String(i + 1))
                     displayText: String(taskState.shownMonthDay)
                     currentIndex: taskState.shownMonthDay - 1
-                    delegate: ItemDelegate { required property int index; text: String(index + 1); width: ListView.view ? ListView.view.width : 80 }
                     onActivated: (index) => taskState.monthDay = index + 1
                 }
             }

@@ -20,7 +20,9 @@ ItemDelegate {
     property string lastRun
     property bool lastRunProblem: false
     property string excerpt
-    signal menuRequested()
+    /// Its menu is asked for: at the point (x, y) of `anchor`, or under
+    /// `anchor` (the options button) when x is NaN.
+    signal menuRequested(Item anchor, real x, real y)
 
     readonly property AppLocalizations l10n: L10n.l10n
 
@@ -28,11 +30,11 @@ ItemDelegate {
     opacity: dimmed ? 0.7 : 1
     padding: 16
     Accessible.name: title + ", " + statusLabel
-    onPressAndHold: tile.menuRequested()
+    onPressAndHold: tile.menuRequested(optionsButton, NaN, NaN)
 
     TapHandler {
         acceptedButtons: Qt.RightButton
-        onTapped: tile.menuRequested()
+        onTapped: (eventPoint) => tile.menuRequested(tile, eventPoint.position.x, eventPoint.position.y)
     }
 
     background: Rectangle {
@@ -109,10 +111,11 @@ ItemDelegate {
             }
         }
         ToolButton {
+            id: optionsButton
             objectName: "tache-menu-" + tile.automationId
             Layout.alignment: Qt.AlignTop
             Accessible.name: tile.l10n.messageOptions
-            onClicked: tile.menuRequested()
+            onClicked: tile.menuRequested(optionsButton, NaN, NaN)
             TavroIcon { anchors.centerIn: parent; name: "more"; size: 18; color: Theme.inkMuted }
             PlainToolTip { visible: parent.hovered; text: tile.l10n.messageOptions }
             FocusRing { control: parent }

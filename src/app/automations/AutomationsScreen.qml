@@ -77,6 +77,7 @@ Rectangle {
         clip: true
         ScrollBar.vertical: ScrollBar { }
         onDragEnded: if (contentY < -64) tasks.load(true)
+        FocusInView { flickable: scroller }
 
         ColumnLayout {
             id: column
@@ -214,12 +215,19 @@ Rectangle {
                 }
             }
 
-            Repeater {
+            // Built as they show.
+            PageListView {
+                id: tileList
+                objectName: "taches-liste"
+                Layout.fillWidth: true
                 model: tasks.tiles
+                spacing: 12
+                cutNote: tasks.cutNote
                 // Bound from the row, not redeclared: a redeclared property
                 // would shadow the tile's own, which its views read.
-                AutomationTile {
+                delegate: AutomationTile {
                     required property var model
+                    width: tileList.width
                     automationId: model.automationId
                     title: model.title
                     summary: model.summary
@@ -231,23 +239,22 @@ Rectangle {
                     lastRun: model.lastRun
                     lastRunProblem: model.lastRunProblem
                     excerpt: model.excerpt
-                    Layout.fillWidth: true
                     onClicked: page.edit(automationId)
-                    onMenuRequested: menu.show(automationId)
+                    onMenuRequested: (anchor, x, y) => menu.show(automationId, anchor, x, y)
                 }
             }
         }
     }
 
-    AdaptiveSheet {
+    AppMenu {
         id: menu
         objectName: "tache-menu"
         property string automationId
         property var actions: []
-        function show(id) {
+        function show(id, anchor, x, y) {
             automationId = id
             actions = tasks.menuActions(id)
-            open()
+            openFrom(anchor, x, y)
         }
         function choose(action) {
             close()
@@ -257,18 +264,14 @@ Rectangle {
             else if (action === "delete") confirm.ask()
             else tasks.act(id, action)
         }
-        ColumnLayout {
-            width: parent ? parent.width : 0
-            spacing: 2
-            Item { implicitHeight: 8 }
-            MenuRow { objectName: "tache-ouvrir"; visible: menu.actions.indexOf("open") >= 0; Layout.fillWidth: true; glyph: "chat"; label: page.l10n.automationOpenConversation; onTapped: menu.choose("open") }
-            MenuRow { objectName: "tache-lancer"; visible: menu.actions.indexOf("run") >= 0; Layout.fillWidth: true; glyph: "up"; label: page.l10n.automationRunNow; onTapped: menu.choose("run") }
-            MenuRow { objectName: "tache-modifier"; Layout.fillWidth: true; glyph: "pen"; label: page.l10n.automationEdit; onTapped: menu.choose("edit") }
-            MenuRow { objectName: "tache-pause"; visible: menu.actions.indexOf("pause") >= 0; Layout.fillWidth: true; glyph: "stop"; label: page.l10n.automationPause; onTapped: menu.choose("pause") }
-            MenuRow { objectName: "tache-reprendre"; visible: menu.actions.indexOf("resume") >= 0; Layout.fillWidth: true; glyph: "retry"; label: page.l10n.automationResume; onTapped: menu.choose("resume") }
-            MenuRow { objectName: "tache-supprimer"; Layout.fillWidth: true; glyph: "trash"; destructive: true; label: page.l10n.deleteLabel; onTapped: menu.choose("delete") }
-            Item { implicitHeight: 8 }
-        }
+        function offers(action) { return actions.indexOf(action) >= 0 }
+        // A row the task does not offer takes no room.
+        MenuRow { objectName: "tache-ouvrir"; visible: menu.offers("open"); enabled: visible; height: visible ? implicitHeight : 0; glyph: "chat"; label: page.l10n.automationOpenConversation; onTapped: menu.choose("open") }
+        MenuRow { objectName: "tache-lancer"; visible: menu.offers("run"); enabled: visible; height: visible ? implicitHeight : 0; glyph: "up"; label: page.l10n.automationRunNow; onTapped: menu.choose("run") }
+        MenuRow { objectName: "tache-modifier"; glyph: "pen"; label: page.l10n.automationEdit; onTapped: menu.choose("edit") }
+        MenuRow { objectName: "tache-pause"; visible: menu.offers("pause"); enabled: visible; height: visible ? implicitHeight : 0; glyph: "stop"; label: page.l10n.automationPause; onTapped: menu.choose("pause") }
+        MenuRow { objectName: "tache-reprendre"; visible: menu.offers("resume"); enabled: visible; height: visible ? implicitHeight : 0; glyph: "retry"; label: page.l10n.automationResume; onTapped: menu.choose("resume") }
+        MenuRow { objectName: "tache-supprimer"; glyph: "trash"; destructive: true; label: page.l10n.deleteLabel; onTapped: menu.choose("delete") }
     }
 
     SettingsConfirmDialog {

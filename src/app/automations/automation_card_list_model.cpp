@@ -3,6 +3,7 @@
 #include "automations/automation_texts.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
+#include "util/shown_names.h"
 
 namespace tavro {
 
@@ -38,7 +39,7 @@ QVariant AutomationCardListModel::roleData(const AutomationCard& card, int role)
   switch (role) {
     case IdRole: return card.id();
     case HeadlineRole: return automationCardHeadline(card);
-    case TitleRole: return card.title();
+    case TitleRole: return shownText(card.title(), kShownNameChars);
     case SummaryRole: return automationScheduleSummary(l10n, card.schedule());
     case NextRunRole: return card.nextRunAt() ? l10n.automationNextRun(automationWhen(l10n, *card.nextRunAt())) : QString();
     default: return {};

@@ -23,7 +23,7 @@ class AutomationCardListModel : public RecordListModel<AutomationCard> {
   enum Role {
     IdRole = Qt::UserRole + 1,  ///< "cardId"
     HeadlineRole,               ///< "headline": updated, else reminder or task scheduled
-    TitleRole,                  ///< "title"
+    TitleRole,                  ///< "title": as shown (bounded, controls visible)
     SummaryRole,                ///< "summary": the schedule in words
     NextRunRole,                ///< "nextRun": "Next: …", empty for none
   };

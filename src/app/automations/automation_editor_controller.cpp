@@ -84,6 +84,7 @@ void AutomationEditorController::toggleWeekday(int day) {
   if (weekdays_.contains(day)) weekdays_.removeAll(day);
   else weekdays_.append(day);
   std::sort(weekdays_.begin(), weekdays_.end());
+  if (!weekdays_.isEmpty()) setWeekdaysError(QString());
   emit scheduleChanged();
 }
 
@@ -143,11 +144,14 @@ QCoro::Task<> AutomationEditorController::saveTask(QString prompt, QString title
     co_return;
   }
   if (frequency_ == QLatin1String("weekly") && weekdays_.isEmpty()) {
-    setError(AppLocalizations::of().automationWeekdaysRequired());
+    // Said under the days, where the choice is made; an older refusal goes.
+    setError(QString());
+    setWeekdaysError(AppLocalizations::of().automationWeekdaysRequired());
     co_return;
   }
   setSaving(true);
   setError(QString());
+  setWeekdaysError(QString());
   const QString trimmedTitle = title.left(kTitleCap).trimmed();
   const QString kind = reminder_ ? QStringLiteral("reminder") : QStringLiteral("task");
   QPointer<AutomationEditorController> self(this);
@@ -183,6 +187,12 @@ QCoro::Task<> AutomationEditorController::saveTask(QString prompt, QString title
 void AutomationEditorController::setError(const QString& error) {
   if (error_ == error) return;
   error_ = error;
+  emit errorChanged();
+}
+
+void AutomationEditorController::setWeekdaysError(const QString& error) {
+  if (weekdaysError_ == error) return;
+  weekdaysError_ = error;
   emit errorChanged();
 }
 

@@ -51,6 +51,8 @@ class AutomationEditorController : public QObject {
   Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
   /// The refusal shown above the bottom save button, empty for none.
   Q_PROPERTY(QString error READ error NOTIFY errorChanged)
+  /// "Choose at least one day." under the days, until one is chosen; empty for none.
+  Q_PROPERTY(QString weekdaysError READ weekdaysError NOTIFY errorChanged)
 
  public:
   /// The last day the date picker offers, counted from today.
@@ -95,6 +97,7 @@ class AutomationEditorController : public QObject {
   Q_INVOKABLE bool selectable(const QDate& day) const { return day >= firstDate() && day <= lastDate(); }
   bool saving() const { return saving_; }
   QString error() const { return error_; }
+  QString weekdaysError() const { return weekdaysError_; }
 
   /// The schedule as it would be sent.
   AutomationSchedule schedule() const;
@@ -114,6 +117,7 @@ class AutomationEditorController : public QObject {
 
  private:
   void setError(const QString& error);
+  void setWeekdaysError(const QString& error);
   void setSaving(bool saving);
 
   QPointer<ChatController> chat_;
@@ -129,6 +133,7 @@ class AutomationEditorController : public QObject {
   QDate date_;
   bool saving_ = false;
   QString error_;
+  QString weekdaysError_;
   std::optional<Automation> result_;
 };
 

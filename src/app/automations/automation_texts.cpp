@@ -6,6 +6,7 @@
 
 #include "l10n/app_localizations.h"
 #include "util/format.h"
+#include "util/shown_names.h"
 
 namespace tavro {
 
@@ -40,6 +41,9 @@ QString automationWhen(const AppLocalizations& l10n, const QDateTime& moment) {
 }
 
 QString automationScheduleSummary(const AppLocalizations& l10n, const AutomationSchedule& schedule) {
+  // A value out of range would read as a schedule that cannot run ("Every day
+  // at 99:99"): the schedule shows as it came.
+  if (!schedule.unreadable().isEmpty()) return shownName(schedule.unreadable());
   const QString time = automationTimeLabel(l10n, schedule);
   const QString& frequency = schedule.frequency();
   if (frequency == QLatin1String("once")) return l10n.automationScheduleOnce(automationDateOf(l10n, schedule.date()), time);

@@ -3,6 +3,7 @@
 #include "automations/automation_texts.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
+#include "util/shown_names.h"
 
 namespace tavro {
 
@@ -23,7 +24,7 @@ QVariant AutomationTileListModel::roleData(const Automation& automation, int rol
   const AppLocalizations& l10n = AppLocalizations::of();
   switch (role) {
     case IdRole: return automation.id();
-    case TitleRole: return automation.title();
+    case TitleRole: return shownText(automation.title(), kShownNameChars);
     case SummaryRole: return automationScheduleSummary(l10n, automation.schedule());
     case StatusLabelRole: return automationStatusLabel(l10n, automation);
     case HighlightedRole: return automationHighlighted(automation);
@@ -39,7 +40,7 @@ QVariant AutomationTileListModel::roleData(const Automation& automation, int rol
       return line && line->problem;
     }
     case ExcerptRole:
-      return automation.lastRun() ? automation.lastRun()->excerpt().value_or(QString()) : QString();
+      return automation.lastRun() ? shownText(automation.lastRun()->excerpt().value_or(QString())) : QString();
     default: return {};
   }
 }

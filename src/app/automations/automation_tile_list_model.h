@@ -17,7 +17,7 @@ class AutomationTileListModel : public RecordListModel<Automation> {
  public:
   enum Role {
     IdRole = Qt::UserRole + 1,  ///< "automationId"
-    TitleRole,                  ///< "title"
+    TitleRole,                  ///< "title": as shown (bounded, controls visible)
     SummaryRole,                ///< "summary": the schedule in words
     StatusLabelRole,            ///< "statusLabel"
     HighlightedRole,            ///< "statusHighlighted": the status pill stands out
@@ -26,7 +26,7 @@ class AutomationTileListModel : public RecordListModel<Automation> {
     NextRunRole,                ///< "nextRun": empty for none
     LastRunRole,                ///< "lastRun": empty for none
     LastRunProblemRole,         ///< "lastRunProblem"
-    ExcerptRole,                ///< "excerpt": the last result's beginning, empty for none
+    ExcerptRole,                ///< "excerpt": the last result's beginning as shown, empty for none
   };
   Q_ENUM(Role)
 

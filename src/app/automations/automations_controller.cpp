@@ -7,6 +7,8 @@
 #include "chat/conversation_opener.h"
 #include "l10n/app_localizations.h"
 #include "services/notice_controller.h"
+#include "models/record_lists.h"
+#include "util/format.h"
 #include "util/logging.h"
 
 namespace tavro {
@@ -31,6 +33,10 @@ void AutomationsController::setChat(ChatController* chat) {
     connect(chat, &QObject::destroyed, this, &AutomationsController::leave);
   }
   emit chatChanged();
+}
+
+QString AutomationsController::cutNote() const {
+  return list_ && list_->cut() ? listCutNote(AppLocalizations::of(), kMaxListEntries) : QString();
 }
 
 AutomationsController::Body AutomationsController::body() const {

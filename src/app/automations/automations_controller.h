@@ -39,6 +39,8 @@ class AutomationsController : public QObject {
   /// Unavailable or limit reached, empty for none.
   Q_PROPERTY(QString noticeText READ noticeText NOTIFY viewChanged)
   Q_PROPERTY(tavro::AutomationTileListModel* tiles READ tiles CONSTANT)
+  /// Says under the tasks that the list was cut; empty when whole.
+  Q_PROPERTY(QString cutNote READ cutNote NOTIFY viewChanged)
 
  public:
   enum class Body { Progress, Error, Empty, List };
@@ -57,6 +59,7 @@ class AutomationsController : public QObject {
   QString usageText() const;
   QString noticeText() const;
   AutomationTileListModel* tiles() const { return tiles_; }
+  QString cutNote() const;
   const std::optional<AutomationList>& list() const { return list_; }
   bool polling() const { return timerActive(poll_); }
 

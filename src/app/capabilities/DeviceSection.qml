@@ -17,7 +17,7 @@ ColumnLayout {
 
     DeviceSectionController {
         id: deviceState
-        chat: page.host ? page.host.chat : null
+        device: page.host && page.host.chat ? page.host.chat.device : null
     }
 
     SettingsGuestUpsell {

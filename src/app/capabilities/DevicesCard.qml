@@ -46,9 +46,15 @@ ColumnLayout {
             }
             TextButton { objectName: "appareils-reessayer"; text: card.l10n.retry; onClicked: devicesState.load() }
         }
-        Repeater {
+        // Built as they show.
+        PageListView {
+            id: deviceList
+            objectName: "appareils-liste"
+            Layout.fillWidth: true
             model: devicesState.devices
+            cutNote: devicesState.cutNote
             delegate: DeviceRow {
+                width: deviceList.width
                 controller: devicesState
                 onSignOutAsked: (deviceId, name) => {
                     signOutConfirm.deviceId = deviceId

@@ -1,6 +1,5 @@
 #include "capabilities/device_section_controller.h"
 
-#include "chat/chat_controller.h"
 #include "device_actions/device_controller.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
@@ -62,19 +61,14 @@ DeviceSectionController::DeviceSectionController(QObject* parent)
   if (L10n* scope = L10n::instance()) connect(scope, &L10n::languageChanged, this, &DeviceSectionController::rebuild);
 }
 
-ChatController* DeviceSectionController::chat() const { return chat_; }
-
-void DeviceSectionController::setChat(ChatController* chat) {
-  if (chat_ == chat) return;
+void DeviceSectionController::setDevice(DeviceController* device) {
+  if (device_ == device) return;
   disconnect(link_);
-  chat_ = chat;
-  if (DeviceController* found = device())
-    link_ = connect(found, &DeviceController::changed, this, &DeviceSectionController::rebuild);
-  emit chatChanged();
+  device_ = device;
+  if (device) link_ = connect(device, &DeviceController::changed, this, &DeviceSectionController::rebuild);
+  emit deviceChanged();
   rebuild();
 }
-
-DeviceController* DeviceSectionController::device() const { return chat_ ? chat_->device() : nullptr; }
 
 void DeviceSectionController::setEnabled(const QString& key, bool on) {
   DeviceController* found = device();

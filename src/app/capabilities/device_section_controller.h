@@ -11,7 +11,6 @@
 
 namespace tavro {
 
-class ChatController;
 class DeviceController;
 
 struct DeviceCapabilityRowView {
@@ -68,27 +67,28 @@ class DeviceSectionController : public QObject {
   Q_OBJECT
   QML_ELEMENT
 
-  Q_PROPERTY(tavro::ChatController* chat READ chat WRITE setChat NOTIFY chatChanged)
+  /// The chat state's device controller.
+  Q_PROPERTY(tavro::DeviceController* device READ device WRITE setDevice NOTIFY deviceChanged)
+  Q_MOC_INCLUDE("device_actions/device_controller.h")
   Q_PROPERTY(tavro::DeviceCapabilityListModel* capabilities READ capabilities CONSTANT)
 
  public:
   explicit DeviceSectionController(QObject* parent = nullptr);
 
-  ChatController* chat() const;
-  void setChat(ChatController* chat);
+  DeviceController* device() const { return device_; }
+  void setDevice(DeviceController* device);
   DeviceCapabilityListModel* capabilities() const { return rows_; }
 
   /// Only a usable capability changes.
   Q_INVOKABLE void setEnabled(const QString& key, bool on);
 
  signals:
-  void chatChanged();
+  void deviceChanged();
 
  private:
-  DeviceController* device() const;
   void rebuild();
 
-  QPointer<ChatController> chat_;
+  QPointer<DeviceController> device_;
   QMetaObject::Connection link_;
   DeviceCapabilityListModel* rows_;
 };

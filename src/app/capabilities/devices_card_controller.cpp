@@ -7,6 +7,9 @@
 #include "services/notice_controller.h"
 #include "services/session_controller.h"
 #include "messaging/last_active.h"
+#include "models/record_lists.h"
+#include "util/format.h"
+#include "util/shown_names.h"
 
 namespace tavro {
 
@@ -36,9 +39,13 @@ QString DevicesCardController::othersText() const {
   return loaded_ ? AppLocalizations::of().devicesOthers(otherCount()) : QString();
 }
 
+QString DevicesCardController::cutNote() const {
+  return cut_ ? listCutNote(AppLocalizations::of(), kMaxListEntries) : QString();
+}
+
 QString DevicesCardController::displayName(const QString& name) {
   const QString trimmed = name.trimmed();
-  return trimmed.isEmpty() ? AppLocalizations::of().devicesUnknown() : trimmed;
+  return trimmed.isEmpty() ? AppLocalizations::of().devicesUnknown() : isolatedName(trimmed);
 }
 
 QString DevicesCardController::detailLine(bool isWeb, const QDateTime& lastUsedAt, const QDateTime& createdAt) {
@@ -74,6 +81,7 @@ QCoro::Task<> DevicesCardController::loadTask() {
     QCoro::Task<QList<ConnectedDevice>> call = AccountApi(session_->api()).devices();
     QList<ConnectedDevice> list = co_await std::move(call);
     if (!self) co_return;
+    cut_ = dropCutRecord(list);
     devices_->setDevices(std::move(list));
     loaded_ = true;
   } catch (const ApiException& error) {

@@ -30,6 +30,8 @@ class DevicesCardController : public QObject {
   Q_PROPERTY(QString othersText READ othersText NOTIFY viewChanged)
   Q_PROPERTY(bool othersEnabled READ othersEnabled NOTIFY viewChanged)
   Q_PROPERTY(tavro::ConnectedDeviceListModel* devices READ devices CONSTANT)
+  /// Says under the devices that the list was cut; empty when whole.
+  Q_PROPERTY(QString cutNote READ cutNote NOTIFY viewChanged)
 
  public:
   explicit DevicesCardController(QObject* parent = nullptr);
@@ -43,6 +45,7 @@ class DevicesCardController : public QObject {
   QString othersText() const;
   bool othersEnabled() const { return !loaded_ || otherCount() > 0; }
   ConnectedDeviceListModel* devices() const { return devices_; }
+  QString cutNote() const;
   int otherCount() const;
 
   /// The device's name as shown ("Unknown device" when blank).
@@ -67,6 +70,7 @@ class DevicesCardController : public QObject {
   QPointer<SessionController> session_;
   ConnectedDeviceListModel* devices_;
   bool loaded_ = false;
+  bool cut_ = false;
   bool loading_ = false;
   std::optional<QString> error_;
   std::optional<QString> busy_;

@@ -57,9 +57,11 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            BusyIndicator {
+            Spinner {
                 objectName: "chatLoading"
                 anchors.centerIn: parent
+                width: 36
+                height: 36
                 visible: column.pane.area === ChatPaneController.Loading
                 running: visible
                 Accessible.name: column.l10n.loading

@@ -98,6 +98,24 @@ ListView {
 
         /// The pointer in the list's coordinates.
         property point last
+        /// Where the last press was, in the list's content: Tab goes on from there.
+        property point pressedAt
+
+        // Tab after a click in the list goes on from the message clicked, in
+        // reading order (this area stands before every message in the focus
+        // chain): forward to that message's first control, back to the last
+        // one before it.
+        function focusFromPress(forward) {
+            const row = list.indexAt(list.width / 2, selector.pressedAt.y)
+            const slot = row >= 0 ? list.itemAtIndex(row) : null
+            if (!slot) return false
+            const next = slot.nextItemInFocusChain(forward)
+            if (!next || next === selector) return false
+            next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+            return true
+        }
+        Keys.onTabPressed: (event) => { event.accepted = selector.focusFromPress(true) }
+        Keys.onBacktabPressed: (event) => { event.accepted = selector.focusFromPress(false) }
 
         function follow(mouse) {
             selector.last = selector.mapToItem(list, mouse.x, mouse.y)
@@ -109,6 +127,7 @@ ListView {
                 return
             }
             selector.forceActiveFocus()
+            selector.pressedAt = selector.mapToItem(list.contentItem, mouse.x, mouse.y)
             if (mouse.button === Qt.RightButton) {
                 selector.openMenu(mouse.x, mouse.y)
                 return
@@ -156,28 +175,29 @@ ListView {
 
         /// The context menu, made on the first secondary click: the list
         /// comes with the first message, in that message's frame.
-        property Menu contextMenu: null
+        property AppMenu contextMenu: null
         function openMenu(x, y) {
             if (!selector.contextMenu) selector.contextMenu = menuComponent.createObject(selector)
-            selector.contextMenu.popup(selector, x, y)
+            selector.contextMenu.openAt(selector, x, y)
         }
 
         Component {
             id: menuComponent
-            Menu {
+            AppMenu {
+                id: contextMenu
                 objectName: "menu-selection"
-                MenuItem {
+                MenuRow {
                     objectName: "selection-copier"
-                    text: L10n.l10n.copyAction
-                    Accessible.name: text
+                    glyph: "copy"
+                    label: L10n.l10n.copyAction
                     enabled: selection.hasSelection
-                    onTriggered: selection.copy()
+                    onTapped: { contextMenu.close(); selection.copy() }
                 }
-                MenuItem {
+                MenuRow {
                     objectName: "selection-tout"
-                    text: L10n.l10n.selectAll
-                    Accessible.name: text
-                    onTriggered: selection.selectAll()
+                    glyph: "textLines"
+                    label: L10n.l10n.selectAll
+                    onTapped: { contextMenu.close(); selection.selectAll() }
                 }
             }
         }
@@ -200,8 +220,14 @@ ListView {
         LayoutMirroring.enabled: list.rightToLeft
         LayoutMirroring.childrenInherit: true
         // A view made again (scrolled back) shows its part of the selection
-        // once its texts are laid out.
-        Component.onCompleted: if (list.selection.hasSelection) Qt.callLater(list.selection.refresh)
+        // once its texts are laid out. It also takes its place among the
+        // views by its row, not by when it was made: Tab goes in that order.
+        Component.onCompleted: {
+            const after = list.itemAtIndex(index + 1)
+            if (after) TabOrder.placeBefore(slot, after)
+            else TabOrder.placeAfter(slot, list.itemAtIndex(index - 1))
+            if (list.selection.hasSelection) Qt.callLater(list.selection.refresh)
+        }
         onHeightChanged: if (list.selection.hasSelection) Qt.callLater(list.selection.refresh)
         readonly property real gap: index === 0 ? 0 : (list.wide ? 32 : 26)
 

@@ -12,7 +12,6 @@
 
 namespace tavro {
 
-const QString ChatController::draftKey = QStringLiteral("__brouillon__");
 const QString ChatController::tierPreference = QStringLiteral("tavro.tier");
 
 namespace {
@@ -31,30 +30,63 @@ ChatController::ChatController(ApiClient& api, DeviceController* device, bool gu
     : QObject(parent),
       api_(api),
       preferences_(preferences),
+      opened_({.guest = guest}),
       attachments_(new ComposerAttachments(api, this)),
       composer_(new ComposerState(attachments_, initialTier(guest, preferences), this)),
       workspace_(new WorkspaceController(preferences, this)),
       device_(device),
       serverPreview_(new ServerPreviewController(api, this)),
       messages_(new MessageListModel(this)),
-      replies_(new ReplySessionController(*this)),
-      list_(new ConversationListController(api, [this] { return isGuest_; }, this)),
+      list_(new ConversationListController(api, [this] { return opened_.guest; }, this)),
       guestLimits_(
-          new GuestLimitsController({.guest = [this] { return isGuest_; },
+          new GuestLimitsController({.guest = [this] { return opened_.guest; },
                                      .usage = [this]() -> const std::optional<Usage>& { return list_->usage(); },
                                      .currentId = [this] { return opened_.id; },
                                      .messageCount = [this](const QString& key) { return messagesOf(key).size(); }},
                                     this)),
-      links_(new WorkspaceLinks(*this)),
-      opener_(new ConversationOpener(*this, opened_)),
-      notices_({.guest = [this] { return isGuest_; }, .currentId = [this] { return opened_.id; }}, *list_,
-               *guestLimits_),
-      isGuest_(guest) {
+      notices_({.guest = [this] { return opened_.guest; }, .currentId = [this] { return opened_.id; }}, *list_,
+               *guestLimits_) {
   publications_ = makePublications(api);
   if (!device_) {
     device_ = new DeviceController(preferences, PlatformKind::desktop, this);
     ownsDevice_ = true;
   }
+  replies_ = new ReplySessionController({.api = api,
+                                         .composer = *composer_,
+                                         .attachments = *attachments_,
+                                         .cache = cache_,
+                                         .notices = notices_,
+                                         .conversations = *list_,
+                                         .workspace = *workspace_,
+                                         .device = device_,
+                                         .messages = *messages_,
+                                         .open = opened_,
+                                         .folderOf = [this](const ChatMessage& message) {
+                                           return links_->workspaceFolderOf(message);
+                                         }},
+                                        this);
+  links_ = new WorkspaceLinks({.workspace = *workspace_,
+                               .conversations = *list_,
+                               .cache = cache_,
+                               .open = opened_,
+                               .relay = replies_->tools()},
+                              this);
+  opener_ = new ConversationOpener({.api = api,
+                                    .conversations = *list_,
+                                    .cache = cache_,
+                                    .composer = *composer_,
+                                    .workspace = *workspace_,
+                                    .notices = notices_,
+                                    .replies = *replies_,
+                                    .publications = *publications_,
+                                    .open = opened_},
+                                   this);
+  connect(replies_, &ReplySessionController::changed, this, &ChatController::notify);
+  connect(replies_, &ReplySessionController::memoryChanged, this, [this] { ++memoryRevision_; });
+  connect(replies_, &ReplySessionController::automationsChanged, this, [this] { ++automationsRevision_; });
+  connect(replies_, &ReplySessionController::creationReady, this, &ChatController::creationReady);
+  connect(links_, &WorkspaceLinks::changed, this, &ChatController::notify);
+  connect(opener_, &ConversationOpener::changed, this, &ChatController::notify);
   connect(workspace_, &WorkspaceController::changed, this, &ChatController::notify);
   connect(device_, &DeviceController::changed, this, &ChatController::notify);
   connect(attachments_, &ComposerAttachments::changed, this, &ChatController::notify);
@@ -64,9 +96,9 @@ ChatController::ChatController(ApiClient& api, DeviceController* device, bool gu
   connect(list_, &ConversationListController::featuresLoadEnded, this, &ChatController::onFeaturesLoaded);
   // The composer's rules read the account, usage and features; `notify` rechecks them.
   composer_->setRules({.tierAllowed = [this](TavroTier tier) { return guestLimits_->isTierAllowed(tier); },
-                       .researchAllowed = [this] { return !isGuest_ && list_->features() && list_->features()->research(); },
+                       .researchAllowed = [this] { return !opened_.guest && list_->features() && list_->features()->research(); },
                        .textLimit = [this]() -> std::optional<qint64> {
-                         if (!isGuest_) return std::nullopt;
+                         if (!opened_.guest) return std::nullopt;
                          return guestLimits_->messageCharacterLimit();
                        }});
   connect(composer_, &ComposerState::editingChanged, this, &ChatController::editingChanged);
@@ -95,12 +127,12 @@ QCoro::Task<> ChatController::init() {
 }
 
 void ChatController::syncAccount(bool guest) {
-  if (guest == isGuest_) return;
-  isGuest_ = guest;
+  if (guest == opened_.guest) return;
+  opened_.guest = guest;
   QTimer::singleShot(0, this, [this] {
     if (disposed_) return;
-    if (!isGuest_ && notices_.notice().hasAction()) notices_.clear();
-    if (isGuest_) attachments_->clear();
+    if (!opened_.guest && notices_.notice().hasAction()) notices_.clear();
+    if (opened_.guest) attachments_->clear();
     notices_.forgetGuestFull();
     guestLimits_->reset();
     notify();
@@ -114,6 +146,8 @@ void ChatController::syncAccount(bool guest) {
 void ChatController::dispose() {
   if (disposed_) return;
   disposed_ = true;
+  opener_->dispose();
+  links_->dispose();
   list_->dispose();
   replies_->dispose();
   attachments_->dispose();
@@ -174,7 +208,7 @@ void ChatController::onUsageChanged() {
 }
 
 ChatController::Shown ChatController::shownNow() const {
-  return {.guest = isGuest_,
+  return {.guest = opened_.guest,
           .currentId = currentIdText(),
           .noticeSerial = notices_.serial(),
           .memoryRevision = memoryRevision_,
@@ -226,6 +260,70 @@ void ChatController::requestComposerFocus() {
 void ChatController::requestSearchFocus() {
   ++searchFocus_;
   notify();
+}
+
+void ChatController::startEditing(const ChatMessage& message) {
+  if (!replies_->canEdit(message)) return;
+  composer_->startEditing(message, message.content());
+  notices_.clear();
+  notify();
+}
+
+void ChatController::cancelEditing() {
+  if (!composer_->isEditing()) return;
+  composer_->endEditing();
+  notify();
+}
+
+void ChatController::dismissNotice() {
+  notices_.clear();
+  replies_->forgetRefusedRetry();
+  notify();
+}
+
+bool ChatController::setTier(TavroTier tier) {
+  if (!composer_->setTier(tier)) return false;
+  if (!opened_.guest) preferences_.setString(tierPreference, keyOf(tier));
+  return true;
+}
+
+void ChatController::onFeaturesLoaded() {
+  const std::optional<AiFeatures>& features = list_->features();
+  if (features) attachments_->setPolicy(AttachmentPolicy::fromFeatures(*features));
+  if (device_) device_->setFeatures(features, opened_.guest);
+  notify();
+}
+
+// What the chat state lends its publications.
+PublicationsController* ChatController::makePublications(ApiClient& api) {
+  PublicationsController::Inputs inputs{
+      .openId = [this] { return currentIdText(); },
+      .conversationWith =
+          [this](const std::optional<QString>& serverMessageId, const std::optional<QString>& localKey) {
+            return cache_.holderOf(serverMessageId, localKey, draftKey);
+          },
+      .messageByKey = [this](const QString& localKey) { return messageByKey(localKey); },
+      .showFeedback =
+          [this](const QString& localKey, const std::optional<QString>& feedback) {
+            cache_.patch(localKey, [&](const ChatMessage& m) {
+              return feedback ? m.copyWith({.feedback = *feedback}) : m.copyWith({.clearFeedback = true});
+            });
+            notify();
+          },
+      .guest = [this] { return opened_.guest; },
+      .features = [this] { return list_->features(); },
+      .attach =
+          [this](const Attachment& attachment) {
+            if (composer_->isEditing()) {
+              composer_->endEditing();
+              notify();
+            }
+            std::optional<AttachmentRejection> rejection = attachments_->attachUploaded(attachment);
+            if (!rejection) requestComposerFocus();
+            return rejection;
+          },
+  };
+  return new PublicationsController(api, std::move(inputs), this);
 }
 
 }  // namespace tavro

@@ -9,14 +9,11 @@
 // shown as `messages`. Its parts signal their own changes and are reached
 // through their objects: `composer`, `replies` (with its events and tool
 // relay), `conversations`, `guestLimits`, `publications`, `opener` (opening,
-// the draft, the deletes), `workspaceLinks` and the notices. Every other
-// change ends with `notify`, which brings `messages` up to date and emits the
-// NOTIFY of each of its own values that changed; there is no catch-all signal.
-//
-// Files: chat_controller.cpp (life cycle, notification, lookups),
-// chat_limits.cpp (the tier, the notice), chat_loads.cpp (the features'
-// effects), chat_sending.cpp (editing), chat_publications.cpp (what
-// publications read of the state), conversation_opener.cpp.
+// the draft, the deletes), `workspaceLinks` and the notices. Each part is
+// made with the siblings it uses and the `OpenConversation` it reads; a
+// part's `changed` and every other change end with `notify`, which brings
+// `messages` up to date and emits the NOTIFY of each of its own values that
+// changed; there is no catch-all signal.
 
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
@@ -53,6 +50,7 @@
 #include "device_actions/device_controller.h"
 #include "chat/message_cache.h"
 #include "chat/message_list_model.h"
+#include "chat/open_conversation.h"
 #include "chat/refusal_notices.h"
 #include "chat/reply_session_controller.h"
 #include "chat/workspace_links.h"
@@ -109,7 +107,7 @@ class ChatController : public QObject {
 
  public:
   /// The key of the conversation written before it exists on the service.
-  static const QString draftKey;
+  static constexpr const QString& draftKey = OpenConversation::draftKey;
   static const QString tierPreference;
 
   /// Without a device controller it makes one over `preferences` and owns it.
@@ -141,14 +139,12 @@ class ChatController : public QObject {
   PublicationsController* publications() const { return publications_; }
   /// The folder of a message or of the open conversation, and the decisions on proposed changes.
   WorkspaceLinks* workspaceLinks() const { return links_; }
-  RefusalNotices& notices() { return notices_; }
-  MessageCache& cache() { return cache_; }
 
   // The open conversation and the cached messages.
   const std::optional<QString>& currentId() const { return opened_.id; }
-  QString currentIdText() const { return opened_.id.value_or(QString()); }
+  QString currentIdText() const { return opened_.currentIdText(); }
   /// The key of the open conversation: its id, or the draft key.
-  QString openKey() const { return opened_.id.value_or(draftKey); }
+  QString openKey() const { return opened_.openKey(); }
   const QList<ChatMessage>& openMessages() const { return messagesOf(openKey()); }
   /// The cached messages of a conversation key (empty when none).
   const QList<ChatMessage>& messagesOf(const QString& conversationKey) const { return cache_.messagesOf(conversationKey); }
@@ -173,8 +169,8 @@ class ChatController : public QObject {
   Q_INVOKABLE void cancelEditing();
   const ChatNotice& notice() const { return notices_.notice(); }
   Q_INVOKABLE void dismissNotice();
-  bool isGuest() const { return isGuest_; }
-  bool guest() const { return isGuest_; }
+  bool isGuest() const { return opened_.guest; }
+  bool guest() const { return opened_.guest; }
   /// False, changing nothing, when the tier is not allowed.
   bool setTier(TavroTier tier);
   Q_INVOKABLE void requestComposerFocus();
@@ -182,8 +178,6 @@ class ChatController : public QObject {
 
   /// Brings `messages` up to date and emits the NOTIFY of each changed value.
   void notify();
-  void memoryChanged() { ++memoryRevision_; }
-  void automationsChanged() { ++automationsRevision_; }
   int memoryRevision() const { return memoryRevision_; }
   int automationsRevision() const { return automationsRevision_; }
   int searchFocus() const { return searchFocus_; }
@@ -235,6 +229,8 @@ class ChatController : public QObject {
 
   ApiClient& api_;
   Preferences& preferences_;
+  OpenConversation opened_;
+  MessageCache cache_;
   ComposerAttachments* attachments_;
   ComposerState* composer_;
   WorkspaceController* workspace_;
@@ -242,16 +238,14 @@ class ChatController : public QObject {
   bool ownsDevice_ = false;
   ServerPreviewController* serverPreview_;
   MessageListModel* messages_;
-  ReplySessionController* replies_;
   ConversationListController* list_;
   GuestLimitsController* guestLimits_;
-  WorkspaceLinks* links_;
-  OpenedConversation opened_;
-  ConversationOpener* opener_;
-  MessageCache cache_;
   RefusalNotices notices_;
-  bool isGuest_;
   PublicationsController* publications_ = nullptr;
+  // Made once the device is known, each with the siblings it uses.
+  ReplySessionController* replies_ = nullptr;
+  WorkspaceLinks* links_ = nullptr;
+  ConversationOpener* opener_ = nullptr;
   int memoryRevision_ = 0;
   int automationsRevision_ = 0;
   int searchFocus_ = 0;
@@ -262,11 +256,5 @@ class ChatController : public QObject {
   bool notifying_ = false;
   bool disposed_ = false;
 };
-
-template <class Change>
-void ReplySessionController::updateByKey(const std::optional<QString>& localKey, Change&& change) {
-  if (!localKey || !streamConversationKey_) return;
-  chat_.cache().updateIn(*streamConversationKey_, *localKey, std::forward<Change>(change));
-}
 
 }  // namespace tavro

@@ -151,7 +151,7 @@ void ChatScreenController::syncPanel() {
   if (!wide() || messages.isEmpty()) return;
   const ChatMessage& last = messages.last();
   if (last.isUser() || !last.isLive() || opened_.contains(last.localKey())) return;
-  if (!last.contentView().contains(QLatin1String("```"))) return;
+  // Read on from the last change (the views read the same reading), never the whole reply.
   if (answerOf(last)->build()) openPanel(last);
 }
 

@@ -9,9 +9,6 @@
 // in place through `recordsForEdit` and the patch functions, and the `sync`
 // of its own notification publishes them. Every group of values has its own
 // signal, emitted only when a value of the group changed.
-//
-// The definitions are in chat_conversations.cpp (the list, filter, search,
-// rename, star) and chat_loads.cpp (usage, features, projects).
 
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>

@@ -5,7 +5,14 @@
 #include <QPointer>
 
 #include "api/conversation_api.h"
-#include "chat/chat_controller.h"
+#include "chat/composer_state.h"
+#include "chat/conversation_list_controller.h"
+#include "chat/message_cache.h"
+#include "chat/refusal_notices.h"
+#include "chat/reply_session_controller.h"
+#include "publishing/publications_controller.h"
+#include "workspace_views/workspace_controller.h"
+#include "util/memory_release.h"
 
 namespace tavro {
 
@@ -40,39 +47,39 @@ QList<ChatMessage> withLocalKeys(QList<ChatMessage> fetched, const QList<ChatMes
 
 }  // namespace
 
-ConversationOpener::ConversationOpener(ChatController& chat, OpenedConversation& opened)
-    : QObject(&chat), chat_(chat), opened_(opened) {}
+ConversationOpener::ConversationOpener(Parts parts, QObject* parent)
+    : QObject(parent), in_(parts), opened_(parts.open) {}
 
 QCoro::Task<> ConversationOpener::openConversation(QString id) {
   QPointer<ConversationOpener> self(this);
-  ConversationListController& list = *chat_.conversations();
-  MessageCache& cache = chat_.cache();
-  if (opened_.id != id) chat_.composer()->endEditing();
+  ConversationListController& list = in_.conversations;
+  MessageCache& cache = in_.cache;
+  if (opened_.id != id) in_.composer.endEditing();
   opened_.id = id;
   opened_.draftProjectId.reset();
   for (const Conversation& c : list.records())
     if (c.id() == id && c.unread()) list.patchConversation(id, {.unread = false});
-  if (!chat_.isGuest()) chat_.workspace()->restore(id);
-  chat_.notices().clear();
+  if (!opened_.guest) in_.workspace.restore(id);
+  in_.notices.clear();
   opened_.loadError.reset();
   opened_.loading = !cache.contains(id);
-  chat_.notify();
+  emit changed();
   // The live messages of the reply being streamed are the truth.
-  if (chat_.replies()->conversationKey() == id) co_return;
+  if (in_.replies.conversationKey() == id) co_return;
 
   const auto stillOpen = [&] { return opened_.id == id || !opened_.id; };
   try {
-    QCoro::Task<ConversationDetail> fetching = ConversationApi(chat_.api()).conversation(id);
+    QCoro::Task<ConversationDetail> fetching = ConversationApi(in_.api).conversation(id);
     const ConversationDetail detail = co_await std::move(fetching);
-    if (!self || chat_.isDisposed()) co_return;
-    if (chat_.replies()->conversationKey() != id) {
+    if (!self || disposed_) co_return;
+    if (in_.replies.conversationKey() != id) {
       const QList<ChatMessage>& cached = cache.messagesOf(id);
       cache.set(id, withLocalKeys(withFailureNotes(detail.messages(), cached), cached));
       list.replaceConversation(detail.conversation());
-      chat_.publications()->adopt(id, detail.publication());
+      in_.publications.adopt(id, detail.publication());
     }
   } catch (const ApiException& error) {
-    if (!self || chat_.isDisposed()) co_return;
+    if (!self || disposed_) co_return;
     if (!error.endsSession()) {
       if (error.statusCode() == 404) {
         list.recordsForEdit().removeIf([&](const Conversation& c) { return c.id() == id; });
@@ -83,7 +90,9 @@ QCoro::Task<> ConversationOpener::openConversation(QString id) {
     }
   }
   if (stillOpen()) opened_.loading = false;
-  chat_.notify();
+  emit changed();
+  // The views of the conversation left are gone by then.
+  releaseFreedMemoryLater();
 }
 
 void ConversationOpener::open(const QString& id) {
@@ -92,61 +101,62 @@ void ConversationOpener::open(const QString& id) {
 }
 
 void ConversationOpener::newConversation(std::optional<QString> projectId) {
-  chat_.composer()->endEditing();
+  in_.composer.endEditing();
   opened_.draftProjectId = std::move(projectId);
-  if (!opened_.id && chat_.messagesOf(ChatController::draftKey).isEmpty()) {
-    chat_.notices().clear();
-    chat_.notify();
+  if (!opened_.id && in_.cache.messagesOf(OpenConversation::draftKey).isEmpty()) {
+    in_.notices.clear();
+    emit changed();
     return;
   }
-  if (chat_.replies()->conversationKey() != ChatController::draftKey) chat_.cache().take(ChatController::draftKey);
-  chat_.workspace()->close(ChatController::draftKey);
-  chat_.notices().clear();
+  if (in_.replies.conversationKey() != OpenConversation::draftKey) in_.cache.take(OpenConversation::draftKey);
+  in_.workspace.close(OpenConversation::draftKey);
+  in_.notices.clear();
   forgetOpen();
-  chat_.notify();
+  emit changed();
+  releaseFreedMemoryLater();
 }
 
 void ConversationOpener::leaveDraftProject() {
   if (!opened_.draftProjectId) return;
   opened_.draftProjectId.reset();
-  chat_.notify();
+  emit changed();
 }
 
 QCoro::Task<> ConversationOpener::deleteConversation(QString id) {
   QPointer<ConversationOpener> self(this);
-  if (chat_.replies()->conversationKey() == id) chat_.replies()->stop();
-  QCoro::Task<> deleting = ConversationApi(chat_.api()).deleteConversation(id);
+  if (in_.replies.conversationKey() == id) in_.replies.stop();
+  QCoro::Task<> deleting = ConversationApi(in_.api).deleteConversation(id);
   co_await std::move(deleting);
-  if (!self || chat_.isDisposed()) co_return;
-  chat_.conversations()->forgetConversation(id);
-  chat_.cache().take(id);
-  chat_.publications()->forget(id);
-  chat_.workspace()->close(id);
+  if (!self || disposed_) co_return;
+  in_.conversations.forgetConversation(id);
+  in_.cache.take(id);
+  in_.publications.forget(id);
+  in_.workspace.close(id);
   if (opened_.id == id) forgetOpen();
-  chat_.notify();
+  emit changed();
 }
 
 QCoro::Task<> ConversationOpener::deleteAllConversations() {
   QPointer<ConversationOpener> self(this);
-  if (chat_.replies()->replyInProgress()) chat_.replies()->stop();
-  QCoro::Task<> deleting = ConversationApi(chat_.api()).deleteAllConversations();
+  if (in_.replies.replyInProgress()) in_.replies.stop();
+  QCoro::Task<> deleting = ConversationApi(in_.api).deleteAllConversations();
   co_await std::move(deleting);
-  if (!self || chat_.isDisposed()) co_return;
-  chat_.composer()->endEditing();
-  chat_.conversations()->forgetAll();
-  chat_.cache().clear();
-  chat_.publications()->forgetAll();
-  chat_.workspace()->forgetAll();
+  if (!self || disposed_) co_return;
+  in_.composer.endEditing();
+  in_.conversations.forgetAll();
+  in_.cache.clear();
+  in_.publications.forgetAll();
+  in_.workspace.forgetAll();
   forgetOpen();
-  chat_.notices().clear();
-  chat_.notify();
+  in_.notices.clear();
+  emit changed();
 }
 
 void ConversationOpener::removeProject(const QString& id) {
-  chat_.conversations()->removeProject(id);
+  in_.conversations.removeProject(id);
   if (opened_.draftProjectId == id) {
     opened_.draftProjectId.reset();
-    chat_.notify();
+    emit changed();
   }
 }
 

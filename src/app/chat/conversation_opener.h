@@ -2,7 +2,7 @@
 // Which conversation the chat state shows: opening one (what is cached shows
 // at once, then the service's copy), going back to the draft, and the deletes.
 // Owned by the chat state (`ChatController::opener`), which keeps the
-// `OpenedConversation` it changes, shows it and notifies.
+// `OpenConversation` it changes, shows it and notifies on `changed`.
 
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
@@ -12,18 +12,18 @@
 #include <optional>
 
 #include "api/api_exception.h"
+#include "chat/open_conversation.h"
 
 namespace tavro {
 
-class ChatController;
-
-/// The open conversation as the chat state shows it.
-struct OpenedConversation {
-  std::optional<QString> id;  ///< none while the draft is open
-  std::optional<QString> draftProjectId;
-  bool loading = false;  ///< being fetched and nothing of it is cached
-  std::optional<ApiException> loadError;
-};
+class ApiClient;
+class ComposerState;
+class ConversationListController;
+class MessageCache;
+class PublicationsController;
+class RefusalNotices;
+class ReplySessionController;
+class WorkspaceController;
 
 class ConversationOpener : public QObject {
   Q_OBJECT
@@ -31,7 +31,19 @@ class ConversationOpener : public QObject {
   QML_UNCREATABLE("Owned by the chat state")
 
  public:
-  ConversationOpener(ChatController& chat, OpenedConversation& opened);
+  /// The parts opening and deleting change.
+  struct Parts {
+    ApiClient& api;
+    ConversationListController& conversations;
+    MessageCache& cache;
+    ComposerState& composer;
+    WorkspaceController& workspace;
+    RefusalNotices& notices;
+    ReplySessionController& replies;
+    PublicationsController& publications;
+    OpenConversation& open;
+  };
+  ConversationOpener(Parts parts, QObject* parent);
 
   /// Opens a conversation: what is cached shows at once, then the service's copy.
   QCoro::Task<> openConversation(QString id);
@@ -45,14 +57,21 @@ class ConversationOpener : public QObject {
   /// After the project was deleted on the service (the draft lets it go too).
   void removeProject(const QString& id);
   /// The draft was created on the service as this conversation.
-  void adoptCreated(const QString& id) { opened_.id = id; }
-  void clearLoadError() { opened_.loadError.reset(); }
+  void adoptCreated(const QString& id) { opened_.adoptCreated(id); }
+  void clearLoadError() { opened_.clearLoadError(); }
+  /// Answers that arrive later change nothing.
+  void dispose() { disposed_ = true; }
+
+ signals:
+  /// The open conversation or what it shows changed.
+  void changed();
 
  private:
   void forgetOpen();
 
-  ChatController& chat_;
-  OpenedConversation& opened_;
+  Parts in_;
+  OpenConversation& opened_;
+  bool disposed_ = false;
 };
 
 }  // namespace tavro

@@ -3,18 +3,35 @@
 // into the chat state: start, text, reasoning, activity, done, error and the
 // client tools the assistant calls. Part of the reply session.
 
+#include <QSet>
+#include <QString>
+
 #include "models/chat_message.h"
 #include "models/json.h"
 
 namespace tavro {
 
-class ChatController;
+class ComposerState;
+class ConversationListController;
+class MessageCache;
+class RefusalNotices;
 class ReplySessionController;
+struct OpenConversation;
+struct ReplyStream;
 struct SseEvent;
 
 class ReplyEvents {
  public:
-  ReplyEvents(ChatController& chat, ReplySessionController& session) : chat_(chat), session_(session) {}
+  /// The siblings the events change besides the reply's messages.
+  struct Parts {
+    const MessageCache& cache;
+    ConversationListController& conversations;
+    ComposerState& composer;
+    RefusalNotices& notices;
+    const OpenConversation& open;
+  };
+  ReplyEvents(ReplySessionController& session, ReplyStream& reply, Parts parts)
+      : session_(session), reply_(reply), in_(parts) {}
 
   void onEvent(const SseEvent& event);
 
@@ -28,8 +45,10 @@ class ReplyEvents {
   static ChatMessage thought(const ChatMessage& message);
   void maybeAnnounceCreation();
 
-  ChatController& chat_;
   ReplySessionController& session_;
+  ReplyStream& reply_;
+  Parts in_;
+  QSet<QString> announcedCreations_;
 };
 
 }  // namespace tavro

@@ -11,8 +11,10 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QPointer>
 #include <array>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -22,8 +24,13 @@
 
 namespace tavro {
 
-class ChatController;
+class ApiClient;
+class DeviceController;
+class MessageCache;
 class ReplySessionController;
+class WorkspaceController;
+struct OpenConversation;
+struct WorkspaceFolder;
 struct WorkspaceToolResult;
 
 class ToolRelay {
@@ -32,7 +39,17 @@ class ToolRelay {
   static constexpr std::array<std::chrono::milliseconds, 3> kStatusRetryDelays{
       std::chrono::seconds(1), std::chrono::seconds(2), std::chrono::seconds(3)};
 
-  ToolRelay(ChatController& chat, ReplySessionController& session) : chat_(chat), session_(session) {}
+  /// What the relay reads and changes of the chat state.
+  struct Parts {
+    ApiClient& api;
+    MessageCache& cache;
+    WorkspaceController& workspace;
+    QPointer<DeviceController> device;
+    const OpenConversation& open;
+    /// The folder linked to a message's conversation.
+    std::function<std::optional<WorkspaceFolder>(const ChatMessage&)> folderOf;
+  };
+  ToolRelay(ReplySessionController& session, Parts parts) : session_(session), in_(std::move(parts)) {}
 
   /// Server message ids whose folder-tool results the service found too large.
   const QSet<QString>& readCapped() const { return readCapped_; }
@@ -50,7 +67,7 @@ class ToolRelay {
   /// The reply ended: results it still holds have nowhere to go.
   void dropHeldToolResults(const QString& assistantKey) { heldToolResults_.remove(assistantKey); }
 
-  // Proposed changes and their statuses (chat_changes.cpp).
+  // Proposed changes and their statuses.
   void setChangeStatus(const QString& messageKey, const QString& proposalId, const QStringList& changeIds,
                        const QString& status);
   void recordChangeStatus(const QString& messageKey, const QString& changeId, const QString& status);
@@ -70,8 +87,8 @@ class ToolRelay {
   std::optional<QString> deviceWorkspacePath(const QString& messageKey) const;
   QCoro::Task<> postChangeStatus(QString serverMessageId, QString changeId, QString status, int retries);
 
-  ChatController& chat_;
   ReplySessionController& session_;
+  Parts in_;
   QSet<QString> readCapped_;
   /// Tool results of a reply whose server id is not known yet, by its local key.
   struct HeldToolResult {

@@ -17,13 +17,24 @@
 
 namespace tavro {
 
-class ChatController;
+class ConversationListController;
+class MessageCache;
+class ToolRelay;
+struct OpenConversation;
 
 class WorkspaceLinks : public QObject {
   Q_OBJECT
 
  public:
-  explicit WorkspaceLinks(ChatController& chat);
+  /// What the links read, and the relay that reports each decision.
+  struct Parts {
+    WorkspaceController& workspace;
+    const ConversationListController& conversations;
+    const MessageCache& cache;
+    const OpenConversation& open;
+    ToolRelay& relay;
+  };
+  WorkspaceLinks(Parts parts, QObject* parent);
 
   /// Applies the pending changes, or the selected ones not yet applied. The
   /// failures (empty when all went well), or nothing when nothing was applied.
@@ -40,13 +51,20 @@ class WorkspaceLinks : public QObject {
   std::optional<WorkspaceFolder> workspaceFolder() const;
   QCoro::Task<std::optional<WorkspaceFolder>> openWorkspaceFolder();
   void closeWorkspaceFolder();
+  /// Decisions that finish later change nothing.
+  void dispose() { disposed_ = true; }
+
+ signals:
+  /// A decision changed the statuses shown on a message.
+  void changed();
 
  private:
   QString workspaceKeyFor(const ChatMessage& message) const;
   std::optional<WorkspaceProposal> proposal(const QString& messageKey, const QString& proposalId) const;
   bool folderOffered() const;
 
-  ChatController& chat_;
+  Parts in_;
+  bool disposed_ = false;
 };
 
 }  // namespace tavro

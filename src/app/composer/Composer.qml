@@ -144,15 +144,8 @@ Rectangle {
                 horizontalAlignment: TextEdit.AlignLeft
                 text: composer.chat ? composer.chat.composer.text : ""
                 onTextChanged: if (composer.chat && composer.chat.composer.text !== text) composer.chat.composer.text = text
+                // Tab moves on through the screen, as in any field (KeyboardFocus).
                 Keys.onPressed: (event) => {
-                    // Tab moves on through the screen, as in any field: a
-                    // message has no use for tab characters typed by hand.
-                    if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) {
-                        const forward = event.key === Qt.Key_Tab && !(event.modifiers & Qt.ShiftModifier)
-                        field.nextItemInFocusChain(forward).forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
-                        event.accepted = true
-                        return
-                    }
                     event.accepted = composerState.handleKey(event.key, event.modifiers, event.isAutoRepeat)
                 }
             }

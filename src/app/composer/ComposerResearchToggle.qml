@@ -16,7 +16,10 @@ AbstractButton {
     readonly property bool active: composer.researchOn
 
     implicitHeight: 36
-    implicitWidth: labelled ? content.implicitWidth + 26 : 36
+    // From the label's own width, not the inner row's: a layout's implicit
+    // width lags until its polish, and the composer's row would place the
+    // next chip from the stale one after the label comes back.
+    implicitWidth: labelled ? searchIcon.size + content.spacing + label.implicitWidth + 26 : 36
     hoverEnabled: true
     checkable: false
     Accessible.role: Accessible.Button
@@ -44,6 +47,7 @@ AbstractButton {
             anchors.centerIn: parent
             spacing: 6
             TavroIcon {
+                id: searchIcon
                 name: "search"
                 size: 16
                 color: toggle.active ? Theme.accentInk : Theme.inkMuted

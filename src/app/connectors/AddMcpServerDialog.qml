@@ -22,6 +22,7 @@ AppDialog {
     title: l10n.connectorsMcpAdd
     width: Math.min(460 + 48, parent ? parent.width - 32 : 508)
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    defaultButton: addButton
 
     function openForm() {
         nameField.text = ""
@@ -148,29 +149,20 @@ AppDialog {
         }
     }
 
-    footer: Item {
-        LayoutMirroring.enabled: TavroApp.rightToLeft
-        LayoutMirroring.childrenInherit: true
-        implicitHeight: buttons.implicitHeight + 32
-        Row {
-            id: buttons
-            anchors.right: parent.right
-            anchors.rightMargin: 20
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 8
-            TextButton {
-                objectName: "mcp-annuler"
-                text: dialog.l10n.cancel
-                onClicked: dialog.close()
-            }
-            PrimaryButton {
-                objectName: "mcp-ajouter-valider"
-                implicitHeight: 40
-                leftPadding: 18
-                rightPadding: 18
-                text: dialog.l10n.connectorsMcpAddAction
-                onClicked: dialog.submit()
-            }
+    footer: DialogButtons {
+        TextButton {
+            objectName: "mcp-annuler"
+            text: dialog.l10n.cancel
+            onClicked: dialog.close()
+        }
+        PrimaryButton {
+            id: addButton
+            objectName: "mcp-ajouter-valider"
+            implicitHeight: 40
+            leftPadding: 18
+            rightPadding: 18
+            text: dialog.l10n.connectorsMcpAddAction
+            onClicked: dialog.submit()
         }
     }
 }

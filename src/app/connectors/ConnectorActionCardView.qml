@@ -189,7 +189,7 @@ Rectangle {
 
         ConnectorActionNote {
             visible: card.externalWarning
-            glyph: "info"
+            glyph: "warning"
             tint: Theme.warm
             text: card.l10n.connectorActionExternalWarning
         }
@@ -265,7 +265,7 @@ Rectangle {
                     font: Theme.uiFont(13, 500)
                     color: card.statusColor
                 }
-                TextButton {
+                ConnectorLinkButton {
                     objectName: "action-ouvrir-" + card.cardId
                     visible: card.openLabel !== ""
                     text: card.openLabel

@@ -18,6 +18,7 @@ AppDialog {
     title: l10n.connectorActionEditTitle
     width: Math.min(520 + 48, parent ? parent.width - 32 : 568)
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    defaultButton: saveButton
 
     function openFor(id) {
         cardId = id
@@ -77,6 +78,9 @@ AppDialog {
                     ScrollView {
                         visible: modelData.multiline
                         Layout.fillWidth: true
+                        // The text wraps at the view's width: its width never
+                        // comes from the text's own (a binding loop).
+                        contentWidth: availableWidth
                         Layout.preferredHeight: Math.max(5, Math.min(12, area.lineCount)) * 20 + 16
                         TextArea {
                             id: area
@@ -93,29 +97,20 @@ AppDialog {
         }
     }
 
-    footer: Item {
-        LayoutMirroring.enabled: TavroApp.rightToLeft
-        LayoutMirroring.childrenInherit: true
-        implicitHeight: buttons.implicitHeight + 32
-        Row {
-            id: buttons
-            anchors.right: parent.right
-            anchors.rightMargin: 20
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 8
-            TextButton {
-                objectName: "modifier-annuler"
-                text: dialog.l10n.cancel
-                onClicked: dialog.close()
-            }
-            PrimaryButton {
-                objectName: "modifier-enregistrer"
-                implicitHeight: 40
-                leftPadding: 18
-                rightPadding: 18
-                text: dialog.l10n.save
-                onClicked: dialog.save()
-            }
+    footer: DialogButtons {
+        TextButton {
+            objectName: "modifier-annuler"
+            text: dialog.l10n.cancel
+            onClicked: dialog.close()
+        }
+        PrimaryButton {
+            id: saveButton
+            objectName: "modifier-enregistrer"
+            implicitHeight: 40
+            leftPadding: 18
+            rightPadding: 18
+            text: dialog.l10n.save
+            onClicked: dialog.save()
         }
     }
 }

@@ -90,7 +90,12 @@ Item {
                 font: Theme.uiFont(13)
                 color: [Theme.inkMuted, Theme.success, Theme.danger, Theme.accentInk, Theme.warm][row.statusTone]
             }
-            TextButton {
+            ConnectorAuthorizingNote {
+                Layout.fillWidth: true
+                key: row.connectorId
+                controller: row.controller
+            }
+            ConnectorLinkButton {
                 objectName: "connecteur-depots-" + row.connectorId
                 visible: row.installShown
                 text: row.l10n.connectorsGithubChooseRepos

@@ -46,7 +46,7 @@ AbstractButton {
             id: row
             anchors.centerIn: parent
             spacing: 6
-            TavroIcon { anchors.verticalCenter: parent.verticalCenter; name: "server"; size: 14; color: Theme.ink }
+            TavroIcon { anchors.verticalCenter: parent.verticalCenter; name: "hub"; size: 14; color: Theme.ink }
             Label {
                 objectName: "connecteursComposer-nombre"
                 anchors.verticalCenter: parent.verticalCenter

@@ -89,10 +89,14 @@ ColumnLayout {
             visible: connectorsRepeater.count > 0
             Layout.topMargin: 16
             padding: 4
-            Repeater {
+            PageListView {
                 id: connectorsRepeater
+                objectName: "connecteurs-liste"
+                Layout.fillWidth: true
                 model: connectorsState.connectors
+                cutNote: connectorsState.connectorsCutNote
                 delegate: ConnectorRow {
+                    width: connectorsRepeater.width
                     controller: connectorsState
                     onDisconnectRequested: (id, title) => {
                         confirm.pending = () => connectorsState.disconnectConnector(id)
@@ -124,10 +128,14 @@ ColumnLayout {
                 visible: serversRepeater.count > 0
                 Layout.topMargin: 12
                 padding: 4
-                Repeater {
+                PageListView {
                     id: serversRepeater
+                    objectName: "mcp-liste"
+                    Layout.fillWidth: true
                     model: connectorsState.servers
+                    cutNote: connectorsState.serversCutNote
                     delegate: McpServerRow {
+                        width: serversRepeater.width
                         controller: connectorsState
                         onRemoveRequested: (id, title) => {
                             confirm.pending = () => connectorsState.removeServer(id)
@@ -165,6 +173,12 @@ ColumnLayout {
                     font: Theme.uiFont(13)
                     color: Theme.inkMuted
                 }
+            }
+            ConnectorAuthorizingNote {
+                Layout.fillWidth: true
+                Layout.topMargin: 6
+                key: "mcp-new"
+                controller: connectorsState
             }
         }
     }

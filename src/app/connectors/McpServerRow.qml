@@ -57,7 +57,7 @@ Item {
                 implicitHeight: 36
                 radius: 10
                 color: Theme.surfaceMuted
-                TavroIcon { anchors.centerIn: parent; name: "server"; size: 18; color: Theme.ink }
+                TavroIcon { anchors.centerIn: parent; name: "hub"; size: 18; color: Theme.ink }
             }
             ColumnLayout {
                 Layout.fillWidth: true
@@ -90,6 +90,11 @@ Item {
                     horizontalAlignment: Text.AlignLeft
                     font: Theme.uiFont(13)
                     color: [Theme.inkMuted, Theme.success, Theme.danger, Theme.accentInk, Theme.warm][row.statusTone]
+                }
+                ConnectorAuthorizingNote {
+                    Layout.fillWidth: true
+                    key: row.serverId
+                    controller: row.controller
                 }
             }
             SettingsButtonSpinner {

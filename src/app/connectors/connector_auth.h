@@ -52,6 +52,8 @@ class ConnectorAuth {
   /// `obtainUrl` pass through.
   virtual QCoro::Task<std::optional<ConnectorAuthCode>> authorize(BrowserLandingPage page,
                                                                   ObtainUrl obtainUrl) const = 0;
+  /// Ends the waits in the browser as cancelled (the person's Cancel).
+  virtual void cancel() const = 0;
 };
 
 class PlatformConnectorAuth : public ConnectorAuth {
@@ -63,6 +65,7 @@ class PlatformConnectorAuth : public ConnectorAuth {
 
   QCoro::Task<std::optional<ConnectorAuthCode>> authorize(BrowserLandingPage page,
                                                           ObtainUrl obtainUrl) const override;
+  void cancel() const override { cancelWaits(); }
   /// The code of a returned address, or nothing for a cancellation. Pure.
   static std::optional<ConnectorAuthCode> parseCallback(const QString& callbackUrl, const QString& returnAddress,
                                                         const QString& verifier);

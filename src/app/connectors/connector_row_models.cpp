@@ -2,6 +2,7 @@
 
 #include "connectors/connectors_texts.h"
 #include "l10n/l10n.h"
+#include "util/shown_names.h"
 
 namespace tavro {
 
@@ -38,8 +39,8 @@ QVariant McpServerRowListModel::roleData(const McpServerInfo& row, int role) con
   const AppLocalizations& l10n = AppLocalizations::of();
   switch (role) {
     case IdRole: return row.id();
-    case NameRole: return row.name();
-    case HostRole: return row.host();
+    case NameRole: return isolatedName(row.name());
+    case HostRole: return isolatedName(row.host());
     case StatusTextRole: return mcpServerStatusLine(l10n, row).text;
     case StatusToneRole: return int(mcpServerStatusLine(l10n, row).tone);
     case ActiveRole: return row.active();

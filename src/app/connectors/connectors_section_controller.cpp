@@ -1,14 +1,15 @@
 #include "connectors/connectors_section_controller.h"
 
-#include <QGuiApplication>
-
 #include "api/connector_api.h"
 #include "chat/chat_controller.h"
 #include "chat/conversation_list_controller.h"
+#include "connectors/connector_authorization.h"
 #include "connectors/connectors_texts.h"
 #include "l10n/l10n.h"
 #include "services/notice_controller.h"
 #include "services/session_controller.h"
+#include "models/record_lists.h"
+#include "util/format.h"
 #include "util/links.h"
 
 namespace tavro {
@@ -69,10 +70,31 @@ void ConnectorsSectionController::setSession(SessionController* session) {
 
 void ConnectorsSectionController::setChat(ChatController* chat) {
   if (chat_ == chat) return;
+  if (authorization_) disconnect(authorization_, nullptr, this, nullptr);
   chat_ = chat;
+  authorization_ = ConnectorAuthorization::of(chat);
+  if (authorization_) {
+    // The authorization outlives this page: it shows here while it waits, and
+    // its end reloads the page whichever page started it.
+    authorization_->follow(this);
+    connect(authorization_, &ConnectorAuthorization::pendingKeyChanged, this,
+            &ConnectorsSectionController::busyKeyChanged);
+    connect(authorization_, &ConnectorAuthorization::ended, this, &ConnectorsSectionController::authorizationEnded);
+  }
   emit chatChanged();
   emit guestChanged();
+  emit busyKeyChanged();
 }
+
+QString ConnectorsSectionController::authorizingKey() const {
+  return authorization_ ? authorization_->pendingKey() : QString();
+}
+
+void ConnectorsSectionController::cancelAuthorization() {
+  if (authorization_) authorization_->cancel();
+}
+
+void ConnectorsSectionController::authorizationEnded() { (void)reloadTask(); }
 
 bool ConnectorsSectionController::guest() const {
   if (session_) return session_->isGuest();
@@ -85,6 +107,14 @@ QString ConnectorsSectionController::mcpLimitText() const {
   if (!catalog_) return {};
   const McpOverview& mcp = catalog_->mcp();
   return AppLocalizations::of().connectorsMcpLimit(int(mcp.servers().size()), int(mcp.limit()));
+}
+
+QString ConnectorsSectionController::connectorsCutNote() const {
+  return catalog_ && catalog_->connectorsCut() ? listCutNote(AppLocalizations::of(), kMaxListEntries) : QString();
+}
+
+QString ConnectorsSectionController::serversCutNote() const {
+  return catalog_ && catalog_->mcp().serversCut() ? listCutNote(AppLocalizations::of(), kMaxListEntries) : QString();
 }
 
 void ConnectorsSectionController::languageSwitched() {
@@ -150,60 +180,34 @@ QCoro::Task<> ConnectorsSectionController::reloadTask() {
   if (self && chat_) (void)chat_->conversations()->loadFeatures();
 }
 
-QCoro::Task<bool> ConnectorsSectionController::authorizeTask(QString busyKey, ConnectorAuth::ObtainUrl obtainUrl) {
-  ApiClient* client = api();
-  if (!client) co_return false;
-  QPointer<ConnectorsSectionController> self(this);
-  const AppLocalizations& l10n = AppLocalizations::of();
-  BrowserLandingPage page({.title = l10n.connectorsBrowserDoneTitle(),
-                           .message = l10n.connectorsBrowserDoneBody(),
-                           .rtl = QGuiApplication::layoutDirection() == Qt::RightToLeft,
-                           .language = l10n.localeName()});
-  setBusyKey(busyKey);
-  const std::shared_ptr<const ConnectorAuth> auth = connectorAuth;
-  bool ok = false;
-  try {
-    QCoro::Task<std::optional<ConnectorAuthCode>> authorizing = auth->authorize(std::move(page), std::move(obtainUrl));
-    const std::optional<ConnectorAuthCode> code = co_await std::move(authorizing);
-    if (code) {
-      QCoro::Task<> exchange = ConnectorApi(*client).completeConnector(code->code, code->verifier);
-      co_await std::move(exchange);
-      ok = true;
-    }
-  } catch (const ConnectorAuthException&) {
-    if (self) NoticeController::instance()->inform(AppLocalizations::of().connectorsFailed());
-  } catch (const ApiException& e) {
-    if (self && !silentStatus(e)) NoticeController::instance()->inform(actionFailedText(e));
-  } catch (...) {
-    if (self) self->setBusyKey(QString());
-    throw;
-  }
-  if (self) setBusyKey(QString());
+QCoro::Task<bool> ConnectorsSectionController::authorizeTask(QString busyKey, ConnectorAuth::ObtainUrl obtainUrl,
+                                                             QString successText) {
+  ConnectorAuthorization* running = authorization_;
+  if (!running || !this->busyKey().isEmpty()) co_return false;
+  QCoro::Task<bool> authorizing = running->run(std::move(busyKey), std::move(successText), std::move(obtainUrl));
+  const bool ok = co_await std::move(authorizing);
   co_return ok;
 }
 
 void ConnectorsSectionController::connectConnector(const QString& id) {
-  if (!busyKey_.isEmpty()) return;
+  if (!busyKey().isEmpty()) return;
   (void)connectTask(id);
 }
 
 QCoro::Task<> ConnectorsSectionController::connectTask(QString id) {
   ApiClient* client = api();
   if (!client) co_return;
-  QPointer<ConnectorsSectionController> self(this);
   ConnectorAuth::ObtainUrl source = [client, id](QString returnAddress, QString challenge) {
     return connectorStartUrl(client, id, std::move(returnAddress), std::move(challenge));
   };
-  QCoro::Task<bool> authorizing = authorizeTask(id, std::move(source));
-  const bool ok = co_await std::move(authorizing);
-  if (!self) co_return;
-  if (ok) NoticeController::instance()->inform(AppLocalizations::of().connectorsConnectedSnack(connectorLabel(id)));
-  QCoro::Task<> reloading = reloadTask();
-  co_await std::move(reloading);
+  // The message and the reload come with the authorization's end.
+  QCoro::Task<bool> authorizing =
+      authorizeTask(id, std::move(source), AppLocalizations::of().connectorsConnectedSnack(connectorLabel(id)));
+  co_await std::move(authorizing);
 }
 
 void ConnectorsSectionController::disconnectConnector(const QString& id) {
-  if (!busyKey_.isEmpty()) return;
+  if (!busyKey().isEmpty()) return;
   (void)disconnectTask(id);
 }
 
@@ -241,7 +245,7 @@ QString ConnectorsSectionController::urlError(const QString& url) const {
 
 void ConnectorsSectionController::addServer(const QString& name, const QString& url, const QString& token,
                                             bool readOnlyAuto) {
-  if (!busyKey_.isEmpty() || !nameError(name).isEmpty() || !urlError(url).isEmpty()) return;
+  if (!busyKey().isEmpty() || !nameError(name).isEmpty() || !urlError(url).isEmpty()) return;
   const QString trimmedToken = token.trimmed();
   (void)addServerTask(name.trimmed(), url.trimmed(),
                       trimmedToken.isEmpty() ? std::nullopt : std::optional<QString>(trimmedToken), readOnlyAuto);
@@ -257,45 +261,41 @@ QCoro::Task<> ConnectorsSectionController::addServerTask(QString name, QString u
                                                                                    QString challenge) {
     return serverAddUrl(client, name, url, token, readOnlyAuto, added, std::move(returnAddress), std::move(challenge));
   };
-  QCoro::Task<bool> authorizing = authorizeTask(QStringLiteral("mcp-new"), std::move(source));
+  QCoro::Task<bool> authorizing =
+      authorizeTask(QStringLiteral("mcp-new"), std::move(source), AppLocalizations::of().connectorsMcpAdded());
   const bool ok = co_await std::move(authorizing);
-  if (!self) co_return;
-  if (ok || (*added && (*added)->active())) NoticeController::instance()->inform(AppLocalizations::of().connectorsMcpAdded());
-  QCoro::Task<> reloading = reloadTask();
-  co_await std::move(reloading);
+  // Added without a browser step (a token was enough): announced here.
+  if (self && !ok && *added && (*added)->active())
+    NoticeController::instance()->inform(AppLocalizations::of().connectorsMcpAdded());
 }
 
 void ConnectorsSectionController::authorizeServer(const QString& id) {
-  if (!busyKey_.isEmpty()) return;
+  if (!busyKey().isEmpty()) return;
   (void)authorizeServerTask(id);
 }
 
 QCoro::Task<> ConnectorsSectionController::authorizeServerTask(QString id) {
   ApiClient* client = api();
   if (!client) co_return;
-  QPointer<ConnectorsSectionController> self(this);
   const QString name = serverById(id).value_or(McpServerInfo()).name();
   ConnectorAuth::ObtainUrl source = [client, id](QString returnAddress, QString challenge) {
     return serverAuthorizeUrl(client, id, std::move(returnAddress), std::move(challenge));
   };
-  QCoro::Task<bool> authorizing = authorizeTask(id, std::move(source));
-  const bool ok = co_await std::move(authorizing);
-  if (!self) co_return;
-  if (ok) NoticeController::instance()->inform(AppLocalizations::of().connectorsConnectedSnack(name));
-  QCoro::Task<> reloading = reloadTask();
-  co_await std::move(reloading);
+  QCoro::Task<bool> authorizing =
+      authorizeTask(id, std::move(source), AppLocalizations::of().connectorsConnectedSnack(name));
+  co_await std::move(authorizing);
 }
 
 void ConnectorsSectionController::refreshServer(const QString& id) {
-  if (busyKey_.isEmpty()) (void)serverActionTask(id, ServerAction::refresh, false);
+  if (busyKey().isEmpty()) (void)serverActionTask(id, ServerAction::refresh, false);
 }
 
 void ConnectorsSectionController::setReadOnlyAuto(const QString& id, bool on) {
-  if (busyKey_.isEmpty()) (void)serverActionTask(id, ServerAction::readOnlyAuto, on);
+  if (busyKey().isEmpty()) (void)serverActionTask(id, ServerAction::readOnlyAuto, on);
 }
 
 void ConnectorsSectionController::removeServer(const QString& id) {
-  if (busyKey_.isEmpty()) (void)serverActionTask(id, ServerAction::remove, false);
+  if (busyKey().isEmpty()) (void)serverActionTask(id, ServerAction::remove, false);
 }
 
 QCoro::Task<> ConnectorsSectionController::serverActionTask(QString id, ServerAction action, bool value) {

@@ -23,6 +23,7 @@ namespace tavro {
 
 class ApiClient;
 class ChatController;
+class ConnectorAuthorization;
 class SessionController;
 
 class ConnectorsSectionController : public QObject {
@@ -42,12 +43,18 @@ class ConnectorsSectionController : public QObject {
   Q_PROPERTY(QString mcpLimitText READ mcpLimitText NOTIFY catalogChanged)
   Q_PROPERTY(tavro::ConnectorRowListModel* connectors READ connectors CONSTANT)
   Q_PROPERTY(tavro::McpServerRowListModel* servers READ servers CONSTANT)
+  /// Say under the connectors (tool servers) that the list was cut; empty when whole.
+  Q_PROPERTY(QString connectorsCutNote READ connectorsCutNote NOTIFY catalogChanged)
+  Q_PROPERTY(QString serversCutNote READ serversCutNote NOTIFY catalogChanged)
   /// A load runs.
   Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
   /// The last load's failure text, shown only while there is no catalog.
   Q_PROPERTY(QString loadError READ loadError NOTIFY loadErrorChanged)
   /// The id of the row whose action runs, "mcp-new", or empty.
   Q_PROPERTY(QString busyKey READ busyKey NOTIFY busyKeyChanged)
+  /// The key of the authorization waiting in the browser, even one started
+  /// from an earlier page; empty when none.
+  Q_PROPERTY(QString authorizingKey READ authorizingKey NOTIFY busyKeyChanged)
   /// Row controls are disabled: an action or a load runs.
   Q_PROPERTY(bool rowsLocked READ rowsLocked NOTIFY lockChanged)
   /// The add button is enabled: no action runs and the block is not full.
@@ -68,16 +75,21 @@ class ConnectorsSectionController : public QObject {
   bool empty() const { return catalog_ && catalog_->isEmpty(); }
   bool mcpAvailable() const { return catalog_ && catalog_->mcp().available(); }
   QString mcpLimitText() const;
+  QString connectorsCutNote() const;
+  QString serversCutNote() const;
   ConnectorRowListModel* connectors() { return &connectors_; }
   McpServerRowListModel* servers() { return &servers_; }
   bool loading() const { return loading_; }
   QString loadError() const { return loadError_; }
-  QString busyKey() const { return busyKey_; }
-  bool rowsLocked() const { return !busyKey_.isEmpty() || loading_; }
-  bool canAddServer() const { return busyKey_.isEmpty() && catalog_ && !catalog_->mcp().full(); }
+  QString busyKey() const { return busyKey_.isEmpty() ? authorizingKey() : busyKey_; }
+  QString authorizingKey() const;
+  bool rowsLocked() const { return !busyKey().isEmpty() || loading_; }
+  bool canAddServer() const { return busyKey().isEmpty() && catalog_ && !catalog_->mcp().full(); }
 
   Q_INVOKABLE void load();
   Q_INVOKABLE void connectConnector(const QString& id);
+  /// Ends the authorization waiting in the browser, as the person's cancel.
+  Q_INVOKABLE void cancelAuthorization();
   /// After the person confirmed.
   Q_INVOKABLE void disconnectConnector(const QString& id);
   Q_INVOKABLE void openInstall(const QString& id);
@@ -97,7 +109,9 @@ class ConnectorsSectionController : public QObject {
 
   QCoro::Task<> loadTask();
   QCoro::Task<> reloadTask();
-  QCoro::Task<bool> authorizeTask(QString busyKey, ConnectorAuth::ObtainUrl obtainUrl);
+  /// The chat state's authorization under `busyKey`; `successText` shows when it connects.
+  QCoro::Task<bool> authorizeTask(QString busyKey, ConnectorAuth::ObtainUrl obtainUrl,
+                                  QString successText = QString());
   QCoro::Task<> connectTask(QString id);
   QCoro::Task<> disconnectTask(QString id);
   QCoro::Task<> addServerTask(QString name, QString url, std::optional<QString> token, bool readOnlyAuto);
@@ -117,6 +131,7 @@ class ConnectorsSectionController : public QObject {
 
  private:
   ApiClient* api() const;
+  void authorizationEnded();
   void setBusyKey(const QString& key);
   void setLoading(bool loading);
   void setCatalog(ConnectorsCatalog catalog);
@@ -125,6 +140,8 @@ class ConnectorsSectionController : public QObject {
 
   QPointer<SessionController> session_;
   QPointer<ChatController> chat_;
+  /// The chat state's authorization in the browser, which outlives the page.
+  QPointer<ConnectorAuthorization> authorization_;
   std::optional<ConnectorsCatalog> catalog_;
   ConnectorRowListModel connectors_;
   McpServerRowListModel servers_;

@@ -3,6 +3,7 @@
 #include <QUrl>
 
 #include "l10n/l10n.h"
+#include "util/shown_names.h"
 
 namespace tavro {
 
@@ -10,14 +11,14 @@ QString connectorLabel(const QString& connectorId) {
   if (connectorId == QLatin1String("gmail")) return QStringLiteral("Gmail");
   if (connectorId == QLatin1String("google_drive")) return QStringLiteral("Google Drive");
   if (connectorId == QLatin1String("github")) return QStringLiteral("GitHub");
-  return connectorId;
+  return isolatedName(connectorId);
 }
 
 QString connectorIcon(const QString& connectorId) {
-  if (connectorId == QLatin1String("gmail")) return QStringLiteral("paperPlane");
+  if (connectorId == QLatin1String("gmail")) return QStringLiteral("mail");
   if (connectorId == QLatin1String("google_drive")) return QStringLiteral("folder");
   if (connectorId == QLatin1String("github")) return QStringLiteral("code");
-  return QStringLiteral("server");
+  return QStringLiteral("hub");
 }
 
 QString connectorDescription(const AppLocalizations& l10n, const ConnectorInfo& connector) {
@@ -35,7 +36,8 @@ QString connectorDescription(const AppLocalizations& l10n, const ConnectorInfo& 
 
 ConnectorStatusLine connectorStatusLine(const AppLocalizations& l10n, const ConnectorInfo& connector) {
   if (connector.needsReconnect()) return {l10n.connectorsNeedsReconnect(), ConnectorTone::danger};
-  if (connector.connected()) return {l10n.connectorsConnectedAs(connector.account().value_or(QString())), ConnectorTone::success};
+  if (connector.connected())
+    return {l10n.connectorsConnectedAs(isolatedName(connector.account().value_or(QString()))), ConnectorTone::success};
   return {};
 }
 
@@ -74,7 +76,7 @@ QString connectorActionTitle(const AppLocalizations& l10n, const ConnectorAction
   if (tool.isEmpty()) tool = action.text(QStringLiteral("tool"));
   QString server = trimmedDisplay(action, "server");
   if (server.isEmpty()) server = action.account().value_or(QString());
-  return l10n.connectorActionTitleMcp(tool, server);
+  return l10n.connectorActionTitleMcp(isolatedName(tool), isolatedName(server));
 }
 
 QString connectorActionConfirmLabel(const AppLocalizations& l10n, const ConnectorActionCard& action) {
@@ -89,12 +91,12 @@ QString connectorActionConfirmLabel(const AppLocalizations& l10n, const Connecto
 
 QString connectorActionIcon(const ConnectorActionCard& action) {
   const QString& kind = action.kind();
-  if (kind == QLatin1String("gmail_draft")) return QStringLiteral("pen");
-  if (kind == QLatin1String("github_issue")) return QStringLiteral("info");
-  if (kind == QLatin1String("github_comment")) return QStringLiteral("chat");
-  if (kind == QLatin1String("github_pull_request")) return QStringLiteral("code");
-  if (kind == QLatin1String("github_pull_request_commit")) return QStringLiteral("code");
-  return QStringLiteral("server");
+  if (kind == QLatin1String("gmail_draft")) return QStringLiteral("draft");
+  if (kind == QLatin1String("github_issue")) return QStringLiteral("issue");
+  if (kind == QLatin1String("github_comment")) return QStringLiteral("comment");
+  if (kind == QLatin1String("github_pull_request")) return QStringLiteral("merge");
+  if (kind == QLatin1String("github_pull_request_commit")) return QStringLiteral("commit");
+  return QStringLiteral("hub");
 }
 
 QString connectorActionFailureText(const AppLocalizations& l10n, const ConnectorActionCard& action) {
@@ -121,12 +123,12 @@ ConnectorActionStatus connectorActionStatus(const AppLocalizations& l10n, const 
     else if (kind == QLatin1String("github_pull_request_commit")) text = l10n.pullRequestCommitPushed();
     return {text, ConnectorTone::success, QStringLiteral("check")};
   }
-  if (status == QLatin1String("rejected")) return {l10n.connectorActionRejected(), ConnectorTone::muted, QStringLiteral("close")};
+  if (status == QLatin1String("rejected")) return {l10n.connectorActionRejected(), ConnectorTone::muted, QStringLiteral("block")};
   if (status == QLatin1String("superseded"))
-    return {l10n.connectorActionSuperseded(), ConnectorTone::muted, QStringLiteral("reload")};
+    return {l10n.connectorActionSuperseded(), ConnectorTone::muted, QStringLiteral("swap")};
   if (status == QLatin1String("running"))
-    return {l10n.connectorActionRunning(), ConnectorTone::muted, QStringLiteral("clock")};
-  return {connectorActionFailureText(l10n, action), ConnectorTone::danger, QStringLiteral("info")};
+    return {l10n.connectorActionRunning(), ConnectorTone::muted, QStringLiteral("hourglass")};
+  return {connectorActionFailureText(l10n, action), ConnectorTone::danger, QStringLiteral("error")};
 }
 
 QString connectorActionFieldLabel(const AppLocalizations& l10n, const ConnectorActionCard& action,

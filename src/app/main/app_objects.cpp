@@ -202,6 +202,10 @@ QCoro::Task<> startApp(AppObjects& o, QQmlApplicationEngine* engine, StartOption
   DeepLinks::start();
   QCoro::Task<> framed = firstFrame(engine);
   co_await std::move(framed);
+  // Read-aloud is offered only where its engine can speak; loading the
+  // engine waits for the first frame. Not awaited: it answers on its own.
+  QCoro::Task<> probing = o.readAloud->probe();
+  (void)probing;
   QCoro::Task<> restoring = o.session->restore();
   co_await std::move(restoring);
 }

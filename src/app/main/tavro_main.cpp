@@ -13,6 +13,7 @@
 #include "main/app_objects.h"
 #include "platform/browser_startup.h"
 #include "theme/fonts.h"
+#include "widgets/keyboard_focus.h"
 #include "widgets/return_clicks_button.h"
 
 namespace tavro {
@@ -29,6 +30,7 @@ void configureApplication(QGuiApplication& app) {
   QQuickStyle::setStyle(QStringLiteral("Material"));
   registerTavroFonts();
   installReturnClicksButton(&app);
+  installKeyboardFocus(&app);
 }
 
 const char* mainQmlUrl() { return "qrc:/qt/qml/Tavro/main/Main.qml"; }

@@ -8,7 +8,10 @@ Item {
     id: root
 
     /// The prose received so far.
-    property string text
+    property alias text: reveal.text
+    /// The same prose as it grows (a reply's `proseText`): each change
+    /// costs what it adds.
+    property alias source: reveal.source
     /// The message is pending or streaming.
     property bool live: false
     /// The reply was begun by this client in this run.
@@ -31,7 +34,6 @@ Item {
     StreamingReveal {
         id: reveal
         document: view.document
-        text: root.text
         live: root.live
         fresh: root.fresh
         revealKey: root.revealKey

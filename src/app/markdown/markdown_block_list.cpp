@@ -1,10 +1,12 @@
 #include "markdown/markdown_block_list.h"
 
 #include <QAbstractItemModel>
+#include <QElapsedTimer>
 #include <QJSEngine>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlProperty>
+#include <QQuickWindow>
 #include <algorithm>
 #include <utility>
 
@@ -16,7 +18,24 @@ MarkdownBlockList::MarkdownBlockList(QQuickItem* parent) : QQuickItem(parent) {
   connect(&more_, &QTimer::timeout, this, &MarkdownBlockList::updateRows);
 }
 
-MarkdownBlockList::~MarkdownBlockList() { clear(); }
+MarkdownBlockList::~MarkdownBlockList() {
+  QObject::disconnect(frames_);
+  clear();
+}
+
+// Rows in sight left for the next frame are built as it begins, before its
+// layout, so that each frame takes its slice.
+void MarkdownBlockList::itemChange(ItemChange change, const ItemChangeData& data) {
+  QQuickItem::itemChange(change, data);
+  if (change != ItemSceneChange) return;
+  QObject::disconnect(frames_);
+  if (!data.window) return;
+  frames_ = connect(data.window, &QQuickWindow::afterAnimating, this, [this] {
+    frameClock_.start();
+    builtThisFrame_ = 0;
+    if (std::exchange(nextFrame_, false)) updateRows();
+  });
+}
 
 void MarkdownBlockList::setModel(QAbstractItemModel* model) {
   if (model == model_) return;
@@ -282,6 +301,7 @@ void MarkdownBlockList::updateRows() {
     return;
   }
   updating_ = true;
+  bool sightLeft = false;
   // Built rows may turn out taller or shorter than estimated, which moves the
   // range: a few rounds settle it.
   for (int round = 0; round < 4; ++round) {
@@ -327,10 +347,16 @@ void MarkdownBlockList::updateRows() {
     bool deferred = false;
     auto build = [&](int i, bool shown) {
       if (rows_[i].item) return;
-      if (!shown && budget-- <= 0) {
-        deferred = true;
+      // The margin waits while rows in sight do.
+      if (!shown && (sightLeft || budget-- <= 0)) {
+        if (!sightLeft) deferred = true;
         return;
       }
+      if (shown && builtThisFrame_ > 0 && frameClock_.isValid() && frameClock_.elapsed() >= kSightBuildMs) {
+        sightLeft = true;
+        return;
+      }
+      if (shown) ++builtThisFrame_;
       rows_[i].item = create(i);
       if (!rows_[i].item) return;
       const int from = measure(i);
@@ -350,6 +376,10 @@ void MarkdownBlockList::updateRows() {
     if (from < 0 && !again_) break;
   }
   updating_ = false;
+  if (sightLeft && window()) {
+    nextFrame_ = true;
+    window()->update();
+  }
 }
 
 }  // namespace tavro

@@ -5,10 +5,14 @@
 // rows near the visible part of an enclosing view have a delegate: the others
 // are built as they scroll in and dropped as they scroll out, taking their
 // last measured height (or the mean of the rows measured so far) meanwhile.
+// Rows are built in slices: those in sight take at most a few milliseconds
+// of a frame (at least one row), the rest follow in the next frames, so a
+// jump into a long reply never holds a frame for all the rows it shows.
 // Delegates take their model roles as properties of the same names; a role
 // change writes only that property.
 
 #include <QAbstractItemModel>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -61,6 +65,7 @@ class MarkdownBlockList : public QQuickItem {
   void componentComplete() override;
   void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
   void updatePolish() override;
+  void itemChange(ItemChange change, const ItemChangeData& data) override;
 
  private slots:
   void updateRows();
@@ -102,7 +107,15 @@ class MarkdownBlockList : public QQuickItem {
   // Height changes met while rows are being built are placed once, after.
   // Rows of the margin (not in sight) built per turn of the event loop.
   static constexpr int kMarginBuildsPerTurn = 6;
+  // Time rows in sight may take in one frame.
+  static constexpr int kSightBuildMs = 8;
   QTimer more_;
+  // Rows in sight wait for the next frame.
+  bool nextFrame_ = false;
+  QMetaObject::Connection frames_;
+  // Since this frame began, and the rows in sight built in it.
+  QElapsedTimer frameClock_;
+  int builtThisFrame_ = 0;
   bool building_ = false;
   bool updating_ = false;
   bool again_ = false;

@@ -24,7 +24,7 @@ StreamingReveal::~StreamingReveal() = default;
 
 bool StreamingReveal::isRevealed(const QString& key) { return revealedKeys().contains(key); }
 
-qsizetype StreamingReveal::cutFor(const QString& text, double shown) {
+qsizetype StreamingReveal::cutFor(QStringView text, double shown) {
   const double whole = std::floor(shown);
   if (whole <= 0) return 0;
   if (whole >= double(text.size())) return text.size();
@@ -33,7 +33,7 @@ qsizetype StreamingReveal::cutFor(const QString& text, double shown) {
   return cut;
 }
 
-qsizetype StreamingReveal::commonPrefix(const QString& a, const QString& b) {
+qsizetype StreamingReveal::commonPrefix(QStringView a, QStringView b) {
   const qsizetype n = std::min(a.size(), b.size());
   qsizetype i = 0;
   while (i < n && a.at(i) == b.at(i)) ++i;
@@ -50,11 +50,11 @@ void StreamingReveal::componentComplete() {
   ensureTicking();
 }
 
-void StreamingReveal::setText(const QString& text) {
+void StreamingReveal::setSource(const GrowingText& text) {
   if (text == text_) return;
-  const QString old = std::exchange(text_, text);
+  const GrowingText old = std::exchange(text_, text);
   // A rewrite (not an extension) hides again what no longer matches.
-  if (started_ && !text_.startsWith(old)) shown_ = std::min(shown_, double(commonPrefix(old, text_)));
+  if (started_ && !old.isPrefixOf(text_)) shown_ = std::min(shown_, double(commonPrefix(old.view(), text_.view())));
   emit textChanged();
   configurationChanged();
 }
@@ -104,9 +104,11 @@ void StreamingReveal::configurationChanged() {
 
 void StreamingReveal::build() {
   if (reduced_) shown_ = double(text_.size());
-  const qsizetype cut = cutFor(text_, shown_);
+  const qsizetype cut = cutFor(text_.view(), shown_);
   ++repaints_;
-  if (document_) document_->setSource(text_, cut);
+  // The buffer and a length: a document that showed a shorter version of
+  // the same buffer parses only what follows.
+  if (document_) document_->setSource(text_.buffer(), cut);
   if (cut != shownCut_) {
     shownCut_ = cut;
     emit shownLengthChanged();
@@ -135,7 +137,7 @@ void StreamingReveal::tick(qint64 elapsedUs) {
     const double hidden = length - shown_;
     const double speed = std::max(hidden / (live_ ? liveWindowS : doneWindowS), minimumSpeed);
     shown_ = std::clamp(shown_ + double(step) / 1e6 * speed, 0.0, length);
-    const qsizetype cut = cutFor(text_, shown_);
+    const qsizetype cut = cutFor(text_.view(), shown_);
     if (cut != shownCut_ && (cut >= text_.size() || elapsedUs - lastPaint_ >= repaintIntervalUs)) {
       lastPaint_ = elapsedUs;
       build();

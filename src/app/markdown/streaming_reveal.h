@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "markdown/frame_ticker.h"
+#include "util/growing_text.h"
 
 namespace tavro {
 
@@ -26,8 +27,11 @@ class StreamingReveal : public QObject, public QQmlParserStatus {
   QML_ELEMENT
   Q_INTERFACES(QQmlParserStatus)
 
-  /// The prose received so far.
+  /// The prose received so far (a copy while it grows: views follow `source`).
   Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+  /// The same prose as it grows: an extension sharing its buffer is taken
+  /// without reading what came before.
+  Q_PROPERTY(tavro::GrowingText source READ source WRITE setSource NOTIFY textChanged)
   /// The message is still pending or streaming.
   Q_PROPERTY(bool live READ live WRITE setLive NOTIFY liveChanged)
   /// The reply was begun by this client in this run.
@@ -52,8 +56,10 @@ class StreamingReveal : public QObject, public QQmlParserStatus {
   explicit StreamingReveal(QObject* parent = nullptr);
   ~StreamingReveal() override;
 
-  QString text() const { return text_; }
-  void setText(const QString& text);
+  QString text() const { return text_.toString(); }
+  void setText(const QString& text) { setSource(GrowingText(text)); }
+  const GrowingText& source() const { return text_; }
+  void setSource(const GrowingText& text);
   bool live() const { return live_; }
   void setLive(bool live);
   bool fresh() const { return fresh_; }
@@ -73,9 +79,9 @@ class StreamingReveal : public QObject, public QQmlParserStatus {
   static bool isRevealed(const QString& key);
 
   /// The prefix length for a shown amount: never inside a surrogate pair.
-  static qsizetype cutFor(const QString& text, double shown);
+  static qsizetype cutFor(QStringView text, double shown);
   /// Length of the longest common prefix, in code units.
-  static qsizetype commonPrefix(const QString& a, const QString& b);
+  static qsizetype commonPrefix(QStringView a, QStringView b);
 
   void classBegin() override {}
   void componentComplete() override;
@@ -99,7 +105,7 @@ class StreamingReveal : public QObject, public QQmlParserStatus {
   void stopTicking();
   void markRevealed();
 
-  QString text_;
+  GrowingText text_;
   bool live_ = false;
   bool fresh_ = false;
   QString key_;

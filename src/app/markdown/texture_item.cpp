@@ -5,6 +5,7 @@
 #include <QQuickWindow>
 #include <QSGSimpleTextureNode>
 #include <QSGTexture>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -28,6 +29,8 @@ class OwnedTextureNode : public QSGSimpleTextureNode {
 
 TextureItem::TextureItem(QQuickItem* parent) : QQuickItem(parent) { setFlag(ItemHasContents, true); }
 
+TextureItem::~TextureItem() { QObject::disconnect(frames_); }
+
 void TextureItem::setCulled(bool culled) {
   if (culled == culled_) return;
   culled_ = culled;
@@ -46,37 +49,110 @@ void TextureItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeo
   if (newGeometry.size() != oldGeometry.size()) repaint();
 }
 
+void TextureItem::itemChange(ItemChange change, const ItemChangeData& data) {
+  QQuickItem::itemChange(change, data);
+  if (change == ItemSceneChange) followWindow(data.window);
+}
+
+// A tiled item moves with whatever scrolls it, which tells it nothing: before
+// each frame it looks whether the tiles near the window's area changed.
+void TextureItem::followWindow(QQuickWindow* window) {
+  QObject::disconnect(frames_);
+  if (window) frames_ = connect(window, &QQuickWindow::afterAnimating, this, &TextureItem::checkTiles);
+}
+
+void TextureItem::checkTiles() {
+  if (culled_ || !tiled()) return;
+  const std::vector<Tile> wanted = wantedTiles();
+  bool same = wanted.size() == held_.size();
+  for (size_t i = 0; same && i < wanted.size(); ++i) same = held_.count(wanted[i]) > 0;
+  if (!same) update();
+}
+
+bool TextureItem::tiled() const {
+  const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1;
+  return qint64(std::ceil(width() * dpr)) * qint64(std::ceil(height() * dpr)) > kTiledArea;
+}
+
+std::vector<TextureItem::Tile> TextureItem::wantedTiles() const {
+  const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1;
+  const int columns = int(std::ceil(width() * dpr / kTile));
+  const int rows = int(std::ceil(height() * dpr / kTile));
+  QRectF area(0, 0, width(), height());
+  if (tiled() && window()) {
+    // The window's area in this item's coordinates, and half a tile around.
+    const QRectF shown = mapRectFromScene(QRectF(QPointF(0, 0), QSizeF(window()->size())));
+    const qreal margin = kTile / dpr / 2;
+    area = area.intersected(shown.adjusted(-margin, -margin, margin, margin));
+  }
+  std::vector<Tile> out;
+  if (area.isEmpty()) return out;
+  const int firstColumn = std::clamp(int(area.left() * dpr / kTile), 0, columns - 1);
+  const int lastColumn = std::clamp(int(area.right() * dpr / kTile), 0, columns - 1);
+  const int firstRow = std::clamp(int(area.top() * dpr / kTile), 0, rows - 1);
+  const int lastRow = std::clamp(int(area.bottom() * dpr / kTile), 0, rows - 1);
+  for (int r = firstRow; r <= lastRow; ++r) {
+    for (int c = firstColumn; c <= lastColumn; ++c) out.emplace_back(c, r);
+  }
+  return out;
+}
+
 QSGNode* TextureItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
-  auto* node = static_cast<OwnedTextureNode*>(old);
   if (culled_ || width() <= 0 || height() <= 0 || !window()) {
-    delete node;
+    delete old;
+    held_.clear();
     holds_ = false;
     return nullptr;
   }
-  holds_ = true;
-  if (!node) {
-    node = new OwnedTextureNode;
-    node->setFiltering(QSGTexture::Linear);
-    dirty_ = true;
+  // A new tree (the first, or the scene's made again) holds no tile yet.
+  if (!old) held_.clear();
+  QSGNode* root = old ? old : new QSGNode;
+  const qreal dpr = window()->effectiveDevicePixelRatio();
+  const QSize whole(int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr)));
+  const std::vector<Tile> wanted = wantedTiles();
+  // Tiles no longer wanted go, with their textures.
+  for (auto it = held_.begin(); it != held_.end();) {
+    if (std::find(wanted.begin(), wanted.end(), it->first) != wanted.end()) {
+      ++it;
+      continue;
+    }
+    root->removeChildNode(it->second);
+    delete it->second;
+    it = held_.erase(it);
   }
-  if (dirty_) {
-    dirty_ = false;
-    ++paints_;
-    const qreal dpr = window()->effectiveDevicePixelRatio();
-    QImage image(QSize(int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr))),
-                 QImage::Format_ARGB32_Premultiplied);
+  bool painted = false;
+  for (const Tile& tile : wanted) {
+    auto [it, made] = held_.try_emplace(tile, nullptr);
+    if (!made && !dirty_) continue;
+    if (made) {
+      auto* node = new OwnedTextureNode;
+      node->setFiltering(QSGTexture::Linear);
+      root->appendChildNode(node);
+      it->second = node;
+    }
+    // The tile's part of the drawing, in whole device pixels, so the texture
+    // is never stretched by a fraction.
+    const QRect pixels = QRect(tile.first * kTile, tile.second * kTile, kTile, kTile).intersected(QRect(QPoint(), whole));
+    QImage image(pixels.size(), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(dpr);
     image.fill(Qt::transparent);
     {
       QPainter painter(&image);
       painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+      const QRectF logical(QPointF(pixels.topLeft()) / dpr, QSizeF(pixels.size()) / dpr);
+      painter.translate(-logical.topLeft());
+      painter.setClipRect(logical);
       paintContents(&painter);
     }
+    auto* node = static_cast<OwnedTextureNode*>(it->second);
     node->take(window()->createTextureFromImage(image, QQuickWindow::TextureHasAlphaChannel));
-    // Whole device pixels, so the texture is never stretched by a fraction.
-    node->setRect(QRectF(QPointF(0, 0), QSizeF(image.size()) / dpr));
+    node->setRect(QRectF(QPointF(pixels.topLeft()) / dpr, QSizeF(pixels.size()) / dpr));
+    painted = true;
   }
-  return node;
+  if (painted) ++paints_;
+  dirty_ = false;
+  holds_ = !held_.empty();
+  return root;
 }
 
 }  // namespace tavro

@@ -26,6 +26,7 @@ AppDialog {
 
     width: Math.min(460 + 48, parent ? parent.width - 32 : 508)
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    defaultButton: saveButton
 
     contentItem: ColumnLayout {
         spacing: 4
@@ -39,8 +40,6 @@ AppDialog {
             wrapMode: TextEdit.Wrap
             textFormat: TextEdit.PlainText
             font: Theme.uiFont(14)
-            KeyNavigation.priority: KeyNavigation.BeforeItem
-            KeyNavigation.tab: saveButton
             onTextChanged: if (length > dialog.maxLength) remove(dialog.maxLength, length)
         }
         Text {
@@ -52,26 +51,19 @@ AppDialog {
         }
     }
 
-    footer: Item {
-        implicitHeight: 56
-        Row {
-            anchors.right: parent.right
-            anchors.rightMargin: 20
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 8
-            TextButton {
-                objectName: "souvenir-annuler"
-                text: dialog.l10n.cancel
-                onClicked: dialog.close()
-            }
-            PrimaryButton {
-                id: saveButton
-                objectName: "souvenir-enregistrer"
-                implicitHeight: 40
-                implicitWidth: Math.max(64, implicitContentWidth + leftPadding + rightPadding)
-                text: dialog.l10n.save
-                onClicked: { dialog.close(); dialog.saved(dialog.memoryId, field.text) }
-            }
+    footer: DialogButtons {
+        TextButton {
+            objectName: "souvenir-annuler"
+            text: dialog.l10n.cancel
+            onClicked: dialog.close()
+        }
+        PrimaryButton {
+            id: saveButton
+            objectName: "souvenir-enregistrer"
+            implicitHeight: 40
+            implicitWidth: Math.max(64, implicitContentWidth + leftPadding + rightPadding)
+            text: dialog.l10n.save
+            onClicked: { dialog.close(); dialog.saved(dialog.memoryId, field.text) }
         }
     }
 }

@@ -83,6 +83,7 @@ Rectangle {
         clip: true
         ScrollBar.vertical: ScrollBar { }
         onDragEnded: if (contentY < -64) memories.load(true)
+        FocusInView { flickable: scroller }
 
         ColumnLayout {
             id: column
@@ -190,37 +191,38 @@ Rectangle {
                 }
             }
 
-            Repeater {
+            // Built as they show; `content` is the shown text, the edit
+            // takes the memory itself.
+            PageListView {
+                id: tileList
+                objectName: "souvenirs-liste"
+                Layout.fillWidth: true
                 model: memories.tiles
+                spacing: 12
+                cutNote: memories.cutNote
                 // Bound from the row, not redeclared: a redeclared property
                 // would shadow the tile's own, which its views read.
-                MemoryTile {
+                delegate: MemoryTile {
                     required property var model
+                    width: tileList.width
                     memoryId: model.memoryId
                     content: model.content
                     addedOn: model.addedOn
-                    Layout.fillWidth: true
                     dimmed: !memories.memoryEnabled
-                    onClicked: dialog.ask(memoryId, content)
-                    onMenuRequested: menu.show(memoryId)
+                    onClicked: dialog.ask(memoryId, memories.contentOf(memoryId))
+                    onMenuRequested: (anchor, x, y) => menu.show(memoryId, anchor, x, y)
                 }
             }
         }
     }
 
-    AdaptiveSheet {
+    AppMenu {
         id: menu
         objectName: "souvenir-menu"
         property string memoryId
-        function show(id) { memoryId = id; open() }
-        ColumnLayout {
-            width: parent ? parent.width : 0
-            spacing: 2
-            Item { implicitHeight: 8 }
-            MenuRow { objectName: "souvenir-modifier"; Layout.fillWidth: true; glyph: "pen"; label: page.l10n.editMessage; onTapped: { menu.close(); dialog.ask(menu.memoryId, memories.contentOf(menu.memoryId)) } }
-            MenuRow { objectName: "souvenir-supprimer"; Layout.fillWidth: true; glyph: "trash"; destructive: true; label: page.l10n.deleteLabel; onTapped: { menu.close(); deleteConfirm.ask() } }
-            Item { implicitHeight: 8 }
-        }
+        function show(id, anchor, x, y) { memoryId = id; openFrom(anchor, x, y) }
+        MenuRow { objectName: "souvenir-modifier"; glyph: "pen"; label: page.l10n.editMessage; onTapped: { menu.close(); dialog.ask(menu.memoryId, memories.contentOf(menu.memoryId)) } }
+        MenuRow { objectName: "souvenir-supprimer"; glyph: "trash"; destructive: true; label: page.l10n.deleteLabel; onTapped: { menu.close(); deleteConfirm.ask() } }
     }
 
     MemoryDialog {

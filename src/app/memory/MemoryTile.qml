@@ -13,17 +13,19 @@ ItemDelegate {
     property string content
     property string addedOn
     property bool dimmed: false
-    signal menuRequested()
+    /// Its menu is asked for: at the point (x, y) of `anchor`, or under
+    /// `anchor` (the options button) when x is NaN.
+    signal menuRequested(Item anchor, real x, real y)
 
     objectName: "souvenir-" + memoryId
     opacity: dimmed ? 0.62 : 1
     padding: 14
     Accessible.name: content
-    onPressAndHold: tile.menuRequested()
+    onPressAndHold: tile.menuRequested(optionsButton, NaN, NaN)
 
     TapHandler {
         acceptedButtons: Qt.RightButton
-        onTapped: tile.menuRequested()
+        onTapped: (eventPoint) => tile.menuRequested(tile, eventPoint.position.x, eventPoint.position.y)
     }
     background: Rectangle {
         radius: 14
@@ -40,10 +42,11 @@ ItemDelegate {
             Text { Layout.fillWidth: true; visible: tile.addedOn !== ""; text: tile.addedOn; textFormat: Text.PlainText; horizontalAlignment: Text.AlignLeft; font: Theme.uiFont(12); color: Theme.inkMuted }
         }
         ToolButton {
+            id: optionsButton
             objectName: "souvenir-options-" + tile.memoryId
             Layout.alignment: Qt.AlignTop
             Accessible.name: L10n.l10n.messageOptions
-            onClicked: tile.menuRequested()
+            onClicked: tile.menuRequested(optionsButton, NaN, NaN)
             TavroIcon { anchors.centerIn: parent; name: "more"; size: 18; color: Theme.inkMuted }
             PlainToolTip { visible: parent.hovered; text: L10n.l10n.messageOptions }
             FocusRing { control: parent }

@@ -5,7 +5,10 @@
 #include "api/memory_api.h"
 #include "l10n/app_localizations.h"
 #include "services/notice_controller.h"
+#include "models/record_lists.h"
+#include "util/format.h"
 #include "util/logging.h"
+#include "util/shown_names.h"
 
 namespace tavro {
 
@@ -16,8 +19,8 @@ QString savedFailedText(const ApiException& refused) { return AppLocalizations::
 // A memory named in a message: its first line, cut short.
 QString memoryShortName(const QString& content) {
   constexpr int kShown = 60;
-  const QString line = content.section(QLatin1Char('\n'), 0, 0).simplified();
-  return line.size() > kShown ? line.left(kShown - 1) + QChar(0x2026) : line;
+  const QString line = boundedText(content, kShown * 4).section(QLatin1Char('\n'), 0, 0).simplified();
+  return isolatedName(line.size() > kShown ? boundedText(line, kShown - 1) : line);
 }
 
 }  // namespace
@@ -66,6 +69,10 @@ QString MemoryController::heading() const {
   return AppLocalizations::of().memoryListTitle(loaded_ ? tiles_->rowCount() : 0);
 }
 
+QString MemoryController::cutNote() const {
+  return cut_ ? listCutNote(AppLocalizations::of(), kMaxListEntries) : QString();
+}
+
 bool MemoryController::switchShown() const {
   return session_ && session_->user() && session_->user()->capabilities().supports(QStringLiteral("memory"));
 }
@@ -82,8 +89,9 @@ int MemoryController::maxLength() const {
 }
 
 QString MemoryController::contentOf(const QString& id) const {
+  // No more than the dialog keeps: it would lay the rest out before cutting it.
   const std::optional<Memory> memory = tiles_->find(id);
-  return memory ? memory->content() : QString();
+  return memory ? memory->content().left(maxLength()) : QString();
 }
 
 void MemoryController::setItems(QList<Memory> items) {
@@ -112,6 +120,7 @@ QCoro::Task<> MemoryController::loadTask(bool silent) {
     QCoro::Task<QList<Memory>> call = MemoryApi(chat_->api()).memories();
     QList<Memory> items = co_await std::move(call);
     if (!self) co_return;
+    cut_ = dropCutRecord(items);
     std::reverse(items.begin(), items.end());
     error_.reset();
     setItems(std::move(items));

@@ -39,6 +39,8 @@ class MemoryController : public QObject {
   /// The longest memory the dialog takes.
   Q_PROPERTY(int maxLength READ maxLength NOTIFY maxLengthChanged)
   Q_PROPERTY(tavro::MemoryTileListModel* tiles READ tiles CONSTANT)
+  /// Says under the memories that the list was cut; empty when whole.
+  Q_PROPERTY(QString cutNote READ cutNote NOTIFY viewChanged)
 
  public:
   enum class Body { Progress, Error, Empty, List };
@@ -62,6 +64,7 @@ class MemoryController : public QObject {
   bool switching() const { return switching_; }
   int maxLength() const;
   MemoryTileListModel* tiles() const { return tiles_; }
+  QString cutNote() const;
 
   Q_INVOKABLE void start() { load(false); }
   Q_INVOKABLE void load(bool silent);
@@ -78,7 +81,8 @@ class MemoryController : public QObject {
   QCoro::Task<> clearAllTask();
   Q_INVOKABLE void setEnabled(bool enabled);
   QCoro::Task<> setEnabledTask(bool enabled);
-  /// That memory's content, for the edit dialog.
+  /// That memory's content for the edit dialog: up to `maxLength`, what the
+  /// dialog keeps.
   Q_INVOKABLE QString contentOf(const QString& id) const;
 
  signals:
@@ -99,6 +103,8 @@ class MemoryController : public QObject {
   QPointer<SessionController> session_;
   MemoryTileListModel* tiles_;
   bool loaded_ = false;
+  /// The last list answer held more memories than are shown.
+  bool cut_ = false;
   bool loading_ = true;
   std::optional<ApiException> error_;
   bool switching_ = false;

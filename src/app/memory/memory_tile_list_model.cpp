@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
 #include "util/format.h"
+#include "util/shown_names.h"
 
 namespace tavro {
 
@@ -18,7 +19,7 @@ QHash<int, QByteArray> MemoryTileListModel::roleNames() const {
 QVariant MemoryTileListModel::roleData(const Memory& memory, int role) const {
   switch (role) {
     case IdRole: return memory.id();
-    case ContentRole: return memory.content();
+    case ContentRole: return shownText(memory.content());
     case AddedOnRole: {
       const std::optional<QDateTime>& when = memory.updatedAt() ? memory.updatedAt() : memory.createdAt();
       if (!when) return QString();

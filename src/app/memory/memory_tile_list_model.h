@@ -16,7 +16,7 @@ class MemoryTileListModel : public RecordListModel<Memory> {
  public:
   enum Role {
     IdRole = Qt::UserRole + 1,  ///< "memoryId"
-    ContentRole,                ///< "content"
+    ContentRole,                ///< "content": as shown (bounded, controls visible); the edit takes the whole
     AddedOnRole,                ///< "addedOn": "Added …" from the update, else the creation date; empty for none
   };
   Q_ENUM(Role)

@@ -3,8 +3,10 @@ import QtQuick.Controls
 import Tavro
 
 // Under a finished reply: copy, read aloud, try again, like and dislike,
-// each when the reply allows it; a dislike asks for a comment first.
-Flow {
+// each when the reply allows it; a dislike asks for a comment first. One
+// line, never wrapped: its width is the sum of its buttons, so a longer
+// "Copy" in another language widens it rather than pushing a button down.
+Row {
     id: row
     objectName: "actions-reponse"
 

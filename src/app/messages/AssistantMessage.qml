@@ -188,7 +188,7 @@ ColumnLayout {
                         anchors.left: parent.left
                         objectName: "answer-" + root.controller.key
                         width: parent.width
-                        text: root.controller.prose
+                        source: root.controller.proseText
                         live: root.controller.live
                         fresh: root.controller.fresh
                         revealKey: root.controller.key

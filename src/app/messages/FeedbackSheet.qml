@@ -48,6 +48,8 @@ AdaptiveSheet {
                 placeholderText: L10n.l10n.feedbackHint
                 textFormat: TextEdit.PlainText
                 wrapMode: TextEdit.Wrap
+                // Set, so that it mirrors: an empty field would follow the keyboard's direction.
+                horizontalAlignment: TextEdit.AlignLeft
                 font: Theme.uiFont(14.5)
                 Accessible.name: L10n.l10n.feedbackHint
                 // Qt Quick text areas have no maximum length: input beyond

@@ -4,38 +4,36 @@ import QtQuick.Layouts
 import Tavro
 
 // What a reply changed in the memories: one tile per non-blank update, and
-// "Manage memory", the only way out that opens the memory screen.
-Drawer {
+// "Manage memory", the only way out that opens the memory screen. A dialog
+// over the whole dimmed window on the desktop, a bottom sheet when narrow.
+AdaptiveSheet {
     id: sheet
     objectName: "memoire-feuille"
-    Overlay.modal: Scrim {}
 
     required property MessageViewController controller
     signal manage()
 
-    edge: Qt.BottomEdge
-    modal: true
-    parent: Overlay.overlay
-    width: parent ? Math.min(parent.width, 560) : 560
-    x: parent ? (parent.width - width) / 2 : 0
-    height: Math.min(content.implicitHeight + 40, parent ? parent.height * 0.8 : 600)
+    maxWidth: 560
 
-    background: Rectangle { color: Theme.surface; radius: 16 }
-
+    Item { width: 1; height: 20 }
     ColumnLayout {
         id: content
         Accessible.role: Accessible.Dialog
         Accessible.name: L10n.l10n.memoryUpdated
         x: 20
-        y: 20
-        width: sheet.width - 40
+        width: parent.width - 40
         spacing: 12
 
         RowLayout {
+            Layout.fillWidth: true
             spacing: 8
             TavroIcon { name: "brain"; size: 18; color: Theme.accent }
             Text {
+                Layout.fillWidth: true
                 text: L10n.l10n.memoryUpdated
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignLeft
                 font: Theme.displayFont(18)
                 color: Theme.ink
             }
@@ -48,17 +46,17 @@ Drawer {
                 text: caption
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignLeft
                 font: Theme.uiFont(14)
                 color: Theme.ink
             }
         }
-        Button {
+        TextButton {
             objectName: "memoire-gerer"
             text: L10n.l10n.memoryManage
-            flat: true
-            Accessible.name: text
+            textColor: Theme.accentInk
             onClicked: { sheet.close(); sheet.manage() }
-            FocusRing { }
         }
     }
+    Item { width: 1; height: 12 }
 }

@@ -38,7 +38,7 @@ QList<ToolActivity> replyTools(const ChatMessage& message) {
 ReplyParts replyParts(const ChatMessage& message, const ReplyContext& context) {
   ReplyParts parts;
   const bool live = message.isLive();
-  const bool proseEmpty = context.prose.trimmed().isEmpty();
+  const bool proseEmpty = context.prose.view().trimmed().isEmpty();
   const bool waiting = message.status() == QLatin1String("pending") && proseEmpty && !context.hasCreation;
   const bool building = context.hasCreation || (context.projectHasFiles && live);
   const bool searching = live && !message.searches().isEmpty();

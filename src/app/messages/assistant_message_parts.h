@@ -8,6 +8,7 @@
 #include <QList>
 
 #include "models/chat_message.h"
+#include "util/growing_text.h"
 
 namespace tavro {
 
@@ -47,7 +48,7 @@ struct ReplyContext {
   /// The reply may be regenerated (the newest one, nothing in progress).
   bool canRetry = false;
   /// The reply's prose (its text without file and suggestion blocks).
-  QString prose;
+  GrowingText prose;
 };
 
 /// The parts shown and their state; QML reads it as `parts` of the message

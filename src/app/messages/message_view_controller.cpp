@@ -62,7 +62,7 @@ MessageViewController::MessageViewController(QObject* parent)
   if (L10n* l10n = L10n::instance()) connect(l10n, &L10n::languageChanged, this, &MessageViewController::refresh);
   if (TtsReadAloud* voice = TtsReadAloud::instance()) {
     connect(voice, &TtsReadAloud::changed, this, &MessageViewController::readAloudChanged);
-    // The button stays offered (the engine is only known once asked), so a refusal is said.
+    // An engine that fails only as it speaks is found out then: the refusal is said.
     connect(voice, &TtsReadAloud::failed, this, [this](const QString& spoken) {
       if (spoken != key()) return;
       if (SnackHost* snacks = SnackHost::instance()) snacks->show(AppLocalizations::of().readAloudUnavailable());
@@ -109,7 +109,7 @@ void MessageViewController::setRow(MessageRow* row) {
 void MessageViewController::setRecord(const ChatMessage& message) {
   if (message == message_) return;
   message_ = message;
-  prose_ = message_.isUser() ? QString() : answerOf(message_)->prose();
+  prose_ = message_.isUser() ? GrowingText() : answerOf(message_)->proseText();
   generatedImages_->setMessage(message_);
   generatedVideos_->setMessage(message_);
   generatedDocuments_->setMessage(message_);

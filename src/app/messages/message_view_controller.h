@@ -21,6 +21,7 @@
 #include "messages/message_part_list_model.h"
 #include "messages/reply_row_list_model.h"
 #include "util/clock.h"
+#include "util/growing_text.h"
 
 namespace tavro {
 
@@ -42,8 +43,11 @@ class MessageViewController : public QObject {
   Q_PROPERTY(bool isUser READ isUser NOTIFY messageChanged)
   /// The message's text (Markdown for replies).
   Q_PROPERTY(QString content READ content NOTIFY messageChanged)
-  /// A reply's prose, without file and suggestion blocks.
+  /// A reply's prose, without file and suggestion blocks (a copy while it grows).
   Q_PROPERTY(QString prose READ prose NOTIFY messageChanged)
+  /// The same prose as the Markdown view follows it: a streamed reply's
+  /// prose grows in place, so a change costs what it adds.
+  Q_PROPERTY(tavro::GrowingText proseText READ proseText NOTIFY messageChanged)
   /// Pending or streaming.
   Q_PROPERTY(bool live READ live NOTIFY messageChanged)
   /// The reply was streamed in this run (its prose is revealed progressively once).
@@ -117,7 +121,8 @@ class MessageViewController : public QObject {
   QString key() const { return message_.localKey().isEmpty() ? message_.id() : message_.localKey(); }
   bool isUser() const { return message_.isUser(); }
   QString content() const { return message_.content(); }
-  QString prose() const { return prose_; }
+  QString prose() const { return prose_.toString(); }
+  const GrowingText& proseText() const { return prose_; }
   bool live() const { return message_.isLive(); }
   bool fresh() const { return message_.startedAt().has_value(); }
   bool automated() const { return message_.automationId().has_value(); }
@@ -202,7 +207,7 @@ class MessageViewController : public QObject {
   ChatMessage message_;
   bool hasCreation_ = false;
   bool projectHasFiles_ = false;
-  QString prose_;
+  GrowingText prose_;
   ReplyParts parts_;
   Texts texts_;
   bool editing_ = false;

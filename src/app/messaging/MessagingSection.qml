@@ -17,7 +17,7 @@ ColumnLayout {
     MessagingSectionController {
         id: messaging
         session: page.host ? page.host.session : null
-        chat: page.host ? page.host.chat : null
+        opener: page.host && page.host.chat ? page.host.chat.opener : null
         shown: page.visible && Qt.application.state === Qt.ApplicationActive
         Component.onCompleted: begin()
     }

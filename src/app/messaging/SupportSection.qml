@@ -18,6 +18,7 @@ ColumnLayout {
     SupportSectionController {
         id: support
         session: page.host ? page.host.session : null
+        drafts: page.host ? page.host.drafts : null
         Component.onCompleted: begin()
     }
 
@@ -68,9 +69,14 @@ ColumnLayout {
                 text: page.l10n.supportEmpty
                 font: Theme.uiFont(13.5)
             }
-            Repeater {
+            PageListView {
+                id: ticketList
+                objectName: "support-liste"
+                Layout.fillWidth: true
                 model: support.tickets
+                cutNote: support.ticketsCutNote
                 delegate: SupportTicketRow {
+                    width: ticketList.width
                     inert: support.loading
                     onOpened: (number) => support.openThread(number)
                 }
@@ -103,14 +109,21 @@ ColumnLayout {
             color: Theme.ink
         }
         Note { text: support.threadMeta }
-        Repeater {
+        PageListView {
+            id: messageList
+            objectName: "support-fil"
+            Layout.fillWidth: true
             model: support.messages
-            delegate: SupportBubble {}
+            spacing: 12
+            cutNote: support.messagesCutNote
+            delegate: SupportBubble { width: messageList.width }
         }
         Note { visible: support.threadClosed; text: page.l10n.supportClosedNote }
         ScrollView {
             Layout.fillWidth: true
             Layout.preferredHeight: Math.min(Math.max(replyField.implicitHeight, 80), 220)
+            // The text wraps at the view's width: its own width would loop the layout.
+            contentWidth: availableWidth
             TextArea {
                 id: replyField
                 objectName: "support-reponse"
@@ -160,6 +173,8 @@ ColumnLayout {
         ScrollView {
             Layout.fillWidth: true
             Layout.preferredHeight: Math.min(Math.max(bodyField.implicitHeight, 140), 300)
+            // The text wraps at the view's width: its own width would loop the layout.
+            contentWidth: availableWidth
             TextArea {
                 id: bodyField
                 objectName: "support-message"

@@ -21,4 +21,13 @@ QString formatLastActive(const AppLocalizations& l10n, const QDateTime& moment, 
 
 QString formatLastActive(const QDateTime& moment) { return formatLastActive(AppLocalizations::of(), moment); }
 
+QString formatSentAt(const AppLocalizations& l10n, const QDateTime& moment, std::optional<QDateTime> now) {
+  const QDateTime local = moment.toLocalTime();
+  const QDateTime present = now.value_or(tavroNow()).toLocalTime();
+  const QString localeName = l10n.localeName();
+  if (local.date() == present.date()) return formatTime(local, localeName);
+  const bool thisYear = local.date().year() == present.date().year();
+  return formatDateSkeleton(local, localeName, thisYear ? QStringLiteral("MMMd") : QStringLiteral("yMMMd"));
+}
+
 }  // namespace tavro

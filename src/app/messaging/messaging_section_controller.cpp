@@ -4,7 +4,6 @@
 
 #include "api/api_exception.h"
 #include "messaging/messaging_api.h"
-#include "chat/chat_controller.h"
 #include "chat/conversation_opener.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
@@ -46,12 +45,12 @@ void MessagingSectionController::setSession(SessionController* session) {
   emit sessionChanged();
 }
 
-ChatController* MessagingSectionController::chat() const { return chat_; }
+ConversationOpener* MessagingSectionController::opener() const { return opener_; }
 
-void MessagingSectionController::setChat(ChatController* chat) {
-  if (chat_ == chat) return;
-  chat_ = chat;
-  emit chatChanged();
+void MessagingSectionController::setOpener(ConversationOpener* opener) {
+  if (opener_ == opener) return;
+  opener_ = opener;
+  emit openerChanged();
 }
 
 void MessagingSectionController::setShown(bool shown) {
@@ -189,13 +188,13 @@ void MessagingSectionController::reopen(const QString& channel) {
 }
 
 void MessagingSectionController::openConversation(const QString& channel) {
-  if (!overview_ || !chat_) return;
+  if (!overview_ || !opener_) return;
   for (const MessagingChannelState& state : overview_->channels()) {
     if (state.channel() != channel || !state.account() || !state.account()->conversationId()) continue;
     const QString id = *state.account()->conversationId();
-    QPointer<ChatController> chat = chat_;
+    QPointer<ConversationOpener> opener = opener_;
     SettingsLauncher::instance()->close();
-    if (chat) chat->opener()->open(id);
+    if (opener) opener->open(id);
     return;
   }
 }

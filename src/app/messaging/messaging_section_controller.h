@@ -18,7 +18,7 @@
 
 namespace tavro {
 
-class ChatController;
+class ConversationOpener;
 class SessionController;
 
 class MessagingSectionController : public QObject {
@@ -26,7 +26,9 @@ class MessagingSectionController : public QObject {
   QML_ELEMENT
 
   Q_PROPERTY(tavro::SessionController* session READ session WRITE setSession NOTIFY sessionChanged)
-  Q_PROPERTY(tavro::ChatController* chat READ chat WRITE setChat NOTIFY chatChanged)
+  /// Opens a channel's conversation.
+  Q_PROPERTY(tavro::ConversationOpener* opener READ opener WRITE setOpener NOTIFY openerChanged)
+  Q_MOC_INCLUDE("chat/conversation_opener.h")
   /// The page is on screen: polls run only then.
   Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
   /// A progress indicator: no overview yet and loading.
@@ -51,8 +53,8 @@ class MessagingSectionController : public QObject {
 
   SessionController* session() const { return session_; }
   void setSession(SessionController* session);
-  ChatController* chat() const;
-  void setChat(ChatController* chat);
+  ConversationOpener* opener() const;
+  void setOpener(ConversationOpener* opener);
   bool shown() const { return shown_; }
   void setShown(bool shown);
   bool showsLoading() const { return !overview_ && loading_; }
@@ -86,7 +88,7 @@ class MessagingSectionController : public QObject {
 
  signals:
   void sessionChanged();
-  void chatChanged();
+  void openerChanged();
   void shownChanged();
   void viewChanged();
 
@@ -98,7 +100,7 @@ class MessagingSectionController : public QObject {
   void dropPending(const QString& channel);
 
   QPointer<SessionController> session_;
-  QPointer<ChatController> chat_;
+  QPointer<ConversationOpener> opener_;
   MessagingChannelListModel* channels_;
   bool shown_ = true;
   bool begun_ = false;

@@ -4,20 +4,19 @@ namespace tavro {
 
 namespace {
 
-// Outside text is bounded: a thread is read up to these many entries.
-constexpr qsizetype kMaxSupportEntries = 2000;
-
 std::optional<QDateTime> supportDate(const Json& value) {
   if (!value.is_string()) return std::nullopt;
   return parseIsoDate(fromStd(value.get<std::string>()));
 }
 
+// Outside text is bounded: one entry more than the page shows tells it that
+// the list was cut.
 template <class T>
-QList<T> supportListOf(const Json& value) {
+QList<T> supportListOf(const Json& value, qsizetype shown = kMaxSupportEntries) {
   QList<T> out;
   if (!value.is_array()) return out;
   for (const Json& entry : value) {
-    if (out.size() >= kMaxSupportEntries) break;
+    if (out.size() > shown) break;
     out.append(T::fromJson(entry));
   }
   return out;
@@ -35,7 +34,8 @@ SupportMessage SupportMessage::fromJson(const Json& value) {
                          .author = author.is_string() ? fromStd(author.get<std::string>()) : QStringLiteral("user"),
                          .body = asString(field(value, "body")),
                          .createdAt = supportDate(field(value, "created_at")),
-                         .attachments = supportListOf<SupportAttachment>(field(value, "attachments"))});
+                         .attachments = supportListOf<SupportAttachment>(field(value, "attachments"),
+                                                                         kMaxSupportAttachments)});
 }
 
 SupportTicket SupportTicket::fromJson(const Json& value) {

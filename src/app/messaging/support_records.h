@@ -12,6 +12,12 @@
 
 namespace tavro {
 
+/// The most tickets of the list and messages of a thread the page shows; a
+/// list is read up to one more, which tells the page that it was cut.
+inline constexpr qsizetype kMaxSupportEntries = 2000;
+/// The most attachment names shown under one message (read likewise).
+inline constexpr qsizetype kMaxSupportAttachments = 20;
+
 enum class SupportStatus { open, waiting, closed };
 
 template <>

@@ -9,6 +9,7 @@
 #include "services/notice_controller.h"
 #include "services/session_controller.h"
 #include "messaging/last_active.h"
+#include "util/format.h"
 
 namespace tavro {
 
@@ -29,6 +30,33 @@ void SupportSectionController::setSession(SessionController* session) {
   if (session_ == session) return;
   session_ = session;
   emit sessionChanged();
+}
+
+void SupportSectionController::setDrafts(SettingsDrafts* drafts) {
+  if (drafts_ == drafts) return;
+  drafts_ = drafts;
+  emit draftsChanged();
+  if (!drafts_) return;
+  // A message begun before opens again, as it was left.
+  const QString subject = drafts_->text(QStringLiteral("support/subject"));
+  const QString body = drafts_->text(QStringLiteral("support/body"));
+  if (subject.isEmpty() && body.isEmpty()) return;
+  setSubject(subject);
+  setBody(body);
+  view_ = View::compose;
+  rebuild();
+}
+
+void SupportSectionController::keepDraft(const QString& key, const QString& text) {
+  if (!drafts_) return;
+  if (text.isEmpty())
+    drafts_->drop(key);
+  else
+    drafts_->keep(key, text);
+}
+
+QString SupportSectionController::replyKey() const {
+  return open_ ? QStringLiteral("support/reply/") + QString::number(open_->number()) : QString();
 }
 
 QString SupportSectionController::statusLabel(SupportStatus status) {
@@ -58,6 +86,7 @@ void SupportSectionController::setSubject(const QString& text) {
     return;
   }
   subject_ = kept;
+  keepDraft(QStringLiteral("support/subject"), subject_);
   emit subjectChanged();
   emit canSendChanged();
 }
@@ -69,6 +98,7 @@ void SupportSectionController::setBody(const QString& text) {
     return;
   }
   body_ = kept;
+  keepDraft(QStringLiteral("support/body"), body_);
   emit bodyChanged();
   emit canSendChanged();
 }
@@ -80,6 +110,7 @@ void SupportSectionController::setReply(const QString& text) {
     return;
   }
   reply_ = kept;
+  if (open_) keepDraft(replyKey(), reply_);
   emit replyChanged();
   emit canSendChanged();
 }
@@ -157,7 +188,8 @@ QCoro::Task<> SupportSectionController::openThreadTask(qint64 number) {
     if (!self) co_return;
     open_ = ticket;
     view_ = View::thread;
-    setReply({});
+    // A reply begun in this conversation before comes back.
+    setReply(drafts_ ? drafts_->text(replyKey()) : QString());
     if (tickets_)
       for (SupportTicket& listed : *tickets_)
         if (listed.number() == ticket.number()) listed = ticket;
@@ -184,8 +216,12 @@ QCoro::Task<> SupportSectionController::sendReplyTask() {
   emit canSendChanged();
   rebuild();
   try {
+    // Sent, the reply is no draft any more, even if the page went meanwhile.
+    QPointer<SettingsDrafts> drafts = drafts_;
+    const QString draftKey = replyKey();
     QCoro::Task<SupportTicket> call = SupportApi(session_->api()).replySupportTicket(open_->number(), reply_.trimmed());
     SupportTicket ticket = co_await std::move(call);
+    if (drafts) drafts->drop(draftKey);
     if (!self) co_return;
     setReply({});
     open_ = ticket;
@@ -208,8 +244,13 @@ QCoro::Task<> SupportSectionController::sendTask() {
   emit canSendChanged();
   rebuild();
   try {
+    QPointer<SettingsDrafts> drafts = drafts_;
     QCoro::Task<SupportTicket> call = SupportApi(session_->api()).openSupportTicket(subject_.trimmed(), body_.trimmed());
     SupportTicket ticket = co_await std::move(call);
+    if (drafts) {
+      drafts->drop(QStringLiteral("support/subject"));
+      drafts->drop(QStringLiteral("support/body"));
+    }
     if (!self) co_return;
     setSubject({});
     setBody({});
@@ -246,12 +287,13 @@ void SupportSectionController::rebuild() {
   QSet<QString> keys;
   if (tickets_)
     for (const SupportTicket& ticket : *tickets_) {
+      if (rows.size() >= kMaxSupportEntries) break;
       SupportTicketRowView row;
       row.number = ticket.number();
       row.key = QString::number(ticket.number());
       while (keys.contains(row.key)) row.key += u'+';
       keys.insert(row.key);
-      row.subject = ticket.subject();
+      row.subject = isolatedName(ticket.subject());
       QStringList meta{l10n.supportTicketNumber(int(ticket.number())), statusLabel(ticket.status())};
       if (ticket.lastActivityAt()) meta << formatLastActive(l10n, *ticket.lastActivityAt());
       row.meta = meta.join(kSupportSeparator);
@@ -263,20 +305,32 @@ void SupportSectionController::rebuild() {
   QSet<QString> messageKeys;
   if (open_)
     for (const SupportMessage& message : open_->messages()) {
+      if (messages.size() >= kMaxSupportEntries) break;
       SupportMessageRowView row;
       row.id = message.id();
       row.key = QString::number(message.id());
       while (messageKeys.contains(row.key)) row.key += u'+';
       messageKeys.insert(row.key);
       QStringList header{message.fromSupport() ? l10n.supportAuthorTeam() : l10n.orgYou()};
-      if (message.createdAt()) header << formatLastActive(l10n, *message.createdAt());
+      // A message's time, not a device's "active …" wording.
+      if (message.createdAt()) header << formatSentAt(l10n, *message.createdAt());
       row.header = header.join(kSupportSeparator);
-      row.body = message.body();
+      row.body = shownText(message.body(), kSupportBodyChars);
       row.fromSupport = message.fromSupport();
-      for (const SupportAttachment& attachment : message.attachments()) row.attachments << attachment.name();
+      for (const SupportAttachment& attachment : message.attachments()) {
+        if (row.attachments.size() >= kMaxSupportAttachments) {
+          row.attachments << QString(QChar(0x2026));
+          break;
+        }
+        row.attachments << isolatedName(attachment.name());
+      }
       messages.append(std::move(row));
     }
   messageRows_->assign(std::move(messages));
+  const bool ticketsCut = tickets_ && tickets_->size() > kMaxSupportEntries;
+  const bool messagesCut = open_ && open_->messages().size() > kMaxSupportEntries;
+  ticketsCutNote_ = ticketsCut ? listCutNote(l10n, kMaxSupportEntries) : QString();
+  messagesCutNote_ = messagesCut ? listCutNote(l10n, kMaxSupportEntries) : QString();
   emit viewChanged();
 }
 

@@ -11,6 +11,8 @@
 
 #include "messaging/support_list_models.h"
 #include "messaging/support_records.h"
+#include "settings/settings_drafts.h"
+#include "util/shown_names.h"
 
 namespace tavro {
 
@@ -21,6 +23,9 @@ class SupportSectionController : public QObject {
   QML_ELEMENT
 
   Q_PROPERTY(tavro::SessionController* session READ session WRITE setSession NOTIFY sessionChanged)
+  /// Where the unsent subject, message and replies are kept; a page made
+  /// again opens on the unsent message.
+  Q_PROPERTY(tavro::SettingsDrafts* drafts READ drafts WRITE setDrafts NOTIFY draftsChanged)
   /// Which of the three views shows.
   Q_PROPERTY(tavro::SupportSectionController::View view READ view NOTIFY viewChanged)
   /// The view as flags, for QML.
@@ -49,17 +54,25 @@ class SupportSectionController : public QObject {
   Q_PROPERTY(bool canReply READ canReply NOTIFY canSendChanged)
   Q_PROPERTY(tavro::SupportTicketListModel* tickets READ tickets CONSTANT)
   Q_PROPERTY(tavro::SupportMessageListModel* messages READ messages CONSTANT)
+  /// Say under the tickets (the thread's messages) that the list was cut; empty when whole.
+  Q_PROPERTY(QString ticketsCutNote READ ticketsCutNote NOTIFY viewChanged)
+  Q_PROPERTY(QString messagesCutNote READ messagesCutNote NOTIFY viewChanged)
 
  public:
   enum class View { list, thread, compose };
   Q_ENUM(View)
   static constexpr int kMaxSubject = 150;
   static constexpr int kMaxBody = 5000;
+  /// The most of one message's body a bubble lays out (the team may write
+  /// more than a message sent from here holds).
+  static constexpr qsizetype kSupportBodyChars = 20'000;
 
   explicit SupportSectionController(QObject* parent = nullptr);
 
   SessionController* session() const { return session_; }
   void setSession(SessionController* session);
+  SettingsDrafts* drafts() const { return drafts_; }
+  void setDrafts(SettingsDrafts* drafts);
   View view() const { return view_; }
   bool showsCompose() const { return view_ == View::compose; }
   bool showsThread() const { return view_ == View::thread && open_.has_value(); }
@@ -70,7 +83,9 @@ class SupportSectionController : public QObject {
   bool listFailed() const { return !tickets_ && !loading_; }
   bool listEmpty() const { return tickets_ && tickets_->isEmpty(); }
   QString failureText() const;
-  QString threadSubject() const { return open_ ? open_->subject() : QString(); }
+  QString threadSubject() const { return open_ ? isolatedName(open_->subject()) : QString(); }
+  QString ticketsCutNote() const { return ticketsCutNote_; }
+  QString messagesCutNote() const { return messagesCutNote_; }
   QString threadMeta() const;
   bool threadClosed() const { return open_ && open_->status() == SupportStatus::closed; }
   QString subject() const { return subject_; }
@@ -105,6 +120,7 @@ class SupportSectionController : public QObject {
 
  signals:
   void sessionChanged();
+  void draftsChanged();
   void viewChanged();
   void subjectChanged();
   void bodyChanged();
@@ -116,13 +132,17 @@ class SupportSectionController : public QObject {
   void rebuild();
   void setFieldErrors(QString subject, QString body);
   void putFirst(const SupportTicket& ticket);
+  void keepDraft(const QString& key, const QString& text);
+  QString replyKey() const;
 
   QPointer<SessionController> session_;
+  QPointer<SettingsDrafts> drafts_;
   SupportTicketListModel* ticketRows_;
   SupportMessageListModel* messageRows_;
   View view_ = View::list;
   std::optional<QList<SupportTicket>> tickets_;
   std::optional<SupportTicket> open_;
+  QString ticketsCutNote_, messagesCutNote_;
   std::optional<QString> error_;
   bool loading_ = false;
   bool sending_ = false;

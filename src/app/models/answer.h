@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 
+#include "util/growing_text.h"
+
 namespace tavro {
 
 class ChatMessage;
@@ -74,8 +76,9 @@ class AnswerBuild {
 class AnswerView {
  public:
   struct Data {
-    /// Markdown without the special blocks; ordinary code blocks stay.
-    QString prose;
+    /// Markdown without the special blocks; ordinary code blocks stay. Read
+    /// as it streams, a reply's prose grows in place.
+    GrowingText prose;
     /// Only when the reply has a file, delete or legacy block.
     std::optional<AnswerBuild> build;
     /// At most three.
@@ -85,7 +88,9 @@ class AnswerView {
   AnswerView() = default;
   explicit AnswerView(Data data) : d_(std::move(data)) {}
 
-  const QString& prose() const { return d_.prose; }
+  /// A copy unless the prose is done growing.
+  QString prose() const { return d_.prose.toString(); }
+  const GrowingText& proseText() const { return d_.prose; }
   const std::optional<AnswerBuild>& build() const { return d_.build; }
   const QStringList& suggestions() const { return d_.suggestions; }
 
@@ -99,7 +104,9 @@ class AnswerView {
 AnswerView parseAnswer(QStringView text, bool live);
 
 /// The message's content parsed, live while the message is. Kept per message
-/// object: asking again for the same object gives the same view.
+/// object: asking again for the same object gives the same view. A newer
+/// object of a streaming message whose text extends the last one read is
+/// read on from where that one ended (models/answer_reader.h).
 std::shared_ptr<const AnswerView> answerOf(const ChatMessage& message);
 
 /// A human title from an HTML page's title element, brand or logo element, or

@@ -27,15 +27,40 @@ std::optional<int> timePart(const QString& text) {
   return int(*value);
 }
 
+// The longest schedule text kept to show an unreadable one.
+constexpr qsizetype kAutomationUnreadableChars = 200;
+
+// A weekday of the list that reads as a number outside 1 to 7.
+bool automationWeekdayOutOfRange(const Json& value) {
+  if (!value.is_array()) return false;
+  for (const auto& entry : value) {
+    const auto day = asIntOrNull(entry);
+    if (day && (*day < 1 || *day > 7)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 AutomationSchedule AutomationSchedule::fromJson(const Json& value) {
-  return AutomationSchedule({.frequency = asString(field(value, "frequency"), QStringLiteral("daily")),
-                             .time = asString(field(value, "time"), QStringLiteral("08:00")),
-                             .weekdays = weekdaysFrom(field(value, "weekdays")),
-                             .monthDay = asIntOrNull(field(value, "month_day")),
-                             .date = asStringOrNull(field(value, "date")),
-                             .timezone = asStringOrNull(field(value, "timezone"))});
+  AutomationSchedule schedule({.frequency = asString(field(value, "frequency"), QStringLiteral("daily")),
+                               .time = asString(field(value, "time"), QStringLiteral("08:00")),
+                               .weekdays = weekdaysFrom(field(value, "weekdays")),
+                               .monthDay = asIntOrNull(field(value, "month_day")),
+                               .date = asStringOrNull(field(value, "date")),
+                               .timezone = asStringOrNull(field(value, "timezone"))});
+  const QString& frequency = schedule.frequency();
+  const bool timeOut = schedule.hour() < 0 || schedule.hour() > 23 || schedule.minute() < 0 || schedule.minute() > 59;
+  const bool dayOut = frequency == QLatin1String("monthly") && schedule.monthDay() &&
+                      (*schedule.monthDay() < 1 || *schedule.monthDay() > 31);
+  const bool weekdayOut = frequency == QLatin1String("weekly") && automationWeekdayOutOfRange(field(value, "weekdays"));
+  if (timeOut || dayOut || weekdayOut) {
+    const std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    schedule.d_.unreadable =
+        QString::fromUtf8(text.data(), qsizetype(std::min<size_t>(text.size(), kAutomationUnreadableChars * 4)))
+            .left(kAutomationUnreadableChars);
+  }
+  return schedule;
 }
 
 Json AutomationSchedule::toJson() const {
@@ -83,11 +108,15 @@ Automation Automation::fromJson(const Json& value) {
 
 AutomationList AutomationList::fromJson(const Json& value) {
   const Json& meta = field(value, "meta");
-  return AutomationList({.data = listFrom<Automation>(field(value, "data"), Automation::fromJson,
-                                                      [](const Automation& a) { return !a.id().isEmpty(); }),
+  bool cut = false;
+  QList<Automation> data = listFrom<Automation>(
+      field(value, "data"), Automation::fromJson, [](const Automation& a) { return !a.id().isEmpty(); },
+      kMaxListEntries, &cut);
+  return AutomationList({.data = std::move(data),
+                         .cut = cut,
                          .enabled = strictFlag(field(meta, "enabled")),
-                         .limit = asInt(field(meta, "limit")),
-                         .used = asInt(field(meta, "used")),
+                         .limit = asCount(field(meta, "limit")),
+                         .used = asCount(field(meta, "used")),
                          .timezone = asStringOrNull(field(meta, "timezone"))});
 }
 

@@ -24,6 +24,10 @@ class AutomationSchedule {
     /// The day of a one-time schedule, "YYYY-MM-DD".
     std::optional<QString> date;
     std::optional<QString> timezone;
+    /// The schedule's JSON as it came (cut short) when a value its frequency
+    /// uses is out of range: a weekday outside 1–7, a month day outside 1–31,
+    /// a time outside 00:00–23:59. Empty when it reads.
+    QString unreadable;
     bool operator==(const Data&) const = default;
   };
   AutomationSchedule() = default;
@@ -38,6 +42,8 @@ class AutomationSchedule {
   std::optional<qint64> monthDay() const { return d_.monthDay; }
   const std::optional<QString>& date() const { return d_.date; }
   const std::optional<QString>& timezone() const { return d_.timezone; }
+  /// Empty when the schedule reads; else its text as it came.
+  const QString& unreadable() const { return d_.unreadable; }
   /// 8 when the hours are not a number.
   int hour() const;
   /// 0 when the minutes are missing or not a number.
@@ -125,10 +131,13 @@ class Automation {
 class AutomationList {
  public:
   struct Data {
+    /// The first kMaxListEntries of the answer.
     QList<Automation> data;
+    /// The answer held more automations than were read.
+    bool cut = false;
     /// Automations are available to the account.
     bool enabled = false;
-    /// How many automations the account may have.
+    /// How many automations the account may have (0..kMaxCount).
     qint64 limit = 0;
     qint64 used = 0;
     /// The account's time zone.
@@ -140,6 +149,7 @@ class AutomationList {
   static AutomationList fromJson(const Json& value);
 
   const QList<Automation>& data() const { return d_.data; }
+  bool cut() const { return d_.cut; }
   bool enabled() const { return d_.enabled; }
   qint64 limit() const { return d_.limit; }
   qint64 used() const { return d_.used; }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "models/record_lists.h"
+
 namespace tavro {
 
 ConnectedDevice ConnectedDevice::fromJson(const Json& value) {
@@ -16,12 +18,8 @@ ConnectedDevice ConnectedDevice::fromJson(const Json& value) {
 
 QList<ConnectedDevice> ConnectedDevice::listFromJson(const Json& value) {
   const Json& list = value.is_array() ? value : field(value, "data");
-  QList<ConnectedDevice> out;
-  if (!list.is_array()) return out;
-  for (const auto& entry : list) {
-    ConnectedDevice device = fromJson(entry);
-    if (!device.id().isEmpty()) out.append(std::move(device));
-  }
+  QList<ConnectedDevice> out = listFrom<ConnectedDevice>(
+      list, fromJson, [](const ConnectedDevice& device) { return !device.id().isEmpty(); }, kMaxListEntries + 1);
   auto lastUse = [](const ConnectedDevice& d) { return d.lastUsedAt() ? d.lastUsedAt() : d.createdAt(); };
   std::stable_sort(out.begin(), out.end(), [&](const ConnectedDevice& a, const ConnectedDevice& b) {
     if (a.current() != b.current()) return a.current();

@@ -26,7 +26,8 @@ class ConnectedDevice {
   static ConnectedDevice fromJson(const Json& value);
   /// The devices of an answer (a bare list or under "data"), without those
   /// lacking an id: the current one first, then by last use (or creation),
-  /// newest first, devices with neither date last.
+  /// newest first, devices with neither date last. At most
+  /// kMaxListEntries + 1 are read: the one more tells that the list was cut.
   static QList<ConnectedDevice> listFromJson(const Json& value);
 
   const QString& id() const { return d_.id; }

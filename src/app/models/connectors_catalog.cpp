@@ -64,18 +64,23 @@ QString McpServerInfo::host() const {
 
 McpOverview McpOverview::fromJson(const Json& value) {
   const Json& map = value;
-  return McpOverview(
-      {.available = strictFlag(field(map, "available")),
-       .allowed = strictFlag(field(map, "allowed")),
-       .limit = asInt(field(map, "limit")),
-       .servers = listFrom<McpServerInfo>(field(map, "servers"), McpServerInfo::fromJson, hasId<McpServerInfo>)});
+  bool cut = false;
+  QList<McpServerInfo> servers = listFrom<McpServerInfo>(field(map, "servers"), McpServerInfo::fromJson,
+                                                         hasId<McpServerInfo>, kMaxListEntries, &cut);
+  return McpOverview({.available = strictFlag(field(map, "available")),
+                      .allowed = strictFlag(field(map, "allowed")),
+                      .limit = asCount(field(map, "limit")),
+                      .servers = std::move(servers),
+                      .serversCut = cut});
 }
 
 ConnectorsCatalog ConnectorsCatalog::fromJson(const Json& value) {
   const Json& map = value;
+  bool cut = false;
+  QList<ConnectorInfo> connectors = listFrom<ConnectorInfo>(field(map, "connectors"), ConnectorInfo::fromJson,
+                                                            hasId<ConnectorInfo>, kMaxListEntries, &cut);
   return ConnectorsCatalog(
-      {.connectors = listFrom<ConnectorInfo>(field(map, "connectors"), ConnectorInfo::fromJson, hasId<ConnectorInfo>),
-       .mcp = McpOverview::fromJson(field(map, "mcp"))});
+      {.connectors = std::move(connectors), .connectorsCut = cut, .mcp = McpOverview::fromJson(field(map, "mcp"))});
 }
 
 }  // namespace tavro

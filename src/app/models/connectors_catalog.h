@@ -134,8 +134,12 @@ class McpOverview {
   struct Data {
     bool available = false;
     bool allowed = false;
+    /// 0..kMaxCount.
     qint64 limit = 0;
+    /// The first kMaxListEntries servers of the answer.
     QList<McpServerInfo> servers;
+    /// The answer held more servers than were read.
+    bool serversCut = false;
     bool operator==(const Data&) const = default;
   };
   McpOverview() = default;
@@ -147,6 +151,7 @@ class McpOverview {
   /// The most tool servers the account may add.
   qint64 limit() const { return d_.limit; }
   const QList<McpServerInfo>& servers() const { return d_.servers; }
+  bool serversCut() const { return d_.serversCut; }
   /// No room for another server (a limit of 0 is always full).
   bool full() const { return d_.servers.size() >= d_.limit; }
 
@@ -159,7 +164,10 @@ class McpOverview {
 class ConnectorsCatalog {
  public:
   struct Data {
+    /// The first kMaxListEntries connectors of the answer.
     QList<ConnectorInfo> connectors;
+    /// The answer held more connectors than were read.
+    bool connectorsCut = false;
     McpOverview mcp;
     bool operator==(const Data&) const = default;
   };
@@ -168,6 +176,7 @@ class ConnectorsCatalog {
   static ConnectorsCatalog fromJson(const Json& value);
 
   const QList<ConnectorInfo>& connectors() const { return d_.connectors; }
+  bool connectorsCut() const { return d_.connectorsCut; }
   const McpOverview& mcp() const { return d_.mcp; }
   bool isEmpty() const { return d_.connectors.isEmpty() && !d_.mcp.available(); }
 

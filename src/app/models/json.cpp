@@ -1,6 +1,7 @@
 #include "models/json.h"
 
 #include <QTimeZone>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -168,6 +169,8 @@ std::optional<qint64> asIntOrNull(const Json& value) {
 }
 
 qint64 asInt(const Json& value, qint64 fallback) { return asIntOrNull(value).value_or(fallback); }
+
+qint64 asCount(const Json& value) { return std::clamp<qint64>(asInt(value), 0, kMaxCount); }
 
 std::optional<qint64> asWholeNumber(const Json& value) {
   if (value.is_number_float()) return roundToInt(value.get<double>());

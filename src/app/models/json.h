@@ -51,6 +51,11 @@ QString textForm(const Json& value);
 QString asString(const Json& value, const QString& fallback = QString());
 std::optional<QString> asStringOrNull(const Json& value);
 qint64 asInt(const Json& value, qint64 fallback = 0);
+/// The largest count a screen shows or adds up (seats, messages, uses): far
+/// above any real one, and three of them add up without overflow.
+inline constexpr qint64 kMaxCount = 1'000'000'000;
+/// A count read as `asInt` (0 when absent), clamped to 0..`kMaxCount`.
+qint64 asCount(const Json& value);
 std::optional<qint64> asIntOrNull(const Json& value);
 /// A JSON number rounded, or a text that parses as an integer (a text with a
 /// fraction gives nothing); anything else nothing.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "models/record_lists.h"
+
 namespace tavro {
 
 UsagePeriod UsagePeriod::fromJson(const Json& value) {
@@ -40,12 +42,10 @@ Usage Usage::fromJson(const Json& value) {
   if (complexWeek.is_object()) d.complexWeek = UsagePeriod::fromJson(complexWeek);
   d.forecast = UsageForecast::fromJson(field(value, "forecast"));
   d.balanceCad = asRealOrNull(field(field(value, "credits"), "balance_cad"));
-  const Json& resets = field(value, "resets");
-  if (resets.is_array()) {
-    for (const auto& entry : resets) {
-      if (auto reset = OfferedReset::fromJson(entry)) d.resets.append(std::move(*reset));
-    }
-  }
+  const QList<std::optional<OfferedReset>> resets = listFrom<std::optional<OfferedReset>>(
+      field(value, "resets"), OfferedReset::fromJson, [](const auto& reset) { return reset.has_value(); },
+      kMaxListEntries, &d.resetsCut);
+  for (const std::optional<OfferedReset>& reset : resets) d.resets.append(*reset);
   d.plan = Plan::fromJson(field(value, "plan"));
   d.tiersAllowed = asStringList(field(value, "tiers_allowed"));
   d.window = UsagePeriod::fromJson(field(value, "window"));

@@ -113,7 +113,10 @@ class Usage {
     std::optional<UsageForecast> forecast;
     /// The account's credit balance.
     std::optional<double> balanceCad;
+    /// The first kMaxListEntries offered resets of the answer.
     QList<OfferedReset> resets;
+    /// The answer offered more resets than were read.
+    bool resetsCut = false;
     Plan plan;
     /// Keys of the answer tiers that the account may use.
     QStringList tiersAllowed;
@@ -130,6 +133,7 @@ class Usage {
   const std::optional<UsageForecast>& forecast() const { return d_.forecast; }
   std::optional<double> balanceCad() const { return d_.balanceCad; }
   const QList<OfferedReset>& resets() const { return d_.resets; }
+  bool resetsCut() const { return d_.resetsCut; }
   const Plan& plan() const { return d_.plan; }
   const QStringList& tiersAllowed() const { return d_.tiersAllowed; }
   const UsagePeriod& window() const { return d_.window; }

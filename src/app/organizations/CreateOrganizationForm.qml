@@ -55,6 +55,9 @@ SettingsCard {
                 enabled: !form.busy
                 focus: true
                 Accessible.name: form.l10n.orgNameLabel
+                // A name typed before and not sent comes back.
+                text: form.section && form.section.drafts ? form.section.drafts.text("organization/name") : ""
+                onTextEdited: if (form.section && form.section.drafts) form.section.drafts.keep("organization/name", text)
                 Component.onCompleted: forceActiveFocus()
                 onAccepted: form.submitOnEnter()
             }

@@ -146,21 +146,24 @@ AdaptiveSheet {
                 color: Theme.inkMuted
             }
             Rectangle {
+                objectName: "invitation-faits"
                 Layout.fillWidth: true
-                visible: facts.visibleLines > 0
+                visible: facts.lines > 0
                 implicitHeight: facts.implicitHeight + 24
                 radius: 12
                 color: Theme.surfaceMuted
                 ColumnLayout {
                     id: facts
-                    readonly property int visibleLines: (planFact.visible ? 1 : 0) + (emailFact.visible ? 1 : 0)
-                                                        + (expiryFact.visible ? 1 : 0)
+                    // Counted from the texts: a line's own `visible` reads false
+                    // while the box itself is hidden, which would keep it hidden.
+                    readonly property int lines: (planFact.text !== "" ? 1 : 0) + (emailFact.text !== "" ? 1 : 0)
+                                                 + (expiryFact.text !== "" ? 1 : 0)
                     anchors.fill: parent
                     anchors.margins: 12
                     spacing: 8
-                    InvitationFact { id: planFact; glyph: "sparkle"; text: sheet.controller ? sheet.controller.planLine : "" }
-                    InvitationFact { id: emailFact; glyph: "person"; text: sheet.controller ? sheet.controller.emailLine : "" }
-                    InvitationFact { id: expiryFact; glyph: "clock"; text: sheet.controller ? sheet.controller.expiresLine : "" }
+                    InvitationFact { id: planFact; objectName: "invitation-fait-forfait"; glyph: "sparkle"; text: sheet.controller ? sheet.controller.planLine : "" }
+                    InvitationFact { id: emailFact; objectName: "invitation-fait-courriel"; glyph: "person"; text: sheet.controller ? sheet.controller.emailLine : "" }
+                    InvitationFact { id: expiryFact; objectName: "invitation-fait-expiration"; glyph: "clock"; text: sheet.controller ? sheet.controller.expiresLine : "" }
                 }
             }
             Text {

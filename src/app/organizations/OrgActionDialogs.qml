@@ -43,22 +43,6 @@ Item {
         revokeConfirm.ask()
     }
 
-    // The dialogs' buttons at the end, inside the rounded card, mirrored in
-    // right-to-left (the stock button box drew a square strip at the edge).
-    component DialogFooter: Item {
-        default property alias buttons: buttonRow.data
-        LayoutMirroring.enabled: TavroApp.rightToLeft
-        LayoutMirroring.childrenInherit: true
-        implicitHeight: buttonRow.implicitHeight + 32
-        Row {
-            id: buttonRow
-            anchors.right: parent.right
-            anchors.rightMargin: 20
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 8
-        }
-    }
-
     Connections {
         target: dialogs.console
         function onTransferRequested() { transferDialog.ask() }
@@ -96,7 +80,8 @@ Item {
         title: dialogs.l10n.orgRenameTitle
         width: Math.min(380 + 48, parent ? parent.width - 32 : 428)
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-        function ask() { renameField.text = dialogs.console.name; open(); renameField.forceActiveFocus() }
+        defaultButton: renameSave
+        function ask() { renameField.text = dialogs.console.editableName; open(); renameField.forceActiveFocus() }
         function finish(answer) { close(); dialogs.console.rename(answer) }
         contentItem: TextField {
             id: renameField
@@ -109,9 +94,9 @@ Item {
             Accessible.name: dialogs.l10n.orgNameLabel
             onAccepted: renameDialog.finish(text)
         }
-        footer: DialogFooter {
+        footer: DialogButtons {
             TextButton { objectName: "org-renommage-annuler"; text: dialogs.l10n.cancel; onClicked: renameDialog.close() }
-            PrimaryButton { objectName: "org-renommage-enregistrer"; implicitHeight: 40; leftPadding: 18; rightPadding: 18; text: dialogs.l10n.save; onClicked: renameDialog.finish(renameField.text) }
+            PrimaryButton { id: renameSave; objectName: "org-renommage-enregistrer"; implicitHeight: 40; leftPadding: 18; rightPadding: 18; text: dialogs.l10n.save; onClicked: renameDialog.finish(renameField.text) }
         }
         onClosed: { renameField.focus = false; dialogs.giveFocusBack() }
     }
@@ -123,6 +108,7 @@ Item {
         width: Math.min(420 + 48, parent ? parent.width - 32 : 468)
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         property string picked
+        defaultButton: transferCancel
         function ask() { picked = ""; open() }
         onClosed: dialogs.giveFocusBack()
         contentItem: ColumnLayout {
@@ -185,8 +171,8 @@ Item {
                 }
             }
         }
-        footer: DialogFooter {
-            TextButton { text: dialogs.l10n.cancel; onClicked: transferDialog.close() }
+        footer: DialogButtons {
+            TextButton { id: transferCancel; text: dialogs.l10n.cancel; onClicked: transferDialog.close() }
             PrimaryButton {
                 objectName: "transfert-confirmer"
                 implicitHeight: 40
@@ -205,6 +191,7 @@ Item {
         title: dialogs.l10n.orgDeleteTitle(dialogs.console.name)
         width: Math.min(420 + 48, parent ? parent.width - 32 : 468)
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        defaultButton: deleteCancel
         function ask() { deleteField.text = ""; open(); deleteField.forceActiveFocus() }
         contentItem: ColumnLayout {
             LayoutMirroring.enabled: TavroApp.rightToLeft
@@ -228,8 +215,8 @@ Item {
                 Accessible.name: placeholderText
             }
         }
-        footer: DialogFooter {
-            TextButton { text: dialogs.l10n.cancel; onClicked: deleteDialog.close() }
+        footer: DialogButtons {
+            TextButton { id: deleteCancel; text: dialogs.l10n.cancel; onClicked: deleteDialog.close() }
             PrimaryButton {
                 objectName: "org-suppression-confirmer"
                 implicitHeight: 40

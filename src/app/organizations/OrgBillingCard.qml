@@ -69,6 +69,7 @@ SettingsCard {
             font: Theme.uiFont(13, 700)
             color: Theme.ink
         }
+        // At most three rows: the console keeps the first three invoices.
         Repeater {
             id: invoiceRows
             model: card.console.invoices

@@ -12,10 +12,15 @@ SettingsCard {
 
     padding: 6
 
-    Repeater {
+    PageListView {
+        id: invitationsList
+        objectName: "org-invitations-liste"
+        Layout.fillWidth: true
         model: card.console.invitations
+        cutNote: card.console.invitationsCutNote
         delegate: Item {
             id: invitation
+            width: invitationsList.width
             required property int index
             required property string invitationId
             required property string email

@@ -25,10 +25,15 @@ SettingsCard {
         font: Theme.uiFont(13.5)
         color: Theme.inkMuted
     }
-    Repeater {
+    // Built as they show: an organization may hold thousands of members.
+    PageListView {
         id: membersList
+        objectName: "org-membres-liste"
+        Layout.fillWidth: true
         model: card.console.members
+        cutNote: card.console.membersCutNote
         delegate: OrgMemberRow {
+            width: membersList.width
             console: card.console
             compact: card.compact
             onRemoveRequested: card.removeRequested(userId, label)

@@ -45,15 +45,42 @@ Item {
         }
         onClicked: roleMenu.open()
         Keys.onReturnPressed: roleMenu.open()
-        PlainToolTip { visible: menuButton.hovered; text: L10n.l10n.orgChangeRole }
+        // Beside the button, over the row's own usage: above, it hid the chip
+        // of the row above.
+        PlainToolTip {
+            visible: menuButton.hovered && !roleMenu.visible
+            side: control.row.compact ? "end" : "start"
+            text: L10n.l10n.orgChangeRole
+        }
         FocusRing {}
 
         Menu {
             id: roleMenu
             objectName: control.visible ? "menu-role-" + control.row.userId : ""
-            // Under the button, its end edge on the button's in either direction.
-            x: TavroApp.rightToLeft ? menuButton.width - width : 0
+            // Under the button, its end edge on the button's, kept inside the
+            // page's visible area (placed as it opens).
+            x: TavroApp.rightToLeft ? 0 : menuButton.width - width
             y: menuButton.height
+            onAboutToShow: place()
+            function place() {
+                let area = null
+                for (let at = menuButton.parent; at; at = at.parent) {
+                    if (at.clip) { area = at; break }
+                }
+                const w = roleMenu.width
+                const h = roleMenu.implicitHeight
+                let left = TavroApp.rightToLeft ? 0 : menuButton.width - w
+                let top = menuButton.height
+                if (area) {
+                    const corner = area.mapToItem(menuButton, 0, 0)
+                    left = Math.max(corner.x + 8, Math.min(left, corner.x + area.width - 8 - w))
+                    // Above the button when it does not fit below but fits there.
+                    if (top + h > corner.y + area.height - 8 && corner.y + 8 <= -h)
+                        top = -h
+                }
+                roleMenu.x = left
+                roleMenu.y = top
+            }
             // The default width cut the roles' details: as wide as the widest choice.
             contentWidth: {
                 let widest = 0
@@ -76,11 +103,31 @@ Item {
                     objectName: "role-choix-" + modelData
                     LayoutMirroring.enabled: TavroApp.rightToLeft
                     LayoutMirroring.childrenInherit: true
-                    // The label places the check at the start and names the item.
+                    // The label places the mark at the start and names the item.
                     text: modelData === "admin" ? L10n.l10n.orgRoleAdmin : L10n.l10n.orgRoleMember
                     Accessible.name: text
                     checkable: true
                     checked: control.row.roleKey === modelData
+                    // One role of two: a radio mark, not a check box.
+                    indicator: Rectangle {
+                        objectName: "role-choix-marque"
+                        x: choice.mirrored ? choice.width - width - choice.rightPadding : choice.leftPadding
+                        y: choice.topPadding + (choice.availableHeight - height) / 2
+                        implicitWidth: 18
+                        implicitHeight: 18
+                        radius: 9
+                        color: "transparent"
+                        border.width: 2
+                        border.color: choice.checked ? Theme.accent : Theme.inkMuted
+                        Rectangle {
+                            anchors.centerIn: parent
+                            width: 8
+                            height: 8
+                            radius: 4
+                            color: Theme.accent
+                            visible: choice.checked
+                        }
+                    }
                     contentItem: ColumnLayout {
                         spacing: 0
                         Text {

@@ -14,9 +14,11 @@ ColumnLayout {
 
     Text {
         Layout.fillWidth: true
+        objectName: "usage-texte"
         text: usage.row.usageText
         textFormat: Text.PlainText
-        elide: Text.ElideRight
+        // "12 Nachrichten diese Woche" is wider than the column: it wraps.
+        wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignLeft
         font: Theme.uiFont(12)
         color: Theme.inkMuted

@@ -20,6 +20,7 @@ ColumnLayout {
         id: sectionState
         session: page.host ? page.host.session : null
         chat: page.host ? page.host.chat : null
+        drafts: page.host ? page.host.drafts : null
     }
     Component.onCompleted: sectionState.begin()
 

@@ -33,8 +33,11 @@ RowLayout {
         text: "−"
         implicitWidth: 40
         enabled: stepper.enabled && stepper.value > stepper.min
+        // Below, over the help text: above, it lay over the name field and
+        // took the click meant for it.
         PlainToolTip {
             visible: parent.hovered
+            side: "below"
             text: stepper.l10n.orgSeatsDecrease
         }
         Accessible.name: stepper.l10n.orgSeatsDecrease
@@ -80,6 +83,7 @@ RowLayout {
         enabled: stepper.enabled && stepper.value < OrganizationViews.maxSeats()
         PlainToolTip {
             visible: parent.hovered
+            side: "below"
             text: stepper.l10n.orgSeatsIncrease
         }
         Accessible.name: stepper.l10n.orgSeatsIncrease

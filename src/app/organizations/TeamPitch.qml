@@ -26,8 +26,10 @@ ColumnLayout {
             RowLayout {
                 spacing: 12
                 Rectangle {
-                    width: 44
-                    height: 44
+                    objectName: "org-presentation-icone"
+                    // A layout sizes its items from these, not from width and height.
+                    Layout.preferredWidth: 44
+                    Layout.preferredHeight: 44
                     radius: 12
                     color: Theme.accentSoft
                     TavroIcon {

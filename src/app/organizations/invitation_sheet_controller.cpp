@@ -108,7 +108,7 @@ std::optional<QString> InvitationSheetController::acceptErrorText() const {
   const AppLocalizations& l10n = invSheetL10n();
   const ApiException& error = *acceptError_;
   if (error.hasCode("email_mismatch"))
-    return l10n.inviteErrorEmailMismatch(preview_ ? preview_->emailHint.value_or(QString()) : QString());
+    return l10n.inviteErrorEmailMismatch(preview_ ? isolatedName(preview_->emailHint.value_or(QString())) : QString());
   if (error.hasCode("already_in_organization")) return l10n.inviteErrorAlreadyMember();
   if (error.hasCode("seats_full")) return l10n.inviteErrorSeatsFull(organizationName());
   if (error.hasCode("invitation_expired") || error.statusCode() == 410)
@@ -143,8 +143,8 @@ QString InvitationSheetController::title() const {
 QString InvitationSheetController::inviteLine() const {
   if (!preview_) return {};
   const QString inviter = preview_->inviterName.value_or(QString()).trimmed();
-  return inviter.isEmpty() ? invSheetL10n().inviteFromUnknown(preview_->organizationName)
-                           : invSheetL10n().inviteFrom(inviter, preview_->organizationName);
+  return inviter.isEmpty() ? invSheetL10n().inviteFromUnknown(organizationName())
+                           : invSheetL10n().inviteFrom(isolatedName(inviter), organizationName());
 }
 
 QString InvitationSheetController::planLine() const {
@@ -152,7 +152,7 @@ QString InvitationSheetController::planLine() const {
 }
 
 QString InvitationSheetController::emailLine() const {
-  return preview_ && preview_->emailHint ? invSheetL10n().inviteForEmail(*preview_->emailHint) : QString();
+  return preview_ && preview_->emailHint ? invSheetL10n().inviteForEmail(isolatedName(*preview_->emailHint)) : QString();
 }
 
 QString InvitationSheetController::expiresLine() const {

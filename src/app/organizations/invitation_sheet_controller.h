@@ -14,6 +14,7 @@
 
 #include "api/api_exception.h"
 #include "organizations/organization_records.h"
+#include "util/shown_names.h"
 
 namespace tavro {
 
@@ -79,7 +80,7 @@ class InvitationSheetController : public QObject {
 
   bool failedView() const;
   QString failedText() const;
-  QString organizationName() const { return preview_ ? preview_->organizationName : QString(); }
+  QString organizationName() const { return preview_ ? isolatedName(preview_->organizationName) : QString(); }
   QString planLabel() const;
   QString title() const;
   QString inviteLine() const;

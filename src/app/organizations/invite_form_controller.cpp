@@ -7,8 +7,13 @@
 #include "organizations/organization_console_texts.h"
 #include "organizations/organization_controller.h"
 #include "organizations/organization_section_controller.h"
+#include "util/shown_names.h"
 
 namespace tavro {
+
+namespace {
+const QString kInviteDraft = QStringLiteral("organization/invite");
+}  // namespace
 
 InviteFormController::InviteFormController(QObject* parent)
     : QObject(parent), chips_(new InviteAddressListModel(this)) {
@@ -29,6 +34,8 @@ void InviteFormController::setSection(OrganizationSectionController* section) {
   if (section_) {
     connect(section_, &OrganizationSectionController::pageChanged, this, &InviteFormController::seatsChanged);
     connect(section_, &OrganizationSectionController::busyChanged, this, &InviteFormController::sendingChanged);
+    // The addresses typed before and not sent come back as chips.
+    if (SettingsDrafts* drafts = section_->drafts()) absorb(drafts->text(kInviteDraft), true);
   }
   emit sectionChanged();
   emit seatsChanged();
@@ -86,8 +93,16 @@ QString InviteFormController::sentText() const {
 QStringList InviteFormController::skippedLines() const {
   QStringList lines;
   if (!outcome_) return lines;
-  for (const SkippedInvite& skipped : outcome_->skipped)
-    lines << skipped.email + QStringLiteral(" — ") + orgSkipReasonText(AppLocalizations::of(), skipped.reason);
+  // The service's words: each bounded and isolated, and no more lines than
+  // one invitation sends addresses.
+  for (const SkippedInvite& skipped : outcome_->skipped) {
+    if (lines.size() >= kMaxSkippedLines) {
+      lines << QString(QChar(0x2026));
+      break;
+    }
+    lines << isolatedName(skipped.email) + QStringLiteral(" — ") +
+                 shownText(orgSkipReasonText(AppLocalizations::of(), skipped.reason), kShownNameChars);
+  }
   return lines;
 }
 
@@ -97,6 +112,7 @@ void InviteFormController::setEntries(QStringList entries) {
   QList<InviteAddressChip> chips;
   for (const QString& address : std::as_const(entries_)) chips << InviteAddressChip{address, orgInviteAddressValid(address)};
   chips_->assign(chips);
+  keepDraft();
   emit entriesChanged();
   emit seatsChanged();
 }
@@ -131,10 +147,27 @@ QString InviteFormController::absorb(const QString& text, bool all) {
 
 QString InviteFormController::edit(const QString& text) {
   static const QRegularExpression separator(QStringLiteral("[\\s,;]"));
-  return separator.match(text).hasMatch() ? absorb(text, false) : text;
+  typed_ = separator.match(text).hasMatch() ? absorb(text, false) : text;
+  keepDraft();
+  return typed_;
 }
 
-QString InviteFormController::absorbAll(const QString& text) { return absorb(text, true); }
+QString InviteFormController::absorbAll(const QString& text) {
+  typed_ = absorb(text, true);
+  keepDraft();
+  return typed_;
+}
+
+void InviteFormController::keepDraft() {
+  SettingsDrafts* drafts = section_ ? section_->drafts() : nullptr;
+  if (!drafts) return;
+  QStringList all = entries_;
+  if (!typed_.trimmed().isEmpty()) all << typed_.trimmed();
+  if (all.isEmpty())
+    drafts->drop(kInviteDraft);
+  else
+    drafts->keep(kInviteDraft, all.join(QStringLiteral(", ")));
+}
 
 void InviteFormController::remove(const QString& address) {
   QStringList kept = entries_;
@@ -157,6 +190,7 @@ bool InviteFormController::canSend(const QString& text) const {
 
 QString InviteFormController::send(const QString& text) {
   const QString stays = absorb(text, true);
+  typed_ = stays;
   if (entries_.isEmpty() || sending()) return stays;
   for (const QString& address : std::as_const(entries_)) {
     if (!orgInviteAddressValid(address)) {
@@ -175,10 +209,13 @@ QCoro::Task<> InviteFormController::sendTask(QStringList addresses, OrgRole role
   OrganizationController* org = section_ ? section_->organization() : nullptr;
   if (!org) co_return;
   QPointer<InviteFormController> self(this);
+  QPointer<SettingsDrafts> drafts = section_->drafts();
   std::optional<InviteOutcome> outcome;
   try {
     QCoro::Task<InviteOutcome> inviting = org->invite(std::move(addresses), role);
     outcome = co_await std::move(inviting);
+    // Sent, the addresses are no draft any more, even if the form went meanwhile.
+    if (drafts && !self) drafts->drop(kInviteDraft);
   } catch (const ApiException& failure) {
     if (!self || failure.endsSession()) co_return;
     if (failure.hasCode("seats_full")) {

@@ -98,6 +98,8 @@ class InviteFormController : public QObject {
   bool hasOutcome() const { return outcome_.has_value(); }
   QString sentText() const;
   QStringList skippedLines() const;
+  /// The most skipped addresses listed; an ellipsis stands for the rest.
+  static constexpr qsizetype kMaxSkippedLines = 100;
 
   /// Every change of the field: separators take what comes before the last piece. Gives the text to keep.
   Q_INVOKABLE QString edit(const QString& text);
@@ -122,6 +124,7 @@ class InviteFormController : public QObject {
 
  private:
   QString absorb(const QString& text, bool all);
+  void keepDraft();
   void setEntries(QStringList entries);
   void setErrorText(QString text);
   void setSeatsFull(bool full);
@@ -135,6 +138,8 @@ class InviteFormController : public QObject {
   std::optional<InviteOutcome> outcome_;
   bool seatsFull_ = false;
   QString errorText_;
+  /// The field's text as last seen (kept with the chips as a draft).
+  QString typed_;
 };
 
 }  // namespace tavro

@@ -1,6 +1,7 @@
 #include "organizations/organization_api.h"
 
 #include "api/api_client.h"
+#include "models/record_lists.h"
 
 namespace tavro {
 
@@ -20,19 +21,21 @@ QCoro::Task<QList<Invoice>> orgApiReadInvoices(QCoro::Task<Json> call) {
   const Json answer = co_await std::move(call);
   const Json& invoicesMember = field(answer, "invoices");
   const Json& list = answer.is_array() ? answer : invoicesMember;
-  QList<Invoice> invoices;
-  if (list.is_array()) {
-    for (const Json& item : list) {
-      Invoice invoice = Invoice::fromJson(item);
-      if (!invoice.id().isEmpty()) invoices.append(std::move(invoice));
-    }
-  }
-  co_return invoices;
+  co_return listFrom<Invoice>(
+      list, Invoice::fromJson, [](const Invoice& invoice) { return !invoice.id().isEmpty(); }, kMaxListEntries);
 }
 
 QCoro::Task<InviteOutcome> orgApiReadOutcome(QCoro::Task<Json> call) {
   const Json answer = co_await std::move(call);
   co_return InviteOutcome::fromJson(answer);
+}
+
+QCoro::Task<std::optional<OrgInvitation>> orgApiReadInvitation(QCoro::Task<Json> call) {
+  const Json answer = co_await std::move(call);
+  const Json& inner = field(answer, "invitation");
+  OrgInvitation invitation = OrgInvitation::fromJson(inner.is_object() ? inner : answer);
+  if (invitation.id.isEmpty()) co_return std::nullopt;
+  co_return invitation;
 }
 
 QCoro::Task<InvitationPreview> orgApiReadPreview(QCoro::Task<Json> call) {
@@ -79,8 +82,8 @@ QCoro::Task<InviteOutcome> OrganizationApi::inviteMembers(QStringList emails, Or
   return orgApiReadOutcome(api_.callJson("POST", kOrgPath + QStringLiteral("/invitations"), body));
 }
 
-QCoro::Task<> OrganizationApi::resendInvitation(QString invitationId) {
-  return orgApiIgnore(api_.callJson(
+QCoro::Task<std::optional<OrgInvitation>> OrganizationApi::resendInvitation(QString invitationId) {
+  return orgApiReadInvitation(api_.callJson(
       "POST", kOrgPath + QStringLiteral("/invitations/") + ApiClient::segment(invitationId) + QStringLiteral("/resend")));
 }
 

@@ -28,7 +28,10 @@ class OrganizationApi {
   QCoro::Task<> transferOwnership(QString userId);
   QCoro::Task<> leaveOrganization();
   QCoro::Task<InviteOutcome> inviteMembers(QStringList emails, OrgRole role);
-  QCoro::Task<> resendInvitation(QString invitationId);
+  /// The invitation sent again as the answer gives it back (with its new
+  /// expiry): its "invitation" member, else the answer itself; nothing when
+  /// the answer names none.
+  QCoro::Task<std::optional<OrgInvitation>> resendInvitation(QString invitationId);
   QCoro::Task<> revokeInvitation(QString invitationId);
   QCoro::Task<> removeMember(QString userId);
   QCoro::Task<> changeMemberRole(QString userId, OrgRole role);

@@ -5,6 +5,7 @@
 #include "organizations/organization_controller.h"
 #include "organizations/organization_section_controller.h"
 #include "usage/billing_texts.h"
+#include "models/record_lists.h"
 #include "util/format.h"
 #include "util/links.h"
 #include "widgets/snack_host.h"
@@ -92,13 +93,17 @@ void OrganizationConsoleController::rebuild() {
 
   const QList<OrgMember> held = state ? state->members : QList<OrgMember>();
   membersTitle_ = l10n.orgMembersTitle(held.size());
+  membersCutNote_ = state && state->membersCut ? listCutNote(l10n, kMaxListEntries) : QString();
+  invitationsCutNote_ = state && state->invitationsCut ? listCutNote(l10n, kMaxListEntries) : QString();
   QList<OrgMemberRow> rows;
   QList<OrgMemberRow> candidates;
   for (const OrgMember& member : orgMembersByRole(held)) {
     OrgMemberRow row;
     row.userId = member.userId;
-    row.label = member.label();
-    row.email = member.email.isEmpty() || member.email == row.label ? QString() : member.email;
+    // Names come from other people: shown isolated, so that none can reorder
+    // the row's other texts or the sentences that carry it.
+    row.label = isolatedName(member.label());
+    row.email = member.email.isEmpty() || member.email == member.label() ? QString() : isolatedName(member.email);
     row.initials = member.initials();
     row.self = !viewerId.isEmpty() && member.userId == viewerId;
     row.role = member.role;
@@ -119,11 +124,11 @@ void OrganizationConsoleController::rebuild() {
   for (const OrgMember& member : orgTransferCandidates(held, viewerId)) {
     OrgMemberRow row;
     row.userId = member.userId;
-    row.label = member.label();
-    row.email = member.email;
+    row.label = isolatedName(member.label());
+    row.email = isolatedName(member.email);
     row.role = member.role;
     row.roleLabel = orgRoleLabel(l10n, member.role);
-    row.usageText = member.email.isEmpty() ? row.roleLabel : row.roleLabel + QStringLiteral(" · ") + member.email;
+    row.usageText = member.email.isEmpty() ? row.roleLabel : row.roleLabel + QStringLiteral(" · ") + row.email;
     candidates << row;
   }
   candidates_->assign(candidates);
@@ -133,7 +138,7 @@ void OrganizationConsoleController::rebuild() {
   for (const OrgInvitation& invitation : state ? state->invitations : QList<OrgInvitation>()) {
     OrgInvitationRow row;
     row.id = invitation.id;
-    row.email = invitation.email;
+    row.email = isolatedName(invitation.email);
     row.expired = invitation.expiresAt && *invitation.expiresAt < now;
     const QString role = orgRoleLabel(l10n, invitation.role) + QStringLiteral(" · ");
     row.meta = row.expired ? role + l10n.orgInviteExpiredOn(orgConsoleDate(invitation.expiresAt, "yMMMd"))
@@ -169,7 +174,7 @@ void OrganizationConsoleController::rebuild() {
   memberSinceText_ = membership && membership->joinedAt
                          ? l10n.accountMemberSince(orgConsoleDate(membership->joinedAt, "yMMMMd"))
                          : QString();
-  memberPlanText_ = organization ? l10n.orgMemberPlan(plan, name_) : QString();
+  memberPlanText_ = organization ? l10n.orgMemberPlan(plan, name()) : QString();
   emit viewChanged();
 }
 

@@ -12,6 +12,7 @@
 #include "organizations/org_invitation_list_model.h"
 #include "organizations/org_member_list_model.h"
 #include "usage/invoice_list_model.h"
+#include "util/shown_names.h"
 
 namespace tavro {
 
@@ -29,7 +30,10 @@ class OrganizationConsoleController : public QObject {
   Q_PROPERTY(bool isOwner READ isOwner NOTIFY viewChanged)
   /// Owner or admin: the console; else the member view.
   Q_PROPERTY(bool manages READ manages NOTIFY viewChanged)
+  /// The organization's name as shown (isolated, controls visible).
   Q_PROPERTY(QString name READ name NOTIFY viewChanged)
+  /// The name as the service holds it, for the rename field.
+  Q_PROPERTY(QString editableName READ editableName NOTIFY viewChanged)
   Q_PROPERTY(QString planLabel READ planLabel NOTIFY viewChanged)
   Q_PROPERTY(QString statusLabel READ statusLabel NOTIFY viewChanged)
   /// OrgTone of the status chip.
@@ -45,6 +49,9 @@ class OrganizationConsoleController : public QObject {
   Q_PROPERTY(int seatBarPending READ seatBarPending NOTIFY viewChanged)
   Q_PROPERTY(int seatBarFree READ seatBarFree NOTIFY viewChanged)
   Q_PROPERTY(QString membersTitle READ membersTitle NOTIFY viewChanged)
+  /// Says under the members (invitations) that the list was cut; empty when whole.
+  Q_PROPERTY(QString membersCutNote READ membersCutNote NOTIFY viewChanged)
+  Q_PROPERTY(QString invitationsCutNote READ invitationsCutNote NOTIFY viewChanged)
   Q_PROPERTY(bool hasInvitations READ hasInvitations NOTIFY viewChanged)
   Q_PROPERTY(tavro::OrgMemberListModel* members READ members CONSTANT)
   Q_PROPERTY(tavro::OrgInvitationListModel* invitations READ invitations CONSTANT)
@@ -72,7 +79,8 @@ class OrganizationConsoleController : public QObject {
   QString busy() const;
   bool isOwner() const;
   bool manages() const;
-  QString name() const { return name_; }
+  QString name() const { return isolatedName(name_); }
+  QString editableName() const { return name_; }
   QString planLabel() const { return planLabel_; }
   QString statusLabel() const { return statusLabel_; }
   int statusTone() const { return int(statusTone_); }
@@ -85,6 +93,8 @@ class OrganizationConsoleController : public QObject {
   int seatBarPending() const { return int(seatBar_.pending); }
   int seatBarFree() const { return int(seatBar_.free); }
   QString membersTitle() const { return membersTitle_; }
+  QString membersCutNote() const { return membersCutNote_; }
+  QString invitationsCutNote() const { return invitationsCutNote_; }
   bool hasInvitations() const { return invitations_->size() > 0; }
   OrgMemberListModel* members() const { return members_; }
   OrgInvitationListModel* invitations() const { return invitations_; }
@@ -153,6 +163,7 @@ class OrganizationConsoleController : public QObject {
   OrgTone statusTone_ = OrgTone::muted;
   bool active_ = false;
   QString seatsUsedText_, seatsPendingText_, seatsLeftText_, membersTitle_;
+  QString membersCutNote_, invitationsCutNote_;
   OrgSeatBar seatBar_;
   QString paymentMethod_, periodLine_;
   bool pastDue_ = false, canceled_ = false, managedBilling_ = false;

@@ -252,9 +252,22 @@ QCoro::Task<> OrganizationController::resend(QString invitationId) {
 }
 
 QCoro::Task<> OrganizationController::resendWork(QString invitationId) {
+  QPointer<OrganizationController> self(this);
   OrganizationApi calls(api_);
-  QCoro::Task<> resending = calls.resendInvitation(std::move(invitationId));
-  co_await std::move(resending);
+  QCoro::Task<std::optional<OrgInvitation>> resending = calls.resendInvitation(invitationId);
+  const std::optional<OrgInvitation> answered = co_await std::move(resending);
+  if (!self || !state_) co_return;
+  // The sending pushed the expiry back: the row shows the new one, from the
+  // answer, else from the organization read again.
+  if (answered && answered->id == invitationId) {
+    QList<OrgInvitation> invitations = state_->invitations;
+    for (OrgInvitation& held : invitations)
+      if (held.id == invitationId) held = *answered;
+    state_ = state_->copyWith(std::nullopt, std::nullopt, std::nullopt, std::move(invitations));
+    co_return;
+  }
+  QCoro::Task<> reading = read();
+  co_await std::move(reading);
 }
 
 QCoro::Task<> OrganizationController::revoke(QString invitationId) {

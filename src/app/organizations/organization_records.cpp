@@ -3,6 +3,9 @@
 #include <QRegularExpression>
 #include <algorithm>
 
+#include "models/record_lists.h"
+#include "util/shown_names.h"
+
 namespace tavro {
 
 namespace {
@@ -18,14 +21,16 @@ QString orgFirstLetter(const QString& piece) {
   return QString::fromUcs4(&first, 1).toUpper();
 }
 
-QList<OrgMember> orgMembersFrom(const Json& value) {
-  QList<OrgMember> members;
-  if (!value.is_array()) return members;
-  for (const Json& item : value) {
-    OrgMember member = OrgMember::fromJson(item);
-    if (!member.userId.isEmpty()) members.append(std::move(member));
-  }
-  return members;
+QList<OrgMember> orgMembersFrom(const Json& value, bool* cut = nullptr) {
+  return listFrom<OrgMember>(
+      value, OrgMember::fromJson, [](const OrgMember& member) { return !member.userId.isEmpty(); }, kMaxListEntries,
+      cut);
+}
+
+QList<OrgInvitation> orgInvitationsCapped(const Json& value, bool* cut) {
+  return listFrom<OrgInvitation>(
+      value, OrgInvitation::fromJson, [](const OrgInvitation& invitation) { return !invitation.id.isEmpty(); },
+      kMaxListEntries, cut);
 }
 
 }  // namespace
@@ -53,7 +58,7 @@ OrgStatus orgStatusFromKey(const Json& value) {
 }
 
 OrgSeats OrgSeats::fromJson(const Json& value) {
-  return {asInt(field(value, "total")), asInt(field(value, "used")), asInt(field(value, "pending"))};
+  return {asCount(field(value, "total")), asCount(field(value, "used")), asCount(field(value, "pending"))};
 }
 
 OrgBilling OrgBilling::fromJson(const Json& value) {
@@ -61,8 +66,9 @@ OrgBilling OrgBilling::fromJson(const Json& value) {
   billing.provider = asStringOrNull(field(value, "provider"));
   billing.interval = billingIntervalFromKey(field(value, "interval"));
   billing.currentPeriodEnd = asDate(field(value, "current_period_end"));
-  billing.amountPerSeatCents = asIntOrNull(field(value, "amount_per_seat_cents"));
-  billing.currency = asString(field(value, "currency"), QStringLiteral("CAD")).toUpper();
+  const std::optional<QString> currency = billingCurrency(field(value, "currency"));
+  billing.amountPerSeatCents = currency ? asIntOrNull(field(value, "amount_per_seat_cents")) : std::nullopt;
+  billing.currency = currency.value_or(QString());
   return billing;
 }
 
@@ -98,7 +104,7 @@ OrgMember OrgMember::fromJson(const Json& value) {
   member.role = orgRoleFromKey(field(value, "role"));
   member.joinedAt = asDate(field(value, "joined_at"));
   const Json& usage = field(value, "usage");
-  member.messagesWeek = asInt(field(usage, "messages_week"));
+  member.messagesWeek = asCount(field(usage, "messages_week"));
   member.percentWeek = std::clamp<qint64>(asInt(field(usage, "percent_week")), 0, 100);
   return member;
 }
@@ -111,7 +117,13 @@ QString OrgMember::label() const {
 QString OrgMember::initials() const {
   static const QRegularExpression separators(QStringLiteral("[\\s@._-]+"),
                                              QRegularExpression::UseUnicodePropertiesOption);
-  const QStringList pieces = label().split(separators, Qt::SkipEmptyParts);
+  // Controls and bidirectional marks are no letters: an override never
+  // stands in the avatar.
+  QStringList pieces;
+  for (QString piece : boundedText(label(), kShownNameChars).split(separators, Qt::SkipEmptyParts)) {
+    piece.removeIf([](QChar c) { return isHiddenControl(c.unicode()); });
+    if (!piece.isEmpty()) pieces << piece;
+  }
   if (pieces.isEmpty()) return QStringLiteral("?");
   if (pieces.size() == 1) return orgFirstLetter(pieces.first());
   return orgFirstLetter(pieces.at(0)) + orgFirstLetter(pieces.at(1));
@@ -128,15 +140,7 @@ OrgInvitation OrgInvitation::fromJson(const Json& value) {
           asDate(field(value, "invited_at")), asDate(field(value, "expires_at"))};
 }
 
-QList<OrgInvitation> orgInvitationsFrom(const Json& value) {
-  QList<OrgInvitation> invitations;
-  if (!value.is_array()) return invitations;
-  for (const Json& item : value) {
-    OrgInvitation invitation = OrgInvitation::fromJson(item);
-    if (!invitation.id.isEmpty()) invitations.append(std::move(invitation));
-  }
-  return invitations;
-}
+QList<OrgInvitation> orgInvitationsFrom(const Json& value) { return orgInvitationsCapped(value, nullptr); }
 
 SkippedInvite SkippedInvite::fromJson(const Json& value) {
   return {asString(field(value, "email")), asString(field(value, "reason"))};
@@ -167,8 +171,8 @@ OrganizationState OrganizationState::fromJson(const Json& value) {
   OrganizationState state;
   state.organization = Organization::tryParse(field(value, "organization"));
   state.membership = Membership::tryParse(field(value, "membership"));
-  state.members = orgMembersFrom(field(value, "members"));
-  state.invitations = orgInvitationsFrom(field(value, "invitations"));
+  state.members = orgMembersFrom(field(value, "members"), &state.membersCut);
+  state.invitations = orgInvitationsCapped(field(value, "invitations"), &state.invitationsCut);
   return state;
 }
 

@@ -26,6 +26,7 @@ QString orgStatusKey(OrgStatus status);
 /// The status of that key; `pendingPayment` for anything else.
 OrgStatus orgStatusFromKey(const Json& value);
 
+/// Each count 0..kMaxCount, so that free seats never overflow.
 struct OrgSeats {
   qint64 total = 0;
   qint64 used = 0;
@@ -40,8 +41,9 @@ struct OrgBilling {
   std::optional<QString> provider;
   std::optional<BillingInterval> interval;
   std::optional<QDateTime> currentPeriodEnd;
+  /// Nothing also when the currency was unreadable.
   std::optional<qint64> amountPerSeatCents;
-  /// Upper case; "CAD" when absent.
+  /// Three letters, upper case; "CAD" when absent; empty when unreadable.
   QString currency = QStringLiteral("CAD");
   static OrgBilling fromJson(const Json& value);
 
@@ -81,6 +83,7 @@ struct OrgMember {
   QString email;
   OrgRole role = OrgRole::member;
   std::optional<QDateTime> joinedAt;
+  /// 0..kMaxCount.
   qint64 messagesWeek = 0;
   /// 0..100.
   qint64 percentWeek = 0;
@@ -88,7 +91,8 @@ struct OrgMember {
 
   /// The trimmed name, else the e-mail.
   QString label() const;
-  /// Up to two letters of the label; "?" when it has none.
+  /// Up to two letters of the label (its hidden controls left out); "?"
+  /// when it has none.
   QString initials() const;
   OrgMember withRole(OrgRole newRole) const;
   bool operator==(const OrgMember&) const = default;
@@ -138,8 +142,12 @@ struct OrganizationState {
   /// Nothing when the person belongs to no organization.
   std::optional<Organization> organization;
   std::optional<Membership> membership;
+  /// The first kMaxListEntries of the answer's members.
   QList<OrgMember> members;
   QList<OrgInvitation> invitations;
+  /// The answer held more members (invitations) than were read.
+  bool membersCut = false;
+  bool invitationsCut = false;
 
   static OrganizationState fromJson(const Json& value);
   /// No organization, no membership, no members, no invitations.

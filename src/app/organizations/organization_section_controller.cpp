@@ -8,6 +8,7 @@
 #include "services/session_controller.h"
 #include "organizations/organization_texts.h"
 #include "usage/billing_controller.h"
+#include "util/shown_names.h"
 #include "widgets/snack_host.h"
 
 namespace tavro {
@@ -134,7 +135,7 @@ QString OrganizationSectionController::errorText() const {
 
 QString OrganizationSectionController::organizationName() const {
   if (!org_ || !org_->state() || !org_->state()->organization) return {};
-  return org_->state()->organization->name;
+  return isolatedName(org_->state()->organization->name);
 }
 
 int OrganizationSectionController::minSeats() const { return kOrgMinSeats; }
@@ -176,9 +177,12 @@ QCoro::Task<> OrganizationSectionController::submitTask(QString name, int seats)
   setFormErrors(nameError, seatsError, {});
   if (!nameError.isEmpty() || !seatsError.isEmpty()) co_return;
   QPointer<OrganizationSectionController> self(this);
+  QPointer<SettingsDrafts> drafts = drafts_;
   try {
     QCoro::Task<> creating = org_->create(BillingInterval::month, trimmed, seats);
     co_await std::move(creating);
+    // Created, the name is no draft any more.
+    if (drafts) drafts->drop(QStringLiteral("organization/name"));
   } catch (const ApiException& failure) {
     if (!self || !self->creating_ || failure.endsSession()) co_return;
     const std::optional<QString> onName = failure.fieldError(QStringLiteral("name"));
@@ -212,7 +216,7 @@ QCoro::Task<> OrganizationSectionController::leaveTask() {
     if (self) self->fail(failure);
     co_return;
   }
-  SnackHost::instance()->show(AppLocalizations::of().orgLeft(name));
+  SnackHost::instance()->show(AppLocalizations::of().orgLeft(isolatedName(name)));
   if (self) self->rebuild();
 }
 

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "organizations/organization_controller.h"
+#include "settings/settings_drafts.h"
 #include "usage/billing_controller.h"
 
 namespace tavro {
@@ -29,6 +30,8 @@ class OrganizationSectionController : public QObject {
 
   Q_PROPERTY(tavro::SessionController* session READ session WRITE setSession NOTIFY sessionChanged)
   Q_PROPERTY(tavro::ChatController* chat READ chat WRITE setChat NOTIFY chatChanged)
+  /// Where the page's forms keep what was typed and not sent (the settings window's).
+  Q_PROPERTY(tavro::SettingsDrafts* drafts READ drafts WRITE setDrafts NOTIFY draftsChanged)
   /// What the page shows.
   Q_PROPERTY(tavro::OrganizationSectionController::Page page READ page NOTIFY pageChanged)
   /// The page for QML: "guest", "loading", "failed", "pitch", "form", "organization".
@@ -37,7 +40,7 @@ class OrganizationSectionController : public QObject {
   Q_PROPERTY(QString errorText READ errorText NOTIFY pageChanged)
   /// Organizations are not offered: the pitch says so and the form cannot open.
   Q_PROPERTY(bool unavailable READ unavailable NOTIFY pageChanged)
-  /// The organization's name, once there is one.
+  /// The organization's name as shown (isolated, controls visible), once there is one.
   Q_PROPERTY(QString organizationName READ organizationName NOTIFY pageChanged)
   Q_PROPERTY(int minSeats READ minSeats CONSTANT)
   /// The key of the running action; empty when none.
@@ -59,6 +62,12 @@ class OrganizationSectionController : public QObject {
   void setSession(SessionController* session);
   ChatController* chat() const { return chat_; }
   void setChat(ChatController* chat);
+  SettingsDrafts* drafts() const { return drafts_; }
+  void setDrafts(SettingsDrafts* drafts) {
+    if (drafts_ == drafts) return;
+    drafts_ = drafts;
+    emit draftsChanged();
+  }
 
   /// Where the page reads from and asks; QML sets `session` and `chat` instead.
   struct Sources {
@@ -107,6 +116,7 @@ class OrganizationSectionController : public QObject {
  signals:
   void sessionChanged();
   void chatChanged();
+  void draftsChanged();
   void pageChanged();
   void busyChanged();
   void formErrorsChanged();
@@ -119,6 +129,7 @@ class OrganizationSectionController : public QObject {
 
   QPointer<SessionController> session_;
   QPointer<ChatController> chat_;
+  QPointer<SettingsDrafts> drafts_;
   Sources sources_;
   QPointer<OrganizationController> org_;
   QPointer<BillingController> billing_;

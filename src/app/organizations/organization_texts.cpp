@@ -7,6 +7,7 @@
 
 #include "api/api_exception.h"
 #include "l10n/app_localizations.h"
+#include "util/shown_names.h"
 
 namespace tavro {
 
@@ -22,7 +23,12 @@ std::optional<QString> orgFailureText(const ApiException& error) {
 
 QString orgInitialsOf(const QString& name) {
   static const QRegularExpression blanks(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
-  const QStringList words = name.trimmed().split(blanks, Qt::SkipEmptyParts);
+  // The name may come isolated and with visible controls: the marks are no letters.
+  QStringList words;
+  for (QString word : name.trimmed().split(blanks, Qt::SkipEmptyParts)) {
+    word.removeIf([](QChar c) { return isHiddenControl(c.unicode()); });
+    if (!word.isEmpty()) words << word;
+  }
   const auto first = [](const QString& word) {
     const char32_t point = word.toUcs4().value(0);
     return QString::fromUcs4(&point, 1).toUpper();

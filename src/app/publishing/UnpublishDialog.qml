@@ -17,28 +17,22 @@ AppDialog {
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
     }
-    footer: DialogButtonBox {
-        Button {
+    defaultButton: cancelButton
+    footer: DialogButtons {
+        TextButton {
+            id: cancelButton
             objectName: "annuler-depublier"
-            flat: true
             text: L10n.l10n.cancel
-            Accessible.name: text
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            onClicked: dialog.reject()
         }
-        Button {
+        PrimaryButton {
             objectName: "confirmer-depublier"
+            implicitHeight: 40
+            leftPadding: 18
+            rightPadding: 18
             text: L10n.l10n.publishUnpublish
-            Accessible.name: text
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
-            background: Rectangle { radius: 8; color: Theme.danger }
-            contentItem: Text {
-                text: L10n.l10n.publishUnpublish
-                textFormat: Text.PlainText
-                color: "white"
-                font: Theme.uiFont(14, 600)
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-            }
+            fill: Theme.danger
+            onClicked: dialog.accept()
         }
     }
     onAccepted: confirmed()

@@ -5,7 +5,6 @@
 // composer. The chat state owns it and lends it what it needs through
 // `Inputs` (the open conversation, where a message lives, the message cache,
 // the composer); it never learns of the list, the composer or the reply.
-// Definitions: chat/chat_publications.cpp.
 
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>

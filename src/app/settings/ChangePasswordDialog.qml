@@ -15,6 +15,7 @@ AppDialog {
     title: l10n.changePassword
     width: Math.min(380 + 48, parent ? parent.width - 32 : 428)
     closePolicy: form.submitting ? Popup.NoAutoClose : (Popup.CloseOnEscape | Popup.CloseOnPressOutside)
+    defaultButton: saveButton
     onOpened: current.takeFocus()
 
     ChangePasswordController {
@@ -68,32 +69,23 @@ AppDialog {
         }
     }
 
-    footer: Item {
-        LayoutMirroring.enabled: TavroApp.rightToLeft
-        LayoutMirroring.childrenInherit: true
-        implicitHeight: buttons.implicitHeight + 32
-        Row {
-            id: buttons
-            anchors.right: parent.right
-            anchors.rightMargin: 20
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 8
-            TextButton {
-                objectName: "mot-de-passe-annuler"
-                text: dialog.l10n.cancel
-                enabled: !form.submitting
-                onClicked: dialog.close()
-            }
-            PrimaryButton {
-                objectName: "mot-de-passe-enregistrer"
-                implicitHeight: 40
-                leftPadding: 18
-                rightPadding: 18
-                text: dialog.l10n.save
-                enabled: !form.submitting
-                loading: form.submitting
-                onClicked: form.submit()
-            }
+    footer: DialogButtons {
+        TextButton {
+            objectName: "mot-de-passe-annuler"
+            text: dialog.l10n.cancel
+            enabled: !form.submitting
+            onClicked: dialog.close()
+        }
+        PrimaryButton {
+            id: saveButton
+            objectName: "mot-de-passe-enregistrer"
+            implicitHeight: 40
+            leftPadding: 18
+            rightPadding: 18
+            text: dialog.l10n.save
+            enabled: !form.submitting
+            loading: form.submitting
+            onClicked: form.submit()
         }
     }
 }

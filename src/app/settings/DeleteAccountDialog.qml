@@ -15,6 +15,8 @@ AppDialog {
     title: l10n.deleteAccountDialogTitle
     width: Math.min(400 + 48, parent ? parent.width - 32 : 448)
     closePolicy: form.busy ? Popup.NoAutoClose : (Popup.CloseOnEscape | Popup.CloseOnPressOutside)
+    defaultButton: cancelButton
+    onOpened: if (form.withPassword) password.takeFocus()
 
     DeleteAccountController {
         id: form
@@ -42,6 +44,7 @@ AppDialog {
                 color: Theme.inkMuted
             }
             SettingsPasswordField {
+                id: password
                 visible: form.withPassword
                 fieldName: "mot-de-passe-suppression"
                 label: dialog.l10n.fieldPassword
@@ -63,33 +66,24 @@ AppDialog {
         }
     }
 
-    footer: Item {
-        LayoutMirroring.enabled: TavroApp.rightToLeft
-        LayoutMirroring.childrenInherit: true
-        implicitHeight: buttons.implicitHeight + 32
-        Row {
-            id: buttons
-            anchors.right: parent.right
-            anchors.rightMargin: 20
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 8
-            TextButton {
-                objectName: "suppression-annuler"
-                text: dialog.l10n.cancel
-                enabled: !form.busy
-                onClicked: dialog.close()
-            }
-            PrimaryButton {
-                objectName: "suppression-confirmer"
-                implicitHeight: 40
-                leftPadding: 18
-                rightPadding: 18
-                text: dialog.l10n.deleteAccountButton
-                fill: Theme.danger
-                enabled: !form.busy
-                loading: form.busy
-                onClicked: form.submit()
-            }
+    footer: DialogButtons {
+        TextButton {
+            id: cancelButton
+            objectName: "suppression-annuler"
+            text: dialog.l10n.cancel
+            enabled: !form.busy
+            onClicked: dialog.close()
+        }
+        PrimaryButton {
+            objectName: "suppression-confirmer"
+            implicitHeight: 40
+            leftPadding: 18
+            rightPadding: 18
+            text: dialog.l10n.deleteAccountButton
+            fill: Theme.danger
+            enabled: !form.busy
+            loading: form.busy
+            onClicked: form.submit()
         }
     }
 }

@@ -18,6 +18,7 @@ ColumnLayout {
     ProfileSectionController {
         id: profile
         session: page.host ? page.host.session : null
+        drafts: page.host ? page.host.drafts : null
     }
 
     SettingsGuestUpsell {
@@ -86,6 +87,8 @@ ColumnLayout {
             ScrollView {
                 Layout.fillWidth: true
                 Layout.preferredHeight: Math.min(Math.max(preferences.implicitHeight, 5 * 22 + 24), 12 * 22 + 24)
+                // The text wraps at the view's width: its own width would loop the layout.
+                contentWidth: availableWidth
                 TextArea {
                     id: preferences
                     objectName: "profil-preferences"

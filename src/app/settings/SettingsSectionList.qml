@@ -13,6 +13,9 @@ Flickable {
     /// The section marked as shown beside the list ("" for none).
     property string selected
     property bool compact: false
+    /// Keeps the scroll bar's ends this far from the view's bottom (the
+    /// dialog's rounded corner).
+    property real barInset: 0
     signal chosen(string key)
 
     readonly property AppLocalizations l10n: L10n.l10n
@@ -21,7 +24,7 @@ Flickable {
     contentWidth: width
     contentHeight: column.implicitHeight + 32
     boundsBehavior: Flickable.StopAtBounds
-    ScrollBar.vertical: ScrollBar {}
+    ScrollBar.vertical: ScrollBar { bottomInset: list.barInset; bottomPadding: padding + list.barInset }
     FocusInView { flickable: list }
 
     ColumnLayout {

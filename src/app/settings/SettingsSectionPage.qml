@@ -3,13 +3,15 @@ import QtQuick.Layouts
 import Tavro
 
 // One section alone, in the list-alone layout: a back button and the
-// section's title over its page.
+// section's title over its page, which the window places in `slot`.
 ColumnLayout {
     id: page
     objectName: "page-section-" + section
 
     property string section
     property Item host
+    /// Where the window puts the section's page.
+    readonly property Item slot: pageSlot
 
     spacing: 0
 
@@ -19,11 +21,9 @@ ColumnLayout {
         backShown: true
         onBack: page.host.back()
     }
-    SettingsSectionScroll {
+    Item {
+        id: pageSlot
         Layout.fillWidth: true
         Layout.fillHeight: true
-        host: page.host
-        section: page.section
-        showTitle: false
     }
 }

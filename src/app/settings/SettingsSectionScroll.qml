@@ -11,6 +11,9 @@ Flickable {
     property string section
     property bool showTitle: false
     property Item host
+    /// Keeps the scroll bar's ends this far from the view's bottom (the
+    /// dialog's rounded corner).
+    property real barInset: 0
 
     readonly property AppLocalizations l10n: L10n.l10n
 
@@ -18,7 +21,7 @@ Flickable {
     contentWidth: width
     contentHeight: column.implicitHeight + 48
     boundsBehavior: Flickable.StopAtBounds
-    ScrollBar.vertical: ScrollBar {}
+    ScrollBar.vertical: ScrollBar { bottomInset: scroll.barInset; bottomPadding: padding + scroll.barInset }
     FocusInView { flickable: scroll }
 
     ColumnLayout {

@@ -7,6 +7,7 @@
 #include "l10n/l10n.h"
 #include "services/notice_controller.h"
 #include "services/session_controller.h"
+#include "settings/settings_drafts.h"
 #include "util/format.h"
 
 namespace tavro {
@@ -48,9 +49,49 @@ void ProfileSectionController::setSession(SessionController* session) {
       preferences_ = cutProfileField(user->preferences().value_or(QString()), kPreferencesMax);
     }
     saved_ = values();
+    restoreDraft();
     emit fieldsChanged();
   }
   emit sessionChanged();
+}
+
+void ProfileSectionController::setDrafts(SettingsDrafts* drafts) {
+  if (drafts_ == drafts) return;
+  drafts_ = drafts;
+  emit draftsChanged();
+  if (filled_ && !restored_) {
+    restoreDraft();
+    emit fieldsChanged();
+  }
+}
+
+// Once the form is filled from the account, the fields typed before and not
+// saved come back over it.
+void ProfileSectionController::restoreDraft() {
+  if (!drafts_ || restored_) return;
+  restored_ = true;
+  const int maxima[] = {kNameMax, kDisplayNameMax, kOccupationMax, kPreferencesMax};
+  QString* fields[] = {&name_, &displayName_, &occupation_, &preferences_};
+  for (int i = 0; i < 4; ++i) {
+    const QString key = QStringLiteral("profile/") + profileFields().at(i);
+    if (drafts_->has(key)) *fields[i] = cutProfileField(drafts_->text(key), maxima[i]);
+  }
+}
+
+// A field that differs from the last save is kept as typed; one that is back
+// to it (or saved) is dropped.
+void ProfileSectionController::keepDraft() {
+  if (!drafts_ || !restored_) return;
+  const QMap<QString, QString> now = values();
+  const QString* fields[] = {&name_, &displayName_, &occupation_, &preferences_};
+  for (int i = 0; i < 4; ++i) {
+    const QString& name = profileFields().at(i);
+    const QString key = QStringLiteral("profile/") + name;
+    if (now.value(name) == saved_.value(name))
+      drafts_->drop(key);
+    else
+      drafts_->keep(key, *fields[i]);
+  }
 }
 
 void ProfileSectionController::setField(QString& field, const QString& value, int max) {
@@ -58,6 +99,7 @@ void ProfileSectionController::setField(QString& field, const QString& value, in
   // Always notify when the input was cut, so the view takes the cut text back.
   if (field == cut && cut == value) return;
   field = cut;
+  keepDraft();
   emit fieldsChanged();
 }
 
@@ -110,11 +152,19 @@ QCoro::Task<> ProfileSectionController::saveTask() {
   saving_ = true;
   emit savingChanged();
   QPointer<ProfileSectionController> self(this);
+  // Saved, a field is no draft any more, even if the page went meanwhile.
+  QPointer<SettingsDrafts> drafts = drafts_;
   QCoro::Task<> call = session_->updateProfile(requestBody(sending));
   try {
     co_await std::move(call);
+    if (drafts)
+      for (const QString& field : profileFields()) {
+        const QString key = QStringLiteral("profile/") + field;
+        if (drafts->has(key) && drafts->text(key).trimmed() == sending.value(field)) drafts->drop(key);
+      }
     if (!self) co_return;
     saved_ = sending;
+    self->keepDraft();
     emit fieldsChanged();
     NoticeController::instance()->inform(AppLocalizations::of().profileSaved());
   } catch (const ApiException& error) {

@@ -8,6 +8,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "models/json.h"
+#include "settings/settings_drafts.h"
 
 namespace tavro {
 
@@ -19,6 +20,9 @@ class ProfileSectionController : public QObject {
 
   /// The session; the fields are filled once, from its account when set.
   Q_PROPERTY(tavro::SessionController* session READ session WRITE setSession NOTIFY sessionChanged)
+  /// Where the fields that differ from the last save are kept; a page made
+  /// again takes them back.
+  Q_PROPERTY(tavro::SettingsDrafts* drafts READ drafts WRITE setDrafts NOTIFY draftsChanged)
   /// The four fields as typed.
   Q_PROPERTY(QString name READ name WRITE setName NOTIFY fieldsChanged)
   Q_PROPERTY(QString displayName READ displayName WRITE setDisplayName NOTIFY fieldsChanged)
@@ -49,6 +53,8 @@ class ProfileSectionController : public QObject {
 
   SessionController* session() const { return session_; }
   void setSession(SessionController* session);
+  SettingsDrafts* drafts() const { return drafts_; }
+  void setDrafts(SettingsDrafts* drafts);
   QString name() const { return name_; }
   void setName(const QString& value);
   QString displayName() const { return displayName_; }
@@ -76,6 +82,7 @@ class ProfileSectionController : public QObject {
 
  signals:
   void sessionChanged();
+  void draftsChanged();
   void fieldsChanged();
   void savingChanged();
   void errorsChanged();
@@ -83,9 +90,13 @@ class ProfileSectionController : public QObject {
  private:
   QCoro::Task<> saveTask();
   void setField(QString& field, const QString& value, int max);
+  void restoreDraft();
+  void keepDraft();
 
   QPointer<SessionController> session_;
+  QPointer<SettingsDrafts> drafts_;
   bool filled_ = false;
+  bool restored_ = false;
   QString name_, displayName_, occupation_, preferences_;
   QMap<QString, QString> saved_;
   QMap<QString, QString> errors_;

@@ -85,6 +85,18 @@ void SettingsController::setChat(ChatController* chat) {
   rebuild();
 }
 
+void SettingsController::setDrafts(SettingsDrafts* drafts) {
+  if (drafts_ == drafts) return;
+  drafts_ = drafts;
+  emit draftsChanged();
+  claimDrafts();
+}
+
+void SettingsController::claimDrafts() {
+  if (!drafts_ || leaving_ || !signedIn() || !session_->user()) return;
+  drafts_->claim(session_->user()->id() + u'#' + QString::number(session_->generation()));
+}
+
 void SettingsController::setAsked(const QString& key) {
   if (asked_ == key) return;
   asked_ = key;
@@ -172,12 +184,15 @@ void SettingsController::leaveIfSessionChanged() {
     if (*generation_ == session_->generation()) return;
   }
   leaving_ = true;
+  // What was typed for that session goes with it.
+  if (drafts_) drafts_->clear();
   // After the current frame, and only while the window is still there.
   QTimer::singleShot(0, this, [this] { emit leaveRequested(); });
 }
 
 void SettingsController::sessionUpdated() {
   leaveIfSessionChanged();
+  claimDrafts();
   emit headerChanged();
   rebuild();
 }

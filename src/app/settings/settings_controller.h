@@ -8,6 +8,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "models/user.h"
+#include "settings/settings_drafts.h"
 #include "settings/settings_section_list_model.h"
 #include "settings/settings_sections.h"
 
@@ -16,7 +17,6 @@ namespace tavro {
 class AppLocalizations;
 class ChatController;
 class SessionController;
-
 class SettingsController : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -25,6 +25,8 @@ class SettingsController : public QObject {
   Q_PROPERTY(tavro::SessionController* session READ session WRITE setSession NOTIFY sessionChanged)
   /// The chat state of that session; null once it is gone.
   Q_PROPERTY(tavro::ChatController* chat READ chat WRITE setChat NOTIFY chatChanged)
+  /// What the pages keep of typed text; claimed for this session as the window opens.
+  Q_PROPERTY(tavro::SettingsDrafts* drafts READ drafts WRITE setDrafts NOTIFY draftsChanged)
   /// The section the caller asked for ("" for none).
   Q_PROPERTY(QString asked READ asked WRITE setAsked NOTIFY askedChanged)
   /// The section shown beside the list.
@@ -49,6 +51,8 @@ class SettingsController : public QObject {
   void setSession(SessionController* session);
   ChatController* chat() const { return chat_; }
   void setChat(ChatController* chat);
+  SettingsDrafts* drafts() const { return drafts_; }
+  void setDrafts(SettingsDrafts* drafts);
   QString asked() const { return asked_; }
   void setAsked(const QString& key);
   QString selected() const { return settings_rules::sectionKey(selected_); }
@@ -89,6 +93,7 @@ class SettingsController : public QObject {
  signals:
   void sessionChanged();
   void chatChanged();
+  void draftsChanged();
   void askedChanged();
   void selectedChanged();
   void headerChanged();
@@ -98,9 +103,11 @@ class SettingsController : public QObject {
  private:
   void rebuild();
   void sessionUpdated();
+  void claimDrafts();
 
   QPointer<SessionController> session_;
   QPointer<ChatController> chat_;
+  QPointer<SettingsDrafts> drafts_;
   QMetaObject::Connection sessionLink_;
   QList<QMetaObject::Connection> chatLinks_;
   QString asked_;

@@ -1,6 +1,5 @@
 #include "settings/settings_launcher.h"
 
-#include <QKeyEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -8,6 +7,7 @@
 
 #include "chat/chat_controller.h"
 #include "services/session_controller.h"
+#include "settings/settings_drafts.h"
 #include "settings/settings_sections.h"
 
 namespace tavro {
@@ -16,7 +16,7 @@ namespace {
 SettingsLauncher* g_launcher = nullptr;
 }
 
-SettingsLauncher::SettingsLauncher(QObject* parent) : QObject(parent) {}
+SettingsLauncher::SettingsLauncher(QObject* parent) : QObject(parent), drafts_(new SettingsDrafts(this)) {}
 
 SettingsLauncher* SettingsLauncher::instance() {
   if (!g_launcher) g_launcher = new SettingsLauncher(nullptr);
@@ -39,6 +39,7 @@ QQuickItem* SettingsLauncher::pushSettings(QQuickItem* over, ChatController* cha
   QObject* made = component.createWithInitialProperties(
       {{QStringLiteral("chat"), QVariant::fromValue(chat)},
        {QStringLiteral("session"), QVariant::fromValue(session)},
+       {QStringLiteral("drafts"), QVariant::fromValue(drafts_)},
        {QStringLiteral("asked"), settings_rules::sectionFromKey(section) ? section : QString()}},
       engine->rootContext());
   auto* item = qobject_cast<QQuickItem*>(made);
@@ -55,10 +56,10 @@ QQuickItem* SettingsLauncher::pushSettings(QQuickItem* over, ChatController* cha
   if (!host) host = window->contentItem();
   item->setParent(host);
   item->setParentItem(host);
+  // Sized now: the window takes its first form.
+  QMetaObject::invokeMethod(item, "opened");
   // Keys (Escape, Tab) go to the window from the start.
   item->forceActiveFocus();
-  window_ = window;
-  window->installEventFilter(this);
   connect(item, SIGNAL(closed()), this, SLOT(close()));
   connect(item, SIGNAL(accountRequested()), this, SLOT(openAccountScreen()));
   current_ = item;
@@ -71,35 +72,9 @@ void SettingsLauncher::close() {
   if (!current_) return;
   QQuickItem* item = current_;
   current_ = nullptr;
-  if (window_) window_->removeEventFilter(this);
-  window_ = nullptr;
   item->setVisible(false);
   item->deleteLater();
   emit currentChanged();
-}
-
-// The window sits among the main window's items, so Tab would walk on into
-// the screen behind it: the steps go round its own controls instead. Keys in
-// the popups above it are theirs.
-bool SettingsLauncher::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyPress || watched != window_ || !current_) return false;
-  const auto* key = static_cast<QKeyEvent*>(event);
-  if ((key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) ||
-      (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-    return false;
-  QQuickItem* from = window_->activeFocusItem();
-  const auto inside = [this](QQuickItem* item) { return item == current_ || current_->isAncestorOf(item); };
-  // A text area keeps its Tab.
-  if (!from || !inside(from) || from->inherits("QQuickTextEdit")) return false;
-  const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
-  QQuickItem* next = from->nextItemInFocusChain(forward);
-  // Every item of the chain is visited at most once.
-  for (QQuickItem* start = next; next && !inside(next);) {
-    next = next->nextItemInFocusChain(forward);
-    if (next == start) next = nullptr;
-  }
-  if (next) next->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-  return true;
 }
 
 void SettingsLauncher::openAccountScreen() {

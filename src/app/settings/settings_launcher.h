@@ -10,12 +10,12 @@
 
 class QQmlEngine;
 class QJSEngine;
-class QQuickWindow;
 
 namespace tavro {
 
 class ChatController;
 class SessionController;
+class SettingsDrafts;
 
 class SettingsLauncher : public QObject {
   Q_OBJECT
@@ -34,6 +34,8 @@ class SettingsLauncher : public QObject {
   static SettingsLauncher* create(QQmlEngine*, QJSEngine*);
 
   QQuickItem* current() const { return current_; }
+  /// What the pages keep of typed text between openings of the window.
+  SettingsDrafts* drafts() const { return drafts_; }
 
   /// Opens the window over the window of `over`, on `section` ("" for none);
   /// the one already open when there is one.
@@ -48,13 +50,11 @@ class SettingsLauncher : public QObject {
  signals:
   void currentChanged();
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   QPointer<QQuickItem> current_;
   QPointer<QQuickItem> over_;
-  QPointer<QQuickWindow> window_;
+  /// Typed and not yet saved, kept from one opening of the window to the next.
+  SettingsDrafts* drafts_;
 };
 
 }  // namespace tavro

@@ -20,6 +20,7 @@ AppDialog {
 
     objectName: "confirmerSuppressionDialogue"
     title: l10n.deleteDialogTitle
+    defaultButton: cancelButton
 
     contentItem: Label {
         text: dialog.l10n.deleteDialogBody(dialog.shownTitle)
@@ -30,30 +31,21 @@ AppDialog {
         color: Theme.inkMuted
     }
 
-    footer: Item {
-        LayoutMirroring.enabled: TavroApp.rightToLeft
-        LayoutMirroring.childrenInherit: true
-        implicitHeight: buttons.implicitHeight + 32
-        Row {
-            id: buttons
-            anchors.right: parent.right
-            anchors.rightMargin: 20
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 8
-            TextButton {
-                objectName: "annulerSuppression"
-                text: dialog.l10n.cancel
-                onClicked: dialog.close()
-            }
-            PrimaryButton {
-                objectName: "confirmerSuppression"
-                implicitHeight: 40
-                fill: Theme.danger
-                text: dialog.l10n.deleteLabel
-                onClicked: {
-                    dialog.close()
-                    dialog.sidebarState.remove(dialog.conversationId)
-                }
+    footer: DialogButtons {
+        TextButton {
+            id: cancelButton
+            objectName: "annulerSuppression"
+            text: dialog.l10n.cancel
+            onClicked: dialog.close()
+        }
+        PrimaryButton {
+            objectName: "confirmerSuppression"
+            implicitHeight: 40
+            fill: Theme.danger
+            text: dialog.l10n.deleteLabel
+            onClicked: {
+                dialog.close()
+                dialog.sidebarState.remove(dialog.conversationId)
             }
         }
     }

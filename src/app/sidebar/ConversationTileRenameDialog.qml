@@ -22,6 +22,7 @@ AppDialog {
 
     objectName: "renommer"
     title: l10n.renameDialogTitle
+    defaultButton: saveButton
 
     function save() {
         dialog.close()
@@ -43,27 +44,18 @@ AppDialog {
         onAccepted: dialog.save()
     }
 
-    footer: Item {
-        LayoutMirroring.enabled: TavroApp.rightToLeft
-        LayoutMirroring.childrenInherit: true
-        implicitHeight: buttons.implicitHeight + 32
-        Row {
-            id: buttons
-            anchors.right: parent.right
-            anchors.rightMargin: 20
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 8
-            TextButton {
-                objectName: "annulerRenommer"
-                text: dialog.l10n.cancel
-                onClicked: dialog.close()
-            }
-            PrimaryButton {
-                objectName: "enregistrerRenommer"
-                implicitHeight: 40
-                text: dialog.l10n.save
-                onClicked: dialog.save()
-            }
+    footer: DialogButtons {
+        TextButton {
+            objectName: "annulerRenommer"
+            text: dialog.l10n.cancel
+            onClicked: dialog.close()
+        }
+        PrimaryButton {
+            id: saveButton
+            objectName: "enregistrerRenommer"
+            implicitHeight: 40
+            text: dialog.l10n.save
+            onClicked: dialog.save()
         }
     }
 }

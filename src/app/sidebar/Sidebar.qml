@@ -80,23 +80,12 @@ Rectangle {
             }
         }
 
-        ScrollView {
-            id: panelScroll
+        AccountPanel {
             Layout.fillWidth: true
-            Layout.preferredHeight: Math.min(panel.implicitHeight, sidebar.height * 0.6)
-            contentWidth: availableWidth
-            clip: true
-            // An idle bar is transparent but still takes the pointer over the
-            // profile button's end: it exists only when the panel scrolls.
-            ScrollBar.vertical.policy: panel.implicitHeight > panelScroll.availableHeight + 1
-                                       ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff
-
-            AccountPanel {
-                id: panel
-                width: panelScroll.availableWidth
-                sidebarState: sidebar.sidebarState
-                docked: sidebar.docked
-            }
+            // The card scrolls within its share; the account row stays in view.
+            upperRoom: Math.max(120, sidebar.height * 0.6 - 90)
+            sidebarState: sidebar.sidebarState
+            docked: sidebar.docked
         }
     }
 }

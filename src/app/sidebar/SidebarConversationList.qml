@@ -50,10 +50,13 @@ Flickable {
         }
         Item { width: 1; height: 10; visible: list.sidebarState.filterShown }
 
-        // One project's conversations.
-        Repeater {
-            model: list.chat ? list.chat.conversations.filteredList : null
-            delegate: ConversationTile { sidebarState: list.sidebarState; visible: list.sidebarState.filterMode }
+        // One project's conversations. Each list builds only the tiles that
+        // show: an account may hold thousands of conversations.
+        PageListView {
+            width: parent.width
+            visible: list.sidebarState.filterMode
+            model: list.chat && list.sidebarState.filterMode ? list.chat.conversations.filteredList : null
+            delegate: ConversationTile { sidebarState: list.sidebarState }
         }
 
         // The starred section.
@@ -61,9 +64,11 @@ Flickable {
             visible: !list.sidebarState.filterMode && list.sidebarState.starredShown
             text: list.l10n.favorites
         }
-        Repeater {
-            model: list.chat ? list.chat.conversations.starredList : null
-            delegate: ConversationTile { sidebarState: list.sidebarState; visible: !list.sidebarState.filterMode }
+        PageListView {
+            width: parent.width
+            visible: !list.sidebarState.filterMode
+            model: list.chat && !list.sidebarState.filterMode ? list.chat.conversations.starredList : null
+            delegate: ConversationTile { sidebarState: list.sidebarState }
         }
 
         // The recent section.
@@ -72,9 +77,11 @@ Flickable {
             gap: list.sidebarState.recentGap
             text: list.l10n.recents
         }
-        Repeater {
-            model: list.chat ? list.chat.conversations.recentList : null
-            delegate: ConversationTile { sidebarState: list.sidebarState; visible: !list.sidebarState.filterMode }
+        PageListView {
+            width: parent.width
+            visible: !list.sidebarState.filterMode
+            model: list.chat && !list.sidebarState.filterMode ? list.chat.conversations.recentList : null
+            delegate: ConversationTile { sidebarState: list.sidebarState }
         }
 
         Text {

@@ -44,7 +44,8 @@ Flickable {
             color: results.sidebarState.searchError ? Theme.danger : Theme.inkMuted
         }
 
-        Repeater {
+        PageListView {
+            width: parent.width
             model: results.sidebarState.searchStatus === "" && results.chat ? results.chat.conversations.searchList : null
             delegate: SidebarSearchResultTile {
                 sidebarState: results.sidebarState

@@ -75,12 +75,14 @@ QCoro::Task<> TtsReadAloud::speak(QString key, QString text, QString language) {
     qCDebug(lcSpeech) << "Lecture à voix haute impossible : " << error.what();
     if (self && generation_ == g) {
       reset();
+      setUnavailable();
       emit failed(key);
     }
   } catch (...) {
     qCDebug(lcSpeech) << "Lecture à voix haute impossible : ";
     if (self && generation_ == g) {
       reset();
+      setUnavailable();
       emit failed(key);
     }
   }
@@ -130,7 +132,25 @@ void TtsReadAloud::onEngineFailed() {
   const QString key = speakingKey_;
   ++generation_;
   reset();
+  setUnavailable();
   emit failed(key);
+}
+
+QCoro::Task<> TtsReadAloud::probe() {
+  QPointer<TtsReadAloud> self(this);
+  QCoro::Task<bool> asking = engine().canSpeak();
+  const bool speaks = co_await std::move(asking);
+  if (self && !speaks) {
+    qCDebug(lcSpeech) << "Aucun moteur de synthèse vocale utilisable : lecture à voix haute non proposée";
+    setUnavailable();
+  }
+}
+
+// The engine cannot speak here: the button is no longer offered.
+void TtsReadAloud::setUnavailable() {
+  if (!available_) return;
+  available_ = false;
+  emit changed();
 }
 
 QCoro::Task<> TtsReadAloud::stop() {

@@ -50,7 +50,11 @@ class TtsReadAloud final : public ReadAloud {
   /// The one made at start-up, or null.
   static TtsReadAloud* instance();
 
-  bool available() const override { return true; }
+  /// Offered until its engine proved unable to speak here (`probe`, or a
+  /// failure to speak).
+  bool available() const override { return available_; }
+  /// Asks the engine, once, whether it can speak on this machine.
+  QCoro::Task<> probe();
   QString speakingKey() const override { return speakingKey_; }
   QCoro::Task<> speak(QString key, QString text, QString language) override;
   QCoro::Task<> stop() override;
@@ -62,6 +66,7 @@ class TtsReadAloud final : public ReadAloud {
   void onInterrupted();
   void onEngineFailed();
   void reset();
+  void setUnavailable();
 
   TtsEngineFactory factory_;
   std::unique_ptr<TtsEngine> engine_;
@@ -70,6 +75,7 @@ class TtsReadAloud final : public ReadAloud {
   int index_ = 0;
   quint64 generation_ = 0;
   std::optional<QString> language_;
+  bool available_ = true;
 };
 
 }  // namespace tavro

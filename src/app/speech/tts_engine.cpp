@@ -1,8 +1,14 @@
 #include "speech/tts_engine.h"
 
 #include <QLocale>
+#include <QPointer>
 #include <QTextToSpeech>
+#include <chrono>
+#include <optional>
 #include <stdexcept>
+
+#include "util/async.h"
+#include "util/clock.h"
 
 namespace tavro {
 
@@ -53,6 +59,35 @@ class QtTtsEngine final : public TtsEngine {
     co_return;
   }
 
+  // An engine without a voice fails as it loads; one without an audio
+  // output only once it speaks, a moment later: an inaudible utterance tells.
+  QCoro::Task<bool> canSpeak() override {
+    if (speech_->state() == QTextToSpeech::Error) co_return false;
+    if (speech_->state() != QTextToSpeech::Ready) co_return true;
+    QPointer<QtTtsEngine> self(this);
+    std::optional<bool> verdict;
+    bool spoke = false;
+    Wakeup done;
+    QObject watch;
+    connect(speech_, &QTextToSpeech::stateChanged, &watch, [&](QTextToSpeech::State state) {
+      if (state == QTextToSpeech::Speaking) spoke = true;
+      if (state == QTextToSpeech::Error) verdict = false;
+      else if (state == QTextToSpeech::Ready && spoke) verdict = true;
+      if (verdict) done.fire();
+    });
+    connect(speech_, &QObject::destroyed, &watch, [&] { done.fire(); });
+    // No answer in time: it is not known not to speak.
+    const std::unique_ptr<Timer> deadline = makeTimer();
+    deadline->start(std::chrono::seconds(3), false, [&] { done.fire(); });
+    const double volume = speech_->volume();
+    speech_->setVolume(0.0);
+    speech_->say(QStringLiteral("."));
+    co_await done;
+    if (!self) co_return false;
+    speech_->setVolume(volume);
+    co_return verdict.value_or(true);
+  }
+
  private:
   void onState(QTextToSpeech::State state) {
     if (state == QTextToSpeech::Speaking) {
@@ -78,6 +113,8 @@ class QtTtsEngine final : public TtsEngine {
 };
 
 }  // namespace
+
+QCoro::Task<bool> TtsEngine::canSpeak() { co_return true; }
 
 std::unique_ptr<TtsEngine> makePlatformTtsEngine() { return std::make_unique<QtTtsEngine>(); }
 

@@ -21,6 +21,9 @@ class TtsEngine : public QObject {
   virtual QCoro::Task<> speak(QString text) = 0;
   /// Completes once the engine was told to stop.
   virtual QCoro::Task<> stop() = 0;
+  /// Whether it can speak on this machine at all: an engine may load with no
+  /// voice or no way to play. True unless it is known not to.
+  virtual QCoro::Task<bool> canSpeak();
 
  signals:
   /// The text handed to `speak` was spoken to its end.

@@ -18,8 +18,8 @@ Item {
     /// "android", "ios" or "card".
     property string shape: "card"
 
-    readonly property color tileColor: BuildViews.hexColor(themeColor) !== "" ? BuildViews.hexColor(themeColor) : Theme.accent
-    readonly property color frameColor: BuildViews.hexColor(backgroundColor) !== "" ? BuildViews.hexColor(backgroundColor) : "#FFFFFF"
+    readonly property color tileColor: BuildViews.tileColor(themeColor, Theme.accent)
+    readonly property color frameColor: BuildViews.frameColor(backgroundColor)
     readonly property string outline: BuildViews.iconShape(shape, size)
     readonly property alias pictureShown: picture.shown
 

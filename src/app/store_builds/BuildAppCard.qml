@@ -45,6 +45,8 @@ AbstractButton {
             Layout.alignment: Qt.AlignTop
             name: card.name
             address: card.iconUrl
+            themeColor: card.view.themeColor || ""
+            backgroundColor: card.view.backgroundColor || ""
             size: 52
         }
         ColumnLayout {

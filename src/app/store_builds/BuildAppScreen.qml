@@ -266,6 +266,7 @@ BuildScreenFrame {
     AppDialog {
         id: deleteDialog
         objectName: "supprimer-app-dialogue"
+        defaultButton: deleteAppCancel
         title: screen.l10n.storeBuildDeleteAppTitle(appState.name)
         contentItem: Label {
             text: screen.l10n.storeBuildDeleteAppBody
@@ -288,6 +289,7 @@ BuildScreenFrame {
                 layoutDirection: TavroApp.rightToLeft ? Qt.LeftToRight : Qt.RightToLeft
                 spacing: 8
                 PrimaryButton {
+                    id: deleteAppButton
                     objectName: "confirmer-suppression-app"
                     implicitHeight: 40
                     fill: Theme.danger
@@ -296,12 +298,16 @@ BuildScreenFrame {
                 }
                 TextButton {
                     objectName: "telecharger-cle-avant"
+                    // The flow lines up tops: one height puts the labels on one line.
+                    implicitHeight: deleteAppButton.implicitHeight
                     visible: appState.hasKeystore
                     text: screen.l10n.storeBuildDeleteAppDownloadKey
                     onClicked: { deleteDialog.close(); appState.downloadKey() }
                 }
                 TextButton {
+                    id: deleteAppCancel
                     objectName: "annuler-suppression-app"
+                    implicitHeight: deleteAppButton.implicitHeight
                     text: screen.l10n.cancel
                     onClicked: deleteDialog.close()
                 }

@@ -22,6 +22,9 @@ BuildScreenFrame {
     property string locale
     readonly property alias wizard: wizard
     readonly property bool wide: width >= 900
+    // A new step starts at its top, not where the one before was scrolled.
+    readonly property int shownStep: wizard.step
+    onShownStepChanged: page.contentY = 0
 
     BuildAppWizardController {
         id: wizard

@@ -11,6 +11,8 @@ BuildNotice {
     property string fallback
     /// Whether the caller acts on the remedy (`actionRequested`).
     property bool acting: false
+    /// The remedy is running: its button waits.
+    property bool busy: false
     signal actionRequested(string action)
     readonly property var shown: { L10n.language; return BuildViews.errorCard(code, fallback) }
 
@@ -26,6 +28,8 @@ BuildNotice {
         PrimaryButton {
             objectName: "remede-" + card.shown.action
             implicitHeight: 40
+            enabled: !card.busy
+            loading: card.busy
             text: card.shown.actionLabel
             onClicked: card.actionRequested(card.shown.action)
         }

@@ -82,16 +82,17 @@ Rectangle {
                 clip: true
                 cacheBuffer: 400
                 model: log.progress ? log.progress.events : null
-                // A log reads left to right in every language, time first,
-                // whether the line is the service's or the build machine's.
+                // Time first: a build machine's output left to right in
+                // every language, the service's lines in the language's direction.
                 delegate: RowLayout {
                     required property string time
                     required property string message
                     required property string level
                     required property bool runner
+                    required property bool rightToLeft
                     width: ListView.view.width
                     spacing: 8
-                    LayoutMirroring.enabled: false
+                    LayoutMirroring.enabled: rightToLeft
                     LayoutMirroring.childrenInherit: true
                     Text { visible: parent.time !== ""; text: parent.time; textFormat: Text.PlainText; font: Theme.monoFont(12); color: Theme.inkMuted; Layout.alignment: Qt.AlignTop }
                     Text {

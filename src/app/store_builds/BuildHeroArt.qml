@@ -28,7 +28,9 @@ Item {
             border.width: 2
             AppIconView {
                 anchors.centerIn: parent
-                size: parent.width * 0.5
+                // From the art's size, not the phone's width: that is still 0
+                // while the phone is made, and a letter of size 0 has no font.
+                size: art.size * 0.29
                 shape: modelData.shape
                 name: "A"
                 themeColor: String(modelData.tile)

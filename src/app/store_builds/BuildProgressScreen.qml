@@ -41,6 +41,7 @@ BuildScreenFrame {
         onWizardRequested: (appId) => screen.pages.pushAppWizard({ appId: appId }, () => actionsBridge.closed())
         onKeyCreatedDialogRequested: (appId) => keyCreated.openFor(appId, () => actionsBridge.closed())
         onStoreAppGuideRequested: (appId, storeKey) => storeAppGuide.openFor(appId, storeKey, () => actionsBridge.closed())
+        onFinished: (action, succeeded) => progress.actionFinished(action, succeeded)
     }
 
     function again() {
@@ -84,7 +85,8 @@ BuildScreenFrame {
             visible: progress.status === "failed"
             code: progress.errorCode
             fallback: progress.errorMessage
-            acting: actionsBridge.running !== ""
+            acting: true
+            busy: actionsBridge.running !== ""
             onActionRequested: (action) => screen.errorAction(action)
         }
         BuildCard {
@@ -101,6 +103,8 @@ BuildScreenFrame {
         BuildEventLog { width: parent.width; progress: progress }
         OutlinedButton {
             objectName: "relancer"
+            // At the start edge, the right one in a right-to-left language.
+            anchors.left: parent.left
             visible: !progress.active
             text: screen.l10n.storeBuildRetry
             onClicked: screen.again()
@@ -111,6 +115,7 @@ BuildScreenFrame {
         id: cancelDialog
         objectName: "annuler-dialogue"
         title: screen.l10n.storeBuildCancelTitle
+        defaultButton: keepGoing
         contentItem: Label {
             text: screen.l10n.storeBuildCancelBody
             textFormat: Text.PlainText
@@ -119,28 +124,19 @@ BuildScreenFrame {
             font: Theme.uiFont(14)
             color: Theme.inkMuted
         }
-        footer: Item {
-            LayoutMirroring.enabled: TavroApp.rightToLeft
-            LayoutMirroring.childrenInherit: true
-            implicitHeight: cancelButtons.implicitHeight + 32
-            Row {
-                id: cancelButtons
-                anchors.right: parent.right
-                anchors.rightMargin: 20
-                anchors.verticalCenter: parent.verticalCenter
-                spacing: 8
-                TextButton {
-                    objectName: "continuer-build"
-                    text: screen.l10n.storeBuildKeepGoing
-                    onClicked: cancelDialog.close()
-                }
-                PrimaryButton {
-                    objectName: "confirmer-annulation"
-                    implicitHeight: 40
-                    fill: Theme.danger
-                    text: screen.l10n.storeBuildCancel
-                    onClicked: { cancelDialog.close(); progress.cancel() }
-                }
+        footer: DialogButtons {
+            TextButton {
+                id: keepGoing
+                objectName: "continuer-build"
+                text: screen.l10n.storeBuildKeepGoing
+                onClicked: cancelDialog.close()
+            }
+            PrimaryButton {
+                objectName: "confirmer-annulation"
+                implicitHeight: 40
+                fill: Theme.danger
+                text: screen.l10n.storeBuildCancel
+                onClicked: { cancelDialog.close(); progress.cancel() }
             }
         }
     }

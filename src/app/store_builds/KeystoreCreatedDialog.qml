@@ -15,6 +15,7 @@ AppDialog {
     readonly property AppLocalizations l10n: L10n.l10n
     title: l10n.storeBuildKeyCreatedTitle
     closePolicy: Popup.CloseOnEscape
+    defaultButton: downloadButton
 
     function openFor(appId, done) {
         downloader.appId = appId
@@ -55,6 +56,7 @@ AppDialog {
                 onClicked: dialog.answer(false)
             }
             PrimaryButton {
+                id: downloadButton
                 objectName: "cle-creee-telecharger"
                 text: dialog.l10n.storeBuildKeyDownload
                 Accessible.name: text

@@ -38,6 +38,7 @@ Column {
         property string answer
         onClosed: keyState.replaceAnswered(answer)
         onAboutToShow: answer = ""
+        defaultButton: replaceCancel
         ColumnLayout {
             width: parent ? parent.width : implicitWidth
             spacing: 16
@@ -56,6 +57,7 @@ Column {
                 LayoutMirroring.enabled: !TavroApp.rightToLeft
                 LayoutMirroring.childrenInherit: false
                 PrimaryButton {
+                    id: replaceCreate
                     objectName: "remplacer-cle-creer"
                     fill: Theme.danger
                     text: section.l10n.storeBuildKeyReplaceConfirm
@@ -64,12 +66,16 @@ Column {
                 }
                 TextButton {
                     objectName: "remplacer-cle-importer"
+                    // The flow lines up tops: one height puts the labels on one line.
+                    implicitHeight: replaceCreate.implicitHeight
                     text: section.l10n.storeBuildKeyImport
                     Accessible.name: text
                     onClicked: { replaceDialog.answer = "import"; replaceDialog.close() }
                 }
                 TextButton {
+                    id: replaceCancel
                     objectName: "remplacer-cle-annuler"
+                    implicitHeight: replaceCreate.implicitHeight
                     text: section.l10n.cancel
                     Accessible.name: text
                     onClicked: replaceDialog.close()

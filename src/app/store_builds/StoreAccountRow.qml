@@ -100,6 +100,7 @@ Rectangle {
         id: confirm
         objectName: "confirmer-retrait-dialogue"
         title: row.l10n.storeBuildAccountDeleteTitle
+        defaultButton: cancelRemoval
         contentItem: Label {
             text: row.accounts.deleteBody(row.label)
             textFormat: Text.PlainText
@@ -108,30 +109,21 @@ Rectangle {
             font: Theme.uiFont(14)
             color: Theme.inkMuted
         }
-        footer: Item {
-            LayoutMirroring.enabled: TavroApp.rightToLeft
-            LayoutMirroring.childrenInherit: true
-            implicitHeight: buttons.implicitHeight + 32
-            Row {
-                id: buttons
-                anchors.right: parent.right
-                anchors.rightMargin: 20
-                anchors.verticalCenter: parent.verticalCenter
-                spacing: 8
-                TextButton {
-                    objectName: "annuler-retrait"
-                    text: row.l10n.cancel
-                    onClicked: confirm.close()
-                }
-                PrimaryButton {
-                    objectName: "confirmer-retrait"
-                    implicitHeight: 40
-                    fill: Theme.danger
-                    text: row.l10n.orgRemove
-                    onClicked: {
-                        confirm.close()
-                        row.accounts.remove(row.accountId)
-                    }
+        footer: DialogButtons {
+            TextButton {
+                id: cancelRemoval
+                objectName: "annuler-retrait"
+                text: row.l10n.cancel
+                onClicked: confirm.close()
+            }
+            PrimaryButton {
+                objectName: "confirmer-retrait"
+                implicitHeight: 40
+                fill: Theme.danger
+                text: row.l10n.orgRemove
+                onClicked: {
+                    confirm.close()
+                    row.accounts.remove(row.accountId)
                 }
             }
         }

@@ -21,7 +21,7 @@ Column {
     RowLayout {
         width: parent.width
         visible: picker.choices.length > 1
-        ComboBox {
+        AppComboBox {
             id: box
             objectName: "compte-" + picker.storeKey
             Layout.fillWidth: true

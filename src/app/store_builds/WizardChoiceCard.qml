@@ -13,7 +13,11 @@ AbstractButton {
     property bool chosen: false
     signal chose()
     width: parent ? parent.width : implicitWidth
-    implicitHeight: content.implicitHeight + 24
+    leftPadding: 14
+    rightPadding: 14
+    topPadding: 12
+    bottomPadding: 12
+    implicitHeight: content.implicitHeight + topPadding + bottomPadding
     Accessible.name: label
     Accessible.description: help
     Accessible.role: Accessible.RadioButton

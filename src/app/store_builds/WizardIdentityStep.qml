@@ -45,6 +45,8 @@ Column {
                     Layout.preferredWidth: (platformRow.width - platformRow.spacing) / 2
                     Layout.minimumWidth: 0
                     implicitHeight: 64
+                    leftPadding: 14
+                    rightPadding: 14
                     checkable: true
                     checked: modelData.on
                     Accessible.name: modelData.label
@@ -111,12 +113,12 @@ Column {
             inputHints: Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase | Qt.ImhPreferLatin
             onEdited: (text) => step.wizard.androidPackage = text
         }
-        CheckBox {
+        AppCheckBox {
             objectName: "meme-identifiant"
+            width: parent.width
             visible: step.wizard.buildAndroid && step.wizard.buildIos
             text: step.l10n.storeBuildSameIdentifier
             checked: step.wizard.sameIdentifier
-            Accessible.name: text
             onToggled: step.wizard.sameIdentifier = checked
         }
         WizardTextField {

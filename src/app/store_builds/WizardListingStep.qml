@@ -30,7 +30,7 @@ Column {
                 font: Theme.uiFont(14, 600)
                 color: Theme.ink
             }
-            ComboBox {
+            AppComboBox {
                 objectName: "langue-fiche"
                 width: parent.width
                 model: step.wizard.listingLanguages

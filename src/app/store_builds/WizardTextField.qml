@@ -73,8 +73,6 @@ ColumnLayout {
             Accessible.name: field.label
             text: field.value
             onTextChanged: if (field.multiline && text !== field.value) field.edited(text)
-            KeyNavigation.priority: KeyNavigation.BeforeItem
-            Keys.onTabPressed: (event) => { nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason); event.accepted = true }
         }
     }
     RowLayout {

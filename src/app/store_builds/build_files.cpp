@@ -131,6 +131,11 @@ PreparedIcon prepareIconNow(const QByteArray& bytes) {
 
 QCoro::Task<PreparedIcon> prepareIcon(QByteArray bytes) { co_return prepareIconNow(bytes); }
 
+IconProblem pickedIconProblem(IconProblem problem, const QString& fileName) {
+  if (problem == IconProblem::format && accepts(BuildFileKind::image, fileName)) return IconProblem::unreadable;
+  return problem;
+}
+
 std::optional<QString> keyIdFromFileName(const QString& fileName) {
   static const QRegularExpression pattern(QStringLiteral("AuthKey_([A-Z0-9]{10})\\.p8$"));
   const QRegularExpressionMatch match = pattern.match(fileName);

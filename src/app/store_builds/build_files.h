@@ -66,6 +66,9 @@ std::optional<QByteArray> resizeIcon(const QByteArray& bytes);
 /// from 512 px on its shorter side cropped and scaled.
 PreparedIcon prepareIconNow(const QByteArray& bytes);
 QCoro::Task<PreparedIcon> prepareIcon(QByteArray bytes);
+/// The problem told of a picked icon: a file named as a PNG or a JPEG whose
+/// bytes are neither can't be read; any other file is of the wrong kind.
+IconProblem pickedIconProblem(IconProblem problem, const QString& fileName);
 
 /// The ten characters after "AuthKey_" in a name ending ".p8", or nothing.
 std::optional<QString> keyIdFromFileName(const QString& fileName);

@@ -1,5 +1,7 @@
 #include "store_builds/build_progress_views.h"
 
+#include <QLocale>
+
 #include "store_builds/store_build_api.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
@@ -9,6 +11,7 @@
 #include "util/clock.h"
 #include "util/file_size.h"
 #include "util/format.h"
+#include "util/shown_names.h"
 
 namespace tavro {
 
@@ -160,6 +163,17 @@ QHash<int, QByteArray> BuildStepListModel::roleNames() const {
           {BodyRole, "body"},   {StateLabelRole, "stateLabel"}, {LastRole, "last"}};
 }
 
+void BuildStepListModel::setSteps(QList<std::pair<BuildStep, StepState>> steps) {
+  const std::optional<int> lastBefore = isEmpty() ? std::nullopt : std::optional<int>(keyOf(records().last()));
+  assign(std::move(steps));
+  const std::optional<int> lastNow = isEmpty() ? std::nullopt : std::optional<int>(keyOf(records().last()));
+  if (lastBefore == lastNow) return;
+  for (const std::optional<int>& key : {lastBefore, lastNow}) {
+    const qsizetype row = key ? indexOf(*key) : -1;
+    if (row >= 0) emit dataChanged(index(int(row)), index(int(row)), {LastRole});
+  }
+}
+
 QVariant BuildStepListModel::roleData(const std::pair<BuildStep, StepState>& row, int role) const {
   const AppLocalizations& l10n = bpvCatalog();
   switch (role) {
@@ -195,7 +209,7 @@ QVariant BuildResultListModel::roleData(const ResultRow& row, int role) const {
     case PillRole: return row.pill;
     case ToneRole: return row.tone;
     case SubtitleRole: return row.subtitle;
-    case DetailRole: return row.detail;
+    case DetailRole: return shownText(row.detail);
     case ButtonRole: return row.button;
     case ConsoleUrlRole: return row.consoleUrl;
   }
@@ -203,27 +217,38 @@ QVariant BuildResultListModel::roleData(const ResultRow& row, int role) const {
 }
 
 QHash<int, QByteArray> BuildEventListModel::roleNames() const {
-  return {{TimeRole, "time"}, {MessageRole, "message"}, {LevelRole, "level"}, {RunnerRole, "runner"}};
+  return {{TimeRole, "time"},
+          {MessageRole, "message"},
+          {LevelRole, "level"},
+          {RunnerRole, "runner"},
+          {RightToLeftRole, "rightToLeft"}};
 }
 
 QVariant BuildEventListModel::roleData(const LogLine& line, int role) const {
   switch (role) {
     case TimeRole: return line.time;
-    case MessageRole: return line.message;
+    // Led by the line's direction mark: a line starting with a name or a
+    // number in the other script still reads in its own direction. Long
+    // lines are normal in a build's log (the person's own project writes
+    // part of it): the row lays out the start of one.
+    case MessageRole: return QChar(line.rightToLeft ? 0x200F : 0x200E) + shownText(line.message);
     case LevelRole: return line.level;
     case RunnerRole: return line.runner;
+    case RightToLeftRole: return line.rightToLeft;
   }
   return {};
 }
 
 qsizetype BuildEventListModel::follow(const QList<BuildEvent>& events, const QString& localeName) {
+  const bool rightToLeft = QLocale(localeName).textDirection() == Qt::RightToLeft;
   auto lineOf = [&](qsizetype i) {
     const BuildEvent& event = events.at(i);
     return LogLine{.index = i,
                    .time = event.createdAt ? formatTime(*event.createdAt, localeName) : QString(),
                    .message = event.message,
                    .level = event.level,
-                   .runner = event.fromRunner};
+                   .runner = event.fromRunner,
+                   .rightToLeft = rightToLeft && !event.fromRunner};
   };
   // A continuation keeps every shown event in place: only the tail is new.
   bool continues = events.size() >= shown_.size();
@@ -399,5 +424,10 @@ QCoro::Task<> BuildProgressScreenController::runDownload(QString targetKey) {
 }
 
 void BuildProgressScreenController::openConsole(const QString& address) { openBuildLink(address); }
+
+void BuildProgressScreenController::actionFinished(const QString& action, bool succeeded) {
+  if (succeeded && action == QLatin1String("register_bundle_id"))
+    NoticeController::instance()->inform(bpvCatalog().storeBuildBundleIdRegistered());
+}
 
 }  // namespace tavro

@@ -52,6 +52,9 @@ struct LogLine {
   QString message;
   QString level;
   bool runner = false;
+  /// The line runs right to left: the service's lines in a right-to-left
+  /// language; a build machine's output never.
+  bool rightToLeft = false;
   bool operator==(const LogLine&) const = default;
 };
 
@@ -74,7 +77,9 @@ class BuildStepListModel : public RecordListModel<std::pair<storebuild::BuildSte
   Q_ENUM(Role)
   explicit BuildStepListModel(QObject* parent = nullptr) : RecordListModel(parent) {}
   QHash<int, QByteArray> roleNames() const override;
-  void setSteps(QList<std::pair<storebuild::BuildStep, storebuild::StepState>> steps) { assign(std::move(steps)); }
+  /// The plan's steps; a step that stops or starts being the last is told
+  /// (the connector under it comes or goes), since the row itself is unchanged.
+  void setSteps(QList<std::pair<storebuild::BuildStep, storebuild::StepState>> steps);
   void reword() { rolesReread({TitleRole, BodyRole, StateLabelRole}); }
 
  protected:
@@ -117,9 +122,10 @@ class BuildEventListModel : public RecordListModel<storebuild::LogLine, qsizetyp
  public:
   enum Role {
     TimeRole = Qt::UserRole + 1,  ///< "time": empty without one
-    MessageRole,                  ///< "message"
+    MessageRole,                  ///< "message": as shown (bounded, controls visible)
     LevelRole,                    ///< "level": "info", "warning" or "error"
     RunnerRole,                   ///< "runner": written by a build machine
+    RightToLeftRole,              ///< "rightToLeft": the line's direction
   };
   Q_ENUM(Role)
   explicit BuildEventListModel(QObject* parent = nullptr) : RecordListModel(parent) {}
@@ -219,6 +225,8 @@ class BuildProgressScreenController : public QObject {
   /// Fetches the target's link and opens it in the browser.
   Q_INVOKABLE void download(const QString& targetKey);
   Q_INVOKABLE void openConsole(const QString& address);
+  /// A failure action of the screen ended: a registered identifier is said in the snack bar.
+  Q_INVOKABLE void actionFinished(const QString& action, bool succeeded);
 
  signals:
   void viewChanged();

@@ -98,6 +98,14 @@ QCoro::Task<bool> openBuildLink(QString address) {
   co_return opened;
 }
 
+QColor iconTileColor(const QString& themeColor, const QColor& accent) {
+  return parseHexColor(themeColor).value_or(accent);
+}
+
+QColor iconFrameColor(const QString& backgroundColor) {
+  return parseHexColor(backgroundColor).value_or(QColor(Qt::white));
+}
+
 BuildChip buildChip(const AppLocalizations& l10n, BuildStatus status, bool partial) {
   StoreBuild build;
   build.status = status;

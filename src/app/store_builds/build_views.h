@@ -34,6 +34,10 @@ std::optional<QColor> parseHexColor(const QString& text);
 QString iconLetter(const QString& name);
 /// The fixed dark ink on a pale tile (relative luminance above 0.6), else white.
 QColor letterColorOn(const QColor& tile);
+/// An app icon's tile: the app's theme colour, else the accent.
+QColor iconTileColor(const QString& themeColor, const QColor& accent);
+/// An app icon's frame behind its picture: the app's background colour, else white.
+QColor iconFrameColor(const QString& backgroundColor);
 /// Below 640 px a form shows as a bottom sheet, from 640 as a dialog.
 bool buildSheetAsBottom(qreal windowWidth);
 QString buildDate(const AppLocalizations& l10n, const QDateTime& moment);
@@ -76,6 +80,13 @@ class BuildViews : public QObject {
   Q_INVOKABLE QString hexColor(const QString& text) const;
   Q_INVOKABLE QString letter(const QString& name) const { return storebuild::iconLetter(name); }
   Q_INVOKABLE QColor letterColor(const QColor& tile) const { return storebuild::letterColorOn(tile); }
+  /// Every app icon's tile and frame colours, wherever the icon shows.
+  Q_INVOKABLE QColor tileColor(const QString& themeColor, const QColor& accent) const {
+    return storebuild::iconTileColor(themeColor, accent);
+  }
+  Q_INVOKABLE QColor frameColor(const QString& backgroundColor) const {
+    return storebuild::iconFrameColor(backgroundColor);
+  }
   Q_INVOKABLE bool bottomSheet(qreal windowWidth) const { return storebuild::buildSheetAsBottom(windowWidth); }
   /// The icon address to load: the text when https with a host, else "" (the letter tile).
   Q_INVOKABLE QString iconSource(const QString& address) const;

@@ -129,7 +129,7 @@ QCoro::Task<std::optional<QByteArray>> pickAndUploadIcon(ChecklistContext contex
   const PreparedIcon icon = co_await std::move(prepare);
   if (!context.alive()) co_return std::nullopt;
   if (icon.problem) {
-    tellAction(iconProblemText(actionsCatalog(), *icon.problem));
+    tellAction(iconProblemText(actionsCatalog(), pickedIconProblem(*icon.problem, picked->name)));
     co_return std::nullopt;
   }
   const std::optional<ImageInfo> info = imageInfo(picked->bytes);

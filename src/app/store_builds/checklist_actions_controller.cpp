@@ -75,11 +75,13 @@ QCoro::Task<> ChecklistActionsController::runAction(QString appId, QString actio
     emit runningChanged();
   }
   auto task = runChecklistAction(context(), appId, action, itemKey);
-  co_await std::move(task);
-  if (self && busy) {
+  const bool succeeded = co_await std::move(task);
+  if (!self) co_return;
+  if (busy) {
     running_.clear();
     emit runningChanged();
   }
+  emit finished(action, succeeded);
 }
 
 void ChecklistActionsController::accountFormClosed(const QString& accountId) { emit accountFormDone(accountId); }

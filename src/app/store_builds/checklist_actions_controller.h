@@ -49,6 +49,8 @@ class ChecklistActionsController : public QObject {
   void storeAppGuideRequested(const QString& appId, const QString& storeKey);
   void accountFormDone(const QString& accountId);
   void closedDone();
+  /// An action ran to its end: `succeeded` unless it ended on a refusal (already told).
+  void finished(const QString& action, bool succeeded);
 
  private:
   QCoro::Task<> runAction(QString appId, QString action, QString itemKey);

@@ -157,7 +157,9 @@ QVariantMap StoreBuildHubController::appCard(const QString& appId) const {
   return {{QStringLiteral("identifiers"), appIdentifiers(*app)},
           {QStringLiteral("status"), appCardStatus(l10n, *app)},
           {QStringLiteral("lastStatus"), app->lastBuild ? keyOf(app->lastBuild->status) : QString()},
-          {QStringLiteral("partial"), app->lastBuild && app->lastBuild->partial()}};
+          {QStringLiteral("partial"), app->lastBuild && app->lastBuild->partial()},
+          {QStringLiteral("themeColor"), app->themeColor.value_or(QString())},
+          {QStringLiteral("backgroundColor"), app->backgroundColor.value_or(QString())}};
 }
 
 void StoreBuildHubController::rewordQuota() {

@@ -117,7 +117,7 @@ class StoreBuildHubController : public QObject {
   bool handedOver() const { return handedOver_; }
 
   Q_INVOKABLE int columns(qreal width) const { return storebuild::hubColumns(width); }
-  /// {identifiers, status, lastStatus, partial} of an app card.
+  /// {identifiers, status, lastStatus, partial, themeColor, backgroundColor} of an app card.
   Q_INVOKABLE QVariantMap appCard(const QString& appId) const;
 
  signals:

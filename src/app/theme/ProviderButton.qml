@@ -46,7 +46,7 @@ AbstractButton {
             anchors.left: parent.left
             anchors.leftMargin: 16
             anchors.verticalCenter: parent.verticalCenter
-            BusyIndicator {
+            Spinner {
                 anchors.centerIn: parent
                 width: 18
                 height: 18

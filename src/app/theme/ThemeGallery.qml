@@ -17,7 +17,9 @@ Rectangle {
         "paperPlane", "messengerBubble", "eye", "eyeOff",
         "code", "terminal", "fileText", "braces", "palette", "table", "folderOpen", "monitor", "tablet", "phone",
         "rocket", "bulb", "reload", "movie", "equalizer", "slides", "filePdf", "grid", "textLines", "fileBlank",
-        "share", "play"]
+        "share", "play",
+        "mail", "hub", "draft", "issue", "comment", "merge", "commit", "block", "swap", "hourglass", "error",
+        "warning"]
 
     component GlyphSheet: Rectangle {
         id: sheet

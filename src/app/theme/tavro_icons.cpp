@@ -25,7 +25,9 @@ constexpr std::array<const char*, kGlyphCount> kNames = {
     "code",      "terminal",      "fileText",  "braces",        "palette",   "table",        "folderOpen",
     "monitor",   "tablet",        "phone",     "rocket",        "bulb",      "reload",
     "movie",     "equalizer",     "slides",    "filePdf",       "grid",      "textLines",    "fileBlank",
-    "share",     "play"};
+    "share",     "play",
+    "mail",      "hub",           "draft",     "issue",         "comment",   "merge",        "commit",
+    "block",     "swap",          "hourglass", "error",         "warning"};
 
 const QPainterPath& thumbShape() {
   return svgPath(QStringLiteral(
@@ -505,6 +507,68 @@ void drawGlyph(Pen& d, TavroGlyph g) {
       d.fillThenStroke(triangle);
       break;
     }
+    case G::mail:  // an envelope
+      d.rrect(3, 5, 21, 19, 2);
+      d.polyline({{3.5, 6.5}, {12, 13}, {20.5, 6.5}});
+      break;
+    case G::hub:  // a centre joined to three nodes
+      d.circle(12, 12, 2.6);
+      d.circle(5, 5.5, 2);
+      d.circle(19, 5.5, 2);
+      d.circle(12, 20.5, 2);
+      d.line(10.1, 10.2, 6.4, 6.9);
+      d.line(13.9, 10.2, 17.6, 6.9);
+      d.line(12, 14.6, 12, 18.5);
+      break;
+    case G::draft:  // a page being written on
+      d.svg("M11 20H6a2 2 0 0 1-2-2V6a2 2 0 0 1 2-2h8l4 4v3");
+      d.svg("M18.4 13.6a1.6 1.6 0 0 1 2.3 2.3L15 21.6l-3 .7.7-3z");
+      break;
+    case G::issue:  // a ring around a dot
+      d.circle(12, 12, 9);
+      d.fillCircle(12, 12, 2);
+      break;
+    case G::comment:  // a square bubble with its tail below
+      d.svg("M4 6a2 2 0 0 1 2-2h12a2 2 0 0 1 2 2v9a2 2 0 0 1-2 2h-8l-4 3.5V17a2 2 0 0 1-2-2z");
+      break;
+    case G::merge:  // a branch joining the line it left
+      d.circle(6, 5, 2.2);
+      d.circle(6, 19, 2.2);
+      d.circle(18, 12, 2.2);
+      d.line(6, 7.2, 6, 16.8);
+      d.svg("M6 7.2v1.3a3.5 3.5 0 0 0 3.5 3.5h6.3");
+      break;
+    case G::commit:  // a point on a line
+      d.circle(12, 12, 3.5);
+      d.line(3, 12, 8.5, 12);
+      d.line(15.5, 12, 21, 12);
+      break;
+    case G::block:  // a struck-through circle
+      d.circle(12, 12, 9);
+      d.line(5.6, 5.6, 18.4, 18.4);
+      break;
+    case G::swap:  // two arrows going opposite ways
+      d.line(20, 7, 5, 7);
+      d.polyline({{16, 3}, {20, 7}, {16, 11}});
+      d.line(4, 17, 19, 17);
+      d.polyline({{8, 13}, {4, 17}, {8, 21}});
+      break;
+    case G::hourglass:
+      d.line(6.5, 3, 17.5, 3);
+      d.line(6.5, 21, 17.5, 21);
+      d.svg("M8 3v3.5a4 4 0 0 0 1.6 3.2L12 12l2.4-2.3A4 4 0 0 0 16 6.5V3");
+      d.svg("M8 21v-3.5a4 4 0 0 1 1.6-3.2L12 12l2.4 2.3a4 4 0 0 1 1.6 3.2V21");
+      break;
+    case G::error:  // an exclamation mark in a circle
+      d.circle(12, 12, 9);
+      d.line(12, 7.5, 12, 13);
+      d.dot(12, 16.5);
+      break;
+    case G::warning:  // an exclamation mark in a triangle
+      d.svg("M10.3 4.2a2 2 0 0 1 3.4 0l7.5 13A2 2 0 0 1 19.5 20h-15a2 2 0 0 1-1.7-3z");
+      d.line(12, 9.5, 12, 13.5);
+      d.dot(12, 16.8);
+      break;
   }
 }
 
@@ -521,7 +585,8 @@ std::optional<TavroGlyph> glyphFromName(const QString& name) {
 bool isDirectional(TavroGlyph g) {
   using G = TavroGlyph;
   switch (g) {
-    case G::menu: case G::back: case G::chat: case G::logout: case G::arrowUpRight: case G::newChat: case G::pen:
+    // Not the pen: held in the writing hand, it keeps its slant in either direction.
+    case G::menu: case G::back: case G::chat: case G::logout: case G::arrowUpRight: case G::newChat:
     case G::chevronRight:
       return true;
     default:

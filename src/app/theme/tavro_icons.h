@@ -17,9 +17,11 @@ enum class TavroGlyph {
   // Creations: code, files, devices.
   code, terminal, fileText, braces, palette, table, folderOpen, monitor, tablet, phone, rocket, bulb, reload,
   // Media kinds, document families and file actions.
-  movie, equalizer, slides, filePdf, grid, textLines, fileBlank, share, play
+  movie, equalizer, slides, filePdf, grid, textLines, fileBlank, share, play,
+  // Connectors: services, action kinds and their outcomes.
+  mail, hub, draft, issue, comment, merge, commit, block, swap, hourglass, error, warning
 };
-inline constexpr int kGlyphCount = 73;
+inline constexpr int kGlyphCount = 85;
 
 QString glyphName(TavroGlyph glyph);
 std::optional<TavroGlyph> glyphFromName(const QString& name);

@@ -13,6 +13,7 @@ AppDialog {
 
     width: Math.min(420, parent ? parent.width - 32 : 420)
     title: L10n.l10n.updateAvailableTitle
+    defaultButton: updateButton
 
     contentItem: ColumnLayout {
         LayoutMirroring.enabled: TavroApp.rightToLeft
@@ -46,27 +47,22 @@ AppDialog {
         }
     }
 
-    footer: DialogButtonBox {
-        LayoutMirroring.enabled: TavroApp.rightToLeft
-        alignment: Qt.AlignRight
-        padding: 16
-        background: null
+    footer: DialogButtons {
         TextButton {
             objectName: "fenetre-mise-a-jour-plus-tard"
             text: L10n.l10n.inviteLater
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
             onClicked: {
                 dialog.close()
                 dialog.controller.postpone()
             }
         }
         PrimaryButton {
+            id: updateButton
             objectName: "fenetre-mise-a-jour-bouton"
             implicitHeight: 40
             leftPadding: 18
             rightPadding: 18
             text: dialog.controller ? dialog.controller.mainButtonText : ""
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
             onClicked: {
                 dialog.close()
                 dialog.controller.startUpdate()

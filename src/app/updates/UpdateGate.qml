@@ -62,11 +62,20 @@ Item {
         exit: null
 
         contentItem: Loader {
+            id: requiredLoader
             active: gate.required
             focus: true
             sourceComponent: UpdateRequiredScreen {
                 controller: gate.controller
             }
+            onLoaded: gate.holdTheKeys()
         }
+        onOpened: gate.holdTheKeys()
+    }
+
+    // The screen's button takes the keys as the screen shows, whatever had
+    // them before, so Tab, Space and Return work without a click first.
+    function holdTheKeys() {
+        if (gate.required && requiredLoader.item) requiredLoader.item.takeFocus()
     }
 }

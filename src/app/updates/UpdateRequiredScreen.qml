@@ -16,6 +16,9 @@ Item {
 
     LayoutMirroring.enabled: TavroApp.rightToLeft
     LayoutMirroring.childrenInherit: true
+    /// Gives the keys to the update button (the gate calls it as the screen shows).
+    function takeFocus() { install.forceActiveFocus() }
+
     Keys.onEscapePressed: (event) => event.accepted = true
     Keys.onBackPressed: (event) => event.accepted = true
 

@@ -2,18 +2,24 @@
 
 #include <QHash>
 
+#include "util/shown_names.h"
+
 namespace tavro {
 
 namespace {
 
-/// The leading decimal digits of a text; nothing when it starts otherwise.
-std::optional<qint64> updLeadingDigits(QStringView text) {
+/// The leading decimal digits of a text; nothing when it starts otherwise or
+/// when they go past `max`.
+std::optional<qint64> updLeadingDigits(QStringView text, qint64 max) {
   qsizetype n = 0;
   while (n < text.size() && text[n] >= u'0' && text[n] <= u'9') ++n;
   if (n == 0) return std::nullopt;
-  bool ok = false;
-  const qint64 value = text.left(std::min<qsizetype>(n, 18)).toLongLong(&ok);
-  return ok ? std::optional<qint64>(value) : std::nullopt;
+  qint64 value = 0;
+  for (qsizetype i = 0; i < n; ++i) {
+    value = value * 10 + (text[i].unicode() - u'0');
+    if (value > max) return std::nullopt;
+  }
+  return value;
 }
 
 std::optional<QString> updNonEmpty(std::optional<QString> text) {
@@ -34,16 +40,19 @@ std::optional<AppVersion> AppVersion::tryParse(const QString& text, const std::o
   if (const qsizetype dash = rest.indexOf(u'-'); dash >= 0) rest.truncate(dash);
   QVector<qint64> parts;
   for (const QString& piece : rest.split(u'.')) {
-    const std::optional<qint64> digits = updLeadingDigits(QStringView(piece).trimmed());
-    if (!digits) break;
+    const QStringView trimmed = QStringView(piece).trimmed();
+    if (trimmed.isEmpty() || trimmed[0] < u'0' || trimmed[0] > u'9') break;
+    // A component out of range is refused, not cut to a smaller number.
+    const std::optional<qint64> digits = updLeadingDigits(trimmed, kMaxVersionPart);
+    if (!digits) return std::nullopt;
     parts.append(*digits);
   }
   if (parts.isEmpty()) return std::nullopt;
   qint64 buildNumber = 0;
   std::optional<qint64> given = build ? parseInteger(*build) : std::nullopt;
-  if (given && *given >= 0) {
+  if (given && *given >= 0 && *given <= kMaxVersionBuild) {
     buildNumber = *given;
-  } else if (const std::optional<qint64> digits = updLeadingDigits(QStringView(suffix).trimmed())) {
+  } else if (const std::optional<qint64> digits = updLeadingDigits(QStringView(suffix).trimmed(), kMaxVersionBuild)) {
     buildNumber = *digits;
   }
   return AppVersion(std::move(parts), buildNumber);
@@ -85,6 +94,14 @@ AppRelease AppRelease::fromJson(const Json& value) {
 QString AppRelease::joined(const QString& before, const QString& after) const {
   if (!build_ || build_->isEmpty() || version_.contains(u'+')) return version_;
   return version_ + before + *build_ + after;
+}
+
+std::optional<QString> shownVersion(const QString& version, const std::optional<QString>& build) {
+  if (version.size() > kMaxVersionText || !AppVersion::tryParse(version)) return std::nullopt;
+  if (!build || build->isEmpty() || version.contains(u'+')) return shownName(version);
+  const std::optional<qint64> number = parseInteger(*build);
+  if (!number || *number < 0 || *number > kMaxVersionBuild) return shownName(version);
+  return shownName(version + QStringLiteral(" (") + *build + u')');
 }
 
 QString AppRelease::label() const { return joined(QStringLiteral("+"), QString()); }

@@ -14,10 +14,18 @@
 namespace tavro {
 
 /// A comparable version number: numeric components and a build.
+/// The largest version component read; a larger one refuses the version.
+inline constexpr qint64 kMaxVersionPart = 999'999'999;
+/// The largest build number read; a larger one counts as none.
+inline constexpr qint64 kMaxVersionBuild = 999'999'999'999;
+/// The longest version text shown.
+inline constexpr qsizetype kMaxVersionText = 64;
+
 class AppVersion {
  public:
-  /// Nothing when no component parses. A given build of 0 or more wins over
-  /// the digits after "+".
+  /// Nothing when no component parses, or when one goes past
+  /// kMaxVersionPart. A given build of 0 to kMaxVersionBuild wins over the
+  /// digits after "+".
   static std::optional<AppVersion> tryParse(const QString& text, const std::optional<QString>& build = std::nullopt);
 
   const QVector<qint64>& parts() const { return parts_; }
@@ -60,6 +68,12 @@ class AppRelease {
   std::optional<QString> build_;
   QString notes_;
 };
+
+/// A version the service offers as the screens show it, "1.5.0 (12)" as
+/// `AppRelease::display` words it, controls visible: nothing when the version
+/// is longer than kMaxVersionText or does not parse; without the build when
+/// that is not a whole number from 0 to kMaxVersionBuild.
+std::optional<QString> shownVersion(const QString& version, const std::optional<QString>& build);
 
 /// How the service wants the update installed.
 enum class UpdateMethod { inApp, store, sparkle, winsparkle, msix, appimage, download, reload };

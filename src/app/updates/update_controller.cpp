@@ -13,6 +13,7 @@
 #include "services/preferences.h"
 #include "util/clock.h"
 #include "util/logging.h"
+#include "util/shown_names.h"
 
 namespace tavro {
 
@@ -267,12 +268,13 @@ std::optional<QString> UpdateController::offerKey() const {
 
 std::optional<QString> UpdateController::offeredVersion() const {
   if (!lastCheck_) return std::nullopt;
-  if (lastCheck_->latest && !lastCheck_->latest->version().isEmpty()) return lastCheck_->latest->display();
+  // The version comes from the service: one that does not read (a part out
+  // of range, a text of any length) is not shown, and the offer words
+  // itself without it.
+  if (lastCheck_->latest && !lastCheck_->latest->version().isEmpty())
+    return shownVersion(lastCheck_->latest->version(), lastCheck_->latest->build());
   const std::optional<AppUpdateInfo>& update = lastCheck_->update;
-  if (update && update->version && !update->version->isEmpty()) {
-    if (update->build && !update->build->isEmpty()) return *update->version + QStringLiteral(" (") + *update->build + u')';
-    return *update->version;
-  }
+  if (update && update->version && !update->version->isEmpty()) return shownVersion(*update->version, update->build);
   return std::nullopt;
 }
 
@@ -292,8 +294,8 @@ std::optional<AppUpdateInfo> UpdateController::info() const {
 
 QString UpdateController::notes() const {
   if (!lastCheck_) return {};
-  if (lastCheck_->latest && !lastCheck_->latest->notes().isEmpty()) return lastCheck_->latest->notes();
-  if (lastCheck_->update) return lastCheck_->update->notes;
+  if (lastCheck_->latest && !lastCheck_->latest->notes().isEmpty()) return shownText(lastCheck_->latest->notes());
+  if (lastCheck_->update) return shownText(lastCheck_->update->notes);
   return {};
 }
 
@@ -340,7 +342,9 @@ QString UpdateController::dialogBody() const {
   if (!t) return {};
   if (route() == UpdateRoute::reload) return t->updateAvailableWebBody();
   const std::optional<QString> version = offeredVersion();
-  return version ? t->updateAvailableBody(*version) : t->updateAvailableBodyGeneric();
+  if (!version) return t->updateAvailableBodyGeneric();
+  // Update opens the download page there: nothing is ready to install yet.
+  return route() == UpdateRoute::download ? t->updateAvailableBodyDownload(*version) : t->updateAvailableBody(*version);
 }
 
 QString UpdateController::offerBody() const {

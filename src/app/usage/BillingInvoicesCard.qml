@@ -23,10 +23,15 @@ SettingsCard {
         color: Theme.inkMuted
     }
 
-    Repeater {
+    // Built as they show.
+    PageListView {
         id: invoiceRows
+        objectName: "factures-liste"
+        Layout.fillWidth: true
         model: card.controller.invoices
+        cutNote: card.controller.invoicesCutNote
         delegate: BillingInvoiceRow {
+            width: invoiceRows.width
             required property int index
             required property string invoiceId
             required property string title

@@ -153,15 +153,19 @@ ColumnLayout {
     SettingsGroupLabel { visible: resetList.count > 0; text: page.l10n.resetsTitle }
     SettingsCard {
         visible: resetList.count > 0
-        Repeater {
+        // Built as they show.
+        PageListView {
             id: resetList
+            objectName: "reinitialisations-liste"
+            Layout.fillWidth: true
             model: usage.resets
+            cutNote: usage.resetsCutNote
             delegate: UsageResetRow {
                 required property string resetId
                 required property string reason
                 required property string expires
                 required property bool divider
-                Layout.fillWidth: true
+                width: resetList.width
                 objectName: "reinitialisation-" + resetId
                 resetKey: resetId
                 reasonText: reason

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "models/record_lists.h"
+
 namespace tavro {
 
 namespace {
@@ -46,6 +48,20 @@ std::optional<double> billingNumber(const Json& value) {
   return number;
 }
 
+std::optional<QString> billingCurrency(const Json& value) {
+  if (value.is_null()) return QStringLiteral("CAD");
+  // Checked before anything is copied: a code may come megabytes long.
+  if (!value.is_string()) return std::nullopt;
+  const std::string& code = value.get_ref<const std::string&>();
+  if (code.size() != 3) return std::nullopt;
+  QString upper;
+  for (const char c : code) {
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return std::nullopt;
+    upper += QChar::fromLatin1(c).toUpper();
+  }
+  return upper;
+}
+
 std::optional<BillingSubscription> BillingSubscription::fromJson(const Json& value) {
   if (!value.is_object()) return std::nullopt;
   return BillingSubscription({.source = asStringOrNull(field(value, "source")),
@@ -85,11 +101,11 @@ QString PaymentMethodInfo::brandLabel() const {
 }
 
 Invoice Invoice::fromJson(const Json& value) {
-  const Json& currency = field(value, "currency");
+  const std::optional<QString> currency = billingCurrency(field(value, "currency"));
   return Invoice({.id = asString(field(value, "id")),
                   .date = asDate(field(value, "date")),
-                  .amount = billingNumber(field(value, "amount")),
-                  .currency = asString(currency, QStringLiteral("CAD")).toUpper(),
+                  .amount = currency ? billingNumber(field(value, "amount")) : std::nullopt,
+                  .currency = currency.value_or(QString()),
                   .status = asStringOrNull(field(value, "status")),
                   .url = asStringOrNull(field(value, "url")),
                   .description = asStringOrNull(field(value, "description"))});
@@ -108,18 +124,16 @@ bool Invoice::isPaid() const { return invoiceStatusClass(d_.status) == InvoiceSt
 bool Invoice::isFailed() const { return invoiceStatusClass(d_.status) == InvoiceStatusClass::failed; }
 
 BillingInfo BillingInfo::fromJson(const Json& value) {
-  QList<Invoice> invoices;
-  if (const Json& list = field(value, "invoices"); list.is_array()) {
-    for (const Json& element : list) {
-      Invoice invoice = Invoice::fromJson(element);
-      if (!invoice.id().isEmpty()) invoices.append(std::move(invoice));
-    }
-  }
+  bool cut = false;
+  QList<Invoice> invoices = listFrom<Invoice>(
+      field(value, "invoices"), Invoice::fromJson, [](const Invoice& invoice) { return !invoice.id().isEmpty(); },
+      kMaxListEntries, &cut);
   const Json& plan = field(value, "plan");
   return BillingInfo({.plan = plan.is_object() ? Plan::fromJson(plan) : Plan(),
                       .subscription = BillingSubscription::fromJson(field(value, "subscription")),
                       .paymentMethod = PaymentMethodInfo::fromJson(field(value, "payment_method")),
-                      .invoices = std::move(invoices)});
+                      .invoices = std::move(invoices),
+                      .invoicesCut = cut});
 }
 
 std::optional<BillingSubscription> BillingInfo::activeSubscription() const {

@@ -23,6 +23,10 @@ std::optional<BillingInterval> billingIntervalFromKey(const Json& value);
 bool billingFlag(const Json& value);
 /// A number as is, or a trimmed text that parses as one; else nothing.
 std::optional<double> billingNumber(const Json& value);
+/// A currency code: "CAD" when absent or null, three ASCII letters
+/// upper-cased; anything else nothing, and the amount it goes with shows as
+/// unavailable (a code of any length would be formatted and drawn whole).
+std::optional<QString> billingCurrency(const Json& value);
 
 class BillingSubscription {
  public:
@@ -84,8 +88,9 @@ class Invoice {
   struct Data {
     QString id;
     std::optional<QDateTime> date;
+    /// Nothing also when the currency was unreadable.
     std::optional<double> amount;
-    /// Upper case; "CAD" when absent.
+    /// Three letters, upper case; "CAD" when absent; empty when unreadable.
     QString currency = QStringLiteral("CAD");
     std::optional<QString> status;
     std::optional<QString> url;
@@ -122,7 +127,10 @@ class BillingInfo {
     Plan plan;
     std::optional<BillingSubscription> subscription;
     std::optional<PaymentMethodInfo> paymentMethod;
+    /// The first kMaxListEntries invoices of the answer.
     QList<Invoice> invoices;
+    /// The answer held more invoices than were read.
+    bool invoicesCut = false;
     bool operator==(const Data&) const = default;
   };
   BillingInfo() = default;
@@ -133,6 +141,7 @@ class BillingInfo {
   const std::optional<BillingSubscription>& subscription() const { return d_.subscription; }
   const std::optional<PaymentMethodInfo>& paymentMethod() const { return d_.paymentMethod; }
   const QList<Invoice>& invoices() const { return d_.invoices; }
+  bool invoicesCut() const { return d_.invoicesCut; }
   /// The subscription while it is active.
   std::optional<BillingSubscription> activeSubscription() const;
 

@@ -6,9 +6,11 @@
 #include "l10n/l10n.h"
 #include "services/notice_controller.h"
 #include "services/session_controller.h"
+#include "models/record_lists.h"
 #include "sidebar/sidebar_labels.h"
 #include "usage/usage_chat_seam.h"
 #include "usage/usage_texts.h"
+#include "util/format.h"
 #include "util/links.h"
 
 namespace tavro {
@@ -122,6 +124,7 @@ void BillingSectionController::rebuild() {
   if (info)
     for (const Invoice& invoice : info->invoices()) rows << invoiceRow(l10n, invoice);
   invoices_->assign(rows);
+  invoicesCutNote_ = info && info->invoicesCut() ? listCutNote(l10n, kMaxListEntries) : QString();
   emit viewChanged();
 }
 

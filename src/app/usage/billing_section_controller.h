@@ -51,6 +51,8 @@ class BillingSectionController : public QObject {
   /// The credit balance ("—" without one).
   Q_PROPERTY(QString creditBalance READ creditBalance NOTIFY viewChanged)
   Q_PROPERTY(tavro::InvoiceListModel* invoices READ invoices CONSTANT)
+  /// Says under the invoices that the list was cut; empty when whole.
+  Q_PROPERTY(QString invoicesCutNote READ invoicesCutNote NOTIFY viewChanged)
 
  public:
   enum class Page { guest, loading, failed, shown };
@@ -83,6 +85,7 @@ class BillingSectionController : public QObject {
   QString organizationSubtitle() const { return organizationSubtitle_; }
   QString creditBalance() const { return creditBalance_; }
   InvoiceListModel* invoices() const { return invoices_; }
+  QString invoicesCutNote() const { return invoicesCutNote_; }
   BillingController* billing() const { return billing_; }
 
   /// Starts the page from `session` and `chat`; once, when the page is made.
@@ -108,6 +111,7 @@ class BillingSectionController : public QObject {
   BillingController* billing_ = nullptr;
   QList<QMetaObject::Connection> links_;
   InvoiceListModel* invoices_;
+  QString invoicesCutNote_;
 
   Page page_ = Page::loading;
   QString errorText_, planName_, organizationTitle_, organizationSubtitle_, creditBalance_;

@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "usage/money_format.h"
 #include "util/format.h"
+#include "util/shown_names.h"
 
 namespace tavro {
 
@@ -40,7 +41,7 @@ PlanCardView planCardView(const AppLocalizations& l10n, const Plan& plan,
       view.lines << interval;
       if (!end.isEmpty()) view.renewal = l10n.billingAutoRenewCardOn(end);
     }
-    if (payment) view.lines << l10n.billingCard(payment->brandLabel(), payment->last4());
+    if (payment) view.lines << l10n.billingCard(isolatedName(payment->brandLabel()), isolatedName(payment->last4()));
   } else if (source == u"manual") {
     view.lines << (end.isEmpty() ? l10n.billingGranted() : l10n.billingGrantedUntil(end));
   } else if (!end.isEmpty()) {
@@ -77,7 +78,7 @@ InvoiceRow invoiceRow(const AppLocalizations& l10n, const Invoice& invoice) {
   const QString date = billingTextDateOf(l10n, invoice.date(), "yMMMd");
   const QString status = invoiceStatusLabel(l10n, invoice.status());
   if (invoice.description()) {
-    row.title = *invoice.description();
+    row.title = isolatedName(*invoice.description());
     row.subtitle = date.isEmpty() ? status : date + QStringLiteral(" · ") + status;
   } else {
     row.title = date.isEmpty() ? QStringLiteral("—") : date;

@@ -8,10 +8,12 @@
 #include "l10n/l10n.h"
 #include "services/notice_controller.h"
 #include "services/session_controller.h"
+#include "models/record_lists.h"
 #include "sidebar/sidebar_labels.h"
 #include "usage/usage_chat_seam.h"
 #include "usage/usage_texts.h"
 #include "util/format.h"
+#include "util/shown_names.h"
 
 namespace tavro {
 
@@ -127,13 +129,14 @@ void UsageSectionController::rebuild() {
   if (usage && !guest_) {
     for (const OfferedReset& reset : usage->resets()) {
       UsageResetRow row{.id = reset.id(), .divider = !rows.isEmpty()};
-      row.reason = reset.grantedReason().value_or(QString()).trimmed();
+      row.reason = shownText(reset.grantedReason().value_or(QString()).trimmed());
       if (reset.expiresAt())
         row.expires = l10n.resetExpires(formatDateSkeleton(*reset.expiresAt(), l10n.localeName(), "yMMMMd"));
       rows.append(row);
     }
   }
   resets_->assign(rows);
+  resetsCutNote_ = usage && !guest_ && usage->resetsCut() ? listCutNote(l10n, kMaxListEntries) : QString();
 
   tiers_.clear();
   const std::pair<TavroTier, const char*> kTiers[] = {

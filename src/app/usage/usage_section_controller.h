@@ -51,6 +51,8 @@ class UsageSectionController : public QObject {
   Q_PROPERTY(QString creditBalance READ creditBalance NOTIFY viewChanged)
   /// The offered resets (none for a guest).
   Q_PROPERTY(tavro::UsageResetListModel* resets READ resets CONSTANT)
+  /// Says under the resets that the list was cut; empty when whole.
+  Q_PROPERTY(QString resetsCutNote READ resetsCutNote NOTIFY viewChanged)
   /// The reset being spent; empty when none.
   Q_PROPERTY(QString spending READ spending NOTIFY spendingChanged)
   /// The labels of the answer tiers the plan includes.
@@ -80,6 +82,7 @@ class UsageSectionController : public QObject {
   QString explanation() const { return explanation_; }
   QString creditBalance() const { return creditBalance_; }
   UsageResetListModel* resets() const { return resets_; }
+  QString resetsCutNote() const { return resetsCutNote_; }
   QString spending() const { return spending_; }
   QStringList tiers() const { return tiers_; }
 
@@ -108,6 +111,7 @@ class UsageSectionController : public QObject {
 
   bool guest_ = false;
   QString planName_, planDetail_, forecast_, explanation_, creditBalance_, spending_;
+  QString resetsCutNote_;
   bool managePlan_ = false, hasComplexMeter_ = false;
   UsageMeterView sessionMeter_, weekMeter_, complexMeter_;
   QStringList tiers_;

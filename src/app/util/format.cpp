@@ -119,6 +119,10 @@ QString formatCount(qint64 value, const QString& localeName) {
   return formatNumber(format, status, static_cast<double>(value), QString::number(value));
 }
 
+QString listCutNote(const AppLocalizations& l10n, qint64 shown) {
+  return l10n.listCutNote(formatCount(shown, l10n.localeName()));
+}
+
 QString formatCounter(qint64 count, qint64 max, const QString& localeName) {
   return QChar(0x200E) + formatCount(count, localeName) + QStringLiteral(" / ") + formatCount(max, localeName);
 }

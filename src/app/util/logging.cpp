@@ -10,5 +10,6 @@ Q_LOGGING_CATEGORY(lcDevice, "tavro.device")
 Q_LOGGING_CATEGORY(lcDesktop, "tavro.desktop")
 Q_LOGGING_CATEGORY(lcLinks, "tavro.links")
 Q_LOGGING_CATEGORY(lcSession, "tavro.session")
+Q_LOGGING_CATEGORY(lcStartup, "tavro.startup", QtInfoMsg)
 
 }  // namespace tavro

@@ -14,5 +14,6 @@ Q_DECLARE_LOGGING_CATEGORY(lcDevice)   ///< "tavro.device": device tools
 Q_DECLARE_LOGGING_CATEGORY(lcDesktop)  ///< "tavro.desktop": the window's bounds, program links, the link socket
 Q_DECLARE_LOGGING_CATEGORY(lcLinks)    ///< "tavro.links": addresses refused or not opened
 Q_DECLARE_LOGGING_CATEGORY(lcSession)  ///< "tavro.session": secure storage of the token
+Q_DECLARE_LOGGING_CATEGORY(lcStartup)  ///< "tavro.startup": when the first page is on screen (off by default)
 
 }  // namespace tavro

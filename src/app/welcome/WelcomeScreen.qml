@@ -18,6 +18,8 @@ Rectangle {
 
     readonly property AppLocalizations l10n: L10n.l10n
     readonly property bool wide: welcome.isWide(width)
+    /// A window of a laptop's height: smaller words, so that the way in fits.
+    readonly property bool low: height < 760
     /// The intro's clock, 0 to 1.
     property real intro: 0
 
@@ -102,7 +104,7 @@ Rectangle {
                 text: welcome.headlineStyled(screen.l10n.welcomeTitle, Theme.accentInk)
                 textFormat: Text.StyledText
                 wrapMode: Text.Wrap
-                font: Theme.serifFont(screen.wide ? 60 : screen.width < 360 ? 34 : 40)
+                font: Theme.serifFont(screen.wide ? (screen.low ? 46 : 60) : screen.width < 360 ? 34 : 40)
                 lineHeight: 1.08
                 color: Theme.ink
                 Accessible.role: Accessible.Heading
@@ -118,7 +120,7 @@ Rectangle {
                 text: screen.l10n.welcomeLead
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                font: Theme.uiFont(screen.wide ? 18 : 16)
+                font: Theme.uiFont(screen.wide && !screen.low ? 18 : 16)
                 lineHeight: 1.5
                 color: Theme.inkMuted
                 Accessible.name: text
@@ -224,6 +226,11 @@ Rectangle {
             contentHeight: Math.max(height, wideColumn.implicitHeight + 40)
             clip: true
             boundsBehavior: Flickable.StopAtBounds
+            // Shown for as long as part of the page is out of view.
+            ScrollBar.vertical: ScrollBar {
+                objectName: "accueil-defilement"
+                policy: size < 1 ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+            }
 
             ColumnLayout {
                 id: wideColumn

@@ -4,10 +4,22 @@ import QtQuick.Controls.Material
 import Tavro.Core
 
 // A centred dialog in the program's font and colours: title, content and a
-// row of buttons at the end.
+// row of buttons at the end (DialogButtons).
 Dialog {
     id: dialog
     Overlay.modal: Scrim {}
+
+    /// The button that Return presses: it takes the keyboard as the dialog
+    /// opens, unless the dialog gave it to one of its fields. The one that
+    /// goes ahead, or Cancel where going ahead destroys or cannot be undone.
+    property Item defaultButton: null
+
+    onOpened: {
+        const focused = dialog.contentItem ? dialog.contentItem.Window.activeFocusItem : null
+        if (dialog.defaultButton && dialog.defaultButton.visible && dialog.defaultButton.enabled
+                && !KeyboardFocus.isField(focused))
+            dialog.defaultButton.forceActiveFocus(Qt.TabFocusReason)
+    }
 
     parent: Overlay.overlay
     anchors.centerIn: parent

@@ -3,58 +3,33 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
 
-// The language sheet: a modal bottom sheet (top corners rounded, bottom
-// corners square, a drag handle) over the scrim, with the title and the
-// language options; choosing closes it.
-Drawer {
+// The language sheet: the title and the language options; choosing closes
+// it. A dialog over the whole dimmed window on the desktop; a bottom sheet
+// with a drag handle (top corners rounded, bottom corners square) when the
+// window is narrow.
+AdaptiveSheet {
     id: sheet
     objectName: "languageSheet"
-    edge: Qt.BottomEdge
-    modal: true
-    width: parent ? parent.width : 400
-    height: Math.min(content.implicitHeight + content.anchors.topMargin + content.anchors.bottomMargin,
-                     parent ? parent.height : 600)
 
     /// The session, for sending the choice to the account (may be null).
     property SessionController session: null
-    /// Radius of the two top corners.
-    readonly property int cornerRadius: 22
 
     readonly property AppLocalizations l10n: L10n.l10n
 
-    Overlay.modal: Scrim {
-        objectName: "languageSheetScrim"
-    }
-
-    // Qt 6.4 rounds all four corners alike: a square strip covers the lower two.
-    background: Item {
-        objectName: "languageSheetSurface"
-        Rectangle {
-            anchors.fill: parent
-            radius: sheet.cornerRadius
-            color: Theme.surface
-        }
-        Rectangle {
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            height: Math.max(0, parent.height - sheet.cornerRadius)
-            color: Theme.surface
-        }
-    }
+    maxWidth: 460
 
     ColumnLayout {
         id: content
-        anchors.fill: parent
-        anchors.topMargin: 10
-        anchors.leftMargin: 20
-        anchors.rightMargin: 20
-        anchors.bottomMargin: 20
+        x: 20
+        width: parent.width - 40
         spacing: 12
 
+        Item { visible: sheet.wide; implicitHeight: 10 }
         Rectangle {
             objectName: "languageSheetHandle"
+            visible: !sheet.wide
             Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 10
             Layout.bottomMargin: 6
             implicitWidth: 32
             implicitHeight: 4
@@ -65,9 +40,11 @@ Drawer {
 
         Text {
             text: sheet.l10n.languageTitle
+            textFormat: Text.PlainText
             font: Theme.displayFont(20)
             color: Theme.ink
             Layout.fillWidth: true
+            wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignLeft
             Accessible.role: Accessible.Heading
             Accessible.name: text
@@ -78,5 +55,6 @@ Drawer {
             session: sheet.session
             onChosen: sheet.close()
         }
+        Item { implicitHeight: 8 }
     }
 }

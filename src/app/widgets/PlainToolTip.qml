@@ -10,6 +10,25 @@ import Tavro.Core
 ToolTip {
     id: tip
 
+    /// Where it shows: "" above the item (the style's place), "below" it, or
+    /// "start" or "end" beside it, for an item whose neighbour above takes clicks.
+    property string side: ""
+
+    readonly property bool beside: side === "start" || side === "end"
+    // The application's direction, not TavroApp's: tooltips also show where no app root is made.
+    readonly property bool toTheRight: (side === "end") !== (Qt.application.layoutDirection === Qt.RightToLeft)
+
+    x: !parent ? 0
+       : !beside ? (parent.width - implicitWidth) / 2
+       : toTheRight ? parent.width + 6 : -implicitWidth - 6
+    y: !parent ? 0
+       : beside ? (parent.height - implicitHeight) / 2
+       : side === "below" ? parent.height + 6 : -implicitHeight - 24
+
+    // Gone at once when the pointer leaves: while fading out it would still
+    // take the click meant for what lies under it.
+    exit: null
+
     contentItem: Text {
         text: tip.text
         textFormat: Text.PlainText

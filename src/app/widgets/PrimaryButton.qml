@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import Tavro.Core
 
 // The full-width filled button of the signed-out screens, 52 high; while
@@ -33,13 +32,13 @@ Button {
             elide: Text.ElideRight
             Accessible.ignored: true
         }
-        BusyIndicator {
+        Spinner {
             anchors.centerIn: parent
             width: 20
             height: 20
             running: button.loading
             visible: running
-            Material.accent: button.ink
+            color: button.ink
         }
     }
 

@@ -25,6 +25,8 @@ AppDialog {
     onClosed: if (!answeredOnce) dismissed()
 
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    // Return confirms only what can be undone.
+    defaultButton: dialog.danger ? cancelButton : okButton
 
     contentItem: Label {
         text: dialog.body
@@ -35,33 +37,22 @@ AppDialog {
         color: Theme.inkMuted
     }
 
-    footer: Item {
-        LayoutMirroring.enabled: TavroApp.rightToLeft
-        LayoutMirroring.childrenInherit: true
-        implicitHeight: buttons.implicitHeight + 32
-        Row {
-            id: buttons
-            anchors.right: parent.right
-            anchors.rightMargin: 20
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 8
-            // Buttons of two heights: their labels on one line.
-            TextButton {
-                objectName: "confirmation-annuler"
-                anchors.verticalCenter: parent.verticalCenter
-                text: L10n.l10n.cancel
-                onClicked: dialog.answer(false)
-            }
-            PrimaryButton {
-                objectName: "confirmation-ok"
-                anchors.verticalCenter: parent.verticalCenter
-                implicitHeight: 40
-                leftPadding: 18
-                rightPadding: 18
-                text: dialog.confirmLabel
-                fill: dialog.danger ? Theme.danger : Theme.accent
-                onClicked: dialog.answer(true)
-            }
+    footer: DialogButtons {
+        TextButton {
+            id: cancelButton
+            objectName: "confirmation-annuler"
+            text: L10n.l10n.cancel
+            onClicked: dialog.answer(false)
+        }
+        PrimaryButton {
+            id: okButton
+            objectName: "confirmation-ok"
+            implicitHeight: 40
+            leftPadding: 18
+            rightPadding: 18
+            text: dialog.confirmLabel
+            fill: dialog.danger ? Theme.danger : Theme.accent
+            onClicked: dialog.answer(true)
         }
     }
 }

@@ -21,7 +21,15 @@ AbstractButton {
 
     Layout.fillWidth: true
     implicitHeight: Math.max(56, content.implicitHeight + 24)
-    focusPolicy: tappable ? Qt.StrongFocus : Qt.NoFocus
+    focusPolicy: Qt.StrongFocus
+    // A row that stops reacting while it has the keyboard (the update check
+    // running, an export under way) hands it on first: a focused item keeps
+    // its place in the Tab chain otherwise.
+    onTappableChanged: {
+        if (!tappable) KeyboardFocus.handOn(row)
+        focusPolicy = tappable ? Qt.StrongFocus : Qt.NoFocus
+    }
+    Component.onCompleted: if (!tappable) focusPolicy = Qt.NoFocus
     hoverEnabled: tappable
     Accessible.role: tappable ? Accessible.Button : Accessible.StaticText
     Accessible.name: row.subtitle !== "" ? row.title + ", " + row.subtitle : row.title
@@ -77,7 +85,8 @@ AbstractButton {
                 Layout.fillWidth: true
                 text: row.title
                 textFormat: Text.PlainText
-                elide: Text.ElideRight
+                // Long titles (German, French) wrap rather than lose their end.
+                wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignLeft
                 font: Theme.uiFont(14.5, 500)
                 color: row.danger ? Theme.danger : Theme.ink

@@ -21,19 +21,18 @@ double ease(double t) {
 }  // namespace
 
 ThinkingDotsMotion::ThinkingDotsMotion(QObject* parent) : QObject(parent) {
-  animation_.setStartValue(0.0);
-  animation_.setEndValue(1.0);
-  animation_.setDuration(periodMs);
-  animation_.setLoopCount(-1);
-  connect(&animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { setValue(v.toDouble()); });
+  frames_.setInterval(frameMs);
+  connect(&frames_, &QTimer::timeout, this,
+          [this] { setValue(std::fmod(double(clock_.elapsed()) / periodMs, 1.0)); });
 }
 
 void ThinkingDotsMotion::setRunning(bool running) {
   if (running == this->running()) return;
   if (running) {
-    animation_.start();
+    clock_.start();
+    frames_.start();
   } else {
-    animation_.stop();
+    frames_.stop();
   }
   emit runningChanged();
   emit frameChanged();

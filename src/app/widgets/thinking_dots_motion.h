@@ -3,11 +3,14 @@
 // ThinkingDots.qml): a repeating 1,200 ms phase; each dot trails the one
 // before it by 150 ms, rises for 40 % of the period, falls for 40 % and rests,
 // eased in and out; standing still (opacity 0.6, no lift) while animations
-// are off.
+// are off. Its frames come from a timer, 8 a second, not one per display
+// refresh: the dots step rather than glide, and where each frame redraws the
+// whole window (software rendering) they cost a few per cent of a core.
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
-#include <QVariantAnimation>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 namespace tavro {
@@ -26,11 +29,12 @@ class ThinkingDotsMotion : public QObject {
 
  public:
   static constexpr int periodMs = 1200;
+  static constexpr int frameMs = 125;
   static constexpr int dots = 3;
 
   explicit ThinkingDotsMotion(QObject* parent = nullptr);
 
-  bool running() const { return animation_.state() == QAbstractAnimation::Running; }
+  bool running() const { return frames_.isActive(); }
   void setRunning(bool running);
   double value() const { return value_; }
   void setValue(double value);
@@ -45,7 +49,8 @@ class ThinkingDotsMotion : public QObject {
   void frameChanged();
 
  private:
-  QVariantAnimation animation_;
+  QTimer frames_;
+  QElapsedTimer clock_;
   double value_ = 0;
 };
 

@@ -134,13 +134,13 @@ Rectangle {
                 enabled: !changes.busy
                 onClicked: changes.rejectAll()
             }
-            Button {
+            PrimaryButton {
                 objectName: "tout-appliquer-" + card.proposalId
+                implicitHeight: 36
+                leftPadding: 16
+                rightPadding: 16
                 text: card.l10n.workspaceApplyAll
-                highlighted: true
                 enabled: !changes.busy
-                font: Theme.uiFont(13.5, 600)
-                Accessible.name: text
                 onClicked: changes.applyAll()
             }
         }

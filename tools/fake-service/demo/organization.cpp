@@ -326,7 +326,12 @@ TAVRO_FAKE_MODULE(organization) {
       for (DemoInvitation& invitation : organization.invitations) {
         if (invitation.id != request.captures.at(0)) continue;
         invitation.expiresAt = "2027-02-20T12:00:00Z";
-        return Response::noContent();
+        return Response::json({{"invitation",
+                                {{"id", invitation.id},
+                                 {"email", invitation.email},
+                                 {"role", invitation.role},
+                                 {"invited_at", "2026-12-01T10:00:00Z"},
+                                 {"expires_at", invitation.expiresAt}}}});
       }
       return Response::error(404, "not_found", "No such invitation.");
     });

@@ -6,16 +6,42 @@
 #include "api/message_api.h"
 #include "api/message_stream.h"
 #include "api/sse.h"
-#include "chat/chat_controller.h"
+#include "chat/message_list_model.h"
+#include "chat/refusal_notices.h"
 #include "chat/reply_session_controller.h"
+#include "chat/conversation_list_controller.h"
+#include "chat/composer_state.h"
 #include "device_actions/device_controller.h"
 #include "workspace_views/workspace_controller.h"
 #include "util/clock.h"
+#include "util/memory_release.h"
 
 namespace tavro {
 
-ReplySessionController::ReplySessionController(ChatController& chat)
-    : QObject(&chat), chat_(chat), events_(chat, *this), tools_(chat, *this) {
+ReplySessionController::ReplySessionController(Parts parts, QObject* parent)
+    : QObject(parent),
+      api_(parts.api),
+      composer_(parts.composer),
+      attachments_(parts.attachments),
+      cache_(parts.cache),
+      notices_(parts.notices),
+      conversations_(parts.conversations),
+      workspace_(parts.workspace),
+      device_(parts.device),
+      messages_(parts.messages),
+      open_(parts.open),
+      events_(*this, reply_,
+              {.cache = parts.cache,
+               .conversations = parts.conversations,
+               .composer = parts.composer,
+               .notices = parts.notices,
+               .open = parts.open}),
+      tools_(*this, {.api = parts.api,
+                     .cache = parts.cache,
+                     .workspace = parts.workspace,
+                     .device = parts.device,
+                     .open = parts.open,
+                     .folderOf = std::move(parts.folderOf)}) {
   rowTimer_.setSingleShot(true);
   rowTimer_.setInterval(kNotifyInterval);
   connect(&rowTimer_, &QTimer::timeout, this, &ReplySessionController::changeRow);
@@ -30,6 +56,7 @@ void ReplySessionController::announce() {
 }
 
 void ReplySessionController::dispose() {
+  disposed_ = true;
   rowTimer_.stop();
   if (!stream_) return;
   disconnect(stream_, nullptr, this, nullptr);
@@ -39,8 +66,8 @@ void ReplySessionController::dispose() {
 }
 
 std::optional<ChatMessage> ReplySessionController::find(const std::optional<QString>& localKey) const {
-  if (!localKey || !streamConversationKey_) return std::nullopt;
-  for (const ChatMessage& message : chat_.messagesOf(*streamConversationKey_))
+  if (!localKey || !reply_.conversationKey) return std::nullopt;
+  for (const ChatMessage& message : cache_.messagesOf(*reply_.conversationKey))
     if (message.localKey() == *localKey) return message;
   return std::nullopt;
 }
@@ -51,13 +78,13 @@ void ReplySessionController::scheduleRowChange() {
 }
 
 void ReplySessionController::changeRow() {
-  if (chat_.isDisposed() || !streamAssistantKey_ || !streamConversationKey_) return;
+  if (disposed_ || !reply_.assistantKey || !reply_.conversationKey) return;
   // The row is shown only while its conversation is open and the list holds it.
-  MessageListModel* model = chat_.messages();
-  if (*streamConversationKey_ != chat_.openKey() || model->conversationKey() != chat_.currentIdText()) return;
-  const std::optional<ChatMessage> reply = find(streamAssistantKey_);
+  MessageListModel* model = &messages_;
+  if (*reply_.conversationKey != open_.openKey() || model->conversationKey() != open_.currentIdText()) return;
+  const std::optional<ChatMessage> reply = find(reply_.assistantKey);
   if (!reply || !model->replace(*reply)) return;
-  emit replyChanged(*streamAssistantKey_);
+  emit replyChanged(*reply_.assistantKey);
 }
 
 QString ReplySessionController::nextKey(const char* prefix) {
@@ -77,7 +104,7 @@ ChatMessage ReplySessionController::userMessage(const QString& key, const QStrin
 ChatMessage ReplySessionController::placeholder(const QString& key, bool research) const {
   return ChatMessage({.id = key,
                       .role = QStringLiteral("assistant"),
-                      .tier = keyOf(chat_.composer()->tier()),
+                      .tier = keyOf(composer_.tier()),
                       .status = QStringLiteral("pending"),
                       .startedAt = tavroNow(),
                       .research = research,
@@ -85,29 +112,29 @@ ChatMessage ReplySessionController::placeholder(const QString& key, bool researc
 }
 
 QCoro::Task<> ReplySessionController::send(std::optional<QString> given) {
-  if (sending_ || stream_ || chat_.loadingMessages()) co_return;
-  const QString text = (given ? *given : chat_.composer()->text()).trimmed();
+  if (sending_ || stream_ || open_.loading) co_return;
+  const QString text = (given ? *given : composer_.text()).trimmed();
   if (text.isEmpty()) co_return;
-  if (chat_.composer()->isEditing()) {
-    QCoro::Task<> editing = sendEdit(*chat_.composer()->editing(), text);
+  if (composer_.isEditing()) {
+    QCoro::Task<> editing = sendEdit(*composer_.editing(), text);
     co_await std::move(editing);
     co_return;
   }
-  if (!chat_.attachments()->ready()) co_return;
-  const QList<PendingAttachment> taken = chat_.attachments()->takeAll();
+  if (!attachments_.ready()) co_return;
+  const QList<PendingAttachment> taken = attachments_.takeAll();
   QList<Attachment> sent;
   for (const PendingAttachment& entry : taken) sent.append(*entry.attachment);
-  const TavroTier tier = chat_.composer()->tier();
-  const bool researching = chat_.composer()->research();
-  chat_.notices().clear();
+  const TavroTier tier = composer_.tier();
+  const bool researching = composer_.research();
+  notices_.clear();
   refusedRetry_.reset();
-  chat_.opener()->clearLoadError();
-  if (!given) chat_.composer()->setText(QString());
+  open_.clearLoadError();
+  if (!given) composer_.setText(QString());
   const QString userKey = nextKey("local-u");
   const QString assistantKey = nextKey("local-a");
-  QString key = chat_.openKey();
-  if (key == ChatController::draftKey) chat_.cache().set(ChatController::draftKey, {});
-  QList<ChatMessage>& list = chat_.cache().list(key);
+  QString key = open_.openKey();
+  if (key == OpenConversation::draftKey) cache_.set(OpenConversation::draftKey, {});
+  QList<ChatMessage>& list = cache_.list(key);
   list.append(userMessage(userKey, text, sent));
   list.append(placeholder(assistantKey, researching));
   startStreaming(key, userKey, assistantKey);
@@ -115,26 +142,26 @@ QCoro::Task<> ReplySessionController::send(std::optional<QString> given) {
   QPointer<ReplySessionController> self(this);
   std::optional<ApiException> refusal;
   try {
-    if (key == ChatController::draftKey) {
-      QCoro::Task<Conversation> creating = ConversationApi(chat_.api()).createConversation(chat_.draftProjectId());
+    if (key == OpenConversation::draftKey) {
+      QCoro::Task<Conversation> creating = ConversationApi(api_).createConversation(open_.draftProjectId);
       const Conversation created = co_await std::move(creating);
-      if (!self || chat_.isDisposed()) co_return;
-      chat_.conversations()->recordsForEdit().removeIf([&](const Conversation& c) { return c.id() == created.id(); });
-      chat_.conversations()->recordsForEdit().prepend(created);
-      chat_.cache().set(created.id(), chat_.cache().take(ChatController::draftKey).value_or(QList<ChatMessage>()));
-      chat_.workspace()->move(created.id());
-      if (!chat_.currentId()) chat_.opener()->adoptCreated(created.id());
-      streamConversationKey_ = created.id();
+      if (!self || disposed_) co_return;
+      conversations_.recordsForEdit().removeIf([&](const Conversation& c) { return c.id() == created.id(); });
+      conversations_.recordsForEdit().prepend(created);
+      cache_.set(created.id(), cache_.take(OpenConversation::draftKey).value_or(QList<ChatMessage>()));
+      workspace_.move(created.id());
+      if (!open_.currentId()) open_.adoptCreated(created.id());
+      reply_.conversationKey = created.id();
       key = created.id();
-      chat_.notify();
+      emit changed();
     }
     QCoro::Task<std::optional<Json>> describing = workspaceBody(key);
     std::optional<Json> folder = co_await std::move(describing);
-    if (!self || chat_.isDisposed()) co_return;
-    if (stopRequested_) {
+    if (!self || disposed_) co_return;
+    if (reply_.stopRequested) {
       removeLocal(key, userKey, assistantKey);
-      if (chat_.composer()->text().trimmed().isEmpty()) chat_.composer()->setText(text);
-      chat_.attachments()->restore(taken);
+      if (composer_.text().trimmed().isEmpty()) composer_.setText(text);
+      attachments_.restore(taken);
       sending_ = false;
       finish();
       co_return;
@@ -143,11 +170,11 @@ QCoro::Task<> ReplySessionController::send(std::optional<QString> given) {
     for (const Attachment& attachment : sent) ids.append(attachment.id());
     SendMessageArgs args{
         .attachments = ids, .content = text, .research = researching, .tier = tier, .workspace = std::move(folder)};
-    QCoro::Task<std::unique_ptr<MessageStream>> posting = MessageApi(chat_.api()).sendMessage(key, std::move(args));
+    QCoro::Task<std::unique_ptr<MessageStream>> posting = MessageApi(api_).sendMessage(key, std::move(args));
     std::unique_ptr<MessageStream> stream = co_await std::move(posting);
     if (!self) co_return;
     attach(std::move(stream));
-    if (researching) chat_.composer()->setResearch(false);  // research goes with one message
+    if (researching) composer_.setResearch(false);  // research goes with one message
   } catch (const ApiException& error) {
     refusal = error;
   }
@@ -157,24 +184,27 @@ QCoro::Task<> ReplySessionController::send(std::optional<QString> given) {
 }
 
 QCoro::Task<> ReplySessionController::sendEdit(ChatMessage edited, QString text) {
-  const std::optional<QString>& current = chat_.currentId();
-  QList<ChatMessage>* list = current ? chat_.cache().find(*current) : nullptr;
+  const std::optional<QString>& current = open_.currentId();
+  QList<ChatMessage>* list = current ? cache_.find(*current) : nullptr;
   qsizetype index = -1;
   if (list)
     for (qsizetype i = 0; i < list->size() && index < 0; ++i)
       if (list->at(i).localKey() == edited.localKey()) index = i;
   if (index < 0) {
-    chat_.cancelEditing();
+    if (composer_.isEditing()) {
+      composer_.endEditing();
+      emit changed();
+    }
     co_return;
   }
-  const QString key = *chat_.currentId();
+  const QString key = *open_.currentId();
   const QList<ChatMessage> tail = list->mid(index);
   list->remove(index, list->size() - index);
-  const TavroTier tier = chat_.composer()->tier();
-  const bool researching = chat_.composer()->research();
-  chat_.notices().clear();
-  chat_.opener()->clearLoadError();
-  chat_.composer()->endEditing();
+  const TavroTier tier = composer_.tier();
+  const bool researching = composer_.research();
+  notices_.clear();
+  open_.clearLoadError();
+  composer_.endEditing();
   const QString userKey = nextKey("local-u");
   const QString assistantKey = nextKey("local-a");
   list->append(userMessage(userKey, text, edited.attachments()));
@@ -185,40 +215,40 @@ QCoro::Task<> ReplySessionController::sendEdit(ChatMessage edited, QString text)
   QCoro::Task<std::optional<ApiException>> opening =
       openReply(key, researching, [this, id = edited.id(), text, researching, tier](std::optional<Json> folder) {
         EditMessageArgs args{.content = text, .research = researching, .tier = tier, .workspace = std::move(folder)};
-        return MessageApi(chat_.api()).editMessage(id, std::move(args));
+        return MessageApi(api_).editMessage(id, std::move(args));
       });
   const std::optional<ApiException> refusal = co_await std::move(opening);
   if (!refusal || !self) co_return;
   sending_ = false;
   removeLocal(key, userKey, assistantKey);
-  chat_.cache().list(key).append(tail);
+  cache_.list(key).append(tail);
   clearStreamKeys();
-  if (chat_.isDisposed()) co_return;
+  if (disposed_) co_return;
   if (!refusal->endsSession()) {
-    chat_.composer()->startEditing(edited, text);
-    chat_.notices().showRefusal(*refusal);
+    composer_.startEditing(edited, text);
+    notices_.showRefusal(*refusal);
   }
-  chat_.notify();
+  emit changed();
 }
 
 bool ReplySessionController::canRetry(const ChatMessage& message) const {
-  if (replyInProgress() || chat_.loadingMessages() || message.isUser() || message.isLive() || !message.hasServerId() ||
-      !chat_.currentId())
+  if (replyInProgress() || open_.loading || message.isUser() || message.isLive() || !message.hasServerId() ||
+      !open_.currentId())
     return false;
-  const QList<ChatMessage>& list = chat_.openMessages();
+  const QList<ChatMessage>& list = cache_.messagesOf(open_.openKey());
   return list.size() > 1 && list.last().localKey() == message.localKey() && list.at(list.size() - 2).isUser();
 }
 
 QCoro::Task<> ReplySessionController::retry(ChatMessage message) {
   if (!canRetry(message)) co_return;
-  const QString key = *chat_.currentId();
-  QList<ChatMessage>& list = chat_.cache().list(key);
+  const QString key = *open_.currentId();
+  QList<ChatMessage>& list = cache_.list(key);
   const qsizetype index = list.size() - 1;
   const QString userKey = list.at(index - 1).localKey();
-  const TavroTier tier = chat_.composer()->tier();
-  const bool researching = chat_.composer()->research();
+  const TavroTier tier = composer_.tier();
+  const bool researching = composer_.research();
   const QString assistantKey = nextKey("local-a");
-  chat_.notices().clear();
+  notices_.clear();
   list[index] = placeholder(assistantKey, researching);
   startStreaming(key, userKey, assistantKey);
 
@@ -226,27 +256,27 @@ QCoro::Task<> ReplySessionController::retry(ChatMessage message) {
   QCoro::Task<std::optional<ApiException>> opening =
       openReply(key, researching, [this, id = message.id(), researching, tier](std::optional<Json> folder) {
         RetryMessageArgs args{.research = researching, .tier = tier, .workspace = std::move(folder)};
-        return MessageApi(chat_.api()).retryMessage(id, std::move(args));
+        return MessageApi(api_).retryMessage(id, std::move(args));
       });
   const std::optional<ApiException> refusal = co_await std::move(opening);
   if (!refusal || !self) co_return;
   sending_ = false;
-  QList<ChatMessage>& now = chat_.cache().list(key);
+  QList<ChatMessage>& now = cache_.list(key);
   for (ChatMessage& entry : now)
     if (entry.localKey() == assistantKey) entry = message;
   clearStreamKeys();
-  if (chat_.isDisposed()) co_return;
+  if (disposed_) co_return;
   if (!refusal->endsSession()) {
-    chat_.notices().showRefusal(*refusal);
+    notices_.showRefusal(*refusal);
     refusedRetry_ = message;
   }
-  chat_.notify();
+  emit changed();
 }
 
 QCoro::Task<> ReplySessionController::retryRefused() {
-  chat_.notices().clear();
+  notices_.clear();
   const std::optional<ChatMessage> taken = std::exchange(refusedRetry_, std::nullopt);
-  chat_.notify();
+  emit changed();
   if (taken) {
     QCoro::Task<> retrying = retry(*taken);
     co_await std::move(retrying);
@@ -259,26 +289,26 @@ QCoro::Task<> ReplySessionController::retryRefused() {
 void ReplySessionController::startStreaming(const QString& conversationKey, const QString& userKey,
                                             const QString& assistantKey) {
   sending_ = true;
-  stopRequested_ = false;
-  streamEnded_ = false;
-  streamFence_ = false;
-  streamConversationKey_ = conversationKey;
-  streamUserKey_ = userKey;
-  streamAssistantKey_ = assistantKey;
-  chat_.notify();
+  reply_.stopRequested = false;
+  reply_.ended = false;
+  reply_.fence = false;
+  reply_.conversationKey = conversationKey;
+  reply_.userKey = userKey;
+  reply_.assistantKey = assistantKey;
+  emit changed();
 }
 
 void ReplySessionController::clearStreamKeys() {
-  streamConversationKey_.reset();
-  streamUserKey_.reset();
-  streamAssistantKey_.reset();
+  reply_.conversationKey.reset();
+  reply_.userKey.reset();
+  reply_.assistantKey.reset();
 }
 
 void ReplySessionController::removeLocal(const QString& conversationKey, const QString& userKey,
                                          const QString& assistantKey) {
-  const QString key = chat_.cache().contains(conversationKey) ? conversationKey : ChatController::draftKey;
-  if (!chat_.cache().contains(key)) return;
-  chat_.cache().find(key)->removeIf(
+  const QString key = cache_.contains(conversationKey) ? conversationKey : OpenConversation::draftKey;
+  if (!cache_.contains(key)) return;
+  cache_.find(key)->removeIf(
       [&](const ChatMessage& m) { return m.localKey() == userKey || m.localKey() == assistantKey; });
 }
 
@@ -287,21 +317,21 @@ void ReplySessionController::onRefused(const ApiException& error, const QString&
                                        const QList<PendingAttachment>& taken) {
   removeLocal(conversationKey, userKey, assistantKey);
   clearStreamKeys();
-  if (chat_.isDisposed()) return;
-  chat_.attachments()->restore(taken);
+  if (disposed_) return;
+  attachments_.restore(taken);
   if (!error.endsSession()) {
-    if (chat_.composer()->text().trimmed().isEmpty()) chat_.composer()->setText(text);
-    chat_.notices().showRefusal(error);
+    if (composer_.text().trimmed().isEmpty()) composer_.setText(text);
+    notices_.showRefusal(error);
   }
-  chat_.notify();
+  emit changed();
 }
 
 void ReplySessionController::attach(std::unique_ptr<MessageStream> stream) {
-  if (chat_.isDisposed()) {
+  if (disposed_) {
     stream->cancel();
     return;
   }
-  if (stopRequested_) {
+  if (reply_.stopRequested) {
     stream->cancel();
     sending_ = false;
     finish(kStopRefreshDelay);
@@ -317,7 +347,7 @@ void ReplySessionController::attach(std::unique_ptr<MessageStream> stream) {
 
 void ReplySessionController::onStreamEnded() {
   // The end that follows a "done", an "error" or a stop changes nothing.
-  if (stopRequested_ || streamEnded_ || !stream_) return;
+  if (reply_.stopRequested || reply_.ended || !stream_) return;
   updateStreaming([](const ChatMessage& m) {
     return m.copyWith({.note = MessageNote::interrupted(), .status = QStringLiteral("error")});
   });
@@ -325,7 +355,7 @@ void ReplySessionController::onStreamEnded() {
 }
 
 void ReplySessionController::finish(std::chrono::milliseconds refreshDelay) {
-  const std::optional<QString> assistantKey = streamAssistantKey_;
+  const std::optional<QString> assistantKey = reply_.assistantKey;
   if (stream_) {
     disconnect(stream_, nullptr, this, nullptr);
     stream_->cancel();
@@ -339,33 +369,35 @@ void ReplySessionController::finish(std::chrono::milliseconds refreshDelay) {
   tools_.postHeldToolResults(assistantKey);
   if (assistantKey) tools_.dropHeldToolResults(*assistantKey);
   tools_.flushChangeStatuses(assistantKey);
-  if (chat_.device()) chat_.device()->cancelPending();
-  chat_.notify();
+  if (device_) device_->cancelPending();
+  emit changed();
+  // The stream's buffers are freed; the reveal ends within a few seconds.
+  releaseFreedMemoryLater(std::chrono::seconds(3));
   QTimer::singleShot(refreshDelay, this, [this] {
-    if (chat_.isDisposed()) return;
-    chat_.conversations()->refreshUsage();
-    chat_.conversations()->loadConversations(true);
+    if (disposed_) return;
+    conversations_.refreshUsage();
+    conversations_.loadConversations(true);
   });
 }
 
 void ReplySessionController::stop() {
-  if (!replyInProgress() || stopRequested_) return;
-  stopRequested_ = true;
+  if (!replyInProgress() || reply_.stopRequested) return;
+  reply_.stopRequested = true;
   updateStreaming([](const ChatMessage& m) {
     return m.copyWith({.note = MessageNote::stopped(), .status = QStringLiteral("cancelled")});
   });
   // Without a stream yet, the send sees the flag after its folder
   // description, or the stream is cancelled when it arrives.
   if (!stream_) {
-    chat_.notify();
+    emit changed();
     return;
   }
   finish(kStopRefreshDelay);
 }
 
 bool ReplySessionController::canEdit(const ChatMessage& message) const {
-  return message.isUser() && message.hasServerId() && !replyInProgress() && !chat_.loadingMessages() &&
-         chat_.currentId();
+  return message.isUser() && message.hasServerId() && !replyInProgress() && !open_.loading &&
+         open_.currentId();
 }
 
 QCoro::Task<std::optional<ApiException>> ReplySessionController::openReply(QString conversationKey, bool researching,
@@ -374,12 +406,12 @@ QCoro::Task<std::optional<ApiException>> ReplySessionController::openReply(QStri
   try {
     QCoro::Task<std::optional<Json>> describing = workspaceBody(conversationKey);
     std::optional<Json> folder = co_await std::move(describing);
-    if (!self || chat_.isDisposed()) co_return std::nullopt;
+    if (!self || disposed_) co_return std::nullopt;
     QCoro::Task<std::unique_ptr<MessageStream>> posting = post(std::move(folder));
     std::unique_ptr<MessageStream> stream = co_await std::move(posting);
     if (!self) co_return std::nullopt;
     attach(std::move(stream));
-    if (researching) chat_.composer()->setResearch(false);  // research goes with one message
+    if (researching) composer_.setResearch(false);  // research goes with one message
   } catch (const ApiException& error) {
     co_return error;
   }
@@ -387,9 +419,9 @@ QCoro::Task<std::optional<ApiException>> ReplySessionController::openReply(QStri
 }
 
 QCoro::Task<std::optional<Json>> ReplySessionController::workspaceBody(QString conversationKey) {
-  if (chat_.isGuest() || !chat_.conversations()->features() || !chat_.conversations()->features()->workspace()) co_return std::nullopt;
+  if (open_.guest || !conversations_.features() || !conversations_.features()->workspace()) co_return std::nullopt;
   try {
-    QCoro::Task<std::optional<Json>> describing = chat_.workspace()->requestBody(conversationKey);
+    QCoro::Task<std::optional<Json>> describing = workspace_.requestBody(conversationKey);
     co_return co_await std::move(describing);
   } catch (...) {
     co_return std::nullopt;
@@ -401,22 +433,9 @@ void ReplySessionController::sendComposer() { send(); }
 void ReplySessionController::sendText(const QString& text) { send(text); }
 
 void ReplySessionController::retryKey(const QString& localKey) {
-  if (const std::optional<ChatMessage> message = chat_.messageByKey(localKey)) retry(*message);
+  if (const std::optional<ChatMessage> message = cache_.byKey(localKey)) retry(*message);
 }
 
 void ReplySessionController::repeatRefused() { retryRefused(); }
-
-void ChatController::startEditing(const ChatMessage& message) {
-  if (!replies_->canEdit(message)) return;
-  composer_->startEditing(message, message.content());
-  notices_.clear();
-  notify();
-}
-
-void ChatController::cancelEditing() {
-  if (!composer_->isEditing()) return;
-  composer_->endEditing();
-  notify();
-}
 
 }  // namespace tavro

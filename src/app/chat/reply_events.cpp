@@ -5,8 +5,14 @@
 #include "api/sse.h"
 #include "device/device_capabilities.h"
 #include "models/build_history.h"
-#include "chat/chat_controller.h"
+#include "chat/composer_state.h"
+#include "chat/conversation_list_controller.h"
+#include "chat/message_cache.h"
+#include "chat/open_conversation.h"
+#include "chat/refusal_notices.h"
 #include "chat/reply_events.h"
+#include "chat/reply_session_controller.h"
+#include "chat/reply_stream.h"
 #include "util/clock.h"
 
 namespace tavro {
@@ -25,7 +31,7 @@ ChatMessage ReplyEvents::thought(const ChatMessage& message) {
 }
 
 void ReplyEvents::onEvent(const SseEvent& event) {
-  if (session_.stopRequested_) return;
+  if (reply_.stopRequested) return;
   const QString& name = event.event;
   // Text events come first: they are nearly all of a reply.
   if (name == QLatin1String("delta")) return onDelta(event.json());
@@ -59,7 +65,7 @@ void ReplyEvents::onEvent(const SseEvent& event) {
       const ChatMessage t = thought(m);
       return t.copyWith({.memoryUpdates = t.memoryUpdates() + QList<MemoryUpdate>{update}});
     });
-    chat_.memoryChanged();
+    emit session_.memoryChanged();
   } else if (name == QLatin1String("changes")) {
     const WorkspaceProposal proposal = WorkspaceProposal::fromJson(data);
     if (proposal.changes().isEmpty()) return;
@@ -98,7 +104,7 @@ void ReplyEvents::onEvent(const SseEvent& event) {
       const ChatMessage t = thought(m);
       return t.copyWith({.automations = withAutomationCard(t.automations(), card)});
     });
-    chat_.automationsChanged();
+    emit session_.automationsChanged();
   } else if (name == QLatin1String("agent")) {
     const AgentActivity agent = AgentActivity::fromJson(data);
     if (agent.name().isEmpty()) return;
@@ -124,7 +130,7 @@ void ReplyEvents::onEvent(const SseEvent& event) {
       return t.copyWith({.connectorActions = withConnectorActionCard(t.connectorActions(), card)});
     });
     const QStringList replaced = card.replaces();
-    session_.tools_.supersedeConnectorActions(QSet<QString>(replaced.cbegin(), replaced.cend()));
+    session_.tools().supersedeConnectorActions(QSet<QString>(replaced.cbegin(), replaced.cend()));
   } else if (name == QLatin1String("media_job")) {
     const MediaJob job = MediaJob::fromJson(data);
     if (job.id().isEmpty()) return;
@@ -135,7 +141,7 @@ void ReplyEvents::onEvent(const SseEvent& event) {
   } else {
     return;  // an event this client does not know
   }
-  chat_.notify();
+  emit session_.changed();
 }
 
 void ReplyEvents::onStart(const Json& data) {
@@ -144,13 +150,13 @@ void ReplyEvents::onStart(const Json& data) {
     session_.updateStreaming([&](const ChatMessage& m) { return m.copyWith({.id = assistantId}); });
   const Json& user = field(data, "user_message");
   if (user.is_object()) {
-    const ChatMessage server = ChatMessage::fromJson(user, session_.streamUserKey_);
-    session_.updateByKey(session_.streamUserKey_, [&](const ChatMessage& m) { return m.adoptServer(server); });
-    if (const std::optional<QString>& key = session_.streamConversationKey_; key && *key != ChatController::draftKey)
-      chat_.conversations()->applyLocalTitle(*key, chat_.messagesOf(*key));
+    const ChatMessage server = ChatMessage::fromJson(user, reply_.userKey);
+    session_.updateByKey(reply_.userKey, [&](const ChatMessage& m) { return m.adoptServer(server); });
+    if (const std::optional<QString>& key = reply_.conversationKey; key && *key != OpenConversation::draftKey)
+      in_.conversations.applyLocalTitle(*key, in_.cache.messagesOf(*key));
   }
-  session_.tools_.postHeldToolResults(session_.streamAssistantKey_);
-  chat_.notify();
+  session_.tools().postHeldToolResults(reply_.assistantKey);
+  emit session_.changed();
 }
 
 void ReplyEvents::onDelta(const Json& data) {
@@ -159,7 +165,7 @@ void ReplyEvents::onDelta(const Json& data) {
   session_.updateStreaming([&](const ChatMessage& m) {
     const ChatMessage t = thought(m);
     // A fence may straddle the previous piece and this one.
-    if (!session_.streamFence_) session_.streamFence_ = holdsFence(t.contentView().right(2).toString() + text);
+    if (!reply_.fence) reply_.fence = holdsFence(t.contentView().right(2).toString() + text);
     const ChatMessage grown = t.withContentDelta(text);
     return grown.status() == QLatin1String("streaming") ? grown
                                                         : grown.copyWith({.status = QStringLiteral("streaming")});
@@ -169,7 +175,7 @@ void ReplyEvents::onDelta(const Json& data) {
 }
 
 void ReplyEvents::onDone(const Json& data) {
-  session_.streamEnded_ = true;
+  reply_.ended = true;
   const std::optional<qint64> thinkingMs = asWholeNumber(field(data, "thinking_ms"));
   const std::optional<qint64> durationMs = asWholeNumber(field(data, "duration_ms"));
   const Json& server = field(data, "message");
@@ -184,29 +190,35 @@ void ReplyEvents::onDone(const Json& data) {
     else
       timing.durationMs = m.elapsedMs(now);
     const ChatMessage timed = m.copyWith(timing);
-    if (server.is_object()) return timed.adoptServer(ChatMessage::fromJson(server, session_.streamAssistantKey_));
-    return timed.copyWith({.status = QStringLiteral("complete")});
+    const ChatMessage finished = server.is_object()
+                                     ? timed.adoptServer(ChatMessage::fromJson(server, reply_.assistantKey))
+                                     : timed.copyWith({.status = QStringLiteral("complete")});
+    // The streamed text keeps room to grow (up to as much again): the
+    // finished one is a copy of its own size, and the room goes with the
+    // stream's versions.
+    if (finished.contentView().data() != m.contentView().data()) return finished;
+    return finished.copyWith({.content = finished.contentView().toString()});
   });
   const Json& usage = field(data, "usage");
   if (usage.is_object() && usage.contains("window")) {
-    chat_.conversations()->setUsage(Usage::fromJson(usage));
-    chat_.composer()->ensureTierAllowed();
-    chat_.notices().maybeGuestFull();
+    in_.conversations.setUsage(Usage::fromJson(usage));
+    in_.composer.ensureTierAllowed();
+    in_.notices.maybeGuestFull();
   }
-  if (const std::optional<ChatMessage> reply = session_.find(session_.streamAssistantKey_))
-    session_.streamFence_ = session_.streamFence_ || holdsFence(reply->content());
+  if (const std::optional<ChatMessage> reply = session_.find(reply_.assistantKey))
+    reply_.fence = reply_.fence || holdsFence(reply->content());
   maybeAnnounceCreation();
   session_.finish();
 }
 
 void ReplyEvents::onError(const Json& data) {
-  session_.streamEnded_ = true;
+  reply_.ended = true;
   const MessageNote note =
       MessageNote::fromStreamError(asString(field(data, "code")), asStringOrNull(field(data, "message")));
   const Json& partial = field(data, "partial");
   session_.updateStreaming([&](const ChatMessage& m) {
     if (!partial.is_object()) return m.copyWith({.note = note, .status = QStringLiteral("error")});
-    ChatMessage adopted = m.adoptServer(ChatMessage::fromJson(partial, session_.streamAssistantKey_));
+    ChatMessage adopted = m.adoptServer(ChatMessage::fromJson(partial, reply_.assistantKey));
     std::optional<QString> content;
     if (adopted.content().isEmpty() && !m.content().isEmpty()) content = m.content();
     const QString status = adopted.status() == QLatin1String("complete") ? QStringLiteral("error") : adopted.status();
@@ -226,40 +238,40 @@ void ReplyEvents::onClientTool(const Json& data) {
     const ChatMessage t = thought(m);
     if (deviceTool) {
       const DeviceActivity started =
-          DeviceActivity::started(callId, name, input, session_.tools_.deviceStartStatus(name));
+          DeviceActivity::started(callId, name, input, session_.tools().deviceStartStatus(name));
       return t.copyWith({.deviceActions = t.deviceActions() + QList<DeviceActivity>{started}});
     }
     const WorkspaceActivity started = WorkspaceActivity::started(callId, name, input);
     return t.copyWith({.workspaceTools = t.workspaceTools() + QList<WorkspaceActivity>{started}});
   });
-  chat_.notify();
+  emit session_.changed();
   // The server id comes with "start"; a call before it goes on with none.
-  const std::optional<ChatMessage> reply = session_.find(session_.streamAssistantKey_);
+  const std::optional<ChatMessage> reply = session_.find(reply_.assistantKey);
   const QString serverId = reply && reply->hasServerId() ? reply->id() : QString();
-  const QString assistantKey = session_.streamAssistantKey_.value_or(QString());
+  const QString assistantKey = reply_.assistantKey.value_or(QString());
   // Not awaited: the fold goes on while the tool runs.
   if (deviceTool)
-    session_.tools_.runDeviceTool(assistantKey, serverId, callId, name, input);
+    session_.tools().runDeviceTool(assistantKey, serverId, callId, name, input);
   else
-    session_.tools_.runClientTool(session_.streamConversationKey_.value_or(QString()), assistantKey, serverId, callId,
+    session_.tools().runClientTool(reply_.conversationKey.value_or(QString()), assistantKey, serverId, callId,
                                   name, input);
 }
 
 void ReplyEvents::maybeAnnounceCreation() {
-  if (!session_.streamAssistantKey_ || !session_.streamConversationKey_ ||
-      session_.announcedCreations_.contains(*session_.streamAssistantKey_))
+  if (!reply_.assistantKey || !reply_.conversationKey ||
+      announcedCreations_.contains(*reply_.assistantKey))
     return;
-  if (!session_.streamFence_ || !chat_.cache().contains(*session_.streamConversationKey_)) return;
-  const std::optional<ChatMessage> reply = session_.find(session_.streamAssistantKey_);
+  if (!reply_.fence || !in_.cache.contains(*reply_.conversationKey)) return;
+  const std::optional<ChatMessage> reply = session_.find(reply_.assistantKey);
   if (!reply) return;
-  const BuildHistory history = buildHistory(chat_.messagesOf(*session_.streamConversationKey_));
+  const BuildHistory history = buildHistory(in_.cache.messagesOf(*reply_.conversationKey));
   const Creation* creation = history.creationOf(*reply);
   if (!creation || creation->live()) return;
-  session_.announcedCreations_.insert(*session_.streamAssistantKey_);
+  announcedCreations_.insert(*reply_.assistantKey);
   // Finished while another conversation is open: announced all the same, never shown later.
-  if (chat_.openKey() != *session_.streamConversationKey_) return;
-  QTimer::singleShot(0, &chat_, [chat = &chat_, ready = *creation] {
-    if (!chat->isDisposed()) emit chat->creationReady(ready);
+  if (in_.open.openKey() != *reply_.conversationKey) return;
+  QTimer::singleShot(0, &session_, [session = &session_, ready = *creation] {
+    if (!session->isDisposed()) emit session->creationReady(ready);
   });
 }
 

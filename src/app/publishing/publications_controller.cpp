@@ -1,10 +1,10 @@
 // Publications of the conversations' creations, the hosting partner fetched
 // once for every publishing view, the optimistic rating of an answer, and a
 // generated file handed to the composer as an attachment already uploaded.
+#include "publishing/publications_controller.h"
+
 #include "api/conversation_api.h"
 #include "api/publication_api.h"
-#include "chat/chat_controller.h"
-#include "publishing/publications_controller.h"
 #include "util/logging.h"
 
 namespace tavro {
@@ -147,38 +147,6 @@ std::optional<AttachmentRejection> PublicationsController::attachGenerated(const
         .problem = asImage ? AttachmentProblem::imagesUnsupported : AttachmentProblem::unsupported,
         .kind = attachment->kind()};
   return in_.attach(*attachment);
-}
-
-// What the chat state lends its publications.
-PublicationsController* ChatController::makePublications(ApiClient& api) {
-  PublicationsController::Inputs inputs{
-      .openId = [this] { return currentIdText(); },
-      .conversationWith =
-          [this](const std::optional<QString>& serverMessageId, const std::optional<QString>& localKey) {
-            return cache_.holderOf(serverMessageId, localKey, draftKey);
-          },
-      .messageByKey = [this](const QString& localKey) { return messageByKey(localKey); },
-      .showFeedback =
-          [this](const QString& localKey, const std::optional<QString>& feedback) {
-            cache_.patch(localKey, [&](const ChatMessage& m) {
-              return feedback ? m.copyWith({.feedback = *feedback}) : m.copyWith({.clearFeedback = true});
-            });
-            notify();
-          },
-      .guest = [this] { return isGuest_; },
-      .features = [this] { return list_->features(); },
-      .attach =
-          [this](const Attachment& attachment) {
-            if (composer_->isEditing()) {
-              composer_->endEditing();
-              notify();
-            }
-            std::optional<AttachmentRejection> rejection = attachments_->attachUploaded(attachment);
-            if (!rejection) requestComposerFocus();
-            return rejection;
-          },
-  };
-  return new PublicationsController(api, std::move(inputs), this);
 }
 
 }  // namespace tavro
