@@ -14,7 +14,7 @@
 #include <functional>
 
 #include "organizations/organization_controller.h"
-#include "settings/settings_drafts.h"
+#include "services/settings_drafts.h"
 #include "usage/billing_controller.h"
 
 namespace tavro {

@@ -7,7 +7,7 @@
 #include "l10n/l10n.h"
 #include "services/notice_controller.h"
 #include "services/session_controller.h"
-#include "settings/settings_drafts.h"
+#include "services/settings_drafts.h"
 #include "util/format.h"
 
 namespace tavro {

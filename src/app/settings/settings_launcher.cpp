@@ -7,7 +7,7 @@
 
 #include "chat/chat_controller.h"
 #include "services/session_controller.h"
-#include "settings/settings_drafts.h"
+#include "services/settings_drafts.h"
 #include "settings/settings_sections.h"
 
 namespace tavro {

@@ -1,4 +1,4 @@
-#include "settings/settings_drafts.h"
+#include "services/settings_drafts.h"
 
 namespace tavro {
 

@@ -1,5 +1,5 @@
 import QtQuick
-import Tavro
+import Tavro.Core
 
 // A small busy indicator: eight dots on a ring, the bright one stepping
 // round eight times a second. It steps rather than glides, so it asks for eight
