@@ -12,7 +12,7 @@
 // memory and its shared libraries are read from /proc, and it is ended. The
 // sides alternate, the first changing every round; medians with the lowest
 // and highest run. Run under a display: `xvfb-run -a build/bench/bench_startup [rounds]
-// [idle seconds] [other build of the application]`.
+// [idle seconds] [other builds of the application...]`.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -212,8 +212,8 @@ int main(int argc, char** argv) {
        {"--stay"},
        {}},
   };
-  // A third argument: another build of the application as a fourth side (before and after a change).
-  if (argc > 3) programs.push_back({"other application", argv[3], {}, {}, true});
+  // Further arguments: other builds of the application as further sides (before and after a change).
+  for (int i = 3; i < argc; ++i) programs.push_back({argc > 4 ? argv[i] : "other application", argv[i], {}, {}, true});
   std::printf("load average at start: %.1f\n", loadAverage());
   for (Program& p : programs) {
     if (!runOnce(p)) {  // warm-up: the libraries in the page cache
@@ -241,11 +241,11 @@ int main(int argc, char** argv) {
               med(programs[0], Figure::frame) / med(programs[1], Figure::frame),
               med(programs[0], Figure::page) / med(programs[1], Figure::frame),
               med(programs[0], Figure::memory) / med(programs[1], Figure::memory));
-  if (programs.size() > 3) {
-    std::printf("other application / empty window: first frame %.2fx, first page %.2fx, idle memory %.2fx\n",
-                med(programs[3], Figure::frame) / med(programs[1], Figure::frame),
-                med(programs[3], Figure::page) / med(programs[1], Figure::frame),
-                med(programs[3], Figure::memory) / med(programs[1], Figure::memory));
+  for (size_t i = 3; i < programs.size(); ++i) {
+    std::printf("%s / empty window: first frame %.2fx, first page %.2fx, idle memory %.2fx\n", programs[i].label,
+                med(programs[i], Figure::frame) / med(programs[1], Figure::frame),
+                med(programs[i], Figure::page) / med(programs[1], Figure::frame),
+                med(programs[i], Figure::memory) / med(programs[1], Figure::memory));
   }
   return 0;
 }

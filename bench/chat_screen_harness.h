@@ -16,10 +16,10 @@
 #include "api/session_credentials.h"
 #include "chat/chat_controller.h"
 #include "l10n/l10n.h"
-#include "main/appearance_controller.h"
-#include "main/locale_controller.h"
-#include "main/preferences.h"
-#include "main/tavro_app.h"
+#include "services/appearance_controller.h"
+#include "services/locale_controller.h"
+#include "services/preferences.h"
+#include "services/tavro_app.h"
 #include "theme/theme_controller.h"
 
 namespace tavro::bench {

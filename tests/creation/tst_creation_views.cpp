@@ -11,15 +11,15 @@
 #include <QTest>
 
 #include "creation/creation_views.h"
-#include "main/tavro_app.h"
+#include "services/tavro_app.h"
 #include "platform/embedded_browser_controller.h"
-#include "main/appearance_controller.h"
+#include "services/appearance_controller.h"
 #include "chat/chat_screen_controller.h"
 #include "chat/chat_testing.h"
 #include "creation/creation_card_controller.h"
 #include "creation/creation_preview_controller.h"
 #include "l10n/app_localizations.h"
-#include "main/locale_controller.h"
+#include "services/locale_controller.h"
 #include "support/screen_fixture.h"
 #include "theme/theme_controller.h"
 

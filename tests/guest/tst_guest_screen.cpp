@@ -14,12 +14,12 @@
 #include <QTest>
 
 #include "l10n/l10n.h"
-#include "main/tavro_app.h"
-#include "main/appearance_controller.h"
+#include "services/tavro_app.h"
+#include "services/appearance_controller.h"
 #include "chat/chat_pane_controller.h"
 #include "chat/chat_testing.h"
 #include "guest/guest_ticker.h"
-#include "main/locale_controller.h"
+#include "services/locale_controller.h"
 #include "support/manual_clock.h"
 #include "support/screen_test.h"
 #include "support/test_support.h"

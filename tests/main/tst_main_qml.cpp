@@ -6,11 +6,11 @@
 #include <QTest>
 
 #include "l10n/l10n.h"
-#include "main/tavro_app.h"
+#include "services/tavro_app.h"
 #include "main/tavro_main.h"
-#include "main/appearance_controller.h"
-#include "main/locale_controller.h"
-#include "main/preferences.h"
+#include "services/appearance_controller.h"
+#include "services/locale_controller.h"
+#include "services/preferences.h"
 #include "support/test_support.h"
 #include "theme/theme_controller.h"
 

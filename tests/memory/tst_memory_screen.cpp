@@ -72,7 +72,7 @@ class TestMemoryScreen : public test::ScreenTest {
         property ChatController chat
         property SessionController session
         MemoryScreen { anchors.fill: parent; chat: window.chat; session: window.session }
-    )"), {{QStringLiteral("chat"), QVariant::fromValue(f.chat.get())},
+    )", "import Tavro.Memory\n"), {{QStringLiteral("chat"), QVariant::fromValue(f.chat.get())},
           {QStringLiteral("session"), QVariant::fromValue(f.session.get())}});
     QVERIFY2(w.exposed(), qPrintable(w.error));
     QQuickItem* button = nullptr;

@@ -43,7 +43,7 @@ class TestMemoryTiles : public test::ScreenTest {
         property ChatController chat
         property SessionController session
         MemoryScreen { anchors.fill: parent; chat: window.chat; session: window.session }
-    )"), {{QStringLiteral("chat"), QVariant::fromValue(&chat)}, {QStringLiteral("session"), QVariant::fromValue(f.session.get())}});
+    )", "import Tavro.Memory\n"), {{QStringLiteral("chat"), QVariant::fromValue(&chat)}, {QStringLiteral("session"), QVariant::fromValue(f.session.get())}});
     QVERIFY2(w.exposed(), qPrintable(w.error));
     QTRY_VERIFY(w.item(QStringLiteral("souvenir-m_huge")));
     QTRY_VERIFY(w.item(QStringLiteral("souvenir-m_bidi")));

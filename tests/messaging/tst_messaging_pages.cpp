@@ -10,7 +10,7 @@
 #include "l10n/l10n.h"
 #include "messaging/messaging_section_controller.h"
 #include "messaging/support_section_controller.h"
-#include "settings/settings_drafts.h"
+#include "services/settings_drafts.h"
 #include "support/api_test_support.h"
 #include "support/manual_clock.h"
 #include "support/notice_spy.h"

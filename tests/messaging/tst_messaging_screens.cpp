@@ -5,7 +5,7 @@
 
 #include <QTest>
 
-#include "api/support_api.h"
+#include "messaging/support_api.h"
 #include "settings/settings_screen.h"
 #include "support/manual_clock.h"
 #include "support/screen_test.h"

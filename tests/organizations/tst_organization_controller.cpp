@@ -6,7 +6,7 @@
 
 #include "demo/demo_accounts.h"
 #include "demo/organization.h"
-#include "api/organization_api.h"
+#include "organizations/organization_api.h"
 #include "fake_service.h"
 #include "organizations/organization_controller.h"
 #include "support/api_test_support.h"

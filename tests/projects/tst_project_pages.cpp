@@ -13,12 +13,12 @@
 #include <QTest>
 
 #include "l10n/l10n.h"
-#include "main/tavro_app.h"
+#include "services/tavro_app.h"
 #include "main/tavro_main.h"
-#include "main/appearance_controller.h"
+#include "services/appearance_controller.h"
 #include "attachments/attachment_pickers.h"
 #include "chat/chat_testing.h"
-#include "main/locale_controller.h"
+#include "services/locale_controller.h"
 #include "projects/project_form_controller.h"
 #include "projects/project_list_controller.h"
 #include "projects/project_page_controller.h"

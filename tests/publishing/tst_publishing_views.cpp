@@ -12,14 +12,14 @@
 #include <QTest>
 
 #include "l10n/l10n.h"
-#include "main/tavro_app.h"
+#include "services/tavro_app.h"
 #include "main/tavro_main.h"
 #include "platform/browser_readiness.h"
 #include "publishing/publication_sheet_controller.h"
 #include "publishing/site_name_controller.h"
-#include "main/appearance_controller.h"
+#include "services/appearance_controller.h"
 #include "chat/chat_testing.h"
-#include "main/locale_controller.h"
+#include "services/locale_controller.h"
 #include "support/copied_texts.h"
 #include "support/manual_clock.h"
 #include "support/qml_window.h"

@@ -10,7 +10,7 @@
 #include "chat/chat_controller.h"
 #include "demo/content_store.h"
 #include "settings/settings_controller.h"
-#include "settings/settings_drafts.h"
+#include "services/settings_drafts.h"
 #include "settings/settings_launcher.h"
 #include "support/notice_spy.h"
 #include "support/qml_window.h"

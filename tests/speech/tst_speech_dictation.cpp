@@ -5,7 +5,7 @@
 #include <QTest>
 #include <qcoro/qcorotask.h>
 
-#include "main/preferences.h"
+#include "services/preferences.h"
 #include "speech/scripted_recognizer.h"
 #include "speech/speech_dictation.h"
 

@@ -10,7 +10,7 @@
 #include "support/api_test_support.h"
 #include "demo/store_builds.h"
 #include "l10n/l10n.h"
-#include "main/notice_controller.h"
+#include "services/notice_controller.h"
 #include "store_builds/app_wizard_controller.h"
 
 using namespace tavro;

@@ -80,7 +80,7 @@ struct AwsFixture {
     client->setToken(QStringLiteral("demo-token"));
     controller = std::make_unique<StoreBuildController>(*client, false);
     (void)test::finish(controller->load());
-    w = std::make_unique<test::QmlWindow>(test::themedWindow(width, height, kPages),
+    w = std::make_unique<test::QmlWindow>(test::themedWindow(width, height, kPages, "import Tavro.StoreBuilds\n"),
                                           QVariantMap{{"controller", QVariant::fromValue(controller.get())}});
   }
   ~AwsFixture() {

@@ -7,7 +7,7 @@
 
 #include "support/api_test_support.h"
 #include "support/manual_clock.h"
-#include "api/store_build_api.h"
+#include "store_builds/store_build_api.h"
 #include "demo/store_builds.h"
 #include "l10n/l10n.h"
 #include "store_builds/build_progress_controller.h"

@@ -12,7 +12,7 @@
 #include <QTest>
 
 #include "l10n/app_localizations.h"
-#include "main/locale_controller.h"
+#include "services/locale_controller.h"
 #include "store_builds/build_views.h"
 #include "store_builds/checklist_list_model.h"
 #include "support/api_test_support.h"
@@ -234,7 +234,7 @@ class TestBuildViews : public tavro::test::ScreenTest {
   void iconTilesChecklistAndErrorCard() {
     ChecklistListModel checks;
     checks.setItems(bvChecklist());
-    test::QmlWindow w(test::themedWindow(640, 760, kGallery),
+    test::QmlWindow w(test::themedWindow(640, 760, kGallery, "import Tavro.StoreBuilds\n"),
                       {{"checks", QVariant::fromValue(&checks)}, {"iconBytes", bvPng()}, {"running", QStringLiteral("upload_icon")}});
     QVERIFY2(w.exposed(), qPrintable(w.error));
     // The letter tile, the picture from bytes, and an address refused for not being https.
@@ -264,7 +264,7 @@ class TestBuildViews : public tavro::test::ScreenTest {
     test::NoticeSpy notices;
     QQuickItem bar;
     SnackHost::instance()->setBar(&bar);
-    test::QmlWindow w(test::themedWindow(520, 760, kGuide));
+    test::QmlWindow w(test::themedWindow(520, 760, kGuide, "import Tavro.StoreBuilds\n"));
     QVERIFY2(w.exposed(), qPrintable(w.error));
     int lines = 0;
     const QList<QQuickItem*> steps = w.item("guide")->childItems();
@@ -289,7 +289,7 @@ class TestBuildViews : public tavro::test::ScreenTest {
       for (const QString& mode : {QStringLiteral("light"), QStringLiteral("dark")}) {
         app_->locale.select(language);
         ThemeController::instance()->setMode(mode);
-        test::QmlWindow w(test::themedWindow(640, 1060, kGallery),
+        test::QmlWindow w(test::themedWindow(640, 1060, kGallery, "import Tavro.StoreBuilds\n"),
                           {{"checks", QVariant::fromValue(&checks)}, {"iconBytes", bvPng()}, {"running", QString()}});
         QVERIFY(w.exposed());
         QTest::qWait(300);

@@ -14,7 +14,7 @@
 #include "support/api_test_support.h"
 #include "demo/store_builds.h"
 #include "l10n/l10n.h"
-#include "main/notice_controller.h"
+#include "services/notice_controller.h"
 #include "store_builds/build_files.h"
 #include "store_builds/checklist_actions.h"
 #include "store_builds/keystore_section_controller.h"

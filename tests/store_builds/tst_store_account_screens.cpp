@@ -15,7 +15,7 @@
 #include "api/api_exception.h"
 #include "demo/store_builds.h"
 #include "l10n/app_localizations.h"
-#include "main/locale_controller.h"
+#include "services/locale_controller.h"
 #include "store_builds/build_files.h"
 #include "store_builds/store_account_form_controller.h"
 #include "store_builds/store_build_controller.h"
@@ -83,7 +83,7 @@ struct SasFixture {
     client->setToken(QStringLiteral("demo-token"));
     controller = std::make_unique<StoreBuildController>(*client, false);
     (void)test::finish(controller->load());
-    w = std::make_unique<test::QmlWindow>(test::themedWindow(width, height, kPages),
+    w = std::make_unique<test::QmlWindow>(test::themedWindow(width, height, kPages, "import Tavro.StoreBuilds\n"),
                                           QVariantMap{{"controller", QVariant::fromValue(controller.get())}});
   }
   ~SasFixture() {
@@ -367,7 +367,7 @@ class TestStoreAccountScreens : public tavro::test::ScreenTest {
         property SessionController session
         property bool left: false
         SidebarPageStandIn { anchors.fill: parent; key: "build"; title: "Build"; session: window.session; onBack: window.left = true }
-    )"),
+    )", "import Tavro.StoreBuilds\n"),
                       {{"session", QVariant::fromValue(s.session.get())}});
     QVERIFY2(w.exposed(), qPrintable(w.error));
     // The entry opens on the hub; its accounts button leads on.

@@ -7,7 +7,7 @@
 #include <mutex>
 
 #include "support/api_test_support.h"
-#include "api/store_build_api.h"
+#include "store_builds/store_build_api.h"
 #include "demo/multipart_form.h"
 #include "demo/store_builds.h"
 

@@ -15,7 +15,7 @@
 #include "demo/store_builds.h"
 #include "l10n/app_localizations.h"
 #include "models/json.h"
-#include "main/locale_controller.h"
+#include "services/locale_controller.h"
 #include "store_builds/build_progress_views.h"
 #include "store_builds/build_run_sheet_controller.h"
 #include "store_builds/store_build_controller.h"
@@ -85,7 +85,7 @@ struct HubFixture {
     client->setToken(token);
     controller = std::make_unique<StoreBuildController>(*client, token.startsWith(QLatin1String("guest")));
     controller->load();
-    w = std::make_unique<test::QmlWindow>(test::themedWindow(width, height, kHubPages),
+    w = std::make_unique<test::QmlWindow>(test::themedWindow(width, height, kHubPages, "import Tavro.StoreBuilds\n"),
                                           QVariantMap{{"controller", QVariant::fromValue(controller.get())},
                                                       {"creation", creation}});
   }

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "chat/chat_controller.h"
-#include "main/session_controller.h"
+#include "services/session_controller.h"
 #include "support/qml_window.h"
 
 namespace tavro::test {

@@ -4,7 +4,7 @@
 #include <QHash>
 #include <QString>
 
-#include "main/token_store.h"
+#include "services/token_store.h"
 
 namespace tavro::test {
 

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "main/notice_controller.h"
+#include "services/notice_controller.h"
 
 namespace tavro::test {
 

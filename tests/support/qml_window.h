@@ -63,10 +63,12 @@ struct QmlWindow {
 };
 
 /// A window `width` × `height` on the theme's background, laid out right to
-/// left in a right-to-left language, holding `body` (its id is `window`).
-inline QByteArray themedWindow(int width, int height, const char* body) {
-  return QByteArray("import QtQuick\nimport QtQuick.Controls\nimport Tavro\n"
-                    "ThemedWindow {\n  id: window\n  visible: true\n  width: ") +
+/// left in a right-to-left language, holding `body` (its id is `window`);
+/// `imports` adds modules that `import Tavro` does not bring (those loaded on
+/// first use).
+inline QByteArray themedWindow(int width, int height, const char* body, const char* imports = "") {
+  return QByteArray("import QtQuick\nimport QtQuick.Controls\nimport Tavro\n") + imports +
+         "ThemedWindow {\n  id: window\n  visible: true\n  width: " +
          QByteArray::number(width) + "\n  height: " + QByteArray::number(height) + "\n" + body + "\n}\n";
 }
 

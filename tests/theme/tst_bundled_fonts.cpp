@@ -70,7 +70,7 @@ class TestBundledFonts : public QObject {
     QFETCH(int, weight);
     QFETCH(bool, italic);
     QFETCH(QString, face);
-    const QRawFont bundled(QStringLiteral(":/qt/qml/Tavro/assets/fonts/%1.ttf").arg(face), 16);
+    const QRawFont bundled(QStringLiteral(":/qt/qml/Tavro/Core/assets/fonts/%1.ttf").arg(face), 16);
     QVERIFY2(bundled.isValid(), qPrintable(face));
     QCOMPARE(postScriptName(bundled), face);
     QCOMPARE(weightClass(bundled), weight);

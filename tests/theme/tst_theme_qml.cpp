@@ -25,7 +25,7 @@ class TestThemeQml : public QObject {
     tavro::test::WarningCollector warnings;
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Tavro/theme/ThemeGallery.qml")));
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Tavro/Core/theme/ThemeGallery.qml")));
     std::unique_ptr<QObject> gallery(component.create());
     QVERIFY2(gallery, qPrintable(component.errorString()));
     QCOMPARE(countIcons(qobject_cast<QQuickItem*>(gallery.get())), 2 * tavro::kGlyphCount);

@@ -3,7 +3,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "api/billing_api.h"
+#include "usage/billing_api.h"
 #include "demo/billing.h"
 #include "demo/demo_accounts.h"
 #include "fake_service.h"

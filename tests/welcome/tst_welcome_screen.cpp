@@ -9,9 +9,9 @@
 
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
-#include "main/tavro_app.h"
-#include "main/appearance_controller.h"
-#include "main/locale_controller.h"
+#include "services/tavro_app.h"
+#include "services/appearance_controller.h"
+#include "services/locale_controller.h"
 #include "welcome/welcome_controller.h"
 #include "support/screen_fixture.h"
 #include "support/screen_test.h"

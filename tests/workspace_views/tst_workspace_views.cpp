@@ -15,7 +15,7 @@
 
 #include "l10n/l10n.h"
 #include "chat/chat_testing.h"
-#include "main/locale_controller.h"
+#include "services/locale_controller.h"
 #include "support/copied_texts.h"
 #include "support/screen_fixture.h"
 #include "theme/theme_controller.h"

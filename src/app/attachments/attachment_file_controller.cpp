@@ -13,7 +13,7 @@
 #include "util/links.h"
 #include "theme/tavro_icons.h"
 #include "util/shown_names.h"
-#include "main/notice_controller.h"
+#include "services/notice_controller.h"
 
 namespace tavro {
 

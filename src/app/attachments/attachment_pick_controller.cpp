@@ -4,7 +4,7 @@
 #include "chat/chat_controller.h"
 #include "attachments/attachment_pickers.h"
 #include "util/logging.h"
-#include "main/notice_controller.h"
+#include "services/notice_controller.h"
 
 namespace tavro {
 

@@ -8,7 +8,7 @@
 #include "composer/composer_attachments.h"
 #include "util/file_size.h"
 #include "util/shown_names.h"
-#include "main/notice_controller.h"
+#include "services/notice_controller.h"
 
 namespace tavro {
 

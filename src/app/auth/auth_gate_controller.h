@@ -13,7 +13,7 @@
 #include <functional>
 
 #include "chat/chat_controller.h"
-#include "main/session_controller.h"
+#include "services/session_controller.h"
 
 namespace tavro {
 

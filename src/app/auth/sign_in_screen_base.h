@@ -11,7 +11,7 @@
 #include <QString>
 
 #include "auth/turnstile_browser.h"
-#include "main/session_controller.h"
+#include "services/session_controller.h"
 
 namespace tavro {
 

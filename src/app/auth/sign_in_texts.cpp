@@ -5,7 +5,7 @@
 
 #include "api/api_exception.h"
 #include "l10n/app_localizations.h"
-#include "main/locale_controller.h"
+#include "services/locale_controller.h"
 #include "util/links.h"
 
 namespace tavro {

@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "models/sign_in.h"
-#include "main/session_controller.h"
+#include "services/session_controller.h"
 
 namespace tavro {
 

@@ -6,7 +6,7 @@
 #include "chat/chat_controller.h"
 #include "chat/conversation_opener.h"
 #include "l10n/app_localizations.h"
-#include "main/notice_controller.h"
+#include "services/notice_controller.h"
 #include "models/record_lists.h"
 #include "util/format.h"
 #include "util/logging.h"

@@ -1,6 +1,6 @@
 import QtQuick
 import QtWebEngine
-import Tavro
+import Tavro.Core
 import Tavro.Browser
 
 // One embedded page showing a document or an address. The owner shows it

@@ -9,7 +9,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "main/connected_device_list_model.h"
+#include "services/connected_device_list_model.h"
 
 namespace tavro {
 

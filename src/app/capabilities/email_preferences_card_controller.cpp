@@ -2,8 +2,8 @@
 
 #include "api/api_exception.h"
 #include "l10n/app_localizations.h"
-#include "main/notice_controller.h"
-#include "main/session_controller.h"
+#include "services/notice_controller.h"
+#include "services/session_controller.h"
 
 namespace tavro {
 

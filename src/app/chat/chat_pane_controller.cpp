@@ -6,7 +6,7 @@
 #include "util/clock.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
-#include "main/notice_controller.h"
+#include "services/notice_controller.h"
 #include "sidebar/sidebar_labels.h"
 
 namespace tavro {

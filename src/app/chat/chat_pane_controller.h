@@ -15,7 +15,7 @@
 
 #include "api/api_error.h"
 #include "chat/chat_controller.h"
-#include "main/session_controller.h"
+#include "services/session_controller.h"
 
 namespace tavro {
 

@@ -8,7 +8,7 @@
 #include "markdown/span_layout.h"
 #include "models/answer.h"
 #include "models/chat_message.h"
-#include "chat/message_selection_items.h"
+#include "markdown/message_selection_items.h"
 #include "util/clipboard.h"
 
 namespace tavro {

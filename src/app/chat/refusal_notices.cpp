@@ -5,7 +5,7 @@
 #include "chat/conversation_list_controller.h"
 #include "guest/guest_limits.h"
 #include "guest/guest_limits_controller.h"
-#include "main/preferences.h"
+#include "services/preferences.h"
 #include "util/clock.h"
 #include "util/format.h"
 

@@ -5,7 +5,7 @@
 
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
-#include "main/notice_controller.h"
+#include "services/notice_controller.h"
 #include "desktop/app_platform.h"
 #include "composer/composer_dictation.h"
 #include "composer/composer_tier_sheet.h"

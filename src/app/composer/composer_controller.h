@@ -22,7 +22,7 @@
 #include "api/api_error.h"
 #include "chat/chat_controller.h"
 #include "composer/composer_attach_menu.h"
-#include "main/session_controller.h"
+#include "services/session_controller.h"
 
 namespace tavro {
 

@@ -6,7 +6,7 @@
 #include "chat/reply_session_controller.h"
 #include "connectors/connectors_texts.h"
 #include "l10n/l10n.h"
-#include "main/notice_controller.h"
+#include "services/notice_controller.h"
 #include "util/clock.h"
 #include "util/links.h"
 

@@ -8,7 +8,7 @@
 #include "api/connector_api.h"
 #include "chat/chat_controller.h"
 #include "l10n/l10n.h"
-#include "main/notice_controller.h"
+#include "services/notice_controller.h"
 
 namespace tavro {
 

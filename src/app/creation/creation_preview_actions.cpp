@@ -12,7 +12,7 @@
 #include "platform/preview_document.h"
 #include "chat/chat_controller.h"
 #include "creation/creation_preview_controller.h"
-#include "main/notice_controller.h"
+#include "services/notice_controller.h"
 #include "util/file_export.h"
 #include "util/logging.h"
 

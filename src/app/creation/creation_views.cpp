@@ -7,7 +7,7 @@
 #include "creation/creation_texts.h"
 #include "l10n/app_localizations.h"
 #include "models/project_paths.h"
-#include "main/notice_controller.h"
+#include "services/notice_controller.h"
 
 namespace tavro {
 

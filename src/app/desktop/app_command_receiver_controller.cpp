@@ -7,7 +7,7 @@
 #include "chat/conversation_opener.h"
 #include "desktop/deep_links.h"
 #include "desktop/desktop_shortcuts.h"
-#include "main/session_controller.h"
+#include "services/session_controller.h"
 #include "settings/settings_launcher.h"
 
 namespace tavro {

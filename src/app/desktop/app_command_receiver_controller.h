@@ -23,7 +23,7 @@ class AppCommandReceiverController : public QObject {
   Q_OBJECT
   QML_ELEMENT
   Q_MOC_INCLUDE("chat/chat_controller.h")
-  Q_MOC_INCLUDE("main/session_controller.h")
+  Q_MOC_INCLUDE("services/session_controller.h")
   Q_PROPERTY(tavro::ChatController* chat READ chat WRITE setChat NOTIFY chatChanged)
   Q_PROPERTY(tavro::SessionController* session READ session WRITE setSession NOTIFY sessionChanged)
   /// The item the settings window opens over.

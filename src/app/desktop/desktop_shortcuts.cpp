@@ -4,7 +4,7 @@
 #include <QKeyEvent>
 #include <QWindow>
 
-#include "main/session_controller.h"
+#include "services/session_controller.h"
 
 namespace tavro {
 

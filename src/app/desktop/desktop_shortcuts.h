@@ -26,7 +26,7 @@ bool chatReady(const SessionController* session);
 class DesktopShortcuts : public QObject {
   Q_OBJECT
   QML_ELEMENT
-  Q_MOC_INCLUDE("main/session_controller.h")
+  Q_MOC_INCLUDE("services/session_controller.h")
   Q_PROPERTY(tavro::SessionController* session READ session WRITE setSession NOTIFY sessionChanged)
 
  public:

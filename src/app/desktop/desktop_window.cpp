@@ -10,7 +10,7 @@
 #include <exception>
 
 #include "desktop/qt_window_manager.h"
-#include "main/preferences.h"
+#include "services/preferences.h"
 
 namespace tavro {
 

@@ -6,7 +6,7 @@
 
 #include "device/device_runner.h"
 #include "models/json.h"
-#include "main/preferences.h"
+#include "services/preferences.h"
 
 namespace tavro {
 

@@ -48,7 +48,7 @@ ThemedWindow {
     Loader {
         objectName: "folderDialogLoader"
         asynchronous: true
-        source: "../workspace/WorkspaceFolderDialog.qml"
+        source: "qrc:/qt/qml/Tavro/Core/workspace/WorkspaceFolderDialog.qml"
     }
     Loader {
         objectName: "fileDialogLoader"
@@ -64,6 +64,6 @@ ThemedWindow {
     Loader {
         anchors.fill: parent
         active: window.showGallery
-        source: "../theme/ThemeGallery.qml"
+        source: "qrc:/qt/qml/Tavro/Core/theme/ThemeGallery.qml"
     }
 }

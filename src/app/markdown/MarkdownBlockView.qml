@@ -1,5 +1,5 @@
 import QtQuick
-import Tavro
+import Tavro.Core
 
 // One block of a reply: its space above, quote bars and list marker beside
 // it, and the content for its kind. Roles of MarkdownDocument arrive as the

@@ -1,5 +1,5 @@
 import QtQuick
-import Tavro
+import Tavro.Core
 
 // An image of a reply, never loaded: a line naming it. A tap copies its
 // address (when it has one), like a link.

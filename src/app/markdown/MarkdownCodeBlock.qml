@@ -1,5 +1,5 @@
 import QtQuick
-import Tavro
+import Tavro.Core
 
 // A code block of a reply: plain monospace text on the subtle surface, always
 // left to right, scrolling sideways when a line is long. This is the one place

@@ -1,5 +1,5 @@
 import QtQuick
-import Tavro
+import Tavro.Core
 
 // One piece of Markdown (a reply's prose, an agent's result), drawn block by
 // block in the reply style sheet of the theme. Links are copied on tap, never

@@ -1,5 +1,5 @@
 import QtQuick
-import Tavro
+import Tavro.Core
 
 // The prose of an assistant reply, revealed progressively while it streams in
 // (or when this client started it in this run), else shown whole; drawn by

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Core
 import Tavro
+import Tavro.Memory
 
 // Adding or editing a memory: one field limited to `maxLength` with its
 // counter; saving a blank text, or the same text, answers nothing.

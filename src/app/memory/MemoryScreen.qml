@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Core
 import Tavro
+import Tavro.Memory
 
 // The memory page: the switch, the memories newest first with their menu,
 // the add and edit dialog and the deletions' confirmations. It leaves on

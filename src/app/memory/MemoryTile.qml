@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Core
 import Tavro
+import Tavro.Memory
 
 // One memory: its text and when it was added; a tap edits, the menu button,
 // a long press or a secondary click open its menu.

@@ -4,7 +4,7 @@
 
 #include "api/memory_api.h"
 #include "l10n/app_localizations.h"
-#include "main/notice_controller.h"
+#include "services/notice_controller.h"
 #include "models/record_lists.h"
 #include "util/format.h"
 #include "util/logging.h"

@@ -14,7 +14,7 @@
 
 #include "api/api_exception.h"
 #include "chat/chat_controller.h"
-#include "main/session_controller.h"
+#include "services/session_controller.h"
 #include "memory/memory_tile_list_model.h"
 
 namespace tavro {

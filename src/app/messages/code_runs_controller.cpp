@@ -3,7 +3,7 @@
 #include "l10n/l10n.h"
 #include "workspace_views/workspace_view_texts.h"
 #include "util/clipboard.h"
-#include "main/notice_controller.h"
+#include "services/notice_controller.h"
 
 namespace tavro {
 

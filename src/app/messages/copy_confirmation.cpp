@@ -4,7 +4,7 @@
 
 #include "l10n/app_localizations.h"
 #include "util/clipboard.h"
-#include "main/notice_controller.h"
+#include "services/notice_controller.h"
 
 namespace tavro {
 

@@ -13,7 +13,7 @@
 #include "util/clipboard.h"
 #include "util/clock.h"
 #include "util/links.h"
-#include "main/notice_controller.h"
+#include "services/notice_controller.h"
 
 namespace tavro {
 

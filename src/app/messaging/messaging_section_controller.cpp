@@ -3,12 +3,12 @@
 #include <QGuiApplication>
 
 #include "api/api_exception.h"
-#include "api/messaging_api.h"
+#include "messaging/messaging_api.h"
 #include "chat/conversation_opener.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
-#include "main/notice_controller.h"
-#include "main/session_controller.h"
+#include "services/notice_controller.h"
+#include "services/session_controller.h"
 #include "messaging/last_active.h"
 #include "settings/settings_launcher.h"
 #include "util/clipboard.h"

@@ -3,11 +3,11 @@
 #include <QSet>
 
 #include "api/api_exception.h"
-#include "api/support_api.h"
+#include "messaging/support_api.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
-#include "main/notice_controller.h"
-#include "main/session_controller.h"
+#include "services/notice_controller.h"
+#include "services/session_controller.h"
 #include "messaging/last_active.h"
 #include "util/format.h"
 

@@ -11,7 +11,7 @@
 
 #include "messaging/support_list_models.h"
 #include "messaging/support_records.h"
-#include "settings/settings_drafts.h"
+#include "services/settings_drafts.h"
 #include "util/shown_names.h"
 
 namespace tavro {

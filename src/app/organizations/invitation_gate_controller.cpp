@@ -5,7 +5,7 @@
 
 #include "chat/chat_controller.h"
 #include "chat/conversation_list_controller.h"
-#include "main/session_controller.h"
+#include "services/session_controller.h"
 #include "organizations/organization_links.h"
 
 namespace tavro {

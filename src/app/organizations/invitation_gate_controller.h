@@ -23,7 +23,7 @@ class InvitationGateController : public QObject {
   Q_OBJECT
   QML_ELEMENT
   Q_MOC_INCLUDE("chat/chat_controller.h")
-  Q_MOC_INCLUDE("main/session_controller.h")
+  Q_MOC_INCLUDE("services/session_controller.h")
 
   Q_PROPERTY(tavro::SessionController* session READ session WRITE setSession NOTIFY sessionChanged)
   /// The chat state when the gate sits in a signed-in session, else null.

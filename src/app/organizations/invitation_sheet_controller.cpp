@@ -3,7 +3,7 @@
 #include <QMetaEnum>
 #include <QPointer>
 
-#include "api/organization_api.h"
+#include "organizations/organization_api.h"
 #include "l10n/l10n.h"
 #include "sidebar/sidebar_labels.h"
 #include "util/format.h"

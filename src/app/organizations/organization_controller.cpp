@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "api/organization_api.h"
+#include "organizations/organization_api.h"
 
 namespace tavro {
 

@@ -14,7 +14,7 @@
 #include <functional>
 
 #include "organizations/organization_controller.h"
-#include "settings/settings_drafts.h"
+#include "services/settings_drafts.h"
 #include "usage/billing_controller.h"
 
 namespace tavro {
@@ -26,7 +26,7 @@ class OrganizationSectionController : public QObject {
   Q_OBJECT
   QML_ELEMENT
   Q_MOC_INCLUDE("chat/chat_controller.h")
-  Q_MOC_INCLUDE("main/session_controller.h")
+  Q_MOC_INCLUDE("services/session_controller.h")
 
   Q_PROPERTY(tavro::SessionController* session READ session WRITE setSession NOTIFY sessionChanged)
   Q_PROPERTY(tavro::ChatController* chat READ chat WRITE setChat NOTIFY chatChanged)

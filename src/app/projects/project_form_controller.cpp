@@ -4,7 +4,7 @@
 #include "l10n/app_localizations.h"
 #include "projects/project_texts.h"
 #include "util/logging.h"
-#include "main/notice_controller.h"
+#include "services/notice_controller.h"
 
 namespace tavro {
 

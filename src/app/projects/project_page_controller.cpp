@@ -9,7 +9,7 @@
 #include "projects/project_texts.h"
 #include "sidebar/sidebar_labels.h"
 #include "util/logging.h"
-#include "main/notice_controller.h"
+#include "services/notice_controller.h"
 
 namespace tavro {
 

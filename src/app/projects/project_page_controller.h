@@ -17,11 +17,11 @@
 
 #include "api/api_exception.h"
 #include "models/project.h"
-#include "api/organization_api.h"
+#include "organizations/organization_api.h"
 #include "chat/chat_controller.h"
 #include "composer/composer_attachments.h"
 #include "projects/project_list_models.h"
-#include "main/session_controller.h"
+#include "services/session_controller.h"
 
 namespace tavro {
 

@@ -7,7 +7,7 @@
 #include "attachments/attachment_pickers.h"
 #include "projects/project_page_controller.h"
 #include "util/logging.h"
-#include "main/notice_controller.h"
+#include "services/notice_controller.h"
 
 namespace tavro {
 

@@ -8,7 +8,7 @@
 #include "publishing/publish_status.h"
 #include "publishing/publishing_state.h"
 #include "publishing/publications_controller.h"
-#include "main/notice_controller.h"
+#include "services/notice_controller.h"
 #include "publishing/site_name_controller.h"
 #include "chat/chat_controller.h"
 #include "creation/creation_preview_controller.h"

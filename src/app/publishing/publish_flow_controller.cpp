@@ -5,7 +5,7 @@
 #include "publishing/publish_status.h"
 #include "publishing/publishing_state.h"
 #include "chat/chat_controller.h"
-#include "main/notice_controller.h"
+#include "services/notice_controller.h"
 #include "publishing/publications_controller.h"
 
 namespace tavro {

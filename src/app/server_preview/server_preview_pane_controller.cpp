@@ -5,7 +5,7 @@
 
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
-#include "main/notice_controller.h"
+#include "services/notice_controller.h"
 #include "server_preview/server_preview_messages.h"
 #include "util/links.h"
 

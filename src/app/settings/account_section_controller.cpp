@@ -5,8 +5,8 @@
 #include "api/api_exception.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
-#include "main/notice_controller.h"
-#include "main/session_controller.h"
+#include "services/notice_controller.h"
+#include "services/session_controller.h"
 #include "util/format.h"
 
 namespace tavro {

@@ -2,8 +2,8 @@
 
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
-#include "main/appearance_controller.h"
-#include "main/session_controller.h"
+#include "services/appearance_controller.h"
+#include "services/session_controller.h"
 #include "models/enum_keys.h"
 #include "settings/settings_controller.h"
 #include "theme/tavro_colors.h"

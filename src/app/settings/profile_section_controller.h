@@ -8,7 +8,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "models/json.h"
-#include "settings/settings_drafts.h"
+#include "services/settings_drafts.h"
 
 namespace tavro {
 

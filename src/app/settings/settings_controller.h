@@ -8,7 +8,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "models/user.h"
-#include "settings/settings_drafts.h"
+#include "services/settings_drafts.h"
 #include "settings/settings_section_list_model.h"
 #include "settings/settings_sections.h"
 

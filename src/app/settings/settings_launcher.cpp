@@ -6,8 +6,8 @@
 #include <QQuickWindow>
 
 #include "chat/chat_controller.h"
-#include "main/session_controller.h"
-#include "settings/settings_drafts.h"
+#include "services/session_controller.h"
+#include "services/settings_drafts.h"
 #include "settings/settings_sections.h"
 
 namespace tavro {

@@ -5,11 +5,11 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
 class QJSEngine;
-class QQuickItem;
 
 namespace tavro {
 
@@ -23,7 +23,7 @@ class SettingsLauncher : public QObject {
   QML_SINGLETON
   Q_MOC_INCLUDE(<QQuickItem>)
   Q_MOC_INCLUDE("chat/chat_controller.h")
-  Q_MOC_INCLUDE("main/session_controller.h")
+  Q_MOC_INCLUDE("services/session_controller.h")
 
   /// The settings window shown, or null.
   Q_PROPERTY(QQuickItem* current READ current NOTIFY currentChanged)

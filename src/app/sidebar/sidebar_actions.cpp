@@ -2,8 +2,8 @@
 // and its dispatcher, and a conversation's star, rename and delete with the
 // messages they leave.
 #include "l10n/app_localizations.h"
-#include "main/locale_controller.h"
-#include "main/notice_controller.h"
+#include "services/locale_controller.h"
+#include "services/notice_controller.h"
 #include "sidebar/sidebar_controller.h"
 #include "util/logging.h"
 #include "util/site_pages.h"

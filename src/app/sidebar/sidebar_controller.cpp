@@ -4,7 +4,7 @@
 
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
-#include "main/locale_controller.h"
+#include "services/locale_controller.h"
 #include "sidebar/sidebar_labels.h"
 
 namespace tavro {

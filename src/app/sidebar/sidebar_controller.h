@@ -14,7 +14,7 @@
 #include <QPointer>
 
 #include "chat/chat_controller.h"
-#include "main/session_controller.h"
+#include "services/session_controller.h"
 #include "sidebar/sidebar_entry_model.h"
 
 namespace tavro {

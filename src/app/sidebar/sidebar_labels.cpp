@@ -2,7 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "chat/chat_controller.h"
-#include "main/session_controller.h"
+#include "services/session_controller.h"
 
 namespace tavro {
 

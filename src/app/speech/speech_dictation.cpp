@@ -4,7 +4,7 @@
 #include <QHash>
 #include <QPointer>
 
-#include "main/preferences.h"
+#include "services/preferences.h"
 
 namespace tavro {
 

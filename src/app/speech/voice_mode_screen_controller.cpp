@@ -2,9 +2,9 @@
 
 #include "chat/chat_controller.h"
 #include "l10n/app_localizations.h"
-#include "main/locale_controller.h"
-#include "main/notice_controller.h"
-#include "main/session_controller.h"
+#include "services/locale_controller.h"
+#include "services/notice_controller.h"
+#include "services/session_controller.h"
 #include "speech/chat_voice_conversation.h"
 #include "speech/read_aloud.h"
 #include "speech/speech_dictation.h"

@@ -29,13 +29,11 @@ Rectangle {
     Keys.onEscapePressed: page.back()
     Component.onCompleted: if (!builtPage) forceActiveFocus()
 
+    // The store builds' module loads with the page's first showing.
     Loader {
         anchors.fill: parent
         active: page.key === "build" && page.session !== null
-        sourceComponent: StoreBuildEntry {
-            session: page.session; chat: page.chat
-            onClosed: page.back()
-        }
+        Component.onCompleted: setSource(Qt.resolvedUrl("StoreBuildPage.qml"), { host: page })
     }
 
     Loader {
@@ -47,14 +45,11 @@ Rectangle {
         }
     }
 
+    // The memory page's module loads with the page's first showing.
     Loader {
         anchors.fill: parent
         active: page.key === "memory" && page.chat !== null
-        sourceComponent: MemoryScreen {
-            chat: page.chat
-            session: page.session
-            onBack: page.back()
-        }
+        Component.onCompleted: setSource(Qt.resolvedUrl("MemoryPage.qml"), { host: page })
     }
 
     RowLayout {

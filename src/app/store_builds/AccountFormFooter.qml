@@ -2,7 +2,9 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Tavro.Core
 import Tavro
+import Tavro.StoreBuilds
 
 // The end of a store-account form: the refusal notice, the submit button
 // (a spinner and "Checking with …" while busy) and the note on key safety.

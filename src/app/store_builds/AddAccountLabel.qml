@@ -1,5 +1,7 @@
 import QtQuick
+import Tavro.Core
 import Tavro
+import Tavro.StoreBuilds
 
 // The label of an add-account button: a plus, then the text.
 Item {

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Shapes
+import Tavro.Core
 import Tavro
+import Tavro.StoreBuilds
 
 // An app's icon: its picture clipped to the shape, else its first letter on
 // the theme colour; the frame filled with the background colour, over a

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Core
 import Tavro
+import Tavro.StoreBuilds
 
 // Linking an App Store Connect API key: a five-step guide beside the form
 // (the .p8 file, Key ID, Issuer ID). Closes with the new account.

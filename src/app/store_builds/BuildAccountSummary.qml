@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Core
 import Tavro
+import Tavro.StoreBuilds
 
 // One store's accounts on the hub: how many, and a pill for their state
 // (or a plus when none); a tap opens the accounts screen.

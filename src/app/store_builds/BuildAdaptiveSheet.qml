@@ -1,5 +1,7 @@
 import QtQuick
+import Tavro.Core
 import Tavro
+import Tavro.StoreBuilds
 
 // How a store-build form shows: a bottom sheet below 640 wide, else a
 // dialog no wider than `maxWidth` (560 unless the caller says). `finish`

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Core
 import Tavro
+import Tavro.StoreBuilds
 
 // One app on the hub: icon, name and stack, its identifiers, the last
 // build's chip and when it was; a tap opens the app's page.

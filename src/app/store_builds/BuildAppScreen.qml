@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Core
 import Tavro
+import Tavro.StoreBuilds
 
 // The page of one app: its identity and the build button, the newer
 // creation notice, the running build, the readiness checklist, the signing

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Core
 import Tavro
+import Tavro.StoreBuilds
 
 // Registers an app for store builds, or edits one, step by step. Every
 // rule is the controller's; this screen lays the steps out, and opens what

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
+import Tavro.Core
 import Tavro
+import Tavro.StoreBuilds
 
 // A block on the surface colour with a thin border; with a title, a header
 // row (title, subtitle below, the trailing control at the end) before the child.

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Core
 import Tavro
+import Tavro.StoreBuilds
 
 // A choice of the run sheet: icon, title and subtitle with a checkbox (a
 // file) or a switch (a store). The whole row flips it; a disabled row is

@@ -1,5 +1,7 @@
 import QtQuick
+import Tavro.Core
 import Tavro
+import Tavro.StoreBuilds
 
 // A build failure explained: its title and help in a danger notice, and the
 // remedy's button when there is one and the caller takes it.

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Core
 import Tavro
+import Tavro.StoreBuilds
 
 // The build's log, folded at first: how many entries, and unfolded the
 // lines in the order received, at most 320 px high.

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Core
 import Tavro
+import Tavro.StoreBuilds
 
 // The file of a form: its label over a box that opens the picker; the box
 // shows the chosen file's name, or asks to choose one; its error below.

@@ -1,5 +1,7 @@
 import QtQuick
+import Tavro.Core
 import Tavro
+import Tavro.StoreBuilds
 
 // Decoration: two tilted phones, an Android tile and an Apple tile, and a
 // rocket badge below them. Hidden from screen readers.

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Core
 import Tavro
+import Tavro.StoreBuilds
 
 // The open hub: the quota, the start notice without accounts, the apps
 // (two columns from 720 px), the two account summaries and the guide.

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
+import Tavro.Core
 import Tavro
+import Tavro.StoreBuilds
 
 // An identifier of an app: icon, label, and the value always left to
 // right, on one line, on the reading direction's start side.

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
+import Tavro.Core
 import Tavro
+import Tavro.StoreBuilds
 
 // A tinted block: the icon, the bold title when given, the body, and an
 // optional action under them.

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls
+import Tavro.Core
 import Tavro
+import Tavro.StoreBuilds
 
 // The frame of a store-build page: one centred column, at most `maxWidth`
 // wide, scrolling vertically; its children take its full width.

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls
+import Tavro.Core
 import Tavro
+import Tavro.StoreBuilds
 
 // The centred message of a special state: art, title, body, then the
 // actions one under the other; scrolls when the window is small.

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Core
 import Tavro
+import Tavro.StoreBuilds
 
 // Follows one build: its state and the cancel button, a failure and its
 // remedy, the steps, the files and store results, the log and "Build

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Core
 import Tavro
+import Tavro.StoreBuilds
 
 // The build's files and store results, each with its pill, what became of
 // it and its download or console button; "Waiting" when there is no row.

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Core
 import Tavro
+import Tavro.StoreBuilds
 
 // The last step before a build: files to make, where to send them, the
 // month's quota and the start. It closes with the started build's id, or

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Core
 import Tavro
+import Tavro.StoreBuilds
 
 // A store-build screen: an app bar (back, or close for a full-screen form,
 // and the title) over the body. Escape leaves it. A focus scope: when the

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Core
 import Tavro
+import Tavro.StoreBuilds
 
 // The planned steps: a dot per step with a connector down to the next,
 // the title (bold while current) and, for the current step, what it does.

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Core
 import Tavro
+import Tavro.StoreBuilds
 
 // An app's readiness checklist: one row per item, divided by thin lines;
 // "everything is ready" when it is empty. A row is busy while its action runs.

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
+import Tavro.Core
 import Tavro
+import Tavro.StoreBuilds
 
 // A miniature of the console page a step talks about: a window bar, the
 // trail of page names, placeholder lines, the button to press and the

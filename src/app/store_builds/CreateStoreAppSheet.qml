@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Core
 import Tavro
+import Tavro.StoreBuilds
 
 // The guide to creating the app once in the Play Console or App Store
 // Connect, which no service can do for the person. It sends nothing: the

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Core
 import Tavro
+import Tavro.StoreBuilds
 
 // Linking a Google Play service account: a six-step guide beside the form
 // (the .json key; its e-mail to invite once read). Closes with the new account.

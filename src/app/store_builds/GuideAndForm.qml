@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Core
 import Tavro
+import Tavro.StoreBuilds
 
 // A guide beside its form: from 900 wide, two columns that scroll apart
 // (the guide taking what the 400-wide form leaves, 1080 at most); below,

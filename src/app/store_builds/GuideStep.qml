@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
+import Tavro.Core
 import Tavro
+import Tavro.StoreBuilds
 
 // A numbered step of a vertical guide: the number in a circle, a line down
 // to the next step (not after the last), the title, body, illustration and link.

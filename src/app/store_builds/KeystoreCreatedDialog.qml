@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Core
 import Tavro
+import Tavro.StoreBuilds
 
 // Shown after a key was created: keep a copy. "Download" closes it, then
 // starts the download without waiting for it.

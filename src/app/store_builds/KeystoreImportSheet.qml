@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Core
 import Tavro
+import Tavro.StoreBuilds
 
 // Imports an existing upload key (.p12 or .pfx with its passwords). The
 // form lives only while the sheet shows: closing drops the file and the

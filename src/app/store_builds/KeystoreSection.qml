@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Core
 import Tavro
+import Tavro.StoreBuilds
 
 // The Android upload key of one app: create or import one, or, once there,
 // download it, read its fingerprints and replace it.

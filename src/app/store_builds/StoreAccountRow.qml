@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Core
 import Tavro
+import Tavro.StoreBuilds
 
 // One linked account: its title, status pill, last check and, when refused,
 // the store's error; verify again and remove (after confirmation), one at a time.

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Core
 import Tavro
+import Tavro.StoreBuilds
 
 // The linked store accounts: Apple and Google sections, each with its
 // accounts (verify again, remove) and its add button. It loads nothing

@@ -1,5 +1,7 @@
 import QtQuick
+import Tavro.Core
 import Tavro
+import Tavro.StoreBuilds
 
 // Where the user menu's entry and a creation's button lead: the one
 // controller of the store-build screens, made for this session and

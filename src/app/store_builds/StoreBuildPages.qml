@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls
+import Tavro.Core
 import Tavro
+import Tavro.StoreBuilds
 
 // The store-build screens above the chat: every screen is pushed through
 // `pushBuildScreen`, which hands it the hub's one controller and the chat

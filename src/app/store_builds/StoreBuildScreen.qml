@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Core
 import Tavro
+import Tavro.StoreBuilds
 
 // The hub: by the controller's gate a spinner, the load error, the guest's
 // invitation, the pause notice, or the open hub (quota, apps, accounts and

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls
+import Tavro.Core
 import Tavro
+import Tavro.StoreBuilds
 
 // The wide layout's list of steps: number or check mark, title; a reached
 // step can be tapped once the app record exists.

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Core
 import Tavro
+import Tavro.StoreBuilds
 
 // The wizard's stores step: Google Play (account, track, release) and the
 // App Store (account, TestFlight), each only when its platform is on.

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Core
 import Tavro
+import Tavro.StoreBuilds
 
 // A wizard field: label, the field (one line or several), then the error
 // or the help, and a counter of perceived characters when it has a limit.

@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-#include "api/store_build_api.h"
+#include "store_builds/store_build_api.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
 #include "store_builds/store_build_texts.h"

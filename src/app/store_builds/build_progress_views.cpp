@@ -2,10 +2,10 @@
 
 #include <QLocale>
 
-#include "api/store_build_api.h"
+#include "store_builds/store_build_api.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
-#include "main/notice_controller.h"
+#include "services/notice_controller.h"
 #include "store_builds/build_views.h"
 #include "store_builds/store_build_texts.h"
 #include "util/clock.h"

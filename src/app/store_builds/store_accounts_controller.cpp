@@ -3,7 +3,7 @@
 #include "api/api_exception.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
-#include "main/notice_controller.h"
+#include "services/notice_controller.h"
 #include "store_builds/build_views.h"
 #include "store_builds/store_build_texts.h"
 

@@ -3,7 +3,7 @@
 #include "api/api_client.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
-#include "main/session_controller.h"
+#include "services/session_controller.h"
 #include "store_builds/store_build_texts.h"
 
 namespace tavro {

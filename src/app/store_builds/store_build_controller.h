@@ -20,7 +20,7 @@
 #include <optional>
 
 #include "api/api_exception.h"
-#include "api/store_build_api.h"
+#include "store_builds/store_build_api.h"
 #include "store_builds/store_build_list_models.h"
 #include "store_builds/store_build_records.h"
 

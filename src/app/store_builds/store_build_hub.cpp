@@ -7,7 +7,7 @@
 
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
-#include "main/session_controller.h"
+#include "services/session_controller.h"
 #include "store_builds/build_views.h"
 #include "store_builds/store_build_texts.h"
 #include "util/format.h"
@@ -15,18 +15,6 @@
 namespace tavro {
 
 namespace storebuild {
-
-bool creationBuildable(bool writing, const QString& messageId, const QString& stack) {
-  if (writing || messageId.isEmpty()) return false;
-  return stack == QLatin1String("web") || stack == QLatin1String("react") || stack == QLatin1String("flutter");
-}
-
-bool entryShown(EntrySize size, bool inAppBar) {
-  if (inAppBar) return size != EntrySize::icon;
-  return size == EntrySize::regular;
-}
-
-bool entryLabelled(EntrySize size, bool inAppBar) { return inAppBar && size == EntrySize::regular; }
 
 QString handOverName(const QString& title) {
   if (title.size() <= 30) return title;
@@ -80,31 +68,6 @@ QString appCardStatus(const AppLocalizations& l10n, const BuildApp& app) {
 }  // namespace storebuild
 
 using namespace storebuild;
-
-StoreBuildRoute::StoreBuildRoute(QObject* parent) : QObject(parent) {}
-
-StoreBuildRoute* StoreBuildRoute::instance() {
-  static QPointer<StoreBuildRoute> route;
-  if (!route) route = new StoreBuildRoute(QCoreApplication::instance());
-  return route;
-}
-
-StoreBuildRoute* StoreBuildRoute::create(QQmlEngine*, QJSEngine*) {
-  StoreBuildRoute* route = instance();
-  QQmlEngine::setObjectOwnership(route, QQmlEngine::CppOwnership);
-  return route;
-}
-
-void StoreBuildRoute::openForCreation(const QString& messageId, const QString& title, const QString& stack,
-                                      const QString& conversationId) {
-  if (!creationBuildable(false, messageId, stack)) return;
-  pending_ = {{QStringLiteral("messageId"), messageId},
-              {QStringLiteral("title"), title},
-              {QStringLiteral("conversationId"), conversationId}};
-  emit creationOpened(messageId, title, conversationId);
-}
-
-QVariantMap StoreBuildRoute::takeCreation() { return std::exchange(pending_, {}); }
 
 StoreBuildHubController::StoreBuildHubController(QObject* parent) : QObject(parent) {
   if (L10n* l10n = L10n::instance())

@@ -16,7 +16,8 @@
 class QQmlEngine;
 class QJSEngine;
 
-#include "main/session_controller.h"
+#include "services/session_controller.h"
+#include "creation/store_build_route.h"
 #include "store_builds/store_build_controller.h"
 #include "store_builds/store_build_records.h"
 
@@ -28,14 +29,6 @@ class ChatController;
 
 namespace storebuild {
 
-/// Finished, with a message id, and of a stack the service builds.
-bool creationBuildable(bool writing, const QString& messageId, const QString& stack);
-/// The publish controls' sizes as the creation preview names them.
-enum class EntrySize { regular, compact, icon };
-/// Inside an app bar: regular and compact; elsewhere regular only.
-bool entryShown(EntrySize size, bool inAppBar);
-/// The icon with "Mobile app" only inside an app bar at regular size.
-bool entryLabelled(EntrySize size, bool inAppBar);
 /// A creation's title as a new app's name: longer than 30 UTF-16 units, its
 /// first 30 trimmed; else whole.
 QString handOverName(const QString& title);
@@ -65,45 +58,6 @@ QString appIdentifiers(const BuildApp& app);
 QString appCardStatus(const AppLocalizations& l10n, const BuildApp& app);
 
 }  // namespace storebuild
-
-/// The way from a creation's store-build button to the hub: the button
-/// asks, the chat screen (which owns the pages) pushes the hub. App-wide;
-/// QML singleton "StoreBuildRoute", which also holds the button's rules.
-class StoreBuildRoute : public QObject {
-  Q_OBJECT
-  QML_ELEMENT
-  QML_SINGLETON
-
- public:
-  // No default argument: the engine must take the instance from create().
-  explicit StoreBuildRoute(QObject* parent);
-  static StoreBuildRoute* instance();
-  static StoreBuildRoute* create(QQmlEngine*, QJSEngine*);
-
-  /// `size` is the preview's publish size (regular, compact, icon).
-  Q_INVOKABLE bool shown(int size, bool inAppBar) const { return storebuild::entryShown(storebuild::EntrySize(size), inAppBar); }
-  Q_INVOKABLE bool labelled(int size, bool inAppBar) const {
-    return storebuild::entryLabelled(storebuild::EntrySize(size), inAppBar);
-  }
-  Q_INVOKABLE bool buildable(bool writing, const QString& messageId, const QString& stack) const {
-    return storebuild::creationBuildable(writing, messageId, stack);
-  }
-  /// Keeps the creation for the hub about to open, then asks for the hub.
-  Q_INVOKABLE void openForCreation(const QString& messageId, const QString& title, const QString& stack,
-                                   const QString& conversationId);
-  /// The creation the opening hub is for ({} when opened from the menu); taken once.
-  Q_INVOKABLE QVariantMap takeCreation();
-  /// A guest's way to the account screen.
-  Q_INVOKABLE void requestAccount() { emit accountRequested(); }
-
- signals:
-  void accountRequested();
-  /// The hub is asked for, for this creation.
-  void creationOpened(const QString& messageId, const QString& title, const QString& conversationId);
-
- private:
-  QVariantMap pending_;
-};
 
 class StoreBuildHubController : public QObject {
   Q_OBJECT

@@ -8,7 +8,7 @@
 #include <QObject>
 #include <QPointer>
 
-#include "main/session_controller.h"
+#include "services/session_controller.h"
 #include "store_builds/store_build_controller.h"
 
 namespace tavro {

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Core
 
 // Full-width "Continue with …" button of one sign-in provider.
 AbstractButton {

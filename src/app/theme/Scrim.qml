@@ -1,5 +1,5 @@
 import QtQuick
-import Tavro
+import Tavro.Core
 
 // What dims the window behind a modal popup or drawer: the theme's scrim
 // (the Material style's own is a light grey in its dark theme).

@@ -1,5 +1,5 @@
 import QtQuick
-import Tavro
+import Tavro.Core
 
 // The logo mark in the theme's colours.
 TavroMarkPainter {

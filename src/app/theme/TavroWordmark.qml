@@ -1,5 +1,5 @@
 import QtQuick
-import Tavro
+import Tavro.Core
 
 // The mark beside the product name; one node "Tavro" for screen readers.
 Row {

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // Every glyph in both themes, the marks and every text style (debug builds).
 Rectangle {

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import Tavro
+import Tavro.Core
 
 // A window in the theme in force: its background and the Material style's
 // own theme and colours follow `Theme` (so stock controls turn dark with

@@ -9,7 +9,7 @@ int registerTavroFonts() {
   static int loaded = -1;
   if (loaded >= 0) return loaded;
   loaded = 0;
-  const QDir dir(QStringLiteral(":/qt/qml/Tavro/assets/fonts"));
+  const QDir dir(QStringLiteral(":/qt/qml/Tavro/Core/assets/fonts"));
   for (const QString& file : dir.entryList({QStringLiteral("*.ttf")}, QDir::Files)) {
     if (QFontDatabase::addApplicationFont(dir.filePath(file)) >= 0) ++loaded;
   }

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
+import Tavro.Updates
 
 // The offer of an optional update after a check from the settings.
 AppDialog {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Core
+import Tavro.Updates
 
 // Everything the program shows, the required-update screen instead of it, or
 // the offer banner over it; also the offer dialog of the settings' check.

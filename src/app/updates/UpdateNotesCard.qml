@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
+import Tavro.Updates
 
 // "What's new" and the release notes, scrolling within `maxHeight`.
 Rectangle {

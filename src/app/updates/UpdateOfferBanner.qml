@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
+import Tavro.Updates
 
 // The optional update as a small raised card over the program.
 Rectangle {

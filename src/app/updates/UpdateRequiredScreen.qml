@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
+import Tavro.Updates
 
 // The whole window while an update is required: only the update can be
 // started from here, and it cannot be closed.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
+import Tavro.Updates
 
 // The program's version and a check on demand, at the foot of the settings
 // list. Nothing without the app-wide update controller.

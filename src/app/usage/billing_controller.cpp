@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QStringList>
 
-#include "api/billing_api.h"
+#include "usage/billing_api.h"
 
 namespace tavro {
 

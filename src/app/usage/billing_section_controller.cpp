@@ -4,8 +4,8 @@
 
 #include "chat/chat_controller.h"
 #include "l10n/l10n.h"
-#include "main/notice_controller.h"
-#include "main/session_controller.h"
+#include "services/notice_controller.h"
+#include "services/session_controller.h"
 #include "models/record_lists.h"
 #include "sidebar/sidebar_labels.h"
 #include "usage/usage_chat_seam.h"

@@ -4,7 +4,7 @@
 
 #include "chat/chat_controller.h"
 #include "chat/conversation_list_controller.h"
-#include "main/session_controller.h"
+#include "services/session_controller.h"
 #include "sidebar/sidebar_labels.h"
 
 namespace tavro::usage_chat {

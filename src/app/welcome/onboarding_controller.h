@@ -13,7 +13,7 @@
 #include <QUrl>
 #include <QStringList>
 
-#include "main/session_controller.h"
+#include "services/session_controller.h"
 
 namespace tavro {
 

@@ -12,7 +12,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "main/session_controller.h"
+#include "services/session_controller.h"
 
 namespace tavro {
 

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import Tavro
+import Tavro.Core
 
 // How every sheet shows: a dialog when the window is at least 640
 // wide (radius 24, 24 from the edges, no wider than `maxWidth`), else a

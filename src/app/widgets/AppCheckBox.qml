@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Core
 
 // A check box in the program's font and colours: a rounded box, filled with
 // the accent and checked when on, beside its label.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Core
 
 // A drop-down in the program's font and colours: a rounded field with the
 // chosen value and a chevron. Its list opens under it, no taller than

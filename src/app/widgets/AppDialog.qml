@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import Tavro
+import Tavro.Core
 
 // A centred dialog in the program's font and colours: title, content and a
 // row of buttons at the end (DialogButtons).

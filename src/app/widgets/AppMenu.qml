@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Core
 
 // The program's menu on the desktop: it opens at what asked for it (under a
 // button, its end edge on the button's, or at the pointer), in the

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Core
 
 // A stadium chip that is on or off: a check mark and the accent border when
 // `checked`, the surface and a thin line otherwise. A tap does not toggle it:

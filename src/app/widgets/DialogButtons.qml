@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // A dialog's buttons at its end edge, inside the rounded card, mirrored in
 // right-to-left, their middles on one line: a flat button and a filled one

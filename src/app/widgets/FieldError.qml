@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The message under a form field, shown while it has one.
 Text {

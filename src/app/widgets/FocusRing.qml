@@ -1,5 +1,5 @@
 import QtQuick
-import Tavro
+import Tavro.Core
 
 // The ring around a control reached with the keyboard (Tab), the same in
 // every control and both themes. Put it inside the control it rings.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The message box of the signed-out screens: plain (information) or error.
 // Screen readers announce its text when it is shown or changes.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The seven language options: automatic (naming the system's language),
 // then fr, en, es, pt, de, ar by their own names; the chosen one is tinted

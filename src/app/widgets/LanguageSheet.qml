@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The language sheet: the title and the language options; choosing closes
 // it. A dialog over the whole dimmed window on the desktop; a bottom sheet

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The one row of the program's menus and option sheets: icon, label,
 // optional trailing value and glyph. Destructive wins over accent.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Core
 
 // An outlined button: the label in the ink colour on a bordered ground.
 Button {

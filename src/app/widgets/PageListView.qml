@@ -1,5 +1,5 @@
 import QtQuick
-import Tavro
+import Tavro.Core
 
 // A list from outside inside a page that scrolls as a whole. In the page's
 // layout it takes the height of all its rows, but it builds only the rows

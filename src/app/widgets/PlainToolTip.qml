@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Core
 
 // The program's one tooltip, declared inside the item it describes
 // (`PlainToolTip { visible: button.hovered; text: button.label }`). Its text

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Core
 
 // The full-width filled button of the signed-out screens, 52 high; while
 // `loading` it shows a small spinner instead of its label.

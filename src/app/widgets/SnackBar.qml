@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Core
 
 // The short message at the bottom of a window (SnackHost's messages). Place
 // one in the window; while it exists, views can show messages. A message

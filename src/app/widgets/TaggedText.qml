@@ -1,5 +1,5 @@
 import QtQuick
-import Tavro
+import Tavro.Core
 
 // A catalog message with tagged words: "<b>" bold (weight 600 unless
 // `boldWeight` says otherwise) and named tags as links whose tap runs the

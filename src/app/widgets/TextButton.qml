@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import Tavro
+import Tavro.Core
 
 // A flat text button of the signed-out screens, its label as written (not
 // in capitals); while `loading` a small spinner takes the label's place.

@@ -1,5 +1,5 @@
 import QtQuick
-import Tavro
+import Tavro.Core
 
 // Shown while a reply is awaited and nothing has arrived: the mark, three
 // bouncing dots and "Tavro is thinking". The dots stand still when the

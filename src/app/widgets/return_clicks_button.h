@@ -7,6 +7,8 @@
 
 #include <QObject>
 
+class QCoreApplication;
+
 namespace tavro {
 
 class ReturnClicksButton : public QObject {

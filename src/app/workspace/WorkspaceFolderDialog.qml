@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Dialogs
-import Tavro
+import Tavro.Core
 
 // The folder picker behind "open a folder": opens on each request of the
 // workspace picker and answers with the chosen folder, or cancels.

@@ -4,7 +4,7 @@
 #include "chat/chat_controller.h"
 #include "workspace_views/workspace_view_texts.h"
 #include "util/logging.h"
-#include "main/notice_controller.h"
+#include "services/notice_controller.h"
 #include "workspace/workspace_picker.h"
 
 namespace tavro {

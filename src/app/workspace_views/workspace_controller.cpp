@@ -3,7 +3,7 @@
 #include <QCryptographicHash>
 #include <QPointer>
 
-#include "main/preferences.h"
+#include "services/preferences.h"
 #include "util/off_thread.h"
 #include "workspace/workspace_picker.h"
 #include "workspace/workspace_sandbox.h"

@@ -1,0 +1,14 @@
+import QtQuick
+import Tavro
+import Tavro.Memory
+
+// The memory page of a sidebar page. Only SidebarPageStandIn loads this
+// file, by address: naming the page anywhere else would load its module
+// with the file that names it.
+MemoryScreen {
+    required property SidebarPageStandIn host
+
+    chat: host.chat
+    session: host.session
+    onBack: host.back()
+}

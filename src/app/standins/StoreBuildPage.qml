@@ -1,0 +1,14 @@
+import QtQuick
+import Tavro
+import Tavro.StoreBuilds
+
+// The store-build page of a sidebar page. Only SidebarPageStandIn loads this
+// file, by address: naming the entry anywhere else would load the store
+// builds' module with the file that names it.
+StoreBuildEntry {
+    required property SidebarPageStandIn host
+
+    session: host.session
+    chat: host.chat
+    onClosed: host.back()
+}
