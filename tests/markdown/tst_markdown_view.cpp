@@ -11,6 +11,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "fake_service.h"
@@ -261,6 +262,27 @@ class TestMarkdownView : public QObject {
     screen.flick()->setProperty("contentY", 0);
     QTRY_VERIFY(blocks->itemAt(0));
     QCOMPARE(blocks->itemAt(0)->y(), 0.0);
+  }
+
+  // A tall row (short lines, each broken) is drawn in tiles; scrolling
+  // through it adds tiles to a tree the renderer already shows.
+  void aTallBlockAddsTilesAsItScrolls() {
+    tavro::L10n l10n(QStringLiteral("en"));
+    QString text;
+    for (int i = 0; i < 600; ++i) text += QStringLiteral("%1  \n").arg(i);
+    Screen screen(text, true);
+    QVERIFY(screen.settle());
+    QTRY_VERIFY(screen.in<SpanTextItem>(0) && screen.in<SpanTextItem>(0)->holdsTexture());
+    SpanTextItem* tall = screen.in<SpanTextItem>(0);
+    QVERIFY(tall->height() > 4 * tavro::TextureItem::kTile);
+    QSignalSpy swapped(screen.window(), &QQuickWindow::frameSwapped);
+    for (qreal y = 700; y < 6 * tavro::TextureItem::kTile; y += 700) {
+      const int frames = int(swapped.count());
+      screen.flick()->setProperty("contentY", y);
+      QTRY_VERIFY(swapped.count() > frames);
+      QVERIFY(tall->holdsTexture());
+      QVERIFY2(tall->tileCount() <= 4, qPrintable(QString::number(tall->tileCount())));
+    }
   }
 
   // Hostile replies: each shape is shown with few built rows, whatever its

@@ -127,7 +127,6 @@ QSGNode* TextureItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     if (made) {
       auto* node = new OwnedTextureNode;
       node->setFiltering(QSGTexture::Linear);
-      root->appendChildNode(node);
       it->second = node;
     }
     // The tile's part of the drawing, in whole device pixels, so the texture
@@ -147,6 +146,9 @@ QSGNode* TextureItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     auto* node = static_cast<OwnedTextureNode*>(it->second);
     node->take(window()->createTextureFromImage(image, QQuickWindow::TextureHasAlphaChannel));
     node->setRect(QRectF(QPointF(pixels.topLeft()) / dpr, QSizeF(pixels.size()) / dpr));
+    // Added only once it has its texture: the software renderer reads a new
+    // node's texture the moment the node joins the tree.
+    if (made) root->appendChildNode(node);
     painted = true;
   }
   if (painted) ++paints_;
