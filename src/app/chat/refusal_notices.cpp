@@ -7,7 +7,7 @@
 #include "guest/guest_limits_controller.h"
 #include "services/preferences.h"
 #include "util/clock.h"
-#include "util/format.h"
+#include "l10n/count_format.h"
 
 namespace tavro {
 

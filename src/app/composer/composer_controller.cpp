@@ -12,7 +12,7 @@
 #include "guest/guest_limits.h"
 #include "workspace_views/workspace_change_flows.h"
 #include "workspace_views/workspace_view_texts.h"
-#include "util/format.h"
+#include "l10n/count_format.h"
 #include "util/video_links.h"
 #include "workspace/workspace_fs.h"
 

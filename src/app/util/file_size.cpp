@@ -4,6 +4,7 @@
 
 #include "api/api_exception.h"
 #include "l10n/app_localizations.h"
+#include "l10n/count_format.h"
 #include "util/format.h"
 
 namespace tavro {
