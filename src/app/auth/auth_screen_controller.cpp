@@ -10,7 +10,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
 #include "services/locale_controller.h"
-#include "services/server_config.h"
+#include "api/server_config.h"
 #include "auth/sign_in_texts.h"
 #include "util/links.h"
 #include "util/tagged_text.h"

@@ -10,7 +10,7 @@
 #include <exception>
 
 #include "desktop/qt_window_manager.h"
-#include "services/preferences.h"
+#include "util/preferences.h"
 
 namespace tavro {
 

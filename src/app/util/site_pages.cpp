@@ -2,7 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "services/locale_controller.h"
-#include "services/server_config.h"
+#include "api/server_config.h"
 #include "util/links.h"
 
 namespace tavro {
