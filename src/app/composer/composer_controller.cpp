@@ -13,7 +13,7 @@
 #include "workspace_views/workspace_change_flows.h"
 #include "workspace_views/workspace_view_texts.h"
 #include "l10n/count_format.h"
-#include "util/video_links.h"
+#include "attachments/video_links.h"
 #include "workspace/workspace_fs.h"
 
 namespace tavro {

@@ -12,7 +12,7 @@
 #include "settings/settings_chat_seam.h"
 #include "sidebar/sidebar_labels.h"
 #include "util/format.h"
-#include "util/site_pages.h"
+#include "services/site_pages.h"
 
 namespace tavro {
 

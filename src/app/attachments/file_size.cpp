@@ -1,4 +1,4 @@
-#include "util/file_size.h"
+#include "attachments/file_size.h"
 
 #include <algorithm>
 

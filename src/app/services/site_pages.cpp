@@ -1,4 +1,4 @@
-#include "util/site_pages.h"
+#include "services/site_pages.h"
 
 #include "l10n/app_localizations.h"
 #include "services/locale_controller.h"
