@@ -10,7 +10,7 @@
 #include "l10n/l10n.h"
 #include "l10n/languages.h"
 #include "auth/code_input_controller.h"
-#include "auth/sign_in_texts.h"
+#include "services/sign_in_texts.h"
 #include "markdown/tagged_text.h"
 
 using namespace tavro;

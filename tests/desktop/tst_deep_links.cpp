@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "desktop/deep_links.h"
-#include "desktop/desktop_window.h"
+#include "platform/desktop_window.h"
 #include "desktop/link_channel.h"
 #include "util/preferences.h"
 #include "organizations/organization_links.h"

@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QTest>
 
-#include "desktop/desktop_window.h"
+#include "platform/desktop_window.h"
 #include "util/preferences.h"
 #include "support/api_test_support.h"
 #include "support/manual_clock.h"

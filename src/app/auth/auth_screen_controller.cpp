@@ -5,13 +5,13 @@
 
 #include "api/api_client.h"
 #include "api/api_exception.h"
-#include "auth/loopback_listener.h"
-#include "auth/provider_sign_in.h"
+#include "platform/loopback_listener.h"
+#include "platform/provider_sign_in.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
 #include "services/locale_controller.h"
 #include "api/server_config.h"
-#include "auth/sign_in_texts.h"
+#include "services/sign_in_texts.h"
 #include "util/links.h"
 #include "markdown/tagged_text.h"
 

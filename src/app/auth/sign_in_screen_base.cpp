@@ -3,7 +3,7 @@
 #include "api/api_client.h"
 #include "l10n/app_localizations.h"
 #include "api/server_config.h"
-#include "auth/sign_in_texts.h"
+#include "services/sign_in_texts.h"
 
 namespace tavro {
 

@@ -6,7 +6,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
 #include "services/notice_controller.h"
-#include "desktop/app_platform.h"
+#include "platform/app_platform.h"
 #include "composer/composer_dictation.h"
 #include "composer/composer_tier_sheet.h"
 #include "guest/guest_limits.h"

@@ -17,7 +17,7 @@
 #include "auth/auth_gate_controller.h"
 #include "chat/chat_controller.h"
 #include "desktop/deep_links.h"
-#include "desktop/desktop_window.h"
+#include "platform/desktop_window.h"
 #include "desktop_updates/desktop_updater.h"
 #include "device_actions/device_controller.h"
 #include "services/locale_controller.h"

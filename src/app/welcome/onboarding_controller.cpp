@@ -10,7 +10,7 @@
 #include "l10n/l10n.h"
 #include "l10n/languages.h"
 #include "api/server_config.h"
-#include "auth/sign_in_texts.h"
+#include "services/sign_in_texts.h"
 #include "util/links.h"
 #include "util/names.h"
 
