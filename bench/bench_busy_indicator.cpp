@@ -26,7 +26,7 @@
 #include "l10n/l10n.h"
 #include "services/appearance_controller.h"
 #include "services/locale_controller.h"
-#include "services/preferences.h"
+#include "util/preferences.h"
 #include "services/tavro_app.h"
 #include "main/tavro_main.h"
 #include "theme/theme_controller.h"

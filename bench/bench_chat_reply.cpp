@@ -23,7 +23,7 @@
 #include "demo/content_store.h"
 #include "fake_service.h"
 #include "chat/chat_controller.h"
-#include "services/preferences.h"
+#include "util/preferences.h"
 
 namespace {
 

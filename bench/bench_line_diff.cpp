@@ -13,7 +13,7 @@
 #include <sys/wait.h>
 
 #include "side_by_side.h"
-#include "workspace/line_diff.h"
+#include "util/line_diff.h"
 
 extern char** environ;
 

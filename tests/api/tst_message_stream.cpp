@@ -7,8 +7,8 @@
 
 #include "api/message_api.h"
 #include "fake_service.h"
-#include "services/preferences.h"
-#include "services/server_config.h"
+#include "util/preferences.h"
+#include "api/server_config.h"
 #include "support/api_test_support.h"
 
 using namespace tavro;

@@ -1,8 +1,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "services/preferences.h"
-#include "services/server_config.h"
+#include "util/preferences.h"
+#include "api/server_config.h"
 #include "support/api_test_support.h"
 
 using namespace tavro;

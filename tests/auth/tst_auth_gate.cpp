@@ -18,7 +18,7 @@
 #include "services/appearance_controller.h"
 #include "auth/auth_gate_controller.h"
 #include "services/locale_controller.h"
-#include "services/preferences.h"
+#include "util/preferences.h"
 #include "services/session_controller.h"
 #include "services/token_store.h"
 #include "support/api_test_support.h"

@@ -24,7 +24,7 @@
 #include "services/appearance_controller.h"
 #include "auth/auth_screen_controller.h"
 #include "services/locale_controller.h"
-#include "services/preferences.h"
+#include "util/preferences.h"
 #include "services/session_controller.h"
 #include "services/token_store.h"
 #include "support/api_test_support.h"
@@ -338,7 +338,8 @@ class TestAuthScreen : public test::ScreenTest {
   // The account screen over a guest session: no guest start, the guest
   // subtitle, and it closes once the guest became the account.
   void accountScreenOverAGuest() {
-    Screen s("AuthGate { anchors.fill: parent; session: root.session }");
+    Screen s("AuthGate { anchors.fill: parent; session: root.session\n"
+             "    sessionScope: \"qrc:/qt/qml/Tavro/main/SessionScope.qml\" }");
     QTRY_VERIFY(s.shown("accueil"));
     QVERIFY(s.click("welcomeSignIn"));
     QTRY_VERIFY(s.shown("continuer-sans-compte"));

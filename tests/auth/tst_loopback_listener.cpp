@@ -6,7 +6,7 @@
 #include <QTcpSocket>
 #include <QTest>
 
-#include "auth/loopback_listener.h"
+#include "platform/loopback_listener.h"
 #include "support/api_test_support.h"
 
 using namespace tavro;

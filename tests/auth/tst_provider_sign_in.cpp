@@ -9,9 +9,9 @@
 #include <QUrlQuery>
 
 #include "api/auth_api.h"
-#include "auth/browser_landing_page.h"
-#include "auth/pkce.h"
-#include "auth/provider_sign_in.h"
+#include "platform/browser_landing_page.h"
+#include "platform/pkce.h"
+#include "platform/provider_sign_in.h"
 #include "demo/demo_accounts.h"
 #include "support/api_test_support.h"
 #include "support/test_browser.h"

@@ -10,8 +10,8 @@
 #include "l10n/l10n.h"
 #include "l10n/languages.h"
 #include "auth/code_input_controller.h"
-#include "auth/sign_in_texts.h"
-#include "util/tagged_text.h"
+#include "services/sign_in_texts.h"
+#include "markdown/tagged_text.h"
 
 using namespace tavro;
 

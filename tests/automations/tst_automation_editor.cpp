@@ -8,7 +8,7 @@
 #include "fake_service.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
-#include "services/preferences.h"
+#include "util/preferences.h"
 #include "support/api_test_support.h"
 
 using namespace tavro;

@@ -16,7 +16,7 @@
 #include "device_actions/device_controller.h"
 #include "models/ai_features.h"
 #include "l10n/l10n.h"
-#include "services/preferences.h"
+#include "util/preferences.h"
 #include "services/session_controller.h"
 #include "support/api_test_support.h"
 #include "support/notice_spy.h"

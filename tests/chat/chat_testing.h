@@ -13,7 +13,7 @@
 #include "fake_service.h"
 #include "l10n/l10n.h"
 #include "chat/chat_controller.h"
-#include "services/preferences.h"
+#include "util/preferences.h"
 #include "support/api_test_support.h"
 
 // JSON values as test data columns.

@@ -34,7 +34,7 @@
 #include "support/qml_window.h"
 #include "support/screen_test.h"
 #include "support/test_support.h"
-#include "widgets/snack_host.h"
+#include "util/snack_host.h"
 #include "theme/theme_controller.h"
 #include "speech/fake_tts_engine.h"
 #include "speech/read_aloud.h"

@@ -11,7 +11,7 @@
 #include "composer/composer_controller.h"
 #include "composer/composer_dictation.h"
 #include "composer/composer_tier_sheet.h"
-#include "util/file_size.h"
+#include "attachments/file_size.h"
 
 using tavro::ChatController;
 using tavro::ComposerController;

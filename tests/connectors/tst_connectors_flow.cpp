@@ -7,7 +7,7 @@
 #include <QUrlQuery>
 
 #include "api/connector_api.h"
-#include "auth/loopback_listener.h"
+#include "platform/loopback_listener.h"
 #include "connectors/connector_auth.h"
 #include "connectors/connectors_section_controller.h"
 #include "demo/connectors.h"

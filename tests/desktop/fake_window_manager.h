@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "desktop/window_manager.h"
+#include "platform/window_manager.h"
 
 namespace tavro::test {
 

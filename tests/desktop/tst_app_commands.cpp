@@ -44,7 +44,8 @@ struct Shell : test::ScreenFixture {
   explicit Shell(const std::function<void(ScreenFixture&)>& prepare = {})
       : ScreenFixture(
             "DesktopShell { anchors.fill: parent; session: root.session\n"
-            "    AuthGate { anchors.fill: parent; session: root.session } }",
+            "    AuthGate { anchors.fill: parent; session: root.session\n"
+            "        sessionScope: \"qrc:/qt/qml/Tavro/main/SessionScope.qml\" } }",
             1200, 800, [&](ScreenFixture& f) {
               f.svc.state().slot<fake::ContentStore>().replyDelayMs = 0;
               if (prepare) prepare(f);

@@ -7,9 +7,9 @@
 #include <QTest>
 
 #include "desktop/deep_links.h"
-#include "desktop/desktop_window.h"
+#include "platform/desktop_window.h"
 #include "desktop/link_channel.h"
-#include "services/preferences.h"
+#include "util/preferences.h"
 #include "organizations/organization_links.h"
 #include "support/api_test_support.h"
 #include "desktop/fake_window_manager.h"

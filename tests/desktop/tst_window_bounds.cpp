@@ -6,8 +6,8 @@
 #include <QPointer>
 #include <QTest>
 
-#include "desktop/desktop_window.h"
-#include "services/preferences.h"
+#include "platform/desktop_window.h"
+#include "util/preferences.h"
 #include "support/api_test_support.h"
 #include "support/manual_clock.h"
 #include "desktop/fake_window_manager.h"

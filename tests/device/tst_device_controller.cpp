@@ -6,7 +6,7 @@
 
 #include "device/device_runner.h"
 #include "device_actions/device_controller.h"
-#include "services/preferences.h"
+#include "util/preferences.h"
 
 using namespace tavro;
 using namespace std::chrono_literals;

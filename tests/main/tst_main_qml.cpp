@@ -10,7 +10,7 @@
 #include "main/tavro_main.h"
 #include "services/appearance_controller.h"
 #include "services/locale_controller.h"
-#include "services/preferences.h"
+#include "util/preferences.h"
 #include "support/test_support.h"
 #include "theme/theme_controller.h"
 

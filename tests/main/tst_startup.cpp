@@ -11,7 +11,7 @@
 #include "l10n/l10n.h"
 #include "main/app_objects.h"
 #include "main/tavro_main.h"
-#include "services/preferences.h"
+#include "util/preferences.h"
 #include "services/session_controller.h"
 #include "support/api_test_support.h"
 #include "support/memory_secure_storage.h"

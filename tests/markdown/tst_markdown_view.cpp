@@ -26,7 +26,7 @@
 #include "support/test_support.h"
 #include "theme/theme_controller.h"
 #include "util/links.h"
-#include "widgets/snack_host.h"
+#include "util/snack_host.h"
 
 using tavro::MarkdownBlockList;
 using tavro::SpanTextItem;

@@ -20,7 +20,7 @@
 #include "theme/theme_controller.h"
 #include "util/clipboard.h"
 #include "util/links.h"
-#include "widgets/snack_host.h"
+#include "util/snack_host.h"
 
 using tavro::ChatMessage;
 using tavro::Json;

@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "l10n/l10n.h"
-#include "messaging/last_active.h"
+#include "util/last_active.h"
 #include "messaging/messaging_records.h"
 #include "messaging/support_records.h"
 #include "util/format.h"

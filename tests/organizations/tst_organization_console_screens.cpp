@@ -14,7 +14,7 @@
 #include "settings/settings_screen.h"
 #include "support/screen_test.h"
 #include "util/format.h"
-#include "widgets/snack_host.h"
+#include "util/snack_host.h"
 
 using namespace tavro;
 

@@ -13,7 +13,7 @@
 #include "organizations/organization_section_page.h"
 #include "support/screen_test.h"
 #include "util/shown_names.h"
-#include "widgets/snack_host.h"
+#include "util/snack_host.h"
 
 using namespace tavro;
 

@@ -3,7 +3,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include "services/preferences.h"
+#include "util/preferences.h"
 #include "services/token_store.h"
 #include "support/api_test_support.h"
 

@@ -11,7 +11,7 @@
 #include "services/tavro_app.h"
 #include "services/appearance_controller.h"
 #include "services/locale_controller.h"
-#include "services/preferences.h"
+#include "util/preferences.h"
 #include "theme/tavro_text.h"
 #include "theme/theme_controller.h"
 

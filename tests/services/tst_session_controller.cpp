@@ -6,7 +6,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
 #include "device_actions/device_controller.h"
-#include "services/preferences.h"
+#include "util/preferences.h"
 #include "services/session_controller.h"
 #include "support/api_test_support.h"
 #include "support/memory_secure_storage.h"

@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "services/preferences.h"
+#include "util/preferences.h"
 #include "support/api_test_support.h"
 #include "support/memory_secure_storage.h"
 

@@ -16,7 +16,7 @@
 #include "support/qml_window.h"
 #include "support/screen_fixture.h"
 #include "theme/theme_controller.h"
-#include "widgets/snack_host.h"
+#include "util/snack_host.h"
 
 namespace tavro::test {
 

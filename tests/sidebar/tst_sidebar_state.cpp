@@ -10,7 +10,7 @@
 #include "chat/chat_testing.h"
 #include "l10n/app_localizations.h"
 #include "sidebar/sidebar_controller.h"
-#include "sidebar/sidebar_labels.h"
+#include "services/account_labels.h"
 #include "support/manual_clock.h"
 #include "support/notice_spy.h"
 
@@ -86,7 +86,7 @@ class TestSidebarState : public QObject {
     QCOMPARE(tavro::tierLabel(l10n(), tavro::TavroTier::standard), QStringLiteral("Tavro"));
     QCOMPARE(tavro::tierLabel(l10n(), tavro::TavroTier::complex), QStringLiteral("Tavro Expert"));
     // Without usage or session the plan is free.
-    QCOMPARE(tavro::currentPlan(nullptr, nullptr).key(), QStringLiteral("free"));
+    QCOMPARE(tavro::currentPlan(nullptr, std::nullopt).key(), QStringLiteral("free"));
   }
 
   void theListSaysWhatItIsDoing() {

@@ -5,7 +5,7 @@
 #include <QTest>
 #include <qcoro/qcorotask.h>
 
-#include "services/preferences.h"
+#include "util/preferences.h"
 #include "speech/scripted_recognizer.h"
 #include "speech/speech_dictation.h"
 

@@ -5,7 +5,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "services/preferences.h"
+#include "util/preferences.h"
 #include "speech/fake_tts_engine.h"
 #include "speech/fake_voice_conversation.h"
 #include "speech/read_aloud.h"

@@ -6,7 +6,7 @@
 
 #include "chat/chat_controller.h"
 #include "demo/content_store.h"
-#include "services/preferences.h"
+#include "util/preferences.h"
 #include "speech/fake_tts_engine.h"
 #include "speech/read_aloud.h"
 #include "speech/scripted_recognizer.h"

@@ -22,7 +22,7 @@
 #include "support/screen_test.h"
 #include "theme/theme_controller.h"
 #include "util/links.h"
-#include "widgets/snack_host.h"
+#include "util/snack_host.h"
 
 using namespace tavro;
 using namespace tavro::storebuild;

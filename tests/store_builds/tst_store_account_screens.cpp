@@ -26,7 +26,7 @@
 #include "support/qml_window.h"
 #include "support/screen_test.h"
 #include "theme/theme_controller.h"
-#include "widgets/snack_host.h"
+#include "util/snack_host.h"
 
 using namespace tavro;
 using namespace tavro::storebuild;

@@ -16,7 +16,7 @@
 #include "services/tavro_app.h"
 #include "services/appearance_controller.h"
 #include "services/locale_controller.h"
-#include "services/preferences.h"
+#include "util/preferences.h"
 #include "services/session_controller.h"
 #include "services/token_store.h"
 #include "support/api_test_support.h"

@@ -7,7 +7,7 @@
 #include "api/api_exception.h"
 #include "demo/updates.h"
 #include "l10n/l10n.h"
-#include "services/preferences.h"
+#include "util/preferences.h"
 #include "support/api_test_support.h"
 #include "updates/update_controller.h"
 #include "util/clock.h"

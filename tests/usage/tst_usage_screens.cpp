@@ -9,7 +9,7 @@
 #include "settings/settings_screen.h"
 #include "support/screen_test.h"
 #include "usage/billing_section_controller.h"
-#include "widgets/snack_host.h"
+#include "util/snack_host.h"
 
 using tavro::test::SettingsScreen;
 using tavro::test::Who;

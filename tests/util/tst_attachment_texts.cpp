@@ -4,8 +4,8 @@
 #include "models/ai_features.h"
 #include "attachments/attachment_file_controller.h"
 #include "attachments/attachment_pickers.h"
-#include "util/file_size.h"
-#include "util/video_links.h"
+#include "attachments/file_size.h"
+#include "attachments/video_links.h"
 
 using namespace tavro;
 

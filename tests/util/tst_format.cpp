@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "l10n/l10n.h"
+#include "l10n/count_format.h"
 #include "util/format.h"
 
 using tavro::AppLocalizations;

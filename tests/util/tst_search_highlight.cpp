@@ -3,7 +3,7 @@
 
 #include <QTest>
 
-#include "util/search_highlight.h"
+#include "markdown/search_highlight.h"
 
 using tavro::HighlightSpan;
 

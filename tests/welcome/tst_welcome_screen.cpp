@@ -18,7 +18,7 @@
 #include "theme/theme_controller.h"
 #include "util/format.h"
 #include "util/motion_preference.h"
-#include "auth/sign_in_texts.h"
+#include "services/sign_in_texts.h"
 
 using namespace tavro;
 

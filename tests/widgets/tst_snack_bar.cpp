@@ -10,7 +10,7 @@
 #include "support/qml_window.h"
 #include "support/screen_test.h"
 #include "support/test_support.h"
-#include "widgets/snack_host.h"
+#include "util/snack_host.h"
 
 using namespace tavro;
 

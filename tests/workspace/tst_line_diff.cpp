@@ -1,7 +1,7 @@
 #include <QRandomGenerator>
 #include <QTest>
 
-#include "workspace/line_diff.h"
+#include "util/line_diff.h"
 
 using tavro::DiffLine;
 using tavro::DiffOp;

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "services/preferences.h"
+#include "util/preferences.h"
 #include "workspace_views/workspace_controller.h"
 #include "workspace/workspace_fs_io.h"
 #include "workspace/workspace_tools.h"

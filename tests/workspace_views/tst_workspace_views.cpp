@@ -20,7 +20,7 @@
 #include "support/screen_fixture.h"
 #include "theme/theme_controller.h"
 #include "util/clipboard.h"
-#include "widgets/snack_host.h"
+#include "util/snack_host.h"
 #include "workspace/workspace_fs_io.h"
 #include "workspace/workspace_picker.h"
 

@@ -9,7 +9,7 @@
 #include "attachments/attachment_bytes.h"
 #include "chat/chat_controller.h"
 #include "util/file_export.h"
-#include "util/file_size.h"
+#include "attachments/file_size.h"
 #include "util/links.h"
 #include "theme/tavro_icons.h"
 #include "util/shown_names.h"

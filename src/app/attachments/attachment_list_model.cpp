@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "l10n/l10n.h"
-#include "util/file_size.h"
+#include "attachments/file_size.h"
 #include "util/format.h"
 #include "util/shown_names.h"
 

@@ -2,7 +2,7 @@
 
 #include "l10n/l10n.h"
 #include "chat/chat_controller.h"
-#include "util/video_links.h"
+#include "attachments/video_links.h"
 
 namespace tavro {
 

@@ -10,6 +10,9 @@ Item {
 
     /// The session followed.
     property SessionController session: null
+    /// The page of a signed-in session, loaded by address. The start-up sets
+    /// it: that page composes the features above the gate.
+    property url sessionScope
 
     AuthGateController {
         id: gateState
@@ -36,7 +39,7 @@ Item {
 
             Component.onCompleted: {
                 if (page.signedIn)
-                    page.setSource("../main/SessionScope.qml", {
+                    page.setSource(gate.sessionScope, {
                         session: gate.session,
                         chat: gateState.chat,
                         needsOnboarding: gateState.needsOnboarding

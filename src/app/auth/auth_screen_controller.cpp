@@ -5,15 +5,15 @@
 
 #include "api/api_client.h"
 #include "api/api_exception.h"
-#include "auth/loopback_listener.h"
-#include "auth/provider_sign_in.h"
+#include "platform/loopback_listener.h"
+#include "platform/provider_sign_in.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
 #include "services/locale_controller.h"
-#include "services/server_config.h"
-#include "auth/sign_in_texts.h"
+#include "api/server_config.h"
+#include "services/sign_in_texts.h"
 #include "util/links.h"
-#include "util/tagged_text.h"
+#include "markdown/tagged_text.h"
 
 // Every operation below is a coroutine that may outlive the screen: after
 // each wait it reaches the controller only through `self`, and changes

@@ -2,8 +2,8 @@
 
 #include "api/api_client.h"
 #include "l10n/app_localizations.h"
-#include "services/server_config.h"
-#include "auth/sign_in_texts.h"
+#include "api/server_config.h"
+#include "services/sign_in_texts.h"
 
 namespace tavro {
 

@@ -2,7 +2,7 @@
 
 #include <QGuiApplication>
 
-#include "auth/browser_landing_page.h"
+#include "platform/browser_landing_page.h"
 #include "auth/turnstile_challenge.h"
 #include "l10n/app_localizations.h"
 #include "theme/theme_controller.h"

@@ -4,10 +4,10 @@
 #include <QUrlQuery>
 
 #include "util/logging.h"
-#include "auth/loopback_listener.h"
-#include "auth/pkce.h"
-#include "auth/provider_sign_in.h"
-#include "desktop/desktop_window.h"
+#include "platform/loopback_listener.h"
+#include "platform/pkce.h"
+#include "platform/provider_sign_in.h"
+#include "platform/desktop_window.h"
 
 namespace tavro {
 

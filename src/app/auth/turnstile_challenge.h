@@ -14,7 +14,7 @@
 #include <functional>
 #include <optional>
 
-#include "auth/browser_landing_page.h"
+#include "platform/browser_landing_page.h"
 #include "util/async.h"
 #include "util/links.h"
 

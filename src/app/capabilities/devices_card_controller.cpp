@@ -6,7 +6,7 @@
 #include "l10n/l10n.h"
 #include "services/notice_controller.h"
 #include "services/session_controller.h"
-#include "messaging/last_active.h"
+#include "util/last_active.h"
 #include "models/record_lists.h"
 #include "util/format.h"
 #include "util/shown_names.h"

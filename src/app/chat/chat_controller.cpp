@@ -7,7 +7,7 @@
 #include "models/enum_keys.h"
 #include "server_preview/server_preview_controller.h"
 #include "device_actions/device_controller.h"
-#include "services/preferences.h"
+#include "util/preferences.h"
 #include "workspace_views/workspace_controller.h"
 
 namespace tavro {

@@ -7,7 +7,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
 #include "services/notice_controller.h"
-#include "sidebar/sidebar_labels.h"
+#include "services/account_labels.h"
 
 namespace tavro {
 

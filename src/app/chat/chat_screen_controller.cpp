@@ -7,7 +7,7 @@
 
 #include "models/answer.h"
 #include "models/build_history.h"
-#include "desktop/app_platform.h"
+#include "platform/app_platform.h"
 #include "speech/read_aloud.h"
 #include "creation/creation_texts.h"
 

@@ -5,9 +5,9 @@
 #include "chat/conversation_list_controller.h"
 #include "guest/guest_limits.h"
 #include "guest/guest_limits_controller.h"
-#include "services/preferences.h"
+#include "util/preferences.h"
 #include "util/clock.h"
-#include "util/format.h"
+#include "l10n/count_format.h"
 
 namespace tavro {
 

@@ -6,14 +6,14 @@
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
 #include "services/notice_controller.h"
-#include "desktop/app_platform.h"
+#include "platform/app_platform.h"
 #include "composer/composer_dictation.h"
 #include "composer/composer_tier_sheet.h"
 #include "guest/guest_limits.h"
 #include "workspace_views/workspace_change_flows.h"
 #include "workspace_views/workspace_view_texts.h"
-#include "util/format.h"
-#include "util/video_links.h"
+#include "l10n/count_format.h"
+#include "attachments/video_links.h"
 #include "workspace/workspace_fs.h"
 
 namespace tavro {

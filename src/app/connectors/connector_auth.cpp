@@ -6,10 +6,10 @@
 #include <QUrlQuery>
 #include <vector>
 
-#include "auth/loopback_listener.h"
-#include "auth/pkce.h"
-#include "auth/provider_sign_in.h"
-#include "desktop/desktop_window.h"
+#include "platform/loopback_listener.h"
+#include "platform/pkce.h"
+#include "platform/provider_sign_in.h"
+#include "platform/desktop_window.h"
 #include "util/async.h"
 #include "util/clock.h"
 #include "util/links.h"

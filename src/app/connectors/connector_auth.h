@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "auth/browser_landing_page.h"
+#include "platform/browser_landing_page.h"
 
 namespace tavro {
 

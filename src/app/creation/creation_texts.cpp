@@ -8,7 +8,7 @@
 #include "l10n/app_localizations.h"
 #include "models/enum_keys.h"
 #include "models/project_paths.h"
-#include "util/format.h"
+#include "l10n/count_format.h"
 
 namespace tavro {
 

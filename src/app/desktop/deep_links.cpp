@@ -6,7 +6,7 @@
 #include <QRegularExpression>
 #include <QUrlQuery>
 
-#include "desktop/desktop_window.h"
+#include "platform/desktop_window.h"
 #include "desktop/link_channel.h"
 #include "organizations/invitation_token.h"
 #include "organizations/organization_links.h"

@@ -12,7 +12,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-#include "desktop/desktop_window.h"
+#include "platform/desktop_window.h"
 
 namespace tavro {
 

@@ -6,7 +6,7 @@
 
 #include "device/device_runner.h"
 #include "models/json.h"
-#include "services/preferences.h"
+#include "util/preferences.h"
 
 namespace tavro {
 

@@ -4,7 +4,7 @@
 #include <QLocale>
 
 #include "l10n/languages.h"
-#include "util/format.h"
+#include "l10n/count_format.h"
 
 namespace tavro {
 namespace {

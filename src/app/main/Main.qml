@@ -37,6 +37,7 @@ ThemedWindow {
                     anchors.fill: parent
                     visible: !window.showGallery
                     session: window.session
+                    sessionScope: Qt.resolvedUrl("SessionScope.qml")
                 }
             }
         }

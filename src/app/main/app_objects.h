@@ -12,7 +12,7 @@
 
 #include "api/client_identity.h"
 #include "speech/speech_dictation.h"
-#include "desktop/app_platform.h"
+#include "platform/app_platform.h"
 #include "speech/read_aloud.h"
 #include "updates/update_controller.h"
 #include "models/user.h"

@@ -2,7 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "util/clipboard.h"
-#include "widgets/snack_host.h"
+#include "util/snack_host.h"
 
 namespace tavro {
 

@@ -6,7 +6,7 @@
 #include "l10n/l10n.h"
 #include "models/answer.h"
 #include "speech/read_aloud.h"
-#include "widgets/snack_host.h"
+#include "util/snack_host.h"
 #include "attachments/attachment_pickers.h"
 #include "chat/chat_controller.h"
 #include "messages/message_view_texts.h"

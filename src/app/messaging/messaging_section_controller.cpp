@@ -9,7 +9,7 @@
 #include "l10n/l10n.h"
 #include "services/notice_controller.h"
 #include "services/session_controller.h"
-#include "messaging/last_active.h"
+#include "util/last_active.h"
 #include "settings/settings_launcher.h"
 #include "util/clipboard.h"
 #include "util/links.h"

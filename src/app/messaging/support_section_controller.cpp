@@ -8,7 +8,7 @@
 #include "l10n/l10n.h"
 #include "services/notice_controller.h"
 #include "services/session_controller.h"
-#include "messaging/last_active.h"
+#include "util/last_active.h"
 #include "util/format.h"
 
 namespace tavro {

@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "models/json.h"
-#include "workspace/line_diff.h"
+#include "util/line_diff.h"
 
 namespace tavro {
 

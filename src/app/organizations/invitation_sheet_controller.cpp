@@ -5,7 +5,7 @@
 
 #include "organizations/organization_api.h"
 #include "l10n/l10n.h"
-#include "sidebar/sidebar_labels.h"
+#include "services/account_labels.h"
 #include "util/format.h"
 
 namespace tavro {

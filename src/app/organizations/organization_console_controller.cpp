@@ -8,7 +8,7 @@
 #include "models/record_lists.h"
 #include "util/format.h"
 #include "util/links.h"
-#include "widgets/snack_host.h"
+#include "util/snack_host.h"
 
 namespace tavro {
 

@@ -5,7 +5,7 @@
 
 #include "l10n/app_localizations.h"
 #include "models/user.h"
-#include "sidebar/sidebar_labels.h"
+#include "services/account_labels.h"
 
 namespace tavro {
 

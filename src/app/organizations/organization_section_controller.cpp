@@ -9,7 +9,7 @@
 #include "organizations/organization_texts.h"
 #include "usage/billing_controller.h"
 #include "util/shown_names.h"
-#include "widgets/snack_host.h"
+#include "util/snack_host.h"
 
 namespace tavro {
 

@@ -6,7 +6,7 @@
 #include <QSGRendererInterface>
 
 #include "api/build_settings.h"
-#include "services/server_config.h"
+#include "api/server_config.h"
 #include "models/preview_origins.h"
 #include "platform/browser_preview_io.h"
 #include "platform/local_network.h"

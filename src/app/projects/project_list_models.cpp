@@ -3,7 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
 #include "projects/project_texts.h"
-#include "sidebar/sidebar_labels.h"
+#include "services/account_labels.h"
 #include "util/shown_names.h"
 
 namespace tavro {

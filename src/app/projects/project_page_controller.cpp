@@ -7,7 +7,7 @@
 #include "attachments/attachment_policy.h"
 #include "projects/project_form_controller.h"
 #include "projects/project_texts.h"
-#include "sidebar/sidebar_labels.h"
+#include "services/account_labels.h"
 #include "util/logging.h"
 #include "services/notice_controller.h"
 
@@ -183,7 +183,7 @@ QCoro::Task<> ProjectPageController::loadConversations() {
 
 QCoro::Task<> ProjectPageController::loadOrganization() {
   if (!project_.owned()) co_return;
-  if (!currentPlan(session_, chat_).isOrganization() && !project_.sharedWithOrganization()) co_return;
+  if (!currentPlan(session_, chat_ ? chat_->conversations()->usage() : std::nullopt).isOrganization() && !project_.sharedWithOrganization()) co_return;
   QPointer<ProjectPageController> self(this);
   try {
     QCoro::Task<OrganizationState> asking = OrganizationApi(chat_->conversations()->api()).organization();

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "l10n/app_localizations.h"
-#include "util/file_size.h"
+#include "attachments/file_size.h"
 #include "util/format.h"
 
 namespace tavro {

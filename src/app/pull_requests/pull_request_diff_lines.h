@@ -5,7 +5,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "util/record_list_model.h"
-#include "workspace/line_diff.h"
+#include "util/line_diff.h"
 
 namespace tavro {
 

@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "models/connector_actions.h"
-#include "workspace/line_diff.h"
+#include "util/line_diff.h"
 
 namespace tavro {
 

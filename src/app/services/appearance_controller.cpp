@@ -3,7 +3,7 @@
 #include <QJSEngine>
 #include <utility>
 
-#include "services/preferences.h"
+#include "util/preferences.h"
 #include "theme/theme_controller.h"
 
 namespace tavro {

@@ -5,7 +5,7 @@
 
 #include "l10n/app_localizations.h"
 #include "l10n/languages.h"
-#include "services/preferences.h"
+#include "util/preferences.h"
 
 namespace tavro {
 

@@ -4,7 +4,7 @@
 #include <QJSEngine>
 
 #include "api/api_exception.h"
-#include "widgets/snack_host.h"
+#include "util/snack_host.h"
 
 namespace tavro {
 

@@ -4,7 +4,7 @@
 #include <QTimeZone>
 
 #include "api/api_client.h"
-#include "services/preferences.h"
+#include "util/preferences.h"
 #include "services/token_store.h"
 #include "util/device_name.h"
 

@@ -5,7 +5,7 @@
 
 #include <qcoro/qcorosignal.h>
 
-#include "services/preferences.h"
+#include "util/preferences.h"
 #include "util/logging.h"
 
 namespace tavro {

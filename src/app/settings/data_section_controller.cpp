@@ -12,7 +12,7 @@
 #include "settings/settings_chat_seam.h"
 #include "util/clock.h"
 #include "util/file_export.h"
-#include "util/site_pages.h"
+#include "services/site_pages.h"
 
 namespace tavro {
 

@@ -8,7 +8,7 @@
 #include "services/notice_controller.h"
 #include "services/session_controller.h"
 #include "services/settings_drafts.h"
-#include "util/format.h"
+#include "l10n/count_format.h"
 
 namespace tavro {
 

@@ -10,9 +10,9 @@
 #include "services/notice_controller.h"
 #include "services/session_controller.h"
 #include "settings/settings_chat_seam.h"
-#include "sidebar/sidebar_labels.h"
+#include "services/account_labels.h"
 #include "util/format.h"
-#include "util/site_pages.h"
+#include "services/site_pages.h"
 
 namespace tavro {
 
@@ -121,7 +121,7 @@ QString SettingsController::headerName() const {
 
 QString SettingsController::headerLine() const {
   const AppLocalizations& l10n = AppLocalizations::of();
-  if (headerGuest()) return l10n.planLine(planLabel(l10n, currentPlan(session_, chat_)));
+  if (headerGuest()) return l10n.planLine(planLabel(l10n, currentPlan(session_, settings_chat::usage(chat_))));
   return session_ && session_->user() ? session_->user()->email() : QString();
 }
 
@@ -204,7 +204,7 @@ void SettingsController::rebuild() {
   const bool accountGuest = headerGuest();
   const std::optional<AiFeatures> features = settings_chat::features(chat_);
   const std::optional<Usage> usage = settings_chat::usage(chat_);
-  const Plan plan = currentPlan(session_, chat_);
+  const Plan plan = currentPlan(session_, usage);
   const QString language = L10n::instance()->language();
 
   auto shown = [&](Section s) {

@@ -6,7 +6,7 @@
 #include "services/notice_controller.h"
 #include "sidebar/sidebar_controller.h"
 #include "util/logging.h"
-#include "util/site_pages.h"
+#include "services/site_pages.h"
 
 namespace tavro {
 

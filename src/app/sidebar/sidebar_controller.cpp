@@ -5,7 +5,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
 #include "services/locale_controller.h"
-#include "sidebar/sidebar_labels.h"
+#include "services/account_labels.h"
 
 namespace tavro {
 
@@ -165,7 +165,7 @@ SidebarController::View SidebarController::compute() const {
   const std::optional<User> user = session_ ? session_->user() : std::nullopt;
   v.accountGuest = session_ && session_->status() == SessionController::Status::signedIn && user && user->isGuest();
   v.accountName = v.accountGuest ? l10n.planGuest() : displayNameOf(l10n, user);
-  v.planLine = l10n.planLine(planLabel(l10n, currentPlan(session_, chat)));
+  v.planLine = l10n.planLine(planLabel(l10n, currentPlan(session_, chat->conversations()->usage())));
   if (!v.accountGuest && user) v.accountEmail = user->email().trimmed();
   v.initial = user ? user->initial() : QStringLiteral("?");
   return v;

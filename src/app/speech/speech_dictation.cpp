@@ -4,7 +4,7 @@
 #include <QHash>
 #include <QPointer>
 
-#include "services/preferences.h"
+#include "util/preferences.h"
 
 namespace tavro {
 

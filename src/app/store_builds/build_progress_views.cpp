@@ -9,7 +9,7 @@
 #include "store_builds/build_views.h"
 #include "store_builds/store_build_texts.h"
 #include "util/clock.h"
-#include "util/file_size.h"
+#include "attachments/file_size.h"
 #include "util/format.h"
 #include "util/shown_names.h"
 

@@ -10,7 +10,7 @@
 #include "services/session_controller.h"
 #include "store_builds/build_views.h"
 #include "store_builds/store_build_texts.h"
-#include "util/format.h"
+#include "l10n/count_format.h"
 
 namespace tavro {
 

@@ -10,7 +10,7 @@
 #include "api/app_update_signals.h"
 #include "l10n/l10n.h"
 #include "services/notice_controller.h"
-#include "services/preferences.h"
+#include "util/preferences.h"
 #include "util/clock.h"
 #include "util/logging.h"
 #include "util/shown_names.h"

@@ -5,14 +5,14 @@
 #include "chat/chat_controller.h"
 #include "chat/conversation_list_controller.h"
 #include "services/session_controller.h"
-#include "sidebar/sidebar_labels.h"
+#include "services/account_labels.h"
 
 namespace tavro::usage_chat {
 
 std::optional<Usage> usage(const ChatController* chat) { return chat ? chat->conversations()->usage() : std::nullopt; }
 
 Plan currentPlan(const SessionController* session, const ChatController* chat) {
-  return tavro::currentPlan(session, chat);
+  return tavro::currentPlan(session, chat ? chat->conversations()->usage() : std::nullopt);
 }
 
 QCoro::Task<> refreshUsage(QPointer<ChatController> chat) {

@@ -9,7 +9,7 @@
 #include "services/notice_controller.h"
 #include "services/session_controller.h"
 #include "models/record_lists.h"
-#include "sidebar/sidebar_labels.h"
+#include "services/account_labels.h"
 #include "usage/usage_chat_seam.h"
 #include "usage/usage_texts.h"
 #include "util/format.h"

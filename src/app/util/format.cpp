@@ -11,6 +11,7 @@
 #include <string>
 
 #include "l10n/app_localizations.h"
+#include "l10n/count_format.h"
 #include "util/clock.h"
 
 namespace tavro {
@@ -113,18 +114,8 @@ QString formatResetMoment(const AppLocalizations& l10n, const QDateTime& moment,
   return l10n.resetOnDateAt(date, time);
 }
 
-QString formatCount(qint64 value, const QString& localeName) {
-  UErrorCode status = U_ZERO_ERROR;
-  icu::NumberFormat* format = icu::NumberFormat::createInstance(icuLocale(localeName), status);
-  return formatNumber(format, status, static_cast<double>(value), QString::number(value));
-}
-
 QString listCutNote(const AppLocalizations& l10n, qint64 shown) {
   return l10n.listCutNote(formatCount(shown, l10n.localeName()));
-}
-
-QString formatCounter(qint64 count, qint64 max, const QString& localeName) {
-  return QChar(0x200E) + formatCount(count, localeName) + QStringLiteral(" / ") + formatCount(max, localeName);
 }
 
 QString formatDecimal(double value, int fractionDigits, const QString& localeName) {

@@ -25,17 +25,9 @@ QString formatResetMoment(const AppLocalizations& l10n, const QDateTime& moment,
 /// Same year, month and day, compared without conversion.
 bool sameDay(const QDateTime& a, const QDateTime& b);
 
-/// The number with the locale's grouping: 12,345 in English, 12.345 in German.
-QString formatCount(qint64 value, const QString& localeName);
-
 /// Under a list from outside that was cut at reading: "Only the first
 /// 10,000 entries are shown."
 QString listCutNote(const AppLocalizations& l10n, qint64 shown);
-
-/// A length counter, "1,234 / 4,000": its figures are Latin in every
-/// language, so the fraction reads count first, left to right, also inside
-/// right-to-left text (a leading left-to-right mark keeps it one run).
-QString formatCounter(qint64 count, qint64 max, const QString& localeName);
 
 /// A number with exactly that many fraction digits in the locale's decimal
 /// pattern: 1.5 in English, 1,5 in French.

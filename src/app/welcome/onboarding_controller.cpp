@@ -9,8 +9,8 @@
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
 #include "l10n/languages.h"
-#include "services/server_config.h"
-#include "auth/sign_in_texts.h"
+#include "api/server_config.h"
+#include "services/sign_in_texts.h"
 #include "util/links.h"
 #include "util/names.h"
 

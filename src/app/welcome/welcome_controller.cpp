@@ -6,7 +6,7 @@
 #include "api/api_exception.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
-#include "auth/sign_in_texts.h"
+#include "services/sign_in_texts.h"
 #include "util/format.h"
 
 namespace tavro {

@@ -4,7 +4,7 @@
 #include "l10n/l10n.h"
 #include "workspace_views/workspace_change_flows.h"
 #include "workspace_views/workspace_view_texts.h"
-#include "desktop/app_platform.h"
+#include "platform/app_platform.h"
 #include "util/shown_names.h"
 
 namespace tavro {

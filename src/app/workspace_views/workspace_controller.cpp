@@ -3,7 +3,7 @@
 #include <QCryptographicHash>
 #include <QPointer>
 
-#include "services/preferences.h"
+#include "util/preferences.h"
 #include "util/off_thread.h"
 #include "workspace/workspace_picker.h"
 #include "workspace/workspace_sandbox.h"

@@ -2,7 +2,7 @@
 
 #include "creation/creation_texts.h"
 #include "l10n/l10n.h"
-#include "desktop/app_platform.h"
+#include "platform/app_platform.h"
 #include "workspace_views/workspace_change_flows.h"
 #include "workspace_views/workspace_view_texts.h"
 

@@ -15,7 +15,7 @@
 #include "chat/chat_controller.h"
 #include "chat/message_row_tracker.h"
 #include "util/record_list_model.h"
-#include "workspace/line_diff.h"
+#include "util/line_diff.h"
 
 namespace tavro {
 

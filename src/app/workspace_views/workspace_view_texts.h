@@ -13,7 +13,7 @@
 #include "models/tool_activity.h"
 #include "models/workspace_activity.h"
 #include "models/workspace_proposals.h"
-#include "workspace/line_diff.h"
+#include "util/line_diff.h"
 #include "workspace/workspace_fs.h"
 
 namespace tavro {

@@ -1,11 +1,11 @@
-#include "auth/provider_sign_in.h"
+#include "platform/provider_sign_in.h"
 
 #include <QUrlQuery>
 
 #include "util/logging.h"
-#include "auth/browser_sign_in.h"
-#include "auth/loopback_listener.h"
-#include "auth/pkce.h"
+#include "platform/browser_sign_in.h"
+#include "platform/loopback_listener.h"
+#include "platform/pkce.h"
 
 namespace tavro {
 

@@ -1,4 +1,4 @@
-#include "messaging/last_active.h"
+#include "util/last_active.h"
 
 #include "l10n/app_localizations.h"
 #include "util/clock.h"

@@ -1,4 +1,4 @@
-#include "desktop/app_platform.h"
+#include "platform/app_platform.h"
 
 namespace tavro {
 

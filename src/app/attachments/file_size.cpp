@@ -1,9 +1,10 @@
-#include "util/file_size.h"
+#include "attachments/file_size.h"
 
 #include <algorithm>
 
 #include "api/api_exception.h"
 #include "l10n/app_localizations.h"
+#include "l10n/count_format.h"
 #include "util/format.h"
 
 namespace tavro {

@@ -1,4 +1,4 @@
-#include "auth/loopback_listener.h"
+#include "platform/loopback_listener.h"
 
 #include <QRegularExpression>
 #include <QTcpServer>

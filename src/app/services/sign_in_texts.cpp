@@ -1,4 +1,4 @@
-#include "auth/sign_in_texts.h"
+#include "services/sign_in_texts.h"
 
 #include <QHash>
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "desktop/desktop_window.h"
+#include "platform/desktop_window.h"
 #include "util/logging.h"
 
 #include <QJsonArray>
@@ -9,8 +9,8 @@
 #include <cmath>
 #include <exception>
 
-#include "desktop/qt_window_manager.h"
-#include "services/preferences.h"
+#include "platform/qt_window_manager.h"
+#include "util/preferences.h"
 
 namespace tavro {
 

@@ -1,4 +1,4 @@
-#include "workspace/line_diff.h"
+#include "util/line_diff.h"
 
 #include <QHashFunctions>
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
-#include "util/site_pages.h"
+#include "services/site_pages.h"
 
 #include "l10n/app_localizations.h"
 #include "services/locale_controller.h"
-#include "services/server_config.h"
+#include "api/server_config.h"
 #include "util/links.h"
 
 namespace tavro {

@@ -1,4 +1,4 @@
-#include "auth/browser_landing_page.h"
+#include "platform/browser_landing_page.h"
 
 namespace tavro {
 

@@ -1,4 +1,4 @@
-#include "util/tagged_text.h"
+#include "markdown/tagged_text.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "desktop/qt_window_manager.h"
+#include "platform/qt_window_manager.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

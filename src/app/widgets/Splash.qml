@@ -1,5 +1,5 @@
 import QtQuick
-import Tavro
+import Tavro.Core
 
 // Shown while the session is restored: the mark on the background colour.
 Rectangle {

@@ -1,4 +1,4 @@
-#include "widgets/snack_host.h"
+#include "util/snack_host.h"
 
 #include <QCoreApplication>
 #include <QJSEngine>

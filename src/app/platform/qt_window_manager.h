@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QWindow>
 
-#include "desktop/window_manager.h"
+#include "platform/window_manager.h"
 
 namespace tavro {
 

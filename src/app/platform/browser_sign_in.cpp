@@ -1,12 +1,12 @@
-#include "auth/browser_sign_in.h"
+#include "platform/browser_sign_in.h"
 
 #include <QTimer>
 #include <optional>
 #include <utility>
 #include <vector>
 
-#include "auth/loopback_listener.h"
-#include "desktop/desktop_window.h"
+#include "platform/loopback_listener.h"
+#include "platform/desktop_window.h"
 #include "util/async.h"
 #include "util/links.h"
 

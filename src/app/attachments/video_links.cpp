@@ -1,4 +1,4 @@
-#include "util/video_links.h"
+#include "attachments/video_links.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -7,7 +7,7 @@
 
 #include "l10n/app_localizations.h"
 #include "models/ai_features.h"
-#include "util/file_size.h"
+#include "attachments/file_size.h"
 
 namespace tavro {
 

@@ -13,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-#include "desktop/window_manager.h"
+#include "platform/window_manager.h"
 #include "util/clock.h"
 
 namespace tavro {

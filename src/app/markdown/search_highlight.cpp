@@ -1,4 +1,4 @@
-#include "util/search_highlight.h"
+#include "markdown/search_highlight.h"
 
 #include <QHash>
 #include <QRegularExpression>

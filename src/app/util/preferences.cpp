@@ -1,4 +1,4 @@
-#include "services/preferences.h"
+#include "util/preferences.h"
 
 namespace tavro {
 

@@ -12,7 +12,6 @@
 namespace tavro {
 
 class AppLocalizations;
-class ChatController;
 class SessionController;
 
 /// The service's default title in the interface language; any other title as written.
@@ -23,7 +22,7 @@ QString planLabel(const AppLocalizations& l10n, const Plan& plan);
 
 /// The plan of the loaded usage, else the account's, else "guest" for a
 /// signed-in guest and "free" otherwise.
-Plan currentPlan(const SessionController* session, const ChatController* chat);
+Plan currentPlan(const SessionController* session, const std::optional<Usage>& usage);
 
 /// The trimmed name, else the trimmed e-mail, else "You".
 QString displayNameOf(const AppLocalizations& l10n, const std::optional<User>& user);

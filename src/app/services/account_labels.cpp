@@ -1,7 +1,7 @@
-#include "sidebar/sidebar_labels.h"
+#include "services/account_labels.h"
 
 #include "l10n/app_localizations.h"
-#include "chat/chat_controller.h"
+#include "models/conversation.h"
 #include "services/session_controller.h"
 
 namespace tavro {
@@ -22,8 +22,8 @@ QString planLabel(const AppLocalizations& l10n, const Plan& plan) {
   return l10n.planFree();
 }
 
-Plan currentPlan(const SessionController* session, const ChatController* chat) {
-  if (chat && chat->conversations()->usage()) return chat->conversations()->usage()->plan();
+Plan currentPlan(const SessionController* session, const std::optional<Usage>& usage) {
+  if (usage) return usage->plan();
   if (session && session->user()) return session->user()->plan();
   const bool guest = session && session->status() == SessionController::Status::signedIn && session->isGuest();
   return Plan({.key = guest ? QStringLiteral("guest") : QStringLiteral("free"), .name = QString()});

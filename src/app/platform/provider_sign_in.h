@@ -15,7 +15,7 @@
 #include <optional>
 #include <string>
 
-#include "auth/browser_landing_page.h"
+#include "platform/browser_landing_page.h"
 #include "models/sign_in.h"
 
 namespace tavro {

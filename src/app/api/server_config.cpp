@@ -1,8 +1,8 @@
-#include "services/server_config.h"
+#include "api/server_config.h"
 
 #include <QUrl>
 
-#include "services/preferences.h"
+#include "util/preferences.h"
 
 namespace tavro {
 

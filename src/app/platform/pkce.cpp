@@ -1,4 +1,4 @@
-#include "auth/pkce.h"
+#include "platform/pkce.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
