@@ -41,7 +41,7 @@
 #include "models/publication.h"
 #include "models/usage.h"
 #include "models/user.h"
-#include "composer/composer_attachments.h"
+#include "attachments/composer_attachments.h"
 #include "chat/chat_notice.h"
 #include "chat/composer_state.h"
 #include "chat/conversation_opener.h"
