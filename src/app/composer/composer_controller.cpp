@@ -7,7 +7,7 @@
 #include "l10n/l10n.h"
 #include "services/notice_controller.h"
 #include "desktop/app_platform.h"
-#include "composer/composer_dictation.h"
+#include "speech/composer_dictation.h"
 #include "composer/composer_tier_sheet.h"
 #include "guest/guest_limits.h"
 #include "workspace_views/workspace_change_flows.h"
