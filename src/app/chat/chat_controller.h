@@ -46,7 +46,7 @@
 #include "chat/composer_state.h"
 #include "chat/conversation_opener.h"
 #include "chat/conversation_list_controller.h"
-#include "guest/guest_limits_controller.h"
+#include "chat/guest_limits_controller.h"
 #include "device_actions/device_controller.h"
 #include "chat/message_cache.h"
 #include "chat/message_list_model.h"

@@ -9,7 +9,7 @@
 #include "desktop/app_platform.h"
 #include "speech/composer_dictation.h"
 #include "composer/composer_tier_sheet.h"
-#include "guest/guest_limits.h"
+#include "chat/guest_limits.h"
 #include "workspace_views/workspace_change_flows.h"
 #include "workspace_views/workspace_view_texts.h"
 #include "util/format.h"
