@@ -54,7 +54,7 @@
 #include "chat/refusal_notices.h"
 #include "chat/reply_session_controller.h"
 #include "chat/workspace_links.h"
-#include "publishing/publications_controller.h"
+#include "chat/publications_controller.h"
 #include "workspace_views/workspace_controller.h"
 #include "util/async.h"
 #include "util/clock.h"

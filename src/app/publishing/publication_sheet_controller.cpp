@@ -7,7 +7,7 @@
 #include "models/site_names.h"
 #include "publishing/publish_status.h"
 #include "publishing/publishing_state.h"
-#include "publishing/publications_controller.h"
+#include "chat/publications_controller.h"
 #include "services/notice_controller.h"
 #include "publishing/site_name_controller.h"
 #include "chat/chat_controller.h"
