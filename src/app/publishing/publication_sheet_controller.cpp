@@ -1,7 +1,7 @@
 #include "publishing/publication_sheet_controller.h"
 
 #include "api/api_exception.h"
-#include "creation/creation_texts.h"
+#include "chat/creation_texts.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
 #include "models/site_names.h"
