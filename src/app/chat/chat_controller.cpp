@@ -8,7 +8,7 @@
 #include "server_preview/server_preview_controller.h"
 #include "device_actions/device_controller.h"
 #include "services/preferences.h"
-#include "workspace_views/workspace_controller.h"
+#include "chat/workspace_controller.h"
 
 namespace tavro {
 

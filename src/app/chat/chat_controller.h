@@ -55,7 +55,7 @@
 #include "chat/reply_session_controller.h"
 #include "chat/workspace_links.h"
 #include "chat/publications_controller.h"
-#include "workspace_views/workspace_controller.h"
+#include "chat/workspace_controller.h"
 #include "util/async.h"
 #include "util/clock.h"
 

@@ -12,7 +12,7 @@
 #include "chat/conversation_list_controller.h"
 #include "chat/composer_state.h"
 #include "device_actions/device_controller.h"
-#include "workspace_views/workspace_controller.h"
+#include "chat/workspace_controller.h"
 #include "util/clock.h"
 #include "util/memory_release.h"
 

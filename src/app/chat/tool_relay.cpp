@@ -14,7 +14,7 @@
 #include "util/logging.h"
 #include "util/off_thread.h"
 #include "workspace/workspace_fs.h"
-#include "workspace_views/workspace_controller.h"
+#include "chat/workspace_controller.h"
 
 #include <qcoro/qcorotimer.h>
 
