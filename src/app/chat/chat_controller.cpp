@@ -6,7 +6,7 @@
 #include "l10n/l10n.h"
 #include "models/enum_keys.h"
 #include "server_preview/server_preview_controller.h"
-#include "device_actions/device_controller.h"
+#include "services/device_controller.h"
 #include "services/preferences.h"
 #include "chat/workspace_controller.h"
 

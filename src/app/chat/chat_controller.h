@@ -47,7 +47,7 @@
 #include "chat/conversation_opener.h"
 #include "chat/conversation_list_controller.h"
 #include "chat/guest_limits_controller.h"
-#include "device_actions/device_controller.h"
+#include "services/device_controller.h"
 #include "chat/message_cache.h"
 #include "chat/message_list_model.h"
 #include "chat/open_conversation.h"

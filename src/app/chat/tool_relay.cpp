@@ -10,7 +10,7 @@
 #include "chat/open_conversation.h"
 #include "chat/reply_session_controller.h"
 #include "chat/tool_relay.h"
-#include "device_actions/device_controller.h"
+#include "services/device_controller.h"
 #include "util/logging.h"
 #include "util/off_thread.h"
 #include "workspace/workspace_fs.h"
