@@ -9,7 +9,7 @@
 
 #include "fake_service.h"
 #include "attachments/attachment_previews.h"
-#include "composer/composer_attachments.h"
+#include "attachments/composer_attachments.h"
 #include "support/api_test_support.h"
 #include "support/qml_window.h"
 #include "support/sample_picture.h"

@@ -13,7 +13,7 @@
 
 #include "chat/chat_testing.h"
 #include "chat/composer_state.h"
-#include "composer/composer_attachments.h"
+#include "attachments/composer_attachments.h"
 #include "platform/browser_readiness.h"
 #include "support/chat_screen_window.h"
 #include "support/manual_clock.h"

@@ -16,7 +16,7 @@
 #include "attachments/attachment_list_model.h"
 #include "attachments/attachment_pickers.h"
 #include "attachments/attachment_previews.h"
-#include "composer/composer_attachments.h"
+#include "attachments/composer_attachments.h"
 #include "support/api_test_support.h"
 
 using namespace tavro;

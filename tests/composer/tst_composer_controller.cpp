@@ -9,7 +9,7 @@
 #include "chat/chat_testing.h"
 #include "l10n/app_localizations.h"
 #include "composer/composer_controller.h"
-#include "composer/composer_dictation.h"
+#include "speech/composer_dictation.h"
 #include "composer/composer_tier_sheet.h"
 #include "attachments/file_size.h"
 

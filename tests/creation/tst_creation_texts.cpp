@@ -4,7 +4,7 @@
 
 #include <QTest>
 
-#include "creation/creation_texts.h"
+#include "chat/creation_texts.h"
 #include "creation/creation_views.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"

@@ -6,7 +6,7 @@
 
 #include "chat/chat_testing.h"
 #include "chat/composer_state.h"
-#include "guest/guest_limits_controller.h"
+#include "chat/guest_limits_controller.h"
 #include "chat/reply_session_controller.h"
 #include "speech/chat_voice_conversation.h"
 

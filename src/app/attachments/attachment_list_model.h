@@ -4,7 +4,7 @@
 
 #include <QtQml/qqmlregistration.h>
 
-#include "composer/composer_attachments.h"
+#include "attachments/composer_attachments.h"
 #include "util/record_list_model.h"
 
 namespace tavro {

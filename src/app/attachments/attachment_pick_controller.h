@@ -9,7 +9,7 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
-#include "composer/composer_attachments.h"
+#include "attachments/composer_attachments.h"
 #include "chat/chat_controller.h"
 
 namespace tavro {

@@ -5,7 +5,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
 #include "attachments/attachment_file_dialog.h"
-#include "composer/composer_attachments.h"
+#include "attachments/composer_attachments.h"
 #include "attachments/file_size.h"
 #include "util/shown_names.h"
 #include "services/notice_controller.h"

@@ -6,9 +6,9 @@
 #include "l10n/l10n.h"
 #include "models/enum_keys.h"
 #include "server_preview/server_preview_controller.h"
-#include "device_actions/device_controller.h"
+#include "services/device_controller.h"
 #include "util/preferences.h"
-#include "workspace_views/workspace_controller.h"
+#include "chat/workspace_controller.h"
 
 namespace tavro {
 

@@ -9,7 +9,7 @@
 #include "models/build_history.h"
 #include "platform/app_platform.h"
 #include "speech/read_aloud.h"
-#include "creation/creation_texts.h"
+#include "chat/creation_texts.h"
 
 namespace tavro {
 

@@ -2,7 +2,7 @@
 
 #include <QMetaMethod>
 
-#include "composer/composer_attachments.h"
+#include "attachments/composer_attachments.h"
 
 namespace tavro {
 

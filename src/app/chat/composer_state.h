@@ -40,7 +40,7 @@ class ComposerState : public QObject {
   Q_PROPERTY(bool inputTooLong READ inputTooLong NOTIFY inputTooLongChanged)
   /// The pending attachments (the tray, the pickers and the drop zone feed and show them).
   Q_PROPERTY(tavro::ComposerAttachments* attachments READ attachments CONSTANT)
-  Q_MOC_INCLUDE("composer/composer_attachments.h")
+  Q_MOC_INCLUDE("attachments/composer_attachments.h")
 
  public:
   /// The answer tiers, in the order of `TavroTier`.

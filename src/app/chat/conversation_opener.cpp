@@ -10,8 +10,8 @@
 #include "chat/message_cache.h"
 #include "chat/refusal_notices.h"
 #include "chat/reply_session_controller.h"
-#include "publishing/publications_controller.h"
-#include "workspace_views/workspace_controller.h"
+#include "chat/publications_controller.h"
+#include "chat/workspace_controller.h"
 #include "util/memory_release.h"
 
 namespace tavro {

@@ -32,7 +32,7 @@
 #include "chat/reply_events.h"
 #include "chat/reply_stream.h"
 #include "chat/tool_relay.h"
-#include "composer/composer_attachments.h"
+#include "attachments/composer_attachments.h"
 #include "models/chat_message.h"
 #include "models/creation.h"
 

@@ -13,7 +13,7 @@
 #include <optional>
 
 #include "models/chat_message.h"
-#include "workspace_views/workspace_controller.h"
+#include "chat/workspace_controller.h"
 
 namespace tavro {
 

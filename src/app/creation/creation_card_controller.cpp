@@ -1,6 +1,6 @@
 #include "creation/creation_card_controller.h"
 
-#include "creation/creation_texts.h"
+#include "chat/creation_texts.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
 #include "models/build_history.h"

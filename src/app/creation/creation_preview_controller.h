@@ -16,7 +16,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "creation/creation_texts.h"
+#include "chat/creation_texts.h"
 #include "models/creation.h"
 #include "chat/chat_controller.h"
 #include "chat/message_row_tracker.h"

@@ -1,6 +1,6 @@
 #include "creation/creation_project_tree.h"
 
-#include "creation/creation_texts.h"
+#include "chat/creation_texts.h"
 #include "l10n/app_localizations.h"
 #include "creation/creation_preview_controller.h"
 

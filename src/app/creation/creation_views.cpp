@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <algorithm>
 
-#include "creation/creation_texts.h"
+#include "chat/creation_texts.h"
 #include "l10n/app_localizations.h"
 #include "models/project_paths.h"
 #include "services/notice_controller.h"

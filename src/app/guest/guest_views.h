@@ -10,7 +10,7 @@
 
 #include "models/usage.h"
 #include "chat/chat_notice.h"
-#include "guest/guest_limits.h"
+#include "chat/guest_limits.h"
 
 namespace tavro {
 

@@ -9,7 +9,7 @@
 #include <QVariant>
 
 #include "models/chat_message.h"
-#include "messages/folded_reply_part_controller.h"
+#include "chat/folded_reply_part_controller.h"
 #include "util/record_list_model.h"
 
 namespace tavro {

@@ -19,7 +19,7 @@
 #include "chat/message_row.h"
 #include "messages/generated_file_list_model.h"
 #include "messages/message_part_list_model.h"
-#include "messages/reply_row_list_model.h"
+#include "chat/reply_row_list_model.h"
 #include "util/clock.h"
 #include "util/growing_text.h"
 

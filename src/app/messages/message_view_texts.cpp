@@ -1,7 +1,7 @@
 #include "messages/message_view_texts.h"
 
 #include "l10n/app_localizations.h"
-#include "creation/creation_texts.h"
+#include "chat/creation_texts.h"
 
 namespace tavro {
 

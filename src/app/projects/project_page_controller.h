@@ -19,7 +19,7 @@
 #include "models/project.h"
 #include "organizations/organization_api.h"
 #include "chat/chat_controller.h"
-#include "composer/composer_attachments.h"
+#include "attachments/composer_attachments.h"
 #include "projects/project_list_models.h"
 #include "services/session_controller.h"
 

@@ -4,7 +4,7 @@
 #include "l10n/l10n.h"
 #include "publishing/publish_status.h"
 #include "publishing/publishing_state.h"
-#include "publishing/publications_controller.h"
+#include "chat/publications_controller.h"
 #include "chat/chat_controller.h"
 #include "creation/creation_preview_controller.h"
 

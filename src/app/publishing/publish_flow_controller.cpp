@@ -6,7 +6,7 @@
 #include "publishing/publishing_state.h"
 #include "chat/chat_controller.h"
 #include "services/notice_controller.h"
-#include "publishing/publications_controller.h"
+#include "chat/publications_controller.h"
 
 namespace tavro {
 

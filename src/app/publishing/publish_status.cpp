@@ -3,7 +3,7 @@
 #include "api/api_exception.h"
 #include "l10n/app_localizations.h"
 #include "models/wire_addresses.h"
-#include "publishing/publications_controller.h"
+#include "chat/publications_controller.h"
 #include "util/links.h"
 
 namespace tavro {

@@ -8,7 +8,7 @@
 #include "publishing/publishing_state.h"
 #include "publishing/site_name_controller.h"
 #include "chat/chat_controller.h"
-#include "publishing/publications_controller.h"
+#include "chat/publications_controller.h"
 
 namespace tavro {
 

@@ -4,8 +4,6 @@
 #include "chat/composer_state.h"
 #include "chat/message_list_model.h"
 #include "chat/reply_session_controller.h"
-#include "composer/composer_attachments.h"
-#include "guest/guest_limits_controller.h"
 
 namespace tavro {
 

@@ -15,7 +15,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "composer/composer_dictation.h"
+#include "speech/composer_dictation.h"
 
 namespace tavro {
 

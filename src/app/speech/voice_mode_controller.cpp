@@ -1,6 +1,6 @@
 #include "speech/voice_mode_controller.h"
 
-#include "composer/composer_dictation.h"
+#include "speech/composer_dictation.h"
 #include "speech/read_aloud.h"
 #include "speech/speakable_text.h"
 #include "speech/speech_dictation.h"

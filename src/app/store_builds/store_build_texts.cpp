@@ -3,7 +3,7 @@
 #include <QLocale>
 
 #include "api/api_exception.h"
-#include "creation/creation_texts.h"
+#include "chat/creation_texts.h"
 #include "l10n/app_localizations.h"
 
 namespace tavro::storebuild {

@@ -9,8 +9,8 @@
 #include <QVariant>
 
 #include "models/chat_message.h"
-#include "messages/folded_reply_part_controller.h"
-#include "messages/reply_row_list_model.h"
+#include "chat/folded_reply_part_controller.h"
+#include "chat/reply_row_list_model.h"
 
 namespace tavro {
 

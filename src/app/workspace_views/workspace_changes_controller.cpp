@@ -1,6 +1,6 @@
 #include "workspace_views/workspace_changes_controller.h"
 
-#include "creation/creation_texts.h"
+#include "chat/creation_texts.h"
 #include "l10n/l10n.h"
 #include "workspace_views/workspace_change_flows.h"
 #include "workspace_views/workspace_view_texts.h"

@@ -1,6 +1,6 @@
 #include "workspace_views/workspace_diff_controller.h"
 
-#include "creation/creation_texts.h"
+#include "chat/creation_texts.h"
 #include "l10n/l10n.h"
 #include "platform/app_platform.h"
 #include "workspace_views/workspace_change_flows.h"

@@ -8,7 +8,7 @@
 //
 // `sync` emits the signals of the values that changed since the last one;
 // the chat state calls it after its own changes and on every usage change.
-// The rules are in guest/guest_limits.h.
+// The rules are in chat/guest_limits.h.
 
 #include <QtQml/qqmlregistration.h>
 

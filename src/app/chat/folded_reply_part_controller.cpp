@@ -1,4 +1,4 @@
-#include "messages/folded_reply_part_controller.h"
+#include "chat/folded_reply_part_controller.h"
 
 #include "l10n/l10n.h"
 

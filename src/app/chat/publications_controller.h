@@ -15,7 +15,7 @@
 #include <map>
 #include <optional>
 
-#include "composer/composer_attachments.h"
+#include "attachments/composer_attachments.h"
 #include "models/ai_features.h"
 #include "models/chat_message.h"
 #include "models/creation.h"

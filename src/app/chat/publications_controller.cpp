@@ -1,7 +1,7 @@
 // Publications of the conversations' creations, the hosting partner fetched
 // once for every publishing view, the optimistic rating of an answer, and a
 // generated file handed to the composer as an attachment already uploaded.
-#include "publishing/publications_controller.h"
+#include "chat/publications_controller.h"
 
 #include "api/conversation_api.h"
 #include "api/publication_api.h"

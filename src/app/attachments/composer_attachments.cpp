@@ -1,4 +1,4 @@
-#include "composer/composer_attachments.h"
+#include "attachments/composer_attachments.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

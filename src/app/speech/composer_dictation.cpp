@@ -1,4 +1,4 @@
-#include "composer/composer_dictation.h"
+#include "speech/composer_dictation.h"
 
 #include <QCoreApplication>
 

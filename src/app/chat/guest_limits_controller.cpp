@@ -1,6 +1,6 @@
-#include "guest/guest_limits_controller.h"
+#include "chat/guest_limits_controller.h"
 
-#include "guest/guest_limits.h"
+#include "chat/guest_limits.h"
 #include "models/enum_keys.h"
 #include "util/clock.h"
 

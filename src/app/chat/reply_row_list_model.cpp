@@ -1,4 +1,4 @@
-#include "messages/reply_row_list_model.h"
+#include "chat/reply_row_list_model.h"
 
 namespace tavro {
 

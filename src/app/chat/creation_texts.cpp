@@ -1,4 +1,4 @@
-#include "creation/creation_texts.h"
+#include "chat/creation_texts.h"
 
 #include <QLocale>
 #include <QStringList>

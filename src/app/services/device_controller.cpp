@@ -1,4 +1,4 @@
-#include "device_actions/device_controller.h"
+#include "services/device_controller.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "workspace_views/workspace_controller.h"
+#include "chat/workspace_controller.h"
 
 #include <QCryptographicHash>
 #include <QPointer>
