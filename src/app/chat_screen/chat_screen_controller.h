@@ -17,7 +17,7 @@
 #include <optional>
 
 #include "chat/chat_controller.h"
-#include "chat/chat_shortcuts.h"
+#include "chat_screen/chat_shortcuts.h"
 
 namespace tavro {
 

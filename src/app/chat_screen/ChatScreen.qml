@@ -219,7 +219,7 @@ Item {
         }
         Component {
             id: standInPage
-            SidebarPageStandIn {
+            SidebarPages {
                 key: pageHost.key
                 title: pageHost.title
                 session: screen.session; chat: screen.chat
