@@ -632,15 +632,14 @@ class TestChatScreen : public tavro::test::ScreenTest {
     QTRY_VERIFY(!f.popupShown(name));
   }
 
-  void escapeLeavesAStandInPage_data() {
+  void escapeLeavesASidebarPage_data() {
     QTest::addColumn<QString>("key");
-    QTest::newRow("settings") << QStringLiteral("settings");
     QTest::newRow("memory") << QStringLiteral("memory");
     QTest::newRow("tasks") << QStringLiteral("automations");
     QTest::newRow("store build") << QStringLiteral("build");
   }
 
-  void escapeLeavesAStandInPage() {
+  void escapeLeavesASidebarPage() {
     QFETCH(QString, key);
     ScreenFixture f(1280);
     QVERIFY(f.chat.sendAndWait(QStringLiteral("#script creation site")));

@@ -1,33 +1,24 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Layouts
 import Tavro
 
-// STAND-IN for the pages the sidebar leads to until they land: the page's
-// title and a back button over the chat screen. The store-build entry
-// ("build"), the tasks ("automations") and memory ("memory") pages are real.
+// The pages the sidebar leads to, over the chat screen: the store-build entry
+// ("build"), the tasks ("automations") and memory ("memory"). Settings open
+// through SettingsLauncher, the projects through ProjectPageStack.
 Rectangle {
     id: page
     objectName: "page-" + key
 
-    /// Which page: "settings", "memory", "automations", "build".
+    /// Which page: "memory", "automations", "build".
     property string key
-    property string title
     /// The signed-in session, for the store-build entry.
     property SessionController session: null
     /// The chat state, for the tasks and memory pages.
     property ChatController chat: null
     signal back()
 
-    readonly property bool builtPage: (key === "build" && session !== null)
-                                 || ((key === "automations" || key === "memory") && chat !== null)
-
-    readonly property AppLocalizations l10n: L10n.l10n
-
     color: Theme.background
     focus: true
     Keys.onEscapePressed: page.back()
-    Component.onCompleted: if (!builtPage) forceActiveFocus()
 
     // The store builds' module loads with the page's first showing.
     Loader {
@@ -50,29 +41,5 @@ Rectangle {
         anchors.fill: parent
         active: page.key === "memory" && page.chat !== null
         Component.onCompleted: setSource(Qt.resolvedUrl("MemoryPage.qml"), { host: page })
-    }
-
-    RowLayout {
-        visible: !page.builtPage
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.top: parent.top
-        anchors.margins: 12
-        spacing: 8
-        ToolButton {
-            objectName: "retourPage"
-            Accessible.name: page.l10n.back
-            onClicked: page.back()
-            TavroIcon { anchors.centerIn: parent; name: "back"; size: 22; color: Theme.ink; rightToLeft: page.LayoutMirroring.enabled }
-        }
-        Label {
-            Layout.fillWidth: true
-            text: page.title
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            horizontalAlignment: Text.AlignLeft
-            font: Theme.uiFont(18, 600)
-            color: Theme.ink
-        }
     }
 }
