@@ -88,9 +88,8 @@ void BM_ChatReply(benchmark::State& state) {
     QObject::connect(chat.replies(), &tavro::ReplySessionController::replyChanged, count);
     for (auto signal : {&tavro::ChatController::guestChanged, &tavro::ChatController::currentIdChanged,
                         &tavro::ChatController::replyInProgressChanged, &tavro::ChatController::editingChanged,
-                        &tavro::ChatController::noticeChanged, &tavro::ChatController::memoryRevisionChanged,
-                        &tavro::ChatController::automationsRevisionChanged, &tavro::ChatController::searchFocusChanged,
-                        &tavro::ChatController::composerFocusChanged, &tavro::ChatController::conversationsChanged})
+                        &tavro::ChatController::noticeChanged, &tavro::ChatController::searchFocusChanged,
+                        &tavro::ChatController::composerFocusChanged, &tavro::ChatController::openConversationChanged})
       QObject::connect(&chat, signal, count);
     QObject::connect(chat.messages(), &QAbstractItemModel::dataChanged, [&] { ++changedRows; });
     QObject::connect(chat.replies(), &tavro::ReplySessionController::replyChanged, [&] { ++replyChanged; });

@@ -280,7 +280,7 @@ class TestAutomationsScreen : public tavro::test::ScreenTest {
     QTRY_COMPARE(f.screen->body(), AutomationsController::Body::List);
     QCOMPARE(f.listReads(), size_t(1));
     QSignalSpy views(f.screen.get(), &AutomationsController::viewChanged);
-    emit f.chat->automationsRevisionChanged();
+    emit f.chat->replies()->automationsChanged();
     QTRY_COMPARE(f.listReads(), size_t(2));
     QTRY_VERIFY(!views.isEmpty());
     QCOMPARE(f.screen->body(), AutomationsController::Body::List);

@@ -353,7 +353,7 @@ class TestChatConversations : public QObject {
     tavro::test::countChatSignals(counts, f.chat.get());
     tavro::test::countGuestLimitSignals(counts, f.chat->guestLimits());
     tavro::test::countListSignals(counts, list);
-    QSignalSpy openRecord(f.chat.get(), &ChatController::conversationsChanged);
+    QSignalSpy openRecord(f.chat.get(), &ChatController::openConversationChanged);
 
     if (change.startsWith(QLatin1String("rename"))) {
       const QString id = change.section(u' ', 1);

@@ -361,7 +361,7 @@ class TestChatLimits : public QObject {
     tavro::test::countChatSignals(counts, f.chat.get());
     tavro::test::countGuestLimitSignals(counts, f.chat->guestLimits());
     tavro::test::countListSignals(counts, f.chat->conversations());
-    QSignalSpy openRecord(f.chat.get(), &ChatController::conversationsChanged);
+    QSignalSpy openRecord(f.chat.get(), &ChatController::openConversationChanged);
 
     f.setUsage(usage(5));
     QVERIFY(tavro::test::finish(f.chat->conversations()->refreshUsage()).value);

@@ -60,6 +60,8 @@ class TestChatReplies : public QObject {
 
   void everyEventIsFoldedIntoTheReply() {
     ChatFixture f;
+    QSignalSpy memoryChanged(f.chat->replies(), &tavro::ReplySessionController::memoryChanged);
+    QSignalSpy automationsChanged(f.chat->replies(), &tavro::ReplySessionController::automationsChanged);
     QVERIFY(f.sendAndWait(QStringLiteral("#script every-event Bonjour")));
     const ChatMessage m = f.at("local-a1");
     QCOMPARE(m.status(), QStringLiteral("complete"));
@@ -69,7 +71,7 @@ class TestChatReplies : public QObject {
     QCOMPARE(m.searches(), QStringList{QStringLiteral("météo Montréal")});
     QCOMPARE(m.sources().size(), 1);
     QCOMPARE(m.memoryUpdates().size(), 1);
-    QCOMPARE(f.chat->memoryRevision(), 1);
+    QCOMPARE(memoryChanged.size(), 1);
     QCOMPARE(m.workspaceTools().size(), 1);
     QCOMPARE(m.workspaceTools().first().name(), QStringLiteral("list_files"));
     QCOMPARE(m.workspaceChanges().size(), 1);
@@ -79,7 +81,7 @@ class TestChatReplies : public QObject {
     QCOMPARE(m.files().size(), 1);
     QCOMPARE(m.codeRuns().size(), 1);
     QCOMPARE(m.automations().size(), 1);
-    QCOMPARE(f.chat->automationsRevision(), 1);
+    QCOMPARE(automationsChanged.size(), 1);
     // The final list in index order, each agent keeping when it was first seen.
     QCOMPARE(m.agents().size(), 2);
     QCOMPARE(m.agents().at(0).name(), QStringLiteral("Lecteur"));

@@ -24,8 +24,8 @@
 #include "platform/browser_readiness.h"
 #include "services/appearance_controller.h"
 #include "chat/chat_pane_controller.h"
-#include "chat/chat_screen_controller.h"
-#include "chat/chat_shortcuts.h"
+#include "chat_screen/chat_screen_controller.h"
+#include "chat_screen/chat_shortcuts.h"
 #include "chat/chat_testing.h"
 #include "chat/message_list_model.h"
 #include "services/locale_controller.h"
@@ -632,15 +632,14 @@ class TestChatScreen : public tavro::test::ScreenTest {
     QTRY_VERIFY(!f.popupShown(name));
   }
 
-  void escapeLeavesAStandInPage_data() {
+  void escapeLeavesASidebarPage_data() {
     QTest::addColumn<QString>("key");
-    QTest::newRow("settings") << QStringLiteral("settings");
     QTest::newRow("memory") << QStringLiteral("memory");
     QTest::newRow("tasks") << QStringLiteral("automations");
     QTest::newRow("store build") << QStringLiteral("build");
   }
 
-  void escapeLeavesAStandInPage() {
+  void escapeLeavesASidebarPage() {
     QFETCH(QString, key);
     ScreenFixture f(1280);
     QVERIFY(f.chat.sendAndWait(QStringLiteral("#script creation site")));

@@ -18,7 +18,7 @@
 #include "markdown/span_text_item.h"
 #include "platform/browser_readiness.h"
 #include "chat/chat_testing.h"
-#include "chat/message_selection_controller.h"
+#include "chat_screen/message_selection_controller.h"
 #include "support/copied_texts.h"
 #include "support/screen_fixture.h"
 #include "util/clipboard.h"

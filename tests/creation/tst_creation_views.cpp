@@ -14,7 +14,7 @@
 #include "services/tavro_app.h"
 #include "platform/embedded_browser_controller.h"
 #include "services/appearance_controller.h"
-#include "chat/chat_screen_controller.h"
+#include "chat_screen/chat_screen_controller.h"
 #include "chat/chat_testing.h"
 #include "creation/creation_card_controller.h"
 #include "creation/creation_preview_controller.h"

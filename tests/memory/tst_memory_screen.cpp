@@ -127,7 +127,7 @@ class TestMemoryScreen : public test::ScreenTest {
     QVERIFY(test::finish(MemoryApi(*f.api).createMemory(QStringLiteral("Joue du piano."))).value);
     QList<MemoryController::Body> bodies;
     connect(f.screen.get(), &MemoryController::viewChanged, this, [&] { bodies << f.screen->body(); });
-    emit f.chat->memoryRevisionChanged();
+    emit f.chat->replies()->memoryChanged();
     QTRY_COMPARE(f.contents().size(), 3);
     QVERIFY(!bodies.contains(MemoryController::Body::Progress));
     QCOMPARE(f.contents().front(), QStringLiteral("Joue du piano."));

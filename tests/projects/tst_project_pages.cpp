@@ -426,10 +426,6 @@ class TestProjectPages : public tavro::test::ScreenTest {
     QVERIFY(findItem(window->contentItem(), QStringLiteral("pages-projets")));
     QMetaObject::invokeMethod(findItem(window->contentItem(), QStringLiteral("retourPage")), "clicked");
     QTRY_VERIFY(!findItem(window->contentItem(), QStringLiteral("pages-projets")));
-    // The pages not built yet keep their stand-in.
-    QMetaObject::invokeMethod(screen, "pushPage", Q_ARG(QVariant, QStringLiteral("settings")),
-                              Q_ARG(QVariant, QStringLiteral("Settings")));
-    QTRY_VERIFY(findItem(window->contentItem(), QStringLiteral("page-settings")));
     window.reset();
   }
 

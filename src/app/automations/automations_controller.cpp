@@ -26,10 +26,13 @@ AutomationsController::~AutomationsController() = default;
 
 void AutomationsController::setChat(ChatController* chat) {
   if (chat_ == chat) return;
-  if (chat_) disconnect(chat_, nullptr, this, nullptr);
+  if (chat_) {
+    disconnect(chat_, nullptr, this, nullptr);
+    disconnect(chat_->replies(), nullptr, this, nullptr);
+  }
   chat_ = chat;
   if (chat) {
-    connect(chat, &ChatController::automationsRevisionChanged, this, [this] { load(true); });
+    connect(chat->replies(), &ReplySessionController::automationsChanged, this, [this] { load(true); });
     connect(chat, &QObject::destroyed, this, &AutomationsController::leave);
   }
   emit chatChanged();

@@ -77,8 +77,6 @@ class PreviewPageController : public QObject, public QQmlParserStatus {
   /// What the page loaded: the document's address, its file or the address.
   QUrl ownAddressUrl() const { return ownAddress_.value_or(QUrl()); }
   bool created() const { return created_; }
-  /// The page gets no more time: its failure now counts as reported.
-  void setCreationLimit(int ms) { creationTimer_.setInterval(ms); }
 
   /// The engine's view for this page, made by the QML view in `profile`.
   Q_INVOKABLE void attachView(QQuickItem* view);

@@ -82,8 +82,6 @@ ChatController::ChatController(ApiClient& api, DeviceController* device, bool gu
                                     .open = opened_},
                                    this);
   connect(replies_, &ReplySessionController::changed, this, &ChatController::notify);
-  connect(replies_, &ReplySessionController::memoryChanged, this, [this] { ++memoryRevision_; });
-  connect(replies_, &ReplySessionController::automationsChanged, this, [this] { ++automationsRevision_; });
   connect(replies_, &ReplySessionController::creationReady, this, &ChatController::creationReady);
   connect(links_, &WorkspaceLinks::changed, this, &ChatController::notify);
   connect(opener_, &ConversationOpener::changed, this, &ChatController::notify);
@@ -178,13 +176,11 @@ void ChatController::notify() {
   if (now.currentId != before.currentId) emit currentIdChanged();
   replies_->announce();
   if (now.noticeSerial != before.noticeSerial) emit noticeChanged();
-  if (now.memoryRevision != before.memoryRevision) emit memoryRevisionChanged();
-  if (now.automationsRevision != before.automationsRevision) emit automationsRevisionChanged();
   if (now.searchFocus != before.searchFocus) emit searchFocusChanged();
   if (now.composerFocus != before.composerFocus) emit composerFocusChanged();
   if (now.current != before.current || now.currentTitle != before.currentTitle ||
       now.loadingMessages != before.loadingMessages || now.draftProject != before.draftProject)
-    emit conversationsChanged();
+    emit openConversationChanged();
 }
 
 void ChatController::onListChanged() {
@@ -195,7 +191,7 @@ void ChatController::onListChanged() {
   if (record == shown_.current && title == shown_.currentTitle) return;
   shown_.current = record;
   shown_.currentTitle = title;
-  emit conversationsChanged();
+  emit openConversationChanged();
 }
 
 void ChatController::onUsageChanged() {
@@ -211,8 +207,6 @@ ChatController::Shown ChatController::shownNow() const {
   return {.guest = opened_.guest,
           .currentId = currentIdText(),
           .noticeSerial = notices_.serial(),
-          .memoryRevision = memoryRevision_,
-          .automationsRevision = automationsRevision_,
           .searchFocus = searchFocus_,
           .composerFocus = composerFocus_,
           .current = current(),

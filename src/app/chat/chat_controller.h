@@ -96,10 +96,7 @@ class ChatController : public QObject {
   Q_PROPERTY(tavro::GuestLimitsController* guestLimits READ guestLimits CONSTANT)
   /// The conversation list, its search and filter, projects, features and usage.
   Q_PROPERTY(tavro::ConversationListController* conversations READ conversations CONSTANT)
-  // Each grows on a request: a memory or automation a reply changed (their
-  // screens reload), the focus for the sidebar's search field or the composer.
-  Q_PROPERTY(int memoryRevision READ memoryRevision NOTIFY memoryRevisionChanged)
-  Q_PROPERTY(int automationsRevision READ automationsRevision NOTIFY automationsRevisionChanged)
+  // Each grows on a request: the focus for the sidebar's search field or the composer.
   Q_PROPERTY(int searchFocus READ searchFocus NOTIFY searchFocusChanged)
   Q_PROPERTY(int composerFocus READ composerFocus NOTIFY composerFocusChanged)
   /// The sites of the conversations, the hosting partner, ratings and generated files.
@@ -178,8 +175,6 @@ class ChatController : public QObject {
 
   /// Brings `messages` up to date and emits the NOTIFY of each changed value.
   void notify();
-  int memoryRevision() const { return memoryRevision_; }
-  int automationsRevision() const { return automationsRevision_; }
   int searchFocus() const { return searchFocus_; }
   int composerFocus() const { return composerFocus_; }
 
@@ -191,12 +186,10 @@ class ChatController : public QObject {
   /// The composer's, relayed.
   void editingChanged();
   void noticeChanged();
-  void memoryRevisionChanged();
-  void automationsRevisionChanged();
   void searchFocusChanged();
   void composerFocusChanged();
   /// The open conversation's record or title, the draft's project or the messages' loading state changed.
-  void conversationsChanged();
+  void openConversationChanged();
   /// A creation that a reply in the open conversation finished, once per
   /// reply; delivered after the call that finished it has returned.
   void creationReady(const tavro::Creation& creation);
@@ -207,8 +200,6 @@ class ChatController : public QObject {
     bool guest = false;
     QString currentId;
     quint64 noticeSerial = 0;
-    int memoryRevision = 0;
-    int automationsRevision = 0;
     int searchFocus = 0;
     int composerFocus = 0;
     std::optional<Conversation> current;
@@ -246,8 +237,6 @@ class ChatController : public QObject {
   ReplySessionController* replies_ = nullptr;
   WorkspaceLinks* links_ = nullptr;
   ConversationOpener* opener_ = nullptr;
-  int memoryRevision_ = 0;
-  int automationsRevision_ = 0;
   int searchFocus_ = 0;
   int composerFocus_ = 0;
 

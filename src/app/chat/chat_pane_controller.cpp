@@ -34,7 +34,7 @@ void ChatPaneController::setChat(ChatController* chat) {
     // What the column shows follows these only; a streamed delta reaches it as its row's change.
     for (auto signal :
          {&ChatController::guestChanged, &ChatController::currentIdChanged, &ChatController::editingChanged,
-          &ChatController::noticeChanged, &ChatController::conversationsChanged})
+          &ChatController::noticeChanged, &ChatController::openConversationChanged})
       connect(chat, signal, this, &ChatPaneController::refresh);
     connect(chat->replies(), &ReplySessionController::replyInProgressChanged, this, &ChatPaneController::refresh);
     connect(chat->guestLimits(), &GuestLimitsController::changed, this, &ChatPaneController::refresh);

@@ -127,8 +127,6 @@ class ConversationListController : public QObject {
   const QList<Project>& projects() const { return projects_; }
   bool projectsLoaded() const { return projectsLoaded_; }
   bool loadingProjects() const { return loadingProjects_; }
-  /// Counts local changes of the projects.
-  quint64 projectsRevision() const { return projectsRevision_; }
   const std::optional<ApiException>& projectsError() const { return projectsError_; }
   std::optional<Project> projectById(const std::optional<QString>& id) const;
   QCoro::Task<> loadProjects();

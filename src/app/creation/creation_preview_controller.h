@@ -126,8 +126,6 @@ class CreationPreviewController : public QObject, public QQmlParserStatus {
   /// The embedded browser's readiness as this view knows it (tests set it
   /// where no browser engine runs).
   void setReadiness(Readiness readiness);
-  /// The client for downloads when there is no chat state.
-  void setApi(ApiClient* api) { api_ = api; }
 
   bool hasCreation() const { return creation_.has_value(); }
   const std::optional<Creation>& creation() const { return creation_; }

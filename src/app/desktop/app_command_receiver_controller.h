@@ -41,8 +41,6 @@ class AppCommandReceiverController : public QObject {
   void setView(QQuickItem* view);
 
   bool chatIsReady() const;
-  /// A settings window opened by this receiver still shows.
-  bool settingsOpen() const { return settingsOpen_; }
 
  signals:
   void chatChanged();

@@ -57,12 +57,8 @@ class DesktopUpdater : public QObject {
   /// The AppImage release to install (from the description, else a manifest).
   QCoro::Task<AppImageRelease> findAppImageRelease(AppUpdateInfo info);
 
-  /// Tests: the relaunch after an AppImage update, and the download's limits.
+  /// Tests: the relaunch after an AppImage update.
   void setRelaunch(std::function<void(const QString&)> relaunch) { relaunch_ = std::move(relaunch); }
-  void setAppImageTimeouts(std::chrono::milliseconds firstByte, std::chrono::milliseconds idle) {
-    firstByte_ = firstByte;
-    idle_ = idle;
-  }
 
  signals:
   void progressChanged();

@@ -32,10 +32,11 @@ void MemoryController::setChat(ChatController* chat) {
   if (chat_) {
     disconnect(chat_, nullptr, this, nullptr);
     disconnect(chat_->conversations(), nullptr, this, nullptr);
+    disconnect(chat_->replies(), nullptr, this, nullptr);
   }
   chat_ = chat;
   if (chat) {
-    connect(chat, &ChatController::memoryRevisionChanged, this, [this] { load(true); });
+    connect(chat->replies(), &ReplySessionController::memoryChanged, this, [this] { load(true); });
     connect(chat, &QObject::destroyed, this, &MemoryController::leave);
     connect(chat->conversations(), &ConversationListController::featuresChanged, this,
             &MemoryController::maxLengthChanged);

@@ -80,7 +80,7 @@ void MessageViewController::setChat(ChatController* chat) {
     connect(chat_, &ChatController::editingChanged, this, &MessageViewController::refreshState);
     connect(chat_, &ChatController::replyInProgressChanged, this, &MessageViewController::refresh);
     connect(chat_, &ChatController::currentIdChanged, this, &MessageViewController::refreshState);
-    connect(chat_, &ChatController::conversationsChanged, this, &MessageViewController::refresh);
+    connect(chat_, &ChatController::openConversationChanged, this, &MessageViewController::refresh);
   }
   emit chatChanged();
   refresh();

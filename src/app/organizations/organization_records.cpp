@@ -46,7 +46,6 @@ OrgRole orgRoleFromKey(const Json& value) {
   return OrgRole::member;
 }
 
-QString orgStatusKey(OrgStatus status) { return QString::fromLatin1(kOrgStatusKeys[int(status)]); }
 
 OrgStatus orgStatusFromKey(const Json& value) {
   if (value.is_string()) {

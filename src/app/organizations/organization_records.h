@@ -22,7 +22,6 @@ enum class OrgStatus { pendingPayment, active, pastDue, canceled };
 QString orgRoleKey(OrgRole role);
 /// The role of that key; `member` for anything else.
 OrgRole orgRoleFromKey(const Json& value);
-QString orgStatusKey(OrgStatus status);
 /// The status of that key; `pendingPayment` for anything else.
 OrgStatus orgStatusFromKey(const Json& value);
 
@@ -48,7 +47,6 @@ struct OrgBilling {
   static OrgBilling fromJson(const Json& value);
 
   bool isManual() const { return provider == QStringLiteral("manual"); }
-  bool isStripe() const { return provider == QStringLiteral("stripe"); }
   /// In the currency's unit: XAF and XOF have no minor unit.
   std::optional<double> amountPerSeat() const;
   bool operator==(const OrgBilling&) const = default;

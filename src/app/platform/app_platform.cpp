@@ -13,8 +13,6 @@ const AppPlatform& AppPlatform::of(const QQuickItem* item) {
   return current();
 }
 
-PreviewEngine previewEngineFor() { return PreviewEngine::webView2; }
-
 AppPlatformScope::AppPlatformScope(QQuickItem* parent) : QQuickItem(parent), platform_(&AppPlatform::current()) {}
 
 void AppPlatformScope::setPlatform(const AppPlatform& platform) {

@@ -1,8 +1,7 @@
 #pragma once
 // The description of the platform the program runs on, made once and never
-// changed, and the engine that renders live previews. Views read the
-// description from the nearest `AppPlatformScope` above them; controllers
-// made at start-up get it as an argument.
+// changed. Views read the description from the nearest `AppPlatformScope`
+// above them; controllers made at start-up get it as an argument.
 
 #include <QtQml/qqmlregistration.h>
 
@@ -30,18 +29,6 @@ struct AppPlatform {
   /// The description of the nearest scope above `item`; `current()` when
   /// there is none.
   static const AppPlatform& of(const QQuickItem* item);
-};
-
-/// The engines that can render a live preview inside the window. On this
-/// build the embedded browser is QtWebEngine; it fills the role the value
-/// names, a browser hosted in the program's window.
-enum class PreviewEngine { webView2 };
-
-PreviewEngine previewEngineFor();
-
-struct PlatformCapabilities {
-  /// True exactly when `previewEngineFor` answers `webView2`.
-  static bool canUseWebView2() { return previewEngineFor() == PreviewEngine::webView2; }
 };
 
 /// Carries one description to everything below it; placed once, outermost in

@@ -87,7 +87,6 @@ class ProjectPageController : public QObject {
 
   const Project& project() const { return project_; }
   const QList<Attachment>& fileList() const { return files_; }
-  const std::optional<QList<Conversation>>& conversationList() const { return conversations_; }
   const std::optional<Organization>& organization() const { return organization_; }
   int maxFiles() const { return maxFiles_; }
   /// The quota left for new files (pending uploads are not subtracted).

@@ -97,7 +97,6 @@ void LocaleController::setAccountLocale(const std::optional<QString>& code) {
   if (selected() != before) publish();
 }
 
-void LocaleController::systemLocalesChanged() { publish(); }
 
 QString LocaleController::settingLabel(AppLocalizations* l10n) const {
   if (!l10n) return {};

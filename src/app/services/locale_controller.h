@@ -63,8 +63,6 @@ class LocaleController : public QObject {
   /// The account's language (nothing at sign-out); an unsupported code
   /// counts as nothing. Notifies only when `selected` changes.
   void setAccountLocale(const std::optional<QString>& code);
-  /// Tells the controller that the system's locales changed.
-  void systemLocalesChanged();
 
   /// What names the current choice in settings and in the user menu.
   Q_INVOKABLE QString settingLabel(tavro::AppLocalizations* l10n) const;

@@ -46,7 +46,7 @@ void SidebarController::setChat(ChatController* chat) {
                         &ConversationListController::usageChanged})
       connect(list, signal, this, &SidebarController::refreshView);
     for (auto signal :
-         {&ChatController::guestChanged, &ChatController::currentIdChanged, &ChatController::conversationsChanged})
+         {&ChatController::guestChanged, &ChatController::currentIdChanged, &ChatController::openConversationChanged})
       connect(chat_, signal, this, &SidebarController::refreshView);
   }
   emit chatChanged();

@@ -25,7 +25,7 @@ ChatVoiceConversation::ChatVoiceConversation(ChatController* chat, QObject* pare
   connect(rows, &QAbstractItemModel::modelReset, this, relay);
   connect(chat, &ChatController::replyInProgressChanged, this, relay);
   connect(chat, &ChatController::noticeChanged, this, relay);
-  connect(chat, &ChatController::conversationsChanged, this, relay);
+  connect(chat, &ChatController::openConversationChanged, this, relay);
   connect(chat, &ChatController::currentIdChanged, this, relay);
   if (ComposerAttachments* attachments = chat->attachments()) {
     connect(attachments, &ComposerAttachments::readyChanged, this, relay);

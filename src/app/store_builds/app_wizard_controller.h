@@ -157,7 +157,6 @@ class BuildAppWizardController : public QObject {
   QVariant iconPreview() const { return iconBytes_.isEmpty() ? QVariant() : QVariant(iconBytes_); }
   QString actionRunning() const { return actionRunning_.value_or(QString()); }
   const storebuild::BuildAppDraft& draft() const { return draft_; }
-  bool visited(WizardStep step) const { return visited_.contains(step); }
   /// A rail row can be tapped: reached, the record exists, no save runs.
   Q_INVOKABLE bool canGoTo(tavro::BuildAppWizardController::WizardStep step) const;
 

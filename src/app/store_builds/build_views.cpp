@@ -147,10 +147,6 @@ QString BuildViews::hexColor(const QString& text) const {
   return color ? color->name(QColor::HexRgb).toUpper() : QString();
 }
 
-QString BuildViews::iconSource(const QString& address) const {
-  return buildLinkAllowed(QUrl(address.trimmed(), QUrl::StrictMode)) ? address.trimmed() : QString();
-}
-
 QString BuildViews::date(const QDateTime& moment) const {
   const AppLocalizations* l10n = viewsCatalog();
   return l10n && moment.isValid() ? buildDate(*l10n, moment) : QString();
@@ -176,11 +172,6 @@ QVariantMap BuildViews::errorCard(const QString& code, const QString& fallback) 
           {QStringLiteral("body"), text.body},
           {QStringLiteral("action"), text.action ? sbActionKey(*text.action) : QString()},
           {QStringLiteral("actionLabel"), text.action ? buildErrorActionLabel(*l10n, *text.action) : QString()}};
-}
-
-QString BuildViews::dateTime(const QDateTime& moment) const {
-  const AppLocalizations* l10n = viewsCatalog();
-  return l10n && moment.isValid() ? buildDateTime(*l10n, moment) : QString();
 }
 
 QString BuildViews::stackName(const QString& stack) const {

@@ -87,11 +87,7 @@ class BuildViews : public QObject {
   Q_INVOKABLE QColor frameColor(const QString& backgroundColor) const {
     return storebuild::iconFrameColor(backgroundColor);
   }
-  Q_INVOKABLE bool bottomSheet(qreal windowWidth) const { return storebuild::buildSheetAsBottom(windowWidth); }
-  /// The icon address to load: the text when https with a host, else "" (the letter tile).
-  Q_INVOKABLE QString iconSource(const QString& address) const;
   Q_INVOKABLE QString date(const QDateTime& moment) const;
-  Q_INVOKABLE QString dateTime(const QDateTime& moment) const;
   /// The display name of a creation stack.
   Q_INVOKABLE QString stackName(const QString& stack) const;
   /// The outside console page a guide opens: "appStoreConnectKeys",

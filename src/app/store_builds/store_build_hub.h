@@ -114,7 +114,6 @@ class StoreBuildHubController : public QObject {
   QString errorBody() const;
   QString gateKey() const;
   int revision() const { return revision_; }
-  bool handedOver() const { return handedOver_; }
 
   Q_INVOKABLE int columns(qreal width) const { return storebuild::hubColumns(width); }
   /// {identifiers, status, lastStatus, partial, themeColor, backgroundColor} of an app card.

@@ -25,7 +25,6 @@ bool updIsLoopbackHost(const QString& host) {
 }  // namespace
 
 void setUpdateLoopbackHttpAllowed(bool allowed) { gUpdLoopbackHttp = allowed; }
-bool updateLoopbackHttpAllowed() { return gUpdLoopbackHttp; }
 
 bool isUpdateUriAllowed(const QUrl& address, const QString& platform) {
   if (!address.isValid()) return false;

@@ -35,7 +35,6 @@ using UpdateOutcome = UpdateRouteValues::UpdateOutcome;
 bool isUpdateUriAllowed(const QUrl& address, const QString& platform);
 /// Test builds: lets http on 127.0.0.1 and localhost through.
 void setUpdateLoopbackHttpAllowed(bool allowed);
-bool updateLoopbackHttpAllowed();
 
 /// The route table.
 UpdateRoute updateRouteFor(bool desktopSupported, const QString& distribution, std::optional<UpdateMethod> method,

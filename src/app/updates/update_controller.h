@@ -108,7 +108,6 @@ class UpdateController : public QObject {
   bool isDesktopRoute() const { return route() == UpdateRoute::desktop; }
   bool isDownloadRoute() const { return route() == UpdateRoute::download; }
   Phase phase() const { return phase_; }
-  const std::optional<AppVersionCheck>& lastCheck() const { return lastCheck_; }
   bool checking() const { return inFlight_.has_value(); }
   bool showOffer() const;
   std::optional<QString> offerKey() const;

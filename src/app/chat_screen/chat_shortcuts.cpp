@@ -1,4 +1,4 @@
-#include "chat/chat_shortcuts.h"
+#include "chat_screen/chat_shortcuts.h"
 
 namespace tavro {
 

@@ -2,11 +2,11 @@ import QtQuick
 import Tavro
 import Tavro.StoreBuilds
 
-// The store-build page of a sidebar page. Only SidebarPageStandIn loads this
+// The store-build page of a sidebar page. Only SidebarPages loads this
 // file, by address: naming the entry anywhere else would load the store
 // builds' module with the file that names it.
 StoreBuildEntry {
-    required property SidebarPageStandIn host
+    required property SidebarPages host
 
     session: host.session
     chat: host.chat

@@ -1,4 +1,4 @@
-#include "chat/chat_screen_controller.h"
+#include "chat_screen/chat_screen_controller.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "chat/message_selection_controller.h"
+#include "chat_screen/message_selection_controller.h"
 
 #include <QAbstractItemModel>
 #include <map>

@@ -17,7 +17,7 @@
 #include <optional>
 
 #include "chat/chat_controller.h"
-#include "chat/chat_shortcuts.h"
+#include "chat_screen/chat_shortcuts.h"
 
 namespace tavro {
 
@@ -84,7 +84,6 @@ class ChatScreenController : public QObject {
   qreal panelFraction() const { return fraction_; }
   bool panelOpen() const { return panel_.has_value(); }
   QString panelKey() const { return panel_ ? panel_->messageKey : QString(); }
-  QString panelMessageId() const { return panel_ ? panel_->messageId : QString(); }
   QString panelFile() const { return panel_ ? panel_->file.value_or(QString()) : QString(); }
   int panelSerial() const { return panel_ ? panel_->serial : 0; }
   bool drawerOpen() const { return drawerOpen_; }

@@ -2,11 +2,11 @@ import QtQuick
 import Tavro
 import Tavro.Memory
 
-// The memory page of a sidebar page. Only SidebarPageStandIn loads this
+// The memory page of a sidebar page. Only SidebarPages loads this
 // file, by address: naming the page anywhere else would load its module
 // with the file that names it.
 MemoryScreen {
-    required property SidebarPageStandIn host
+    required property SidebarPages host
 
     chat: host.chat
     session: host.session

@@ -27,10 +27,9 @@ Item {
     readonly property alias pane: paneState
     readonly property alias sidebarState: sidebarState
 
-    /// Opens a page the sidebar leads to.
+    /// Opens a page the sidebar leads to; each page shows its own title.
     function pushPage(key, title) {
         pageHost.key = key
-        pageHost.title = title
         pageHost.active = true
     }
     /// Back to the chat itself (an app command or a link): the page closes.
@@ -202,10 +201,9 @@ Item {
     Loader {
         id: pageHost
         property string key
-        property string title
         anchors.fill: parent
         active: false
-        sourceComponent: key === "projects" || key === "project" ? projectPages : standInPage
+        sourceComponent: key === "projects" || key === "project" ? projectPages : sidebarPages
 
         Component {
             id: projectPages
@@ -218,10 +216,9 @@ Item {
             }
         }
         Component {
-            id: standInPage
-            SidebarPageStandIn {
+            id: sidebarPages
+            SidebarPages {
                 key: pageHost.key
-                title: pageHost.title
                 session: screen.session; chat: screen.chat
                 onBack: pageHost.active = false
             }
