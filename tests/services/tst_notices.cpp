@@ -80,7 +80,7 @@ void startOperation(const QString& source, ChatFixture& f, std::vector<std::uniq
     keep.push_back(std::move(form));
   } else if (source == u"attachment download") {
     auto file = std::make_unique<tavro::AttachmentFileController>();
-    file->setChat(f.chat.get());
+    file->setApi(&f.chat->api());
     file->setUploadId(QStringLiteral("up_1"));
     file->setName(QStringLiteral("notes.pdf"));
     file->setKind(QStringLiteral("document"));
