@@ -237,7 +237,7 @@ ColumnLayout {
                         anchors.left: parent.left
                         objectName: "actions-appareil-" + root.controller.key
                         width: parent.width
-                        chat: root.controller.chat
+                        device: root.controller.chat ? root.controller.chat.device : null
                         row: root.row
                     }
                 }
@@ -256,7 +256,8 @@ ColumnLayout {
                         width: Math.min(parent.width, 560)
                         objectName: "actions-connecteur-" + root.controller.key
                         row: root.row
-                        chat: root.controller.chat
+                        api: root.controller.chat ? root.controller.chat.api : null
+                        replies: root.controller.chat ? root.controller.chat.replies : null
                     }
                 }
                 DelegateChoice {
