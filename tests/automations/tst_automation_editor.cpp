@@ -65,7 +65,7 @@ class TestAutomationEditor : public QObject {
 
   void newTaskWithOnlyAPrompt() {
     EditorFixture f;
-    f.editor.setup(f.chat.get(), std::nullopt, std::nullopt);
+    f.editor.setup(&f.chat->api(), std::nullopt, std::nullopt);
     QSignalSpy saved(&f.editor, &AutomationEditorController::saved);
     f.editor.save(QStringLiteral("  Résume la presse  "), QStringLiteral("   "));
     QTRY_COMPARE(saved.size(), 1);
@@ -78,7 +78,7 @@ class TestAutomationEditor : public QObject {
 
   void editSendsEveryKeyAndClearsAnEmptiedTitle() {
     EditorFixture f(fake::Response::json(kSavedTask));
-    f.editor.setup(f.chat.get(), editedTask(), QStringLiteral("Europe/Paris"));
+    f.editor.setup(&f.chat->api(), editedTask(), QStringLiteral("Europe/Paris"));
     QCOMPARE(f.editor.initialTitle(), QStringLiteral("Veille"));
     QCOMPARE(f.editor.date(), QDate(2026, 1, 2));
     QCOMPARE(f.editor.pickerStart(), QDate(2026, 12, 16));  // a past date opens the picker on today
@@ -96,7 +96,7 @@ class TestAutomationEditor : public QObject {
 
   void weeklyDaysSurviveAnotherFrequency() {
     EditorFixture f;
-    f.editor.setup(f.chat.get(), std::nullopt, std::nullopt);
+    f.editor.setup(&f.chat->api(), std::nullopt, std::nullopt);
     f.editor.setFrequency(QStringLiteral("weekly"));
     f.editor.toggleWeekday(5);
     f.editor.toggleWeekday(1);
@@ -123,7 +123,7 @@ class TestAutomationEditor : public QObject {
     QFETCH(QString, error);
     QFETCH(QString, weekdaysError);
     EditorFixture f;
-    f.editor.setup(f.chat.get(), std::nullopt, std::nullopt);
+    f.editor.setup(&f.chat->api(), std::nullopt, std::nullopt);
     if (weekly) f.editor.setFrequency(QStringLiteral("weekly"));
     f.editor.save(prompt, QString());
     QCOMPARE(f.editor.error(), error);
@@ -142,7 +142,7 @@ class TestAutomationEditor : public QObject {
   void refusalShowsItsFieldError() {
     EditorFixture f(fake::Response::json(
         {{"message", "Invalid"}, {"errors", {{"schedule", {"The date must be in the future."}}}}}, 422));
-    f.editor.setup(f.chat.get(), std::nullopt, std::nullopt);
+    f.editor.setup(&f.chat->api(), std::nullopt, std::nullopt);
     f.editor.save(QStringLiteral("Résume"), QString());
     QTRY_COMPARE(f.editor.error(), QStringLiteral("The date must be in the future."));
     QVERIFY(!f.editor.saving());

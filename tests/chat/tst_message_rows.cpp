@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "chat/message_list_model.h"
+#include "chat/message_row_follower.h"
 #include "chat/message_row_tracker.h"
 #include "creation/creation_card_controller.h"
 #include "l10n/l10n.h"
@@ -178,6 +179,27 @@ class TestMessageRows : public QObject {
     QVERIFY(model.remove(QStringLiteral("m_3")));
     QCOMPARE(changed.size(), 3);
     QVERIFY(!tracker.message());
+  }
+
+  // A view that moves to another row hears that row only; a row deleted
+  // under it leaves it with no row and an empty message.
+  void aFollowerHearsOnlyTheRowItFollowsNow() {
+    QObject owner;
+    QStringList heard;
+    tavro::MessageRowFollower follower(&owner, [&](const ChatMessage& message) { heard << message.content(); });
+    auto first = std::make_unique<MessageRow>(reply(1), nullptr);
+    auto second = std::make_unique<MessageRow>(reply(3), nullptr);
+    QVERIFY(follower.setRow(first.get()));
+    QVERIFY(follower.setRow(second.get()));
+    QVERIFY(!follower.setRow(second.get()));
+    first->setMessage(reply(1).withContentDelta(u"!"));
+    QVERIFY(heard.isEmpty());
+    second->setMessage(reply(3).withContentDelta(u"?"));
+    QCOMPARE(heard, QStringList{reply(3).content() + QStringLiteral("?")});
+    QCOMPARE(follower.message().content(), heard.first());
+    second.reset();
+    QVERIFY(!follower.row());
+    QVERIFY(follower.message().content().isEmpty());
   }
 };
 

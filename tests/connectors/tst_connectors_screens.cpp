@@ -162,7 +162,8 @@ class TestConnectorsScreens : public ScreenTest {
   void declineSendsNoEdits() {
     SettingsScreen s(900, 700);
     ConnectorActionCardsController c;
-    c.setChat(s.chat.get());
+    c.setApi(&s.chat->api());
+    c.setReplies(s.chat->replies());
     c.setMessage(reply(Json::array({action("a1", "gmail_draft", "pending", draftInput(),
                                             {{"editable", Json::array({"to", "subject", "body"})}})})));
     const QVariantList fields = c.editFields(QStringLiteral("a1"));
@@ -186,7 +187,8 @@ class TestConnectorsScreens : public ScreenTest {
   void includeTestsChoiceIsSent() {
     SettingsScreen s(900, 700);
     ConnectorActionCardsController c;
-    c.setChat(s.chat.get());
+    c.setApi(&s.chat->api());
+    c.setReplies(s.chat->replies());
     c.setMessage(reply(Json::array({action("p1", "github_pull_request", "pending",
                                             {{"repo", "octo/site"}, {"title", "Menu"}, {"body", "Adds a menu."},
                                              {"tests_section", "## Tests\n3 passed"}, {"include_tests", true}})})));
@@ -218,7 +220,8 @@ class TestConnectorsScreens : public ScreenTest {
     MessageRow row;
     row.setMessage(message);
     ConnectorActionCardsController c;
-    c.setChat(s.chat.get());
+    c.setApi(&s.chat->api());
+    c.setReplies(s.chat->replies());
     c.setRow(&row);
     QVERIFY(c.cards()->index(0).data(ConnectorActionCardListModel::PendingRole).toBool());
     c.decide(QStringLiteral("a1"), true);
@@ -284,7 +287,8 @@ class TestConnectorsScreens : public ScreenTest {
       ConnectorActionCards {
         objectName: "cartes"
         width: parent.width
-        chat: window.chat
+        api: window.chat.api
+        replies: window.chat.replies
         row: MessageRow { message: window.record }
       }
     }

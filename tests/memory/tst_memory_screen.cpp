@@ -32,6 +32,7 @@ struct MemoryFixture : test::SessionFixture {
     chat = std::make_unique<ChatController>(*api, nullptr, false, prefs);
     screen = std::make_unique<MemoryController>();
     screen->setChat(chat.get());
+    screen->setConversations(chat->conversations());
     screen->setSession(session.get());
   }
   ~MemoryFixture() {

@@ -75,12 +75,12 @@ void startOperation(const QString& source, ChatFixture& f, std::vector<std::uniq
     keep.push_back(std::move(sheet));
   } else if (source == u"project save") {
     auto form = std::make_unique<tavro::ProjectFormController>();
-    form->setChat(f.chat.get());
+    form->setConversations(f.chat->conversations());
     form->save(QStringLiteral("Recettes"), QString(), QString());
     keep.push_back(std::move(form));
   } else if (source == u"attachment download") {
     auto file = std::make_unique<tavro::AttachmentFileController>();
-    file->setChat(f.chat.get());
+    file->setApi(&f.chat->api());
     file->setUploadId(QStringLiteral("up_1"));
     file->setName(QStringLiteral("notes.pdf"));
     file->setKind(QStringLiteral("document"));
@@ -170,7 +170,7 @@ class TestNotices : public QObject {
              fake::Response::json({{"message", "Taken"}, {"errors", {{"name", {"Taken"}}}}}, 422));
     tavro::test::NoticeSpy notices;
     tavro::ProjectFormController form;
-    form.setChat(f.chat.get());
+    form.setConversations(f.chat->conversations());
     form.save(QStringLiteral("Recettes"), QString(), QString());
     QVERIFY(runUntil([&] { return !form.nameError().isEmpty(); }));
     tavro::test::settle();

@@ -5,7 +5,7 @@ import Tavro
 // A sent file that is not an image: a tap downloads it (media open a link).
 Rectangle {
     id: chip
-    property ChatController chat
+    property ApiClient api
     property string uploadId
     property string name
     property string mime
@@ -32,7 +32,7 @@ Rectangle {
 
     AttachmentFileController {
         id: file
-        chat: chip.chat
+        api: chip.api
         uploadId: chip.uploadId
         name: chip.name
         mime: chip.mime

@@ -6,7 +6,7 @@ import Tavro
 // else downloaded once); broken look when the service refuses it.
 Item {
     id: thumb
-    property ChatController chat
+    property ApiClient api
     property string uploadId
     property string name
     property string mime
@@ -29,7 +29,7 @@ Item {
     }
     HoverHandler { id: hover }
 
-    AttachmentBytesController { id: loader; chat: thumb.chat; uploadId: thumb.uploadId; image: true }
+    AttachmentBytesController { id: loader; api: thumb.api; uploadId: thumb.uploadId; image: true }
 
     Rectangle {
         anchors.fill: parent

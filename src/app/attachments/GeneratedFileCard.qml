@@ -6,7 +6,7 @@ import Tavro
 // this computer on a tap (one save at a time), with an optional edit button.
 Rectangle {
     id: card
-    property ChatController chat
+    property ApiClient api
     property string uploadId
     property string name
     property string mime
@@ -27,7 +27,7 @@ Rectangle {
 
     AttachmentFileController {
         id: file
-        chat: card.chat
+        api: card.api
         uploadId: card.uploadId
         name: card.name
         mime: card.mime

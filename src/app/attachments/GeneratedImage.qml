@@ -7,7 +7,7 @@ import Tavro
 // is offered once the picture is there.
 Item {
     id: root
-    property ChatController chat
+    property ApiClient api
     property string uploadId
     property string name
     property string mime
@@ -32,12 +32,12 @@ Item {
 
     function openViewer() {
         if (!shown) return
-        viewerComponent.createObject(root, { chat: root.chat, uploadId: root.uploadId, name: root.name, mime: root.mime }).open()
+        viewerComponent.createObject(root, { api: root.api, uploadId: root.uploadId, name: root.name, mime: root.mime }).open()
     }
 
     AttachmentBytesController {
         id: loader
-        chat: root.chat
+        api: root.api
         uploadId: root.uploadId
         image: true
     }

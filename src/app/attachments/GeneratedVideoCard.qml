@@ -6,7 +6,7 @@ import Tavro
 // browser (one request at a time).
 Rectangle {
     id: card
-    property ChatController chat
+    property ApiClient api
     property string uploadId
     property string name
     property double size: -1
@@ -30,7 +30,7 @@ Rectangle {
 
     AttachmentFileController {
         id: file
-        chat: card.chat
+        api: card.api
         uploadId: card.uploadId
         name: card.name
         size: card.size

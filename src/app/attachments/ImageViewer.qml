@@ -6,7 +6,7 @@ import Tavro
 // wheel or a pinch, closed by a tap or the close button; download while shown.
 Popup {
     id: viewer
-    property ChatController chat
+    property ApiClient api
     property string uploadId
     property string name
     property string mime
@@ -32,7 +32,7 @@ Popup {
     }
     AttachmentFileController {
         id: saver
-        chat: viewer.chat
+        api: viewer.api
         uploadId: viewer.uploadId
         name: viewer.name
         mime: viewer.mime

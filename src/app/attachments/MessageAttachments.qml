@@ -5,7 +5,7 @@ import Tavro
 // thumbnails (a tap opens the viewer), then the other files as chips.
 Item {
     id: root
-    property ChatController chat
+    property ApiClient api
     /// The row of the message whose attachments are shown.
     property MessageRow row
     readonly property MessageAttachmentsController controller: sorted
@@ -21,7 +21,7 @@ Item {
     }
 
     function openViewer(uploadId, name, mime) {
-        viewerComponent.createObject(root, { chat: root.chat, uploadId: uploadId, name: name, mime: mime }).open()
+        viewerComponent.createObject(root, { api: root.api, uploadId: uploadId, name: name, mime: mime }).open()
     }
 
     // The natural width of a flow's items on one line, so that a short
@@ -54,7 +54,7 @@ Item {
                     required uploadId
                     required name
                     required mime
-                    chat: root.chat
+                    api: root.api
                     implicitWidth: size
                     size: sorted.thumbnailSize
                     onTapped: root.openViewer(uploadId, name, mime)
@@ -78,7 +78,7 @@ Item {
                     required mime
                     required kind
                     required size
-                    chat: root.chat
+                    api: root.api
                 }
             }
         }

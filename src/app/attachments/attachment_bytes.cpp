@@ -3,7 +3,6 @@
 #include "api/api_exception.h"
 #include "api/upload_api.h"
 #include "attachments/attachment_previews.h"
-#include "chat/chat_controller.h"
 
 namespace tavro {
 
@@ -18,10 +17,10 @@ QCoro::Task<QByteArray> loadAttachmentBytes(ApiClient& api, Attachment attachmen
 
 AttachmentBytesController::AttachmentBytesController(QObject* parent) : QObject(parent) {}
 
-void AttachmentBytesController::setChat(ChatController* chat) {
-  if (chat_ == chat) return;
-  chat_ = chat;
-  emit chatChanged();
+void AttachmentBytesController::setApi(ApiClient* api) {
+  if (api_ == api) return;
+  api_ = api;
+  emit apiChanged();
   startLoading();
 }
 
@@ -55,7 +54,7 @@ void AttachmentBytesController::startLoading() {
     emit bytesChanged();
     return;
   }
-  if (chat_) load(uploadId_);
+  if (api_) load(uploadId_);
 }
 
 QCoro::Task<> AttachmentBytesController::load(QString uploadId) {
@@ -64,7 +63,7 @@ QCoro::Task<> AttachmentBytesController::load(QString uploadId) {
   const Attachment attachment(
       Attachment::Data{.id = uploadId, .kind = image_ ? AttachmentKind::image : AttachmentKind::document});
   try {
-    QCoro::Task<QByteArray> loading = loadAttachmentBytes(chat_->attachments()->api(), attachment);
+    QCoro::Task<QByteArray> loading = loadAttachmentBytes(*api_, attachment);
     QByteArray bytes = co_await std::move(loading);
     if (!self || generation != self->generation_) co_return;
     self->bytes_ = std::move(bytes);

@@ -10,8 +10,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include "api/api_client.h"
 #include "models/attachment.h"
-#include "chat/chat_controller.h"
 
 namespace tavro {
 
@@ -25,8 +25,8 @@ class AttachmentBytesController : public QObject {
   Q_OBJECT
   QML_ELEMENT
 
-  /// The chat state whose client downloads.
-  Q_PROPERTY(tavro::ChatController* chat READ chat WRITE setChat NOTIFY chatChanged)
+  /// The client that downloads.
+  Q_PROPERTY(tavro::ApiClient* api READ api WRITE setApi NOTIFY apiChanged)
   /// The upload's id.
   Q_PROPERTY(QString uploadId READ uploadId WRITE setUploadId NOTIFY uploadIdChanged)
   /// Whether the upload is an image (images go into the preview cache).
@@ -41,8 +41,8 @@ class AttachmentBytesController : public QObject {
  public:
   explicit AttachmentBytesController(QObject* parent = nullptr);
 
-  ChatController* chat() const { return chat_; }
-  void setChat(ChatController* chat);
+  ApiClient* api() const { return api_; }
+  void setApi(ApiClient* api);
   QString uploadId() const { return uploadId_; }
   void setUploadId(const QString& uploadId);
   bool image() const { return image_; }
@@ -52,7 +52,7 @@ class AttachmentBytesController : public QObject {
   bool broken() const { return broken_; }
 
  signals:
-  void chatChanged();
+  void apiChanged();
   void uploadIdChanged();
   void imageChanged();
   void bytesChanged();
@@ -62,7 +62,7 @@ class AttachmentBytesController : public QObject {
   void startLoading();
   QCoro::Task<> load(QString uploadId);
 
-  QPointer<ChatController> chat_;
+  QPointer<ApiClient> api_;
   QString uploadId_;
   bool image_ = true;
   QByteArray bytes_;

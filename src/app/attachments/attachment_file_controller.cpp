@@ -7,7 +7,6 @@
 #include "api/upload_api.h"
 #include "l10n/l10n.h"
 #include "attachments/attachment_bytes.h"
-#include "chat/chat_controller.h"
 #include "util/file_export.h"
 #include "attachments/file_size.h"
 #include "util/links.h"
@@ -35,10 +34,10 @@ bool openableSavedDocument(const QString& savedPath) {
 
 AttachmentFileController::AttachmentFileController(QObject* parent) : QObject(parent) {}
 
-void AttachmentFileController::setChat(ChatController* chat) {
-  if (chat_ == chat) return;
-  chat_ = chat;
-  emit chatChanged();
+void AttachmentFileController::setApi(ApiClient* api) {
+  if (api_ == api) return;
+  api_ = api;
+  emit apiChanged();
 }
 
 #define TAVRO_FILE_SETTER(setter, member, type) \
@@ -139,17 +138,17 @@ void AttachmentFileController::setBusy(bool busy) {
 }
 
 void AttachmentFileController::saveGenerated(QQuickItem* anchor) {
-  if (busy_ || !chat_) return;
+  if (busy_ || !api_) return;
   runSave(true, originOf(anchor));
 }
 
 void AttachmentFileController::openLink() {
-  if (busy_ || !chat_) return;
+  if (busy_ || !api_) return;
   runLink();
 }
 
 void AttachmentFileController::download(QQuickItem* anchor) {
-  if (!chat_) return;
+  if (!api_) return;
   // A chip has no busy state: each tap is its own download.
   if (kind_ == QLatin1String("video") || kind_ == QLatin1String("audio")) {
     runLink();
@@ -225,7 +224,7 @@ QCoro::Task<> AttachmentFileController::runSave(bool generatedFile, std::optiona
                                        : mime_;
   if (generatedFile) setBusy(true);
   NoticeController* notices = NoticeController::instance();
-  QCoro::Task<> saving = saveAttachment(&chat_->attachments()->api(), uploadId_, name, mime,
+  QCoro::Task<> saving = saveAttachment(api_.data(), uploadId_, name, mime,
                                         fileControllerKind(kind_), generatedFile, origin);
   QCoro::Task<bool> reporting = notices->reportFailure(std::move(saving), this, &downloadFailedText);
   co_await std::move(reporting);
@@ -236,7 +235,7 @@ QCoro::Task<> AttachmentFileController::runLink() {
   QPointer<AttachmentFileController> self(this);
   setBusy(true);
   NoticeController* notices = NoticeController::instance();
-  QCoro::Task<> opening = openAttachmentLink(&chat_->attachments()->api(), uploadId_);
+  QCoro::Task<> opening = openAttachmentLink(api_.data(), uploadId_);
   QCoro::Task<bool> reporting = notices->reportFailure(std::move(opening), this, &downloadFailedText);
   co_await std::move(reporting);
   if (self) self->setBusy(false);

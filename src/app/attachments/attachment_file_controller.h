@@ -12,8 +12,8 @@
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
+#include "api/api_client.h"
 #include "models/generated_files.h"
-#include "chat/chat_controller.h"
 
 class QQuickItem;
 
@@ -31,8 +31,8 @@ class AttachmentFileController : public QObject {
   // The meta-object code needs the item whole; this header only names it.
   Q_MOC_INCLUDE(<QQuickItem>)
 
-  /// The chat state whose client downloads.
-  Q_PROPERTY(tavro::ChatController* chat READ chat WRITE setChat NOTIFY chatChanged)
+  /// The client that downloads.
+  Q_PROPERTY(tavro::ApiClient* api READ api WRITE setApi NOTIFY apiChanged)
   /// The upload's id.
   Q_PROPERTY(QString uploadId READ uploadId WRITE setUploadId NOTIFY fileChanged)
   Q_PROPERTY(QString name READ name WRITE setName NOTIFY fileChanged)
@@ -71,8 +71,8 @@ class AttachmentFileController : public QObject {
 
   explicit AttachmentFileController(QObject* parent = nullptr);
 
-  ChatController* chat() const { return chat_; }
-  void setChat(ChatController* chat);
+  ApiClient* api() const { return api_; }
+  void setApi(ApiClient* api);
   QString uploadId() const { return uploadId_; }
   void setUploadId(const QString& value);
   QString name() const { return name_; }
@@ -102,7 +102,7 @@ class AttachmentFileController : public QObject {
   Q_INVOKABLE void download(QQuickItem* anchor);
 
  signals:
-  void chatChanged();
+  void apiChanged();
   void fileChanged();
   void busyChanged();
 
@@ -113,7 +113,7 @@ class AttachmentFileController : public QObject {
   QCoro::Task<> runSave(bool generatedFile, std::optional<QRectF> origin);
   QCoro::Task<> runLink();
 
-  QPointer<ChatController> chat_;
+  QPointer<ApiClient> api_;
   QString uploadId_;
   QString name_;
   QString mime_;

@@ -19,15 +19,12 @@ AutomationCardListModel::AutomationCardListModel(QObject* parent) : RecordListMo
 }
 
 void AutomationCardListModel::setRow(MessageRow* row) {
-  if (row_ == row) return;
-  if (row_) disconnect(row_, nullptr, this, nullptr);
-  row_ = row;
-  if (row) connect(row, &MessageRow::messageChanged, this, &AutomationCardListModel::follow);
+  if (!follower_.setRow(row)) return;
   emit rowChanged();
   follow();
 }
 
-void AutomationCardListModel::follow() { assign(row_ ? row_->message().automations() : QList<AutomationCard>()); }
+void AutomationCardListModel::follow() { assign(follower_.message().automations()); }
 
 QHash<int, QByteArray> AutomationCardListModel::roleNames() const {
   return {{IdRole, "cardId"}, {HeadlineRole, "headline"}, {TitleRole, "title"}, {SummaryRole, "summary"},

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include "chat/message_row.h"
+#include "chat/message_row_follower.h"
 #include "models/automations.h"
 #include "util/record_list_model.h"
 
@@ -31,7 +32,7 @@ class AutomationCardListModel : public RecordListModel<AutomationCard> {
 
   explicit AutomationCardListModel(QObject* parent = nullptr);
 
-  MessageRow* row() const { return row_; }
+  MessageRow* row() const { return follower_.row(); }
   void setRow(MessageRow* row);
   QHash<int, QByteArray> roleNames() const override;
 
@@ -45,7 +46,7 @@ class AutomationCardListModel : public RecordListModel<AutomationCard> {
  private:
   void follow();
 
-  QPointer<MessageRow> row_;
+  MessageRowFollower follower_{this, [this](const ChatMessage&) { follow(); }};
 };
 
 /// "Task updated", "Reminder scheduled" or "Task scheduled".

@@ -25,9 +25,9 @@ AutomationEditorController::AutomationEditorController(QObject* parent) : QObjec
   date_ = now.addDays(1).date();
 }
 
-void AutomationEditorController::setup(ChatController* chat, std::optional<Automation> automation,
+void AutomationEditorController::setup(ApiClient* api, std::optional<Automation> automation,
                                        std::optional<QString> timezone) {
-  chat_ = chat;
+  api_ = api;
   automation_ = std::move(automation);
   timezone_ = std::move(timezone);
   const QDateTime now = tavroNow().toLocalTime();
@@ -137,7 +137,7 @@ AutomationSchedule AutomationEditorController::schedule() const {
 void AutomationEditorController::save(const QString& prompt, const QString& title) { (void)saveTask(prompt, title); }
 
 QCoro::Task<> AutomationEditorController::saveTask(QString prompt, QString title) {
-  if (saving_ || !chat_) co_return;
+  if (saving_ || !api_) co_return;
   const QString trimmedPrompt = prompt.left(kPromptCap).trimmed();
   if (trimmedPrompt.isEmpty()) {
     setError(AppLocalizations::of().automationPromptRequired());
@@ -156,7 +156,7 @@ QCoro::Task<> AutomationEditorController::saveTask(QString prompt, QString title
   const QString kind = reminder_ ? QStringLiteral("reminder") : QStringLiteral("task");
   QPointer<AutomationEditorController> self(this);
   try {
-    AutomationApi api(chat_->api());
+    AutomationApi api(*api_);
     Automation answered;
     if (automation_) {
       Json fields = Json::object();

@@ -12,7 +12,7 @@
 #include <QVariantList>
 #include <optional>
 
-#include "chat/chat_controller.h"
+#include "api/api_client.h"
 #include "models/automations.h"
 
 namespace tavro {
@@ -62,9 +62,9 @@ class AutomationEditorController : public QObject {
 
   explicit AutomationEditorController(QObject* parent = nullptr);
 
-  /// The chat state whose client saves, the automation to edit (none: a new
+  /// The client that saves, the automation to edit (none: a new
   /// one) and the account's time zone.
-  void setup(ChatController* chat, std::optional<Automation> automation, std::optional<QString> timezone);
+  void setup(ApiClient* api, std::optional<Automation> automation, std::optional<QString> timezone);
 
   bool editing() const { return automation_.has_value(); }
   QString initialTitle() const { return automation_ ? automation_->title() : QString(); }
@@ -120,7 +120,7 @@ class AutomationEditorController : public QObject {
   void setWeekdaysError(const QString& error);
   void setSaving(bool saving);
 
-  QPointer<ChatController> chat_;
+  QPointer<ApiClient> api_;
   std::optional<Automation> automation_;
   std::optional<QString> timezone_;
   bool reminder_ = false;

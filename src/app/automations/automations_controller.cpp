@@ -173,7 +173,7 @@ QCoro::Task<> AutomationsController::removeTask(QString id) {
 
 void AutomationsController::prepareEditor(AutomationEditorController* editor, const QString& id) const {
   if (!editor) return;
-  editor->setup(chat_, id.isEmpty() ? std::nullopt : tiles_->find(id), list_ ? list_->timezone() : std::nullopt);
+  editor->setup(chat_ ? &chat_->api() : nullptr, id.isEmpty() ? std::nullopt : tiles_->find(id), list_ ? list_->timezone() : std::nullopt);
 }
 
 void AutomationsController::editorSaved() {

@@ -73,6 +73,9 @@ class ChatController : public QObject {
   QML_ELEMENT
   QML_UNCREATABLE("Made by the sign-in gate for each session")
   Q_PROPERTY(bool guest READ guest NOTIFY guestChanged)
+  /// The session's client, for views that download or call the service.
+  Q_PROPERTY(tavro::ApiClient* api READ apiClient CONSTANT)
+  Q_MOC_INCLUDE("api/api_client.h")
   /// The app-wide device controller, or the chat state's own.
   Q_PROPERTY(tavro::DeviceController* device READ device CONSTANT)
   /// The folders linked to conversations.
@@ -123,6 +126,7 @@ class ChatController : public QObject {
 
   // Parts and collaborators.
   ApiClient& api() const { return api_; }
+  ApiClient* apiClient() const { return &api_; }
   DeviceController* device() const { return device_; }
   WorkspaceController* workspace() const { return workspace_; }
   ComposerAttachments* attachments() const { return attachments_; }

@@ -9,12 +9,9 @@ FoldedReplyPartController::FoldedReplyPartController(QObject* parent) : QObject(
 }
 
 void FoldedReplyPartController::setRow(MessageRow* row) {
-  if (row == row_) return;
-  if (row_) disconnect(row_, nullptr, this, nullptr);
-  row_ = row;
-  if (row_) connect(row_, &MessageRow::messageChanged, this, [this] { setRecord(row_->message()); });
+  if (!follower_.setRow(row)) return;
   emit rowChanged();
-  if (row_) setRecord(row_->message());
+  if (MessageRow* now = follower_.row()) setRecord(now->message());
 }
 
 void FoldedReplyPartController::setRecord(const ChatMessage& message) {

@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include "chat/message_row.h"
+#include "chat/message_row_follower.h"
 #include "models/chat_message.h"
 
 namespace tavro {
@@ -25,7 +26,7 @@ class FoldedReplyPartController : public QObject {
  public:
   explicit FoldedReplyPartController(QObject* parent = nullptr);
 
-  MessageRow* row() const { return row_; }
+  MessageRow* row() const { return follower_.row(); }
   void setRow(MessageRow* row);
   void setRecord(const ChatMessage& message);
   bool expanded() const { return expanded_; }
@@ -42,7 +43,7 @@ class FoldedReplyPartController : public QObject {
   /// Derives the part's header and rows from `message_`.
   virtual void refresh() = 0;
 
-  QPointer<MessageRow> row_;
+  MessageRowFollower follower_{this, [this](const ChatMessage& message) { setRecord(message); }};
   ChatMessage message_;
 
  private:

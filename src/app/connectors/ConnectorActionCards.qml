@@ -8,7 +8,8 @@ ColumnLayout {
 
     /// The reply's row (its connector actions).
     property MessageRow row
-    property ChatController chat
+    property ApiClient api
+    property ReplySessionController replies
     readonly property alias controller: cardsState
 
     spacing: 12
@@ -18,7 +19,8 @@ ColumnLayout {
     ConnectorActionCardsController {
         id: cardsState
         row: root.row
-        chat: root.chat
+        api: root.api
+        replies: root.replies
     }
     // The pull-request details read their cards from this list.
     PullRequestCardsController {

@@ -2,7 +2,7 @@
 
 #include "api/api_exception.h"
 #include "api/connector_api.h"
-#include "chat/chat_controller.h"
+#include "api/api_client.h"
 #include "chat/reply_session_controller.h"
 #include "connectors/connectors_texts.h"
 #include "l10n/l10n.h"
@@ -143,18 +143,25 @@ ConnectorActionCardsController::ConnectorActionCardsController(QObject* parent) 
 }
 
 void ConnectorActionCardsController::setRow(MessageRow* row) {
-  if (row_ == row) return;
-  if (row_) disconnect(row_, nullptr, this, nullptr);
-  row_ = row;
-  if (row_) connect(row_, &MessageRow::messageChanged, this, [this] { setMessage(row_->message()); });
-  setMessage(row_ ? row_->message() : ChatMessage());
+  if (!follower_.setRow(row)) return;
+  setMessage(follower_.message());
   emit rowChanged();
 }
 
-void ConnectorActionCardsController::setChat(ChatController* chat) {
-  if (chat_ == chat) return;
-  chat_ = chat;
-  emit chatChanged();
+ApiClient* ConnectorActionCardsController::api() const { return api_; }
+
+void ConnectorActionCardsController::setApi(ApiClient* api) {
+  if (api_ == api) return;
+  api_ = api;
+  emit apiChanged();
+}
+
+ReplySessionController* ConnectorActionCardsController::replies() const { return replies_; }
+
+void ConnectorActionCardsController::setReplies(ReplySessionController* replies) {
+  if (replies_ == replies) return;
+  replies_ = replies;
+  emit repliesChanged();
 }
 
 void ConnectorActionCardsController::setMessage(const ChatMessage& message) {
@@ -188,12 +195,12 @@ void ConnectorActionCardsController::decide(const QString& cardId, bool confirm)
 
 QCoro::Task<> ConnectorActionCardsController::decideTask(QString cardId, bool confirm) {
   const std::optional<ConnectorActionCard> shown = cardById(cardId);
-  if (!shown || !chat_ || states_.value(cardId).busy) co_return;
+  if (!shown || !api_ || !replies_ || states_.value(cardId).busy) co_return;
   if (message_.isLive() || !message_.hasServerId()) co_return;
   QPointer<ConnectorActionCardsController> self(this);
-  QPointer<ChatController> chat = chat_;
+  QPointer<ReplySessionController> replies = replies_;
   const QString messageId = message_.id();
-  const QString localKey = row_ ? row_->key() : message_.localKey();
+  const QString localKey = follower_.row() ? follower_.row()->key() : message_.localKey();
   CardState& state = states_[cardId];
   state.busy = true;
   refresh();
@@ -203,12 +210,12 @@ QCoro::Task<> ConnectorActionCardsController::decideTask(QString cardId, bool co
     if (shown->hasTestsOption() && state.includeTests) edits["include_tests"] = *state.includeTests;
   }
   try {
-    QCoro::Task<ConnectorActionCard> call = ConnectorApi(chat->api()).decideConnectorAction(messageId, cardId, confirm, std::move(edits));
+    QCoro::Task<ConnectorActionCard> call = ConnectorApi(*api_).decideConnectorAction(messageId, cardId, confirm, std::move(edits));
     const ConnectorActionCard decided = co_await std::move(call);
-    if (chat) chat->replies()->tools().updateConnectorAction(localKey, decided);
+    if (replies) replies->tools().updateConnectorAction(localKey, decided);
   } catch (const ApiException& e) {
     if (e.code().value_or(QString()) == QLatin1String("connector_action_expired")) {
-      if (chat) chat->replies()->tools().updateConnectorAction(localKey, shown->copyWith({.status = QStringLiteral("expired")}));
+      if (replies) replies->tools().updateConnectorAction(localKey, shown->copyWith({.status = QStringLiteral("expired")}));
     } else if (e.statusCode() != 401 && e.statusCode() != 419) {
       NoticeController::instance()->inform(AppLocalizations::of().actionFailed(e.message()));
     }

@@ -14,12 +14,14 @@
 #include <optional>
 
 #include "chat/message_row.h"
+#include "chat/message_row_follower.h"
 #include "models/chat_message.h"
 #include "util/record_list_model.h"
 
 namespace tavro {
 
-class ChatController;
+class ApiClient;
+class ReplySessionController;
 
 /// One card as drawn at one moment.
 struct ConnectorActionCardRow {
@@ -93,17 +95,23 @@ class ConnectorActionCardsController : public QObject {
   QML_ELEMENT
   /// The reply's row: the cards follow its changes.
   Q_PROPERTY(tavro::MessageRow* row READ row WRITE setRow NOTIFY rowChanged)
-  /// The chat state the decisions go through.
-  Q_PROPERTY(tavro::ChatController* chat READ chat WRITE setChat NOTIFY chatChanged)
+  /// The client that sends the decisions.
+  Q_PROPERTY(tavro::ApiClient* api READ api WRITE setApi NOTIFY apiChanged)
+  /// The reply session whose tool relay keeps the decided cards.
+  Q_PROPERTY(tavro::ReplySessionController* replies READ replies WRITE setReplies NOTIFY repliesChanged)
+  Q_MOC_INCLUDE("api/api_client.h")
+  Q_MOC_INCLUDE("chat/reply_session_controller.h")
   Q_PROPERTY(tavro::ConnectorActionCardListModel* cards READ cards CONSTANT)
 
  public:
   explicit ConnectorActionCardsController(QObject* parent = nullptr);
 
-  MessageRow* row() const { return row_; }
+  MessageRow* row() const { return follower_.row(); }
   void setRow(MessageRow* row);
-  ChatController* chat() const { return chat_; }
-  void setChat(ChatController* chat);
+  ApiClient* api() const;
+  void setApi(ApiClient* api);
+  ReplySessionController* replies() const;
+  void setReplies(ReplySessionController* replies);
   void setMessage(const ChatMessage& message);
   ConnectorActionCardListModel* cards() { return &cards_; }
 
@@ -122,7 +130,8 @@ class ConnectorActionCardsController : public QObject {
 
  signals:
   void rowChanged();
-  void chatChanged();
+  void apiChanged();
+  void repliesChanged();
 
  private:
   struct CardState {
@@ -132,8 +141,9 @@ class ConnectorActionCardsController : public QObject {
   };
   std::optional<ConnectorActionCard> cardById(const QString& id) const;
 
-  QPointer<MessageRow> row_;
-  QPointer<ChatController> chat_;
+  MessageRowFollower follower_{this, [this](const ChatMessage& message) { setMessage(message); }};
+  QPointer<ApiClient> api_;
+  QPointer<ReplySessionController> replies_;
   ChatMessage message_;
   QHash<QString, CardState> states_;
   ConnectorActionCardListModel cards_;

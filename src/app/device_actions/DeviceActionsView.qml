@@ -6,14 +6,14 @@ import Tavro
 Column {
     id: root
 
-    property ChatController chat: null
+    property DeviceController device: null
     property MessageRow row
 
     spacing: 6
 
     DeviceActionsController {
         id: actions
-        chat: root.chat
+        device: root.device
         row: root.row
     }
 

@@ -41,19 +41,16 @@ DeviceActionsController::DeviceActionsController(QObject* parent)
   if (L10n* l10n = L10n::instance()) connect(l10n, &L10n::languageChanged, this, &DeviceActionsController::refresh);
 }
 
-void DeviceActionsController::setChat(ChatController* chat) {
-  if (chat == chat_) return;
-  chat_ = chat;
-  emit chatChanged();
+void DeviceActionsController::setDevice(DeviceController* device) {
+  if (device == device_) return;
+  device_ = device;
+  emit deviceChanged();
 }
 
 void DeviceActionsController::setRow(MessageRow* row) {
-  if (row == row_) return;
-  if (row_) disconnect(row_, nullptr, this, nullptr);
-  row_ = row;
-  if (row_) connect(row_, &MessageRow::messageChanged, this, [this] { setRecord(row_->message()); });
+  if (!follower_.setRow(row)) return;
   emit rowChanged();
-  if (row_) setRecord(row_->message());
+  if (MessageRow* now = follower_.row()) setRecord(now->message());
 }
 
 void DeviceActionsController::setRecord(const ChatMessage& message) {
@@ -121,12 +118,12 @@ bool DeviceActionsController::decide(const QString& id) {
 void DeviceActionsController::allow(const QString& id, bool remember) {
   const std::optional<DeviceActionRow> row = actions_->find(id);
   if (!decide(id)) return;
-  if (chat_ && chat_->device()) chat_->device()->allow(id, remember && row->canRemember);
+  if (device_) device_->allow(id, remember && row->canRemember);
 }
 
 void DeviceActionsController::deny(const QString& id) {
   if (!decide(id)) return;
-  if (chat_ && chat_->device()) chat_->device()->deny(id);
+  if (device_) device_->deny(id);
 }
 
 }  // namespace tavro

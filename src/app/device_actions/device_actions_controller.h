@@ -11,8 +11,9 @@
 #include <QVariant>
 
 #include "chat/message_row.h"
+#include "chat/message_row_follower.h"
 #include "models/chat_message.h"
-#include "chat/chat_controller.h"
+#include "device_actions/device_controller.h"
 #include "util/record_list_model.h"
 
 namespace tavro {
@@ -84,8 +85,8 @@ class DeviceActionListModel : public RecordListModel<DeviceActionRow> {
 class DeviceActionsController : public QObject {
   Q_OBJECT
   QML_ELEMENT
-  /// The chat state whose device controller takes the decisions.
-  Q_PROPERTY(tavro::ChatController* chat READ chat WRITE setChat NOTIFY chatChanged)
+  /// The device controller that takes the decisions.
+  Q_PROPERTY(tavro::DeviceController* device READ device WRITE setDevice NOTIFY deviceChanged)
   /// The message's row: the view follows its changes.
   Q_PROPERTY(tavro::MessageRow* row READ row WRITE setRow NOTIFY rowChanged)
   Q_PROPERTY(tavro::DeviceActionListModel* actions READ actions CONSTANT)
@@ -93,9 +94,9 @@ class DeviceActionsController : public QObject {
  public:
   explicit DeviceActionsController(QObject* parent = nullptr);
 
-  ChatController* chat() const { return chat_; }
-  void setChat(ChatController* chat);
-  MessageRow* row() const { return row_; }
+  DeviceController* device() const { return device_; }
+  void setDevice(DeviceController* device);
+  MessageRow* row() const { return follower_.row(); }
   void setRow(MessageRow* row);
   void setRecord(const ChatMessage& message);
   DeviceActionListModel* actions() const { return actions_; }
@@ -106,7 +107,7 @@ class DeviceActionsController : public QObject {
   Q_INVOKABLE void deny(const QString& id);
 
  signals:
-  void chatChanged();
+  void deviceChanged();
   void rowChanged();
   void messageChanged();
 
@@ -115,8 +116,8 @@ class DeviceActionsController : public QObject {
   /// Marks the card decided; false when it already was or is not waiting.
   bool decide(const QString& id);
 
-  QPointer<ChatController> chat_;
-  QPointer<MessageRow> row_;
+  QPointer<DeviceController> device_;
+  MessageRowFollower follower_{this, [this](const ChatMessage& message) { setRecord(message); }};
   ChatMessage message_;
   QSet<QString> decided_;
   DeviceActionListModel* actions_;

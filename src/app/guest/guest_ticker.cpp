@@ -1,6 +1,6 @@
 #include "guest/guest_ticker.h"
 
-#include "chat/chat_controller.h"
+#include "chat/conversation_list_controller.h"
 #include "util/clock.h"
 
 namespace tavro {
@@ -24,7 +24,7 @@ void GuestTicker::tick() {
   if (!shown_) return;
   if (resetsAt_ && resetsAt_ != refreshedFor_ && tavroNow() >= *resetsAt_) {
     refreshedFor_ = resetsAt_;
-    if (chat_) (void)chat_->conversations()->refreshUsage();  // not awaited: the result comes as a change
+    if (conversations_) (void)conversations_->refreshUsage();  // not awaited: the result comes as a change
   }
   emit ticked();
 }

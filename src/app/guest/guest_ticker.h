@@ -1,8 +1,8 @@
 #pragma once
 // The guest views' ticker: while its view is shown it ticks every 15 s, so
 // that minutes left and the countdown advance, and at the first tick at or
-// after the reset moment the view shows it asks the chat state for fresh
-// usage, once per moment however many ticks follow.
+// after the reset moment the view shows it asks the conversation list for
+// fresh usage, once per moment however many ticks follow.
 
 #include <QDateTime>
 #include <QObject>
@@ -15,7 +15,7 @@
 
 namespace tavro {
 
-class ChatController;
+class ConversationListController;
 
 class GuestTicker : public QObject {
   Q_OBJECT
@@ -26,7 +26,7 @@ class GuestTicker : public QObject {
   explicit GuestTicker(QObject* parent = nullptr);
   ~GuestTicker() override;
 
-  void setChat(ChatController* chat) { chat_ = chat; }
+  void setConversations(ConversationListController* conversations) { conversations_ = conversations; }
   /// The reset moment the view shows, or nothing.
   void setResetsAt(std::optional<QDateTime> resetsAt) { resetsAt_ = std::move(resetsAt); }
   /// The first showing starts the timer; hiding stops it and ticks are ignored.
@@ -42,7 +42,7 @@ class GuestTicker : public QObject {
   void ticked();
 
  private:
-  QPointer<ChatController> chat_;
+  QPointer<ConversationListController> conversations_;
   std::optional<QDateTime> resetsAt_;
   std::optional<QDateTime> refreshedFor_;
   std::unique_ptr<Timer> timer_;

@@ -17,7 +17,7 @@ void GuestViewController::setChat(ChatController* chat) {
     disconnect(chat_->guestLimits(), nullptr, this, nullptr);
   }
   chat_ = chat;
-  ticker_.setChat(chat);
+  ticker_.setConversations(chat ? chat->conversations() : nullptr);
   if (chat) {
     const auto followed = [this] {
       follow();

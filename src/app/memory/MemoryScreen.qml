@@ -27,6 +27,7 @@ Rectangle {
     MemoryController {
         id: memories
         chat: page.chat
+        conversations: page.chat ? page.chat.conversations : null
         session: page.session
         onLeave: page.back()
     }

@@ -31,17 +31,23 @@ void MemoryController::setChat(ChatController* chat) {
   if (chat_ == chat) return;
   if (chat_) {
     disconnect(chat_, nullptr, this, nullptr);
-    disconnect(chat_->conversations(), nullptr, this, nullptr);
     disconnect(chat_->replies(), nullptr, this, nullptr);
   }
   chat_ = chat;
   if (chat) {
     connect(chat->replies(), &ReplySessionController::memoryChanged, this, [this] { load(true); });
     connect(chat, &QObject::destroyed, this, &MemoryController::leave);
-    connect(chat->conversations(), &ConversationListController::featuresChanged, this,
-            &MemoryController::maxLengthChanged);
   }
   emit chatChanged();
+}
+
+void MemoryController::setConversations(ConversationListController* conversations) {
+  if (conversations_ == conversations) return;
+  if (conversations_) disconnect(conversations_, nullptr, this, nullptr);
+  conversations_ = conversations;
+  if (conversations)
+    connect(conversations, &ConversationListController::featuresChanged, this, &MemoryController::maxLengthChanged);
+  emit conversationsChanged();
   emit maxLengthChanged();
 }
 
@@ -84,8 +90,8 @@ bool MemoryController::memoryEnabled() const {
 }
 
 int MemoryController::maxLength() const {
-  if (!chat_ || !chat_->conversations()->features()) return kDefaultMaxLength;
-  const qint64 limit = chat_->conversations()->features()->limits().memoryMaxChars();
+  if (!conversations_ || !conversations_->features()) return kDefaultMaxLength;
+  const qint64 limit = conversations_->features()->limits().memoryMaxChars();
   return limit > 0 ? int(std::min<qint64>(limit, 1'000'000)) : kDefaultMaxLength;
 }
 
@@ -110,7 +116,7 @@ void MemoryController::setSwitching(bool switching) {
 void MemoryController::load(bool silent) { (void)loadTask(silent); }
 
 QCoro::Task<> MemoryController::loadTask(bool silent) {
-  if (!chat_) co_return;
+  if (!conversations_) co_return;
   QPointer<MemoryController> self(this);
   if (!silent) {
     loading_ = true;
@@ -118,7 +124,7 @@ QCoro::Task<> MemoryController::loadTask(bool silent) {
     emit viewChanged();
   }
   try {
-    QCoro::Task<QList<Memory>> call = MemoryApi(chat_->api()).memories();
+    QCoro::Task<QList<Memory>> call = MemoryApi(conversations_->api()).memories();
     QList<Memory> items = co_await std::move(call);
     if (!self) co_return;
     cut_ = dropCutRecord(items);
@@ -138,10 +144,10 @@ void MemoryController::add(const QString& content) { (void)addTask(content); }
 
 QCoro::Task<> MemoryController::addTask(QString content) {
   const QString text = content.left(maxLength()).trimmed();
-  if (text.isEmpty() || !chat_) co_return;
+  if (text.isEmpty() || !conversations_) co_return;
   QPointer<MemoryController> self(this);
   try {
-    QCoro::Task<Memory> call = MemoryApi(chat_->api()).createMemory(text);
+    QCoro::Task<Memory> call = MemoryApi(conversations_->api()).createMemory(text);
     const Memory created = co_await std::move(call);
     if (!self) co_return;
     QList<Memory> items = tiles_->records();
@@ -159,10 +165,10 @@ void MemoryController::edit(const QString& id, const QString& content) { (void)e
 QCoro::Task<> MemoryController::editTask(QString id, QString content) {
   const std::optional<Memory> before = tiles_->find(id);
   const QString text = content.left(maxLength()).trimmed();
-  if (!before || text.isEmpty() || text == before->content() || !chat_) co_return;
+  if (!before || text.isEmpty() || text == before->content() || !conversations_) co_return;
   QPointer<MemoryController> self(this);
   try {
-    QCoro::Task<Memory> call = MemoryApi(chat_->api()).updateMemory(id, text);
+    QCoro::Task<Memory> call = MemoryApi(conversations_->api()).updateMemory(id, text);
     Memory answered = co_await std::move(call);
     if (!self) co_return;
     // An answer without a memory keeps the old one with the new text.
@@ -184,14 +190,14 @@ void MemoryController::remove(const QString& id) { (void)removeTask(id); }
 
 QCoro::Task<> MemoryController::removeTask(QString id) {
   const std::optional<Memory> gone = tiles_->find(id);
-  if (!gone || !chat_) co_return;
+  if (!gone || !conversations_) co_return;
   QPointer<MemoryController> self(this);
   const QList<Memory> before = tiles_->records();
   QList<Memory> without = before;
   without.removeIf([&id](const Memory& m) { return m.id() == id; });
   setItems(std::move(without));
   try {
-    QCoro::Task<> call = MemoryApi(chat_->api()).deleteMemory(id);
+    QCoro::Task<> call = MemoryApi(conversations_->api()).deleteMemory(id);
     co_await std::move(call);
     if (!self) co_return;
     NoticeController::instance()->inform(AppLocalizations::of().memoryDeleted());
@@ -209,10 +215,10 @@ QCoro::Task<> MemoryController::removeTask(QString id) {
 void MemoryController::clearAll() { (void)clearAllTask(); }
 
 QCoro::Task<> MemoryController::clearAllTask() {
-  if (!chat_) co_return;
+  if (!conversations_) co_return;
   QPointer<MemoryController> self(this);
   try {
-    QCoro::Task<> call = MemoryApi(chat_->api()).clearMemories();
+    QCoro::Task<> call = MemoryApi(conversations_->api()).clearMemories();
     co_await std::move(call);
     if (!self) co_return;
     setItems({});

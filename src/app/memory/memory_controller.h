@@ -14,6 +14,7 @@
 
 #include "api/api_exception.h"
 #include "chat/chat_controller.h"
+#include "chat/conversation_list_controller.h"
 #include "services/session_controller.h"
 #include "memory/memory_tile_list_model.h"
 
@@ -23,7 +24,11 @@ class MemoryController : public QObject {
   Q_OBJECT
   QML_ELEMENT
 
+  /// The chat state, followed for the reloads a reply asks for and gone with the page.
   Q_PROPERTY(tavro::ChatController* chat READ chat WRITE setChat NOTIFY chatChanged)
+  /// The conversation list, whose client calls and whose features give the limit.
+  Q_PROPERTY(tavro::ConversationListController* conversations READ conversations WRITE setConversations NOTIFY
+                 conversationsChanged)
   Q_PROPERTY(tavro::SessionController* session READ session WRITE setSession NOTIFY sessionChanged)
   Q_PROPERTY(tavro::MemoryController::Body body READ body NOTIFY viewChanged)
   Q_PROPERTY(QString errorText READ errorText NOTIFY viewChanged)
@@ -53,6 +58,8 @@ class MemoryController : public QObject {
 
   ChatController* chat() const { return chat_; }
   void setChat(ChatController* chat);
+  ConversationListController* conversations() const { return conversations_; }
+  void setConversations(ConversationListController* conversations);
   SessionController* session() const { return session_; }
   void setSession(SessionController* session);
   Body body() const;
@@ -87,6 +94,7 @@ class MemoryController : public QObject {
 
  signals:
   void chatChanged();
+  void conversationsChanged();
   void sessionChanged();
   void viewChanged();
   void accountChanged();
@@ -100,6 +108,7 @@ class MemoryController : public QObject {
   void setSwitching(bool switching);
 
   QPointer<ChatController> chat_;
+  QPointer<ConversationListController> conversations_;
   QPointer<SessionController> session_;
   MemoryTileListModel* tiles_;
   bool loaded_ = false;

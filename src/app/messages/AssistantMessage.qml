@@ -132,7 +132,7 @@ ColumnLayout {
                                 required name
                                 required mime
                                 required editable
-                                chat: root.controller.chat
+                                api: root.controller.chat ? root.controller.chat.api : null
                                 uploadId: fileId
                                 size: root.controller.generatedImages.count === 1 ? 380 : 220
                                 onEditRequested: root.controller.editGenerated(fileId)
@@ -153,7 +153,7 @@ ColumnLayout {
                                 required property string fileId
                                 required name
                                 required size
-                                chat: root.controller.chat
+                                api: root.controller.chat ? root.controller.chat.api : null
                                 uploadId: fileId
                             }
                         }
@@ -175,7 +175,7 @@ ColumnLayout {
                                 required size
                                 required editable
                                 objectName: "carte-fichier-" + fileId
-                                chat: root.controller.chat
+                                api: root.controller.chat ? root.controller.chat.api : null
                                 uploadId: fileId
                                 onEditRequested: root.controller.editGenerated(fileId)
                             }
@@ -237,7 +237,7 @@ ColumnLayout {
                         anchors.left: parent.left
                         objectName: "actions-appareil-" + root.controller.key
                         width: parent.width
-                        chat: root.controller.chat
+                        device: root.controller.chat ? root.controller.chat.device : null
                         row: root.row
                     }
                 }
@@ -256,7 +256,8 @@ ColumnLayout {
                         width: Math.min(parent.width, 560)
                         objectName: "actions-connecteur-" + root.controller.key
                         row: root.row
-                        chat: root.controller.chat
+                        api: root.controller.chat ? root.controller.chat.api : null
+                        replies: root.controller.chat ? root.controller.chat.replies : null
                     }
                 }
                 DelegateChoice {

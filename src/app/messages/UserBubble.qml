@@ -119,7 +119,7 @@ Item {
             id: attachments
             anchors.right: parent.right
             width: root.maxWidth
-            chat: root.controller.chat
+            api: root.controller.chat ? root.controller.chat.api : null
             row: root.controller.row
         }
     }

@@ -17,6 +17,7 @@
 #include "messages/assistant_message_parts.h"
 #include "chat/chat_controller.h"
 #include "chat/message_row.h"
+#include "chat/message_row_follower.h"
 #include "messages/generated_file_list_model.h"
 #include "messages/message_part_list_model.h"
 #include "chat/reply_row_list_model.h"
@@ -108,7 +109,7 @@ class MessageViewController : public QObject {
 
   ChatController* chat() const { return chat_; }
   void setChat(ChatController* chat);
-  MessageRow* row() const { return row_; }
+  MessageRow* row() const { return follower_.row(); }
   void setRow(MessageRow* row);
   /// C++ callers without a row.
   void setRecord(const ChatMessage& message);
@@ -203,7 +204,7 @@ class MessageViewController : public QObject {
   void sendRating(std::optional<QString> value, std::optional<QString> comment);
 
   QPointer<ChatController> chat_;
-  QPointer<MessageRow> row_;
+  MessageRowFollower follower_{this, [this](const ChatMessage& message) { setRecord(message); }};
   ChatMessage message_;
   bool hasCreation_ = false;
   bool projectHasFiles_ = false;

@@ -21,7 +21,7 @@ Item {
         id: gateController
         // A gate taken out of the window (its flow is going away) opens nothing.
         session: gate.Window.window ? gate.session : null
-        chat: gate.chat
+        conversations: gate.chat ? gate.chat.conversations : null
         hasSignIn: gate.hasSignIn
         onSheetRequested: sheetController => {
             gate.sheet = sheetComponent.createObject(gate, { controller: sheetController })

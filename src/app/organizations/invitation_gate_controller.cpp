@@ -3,7 +3,6 @@
 #include <QMetaEnum>
 #include <QTimer>
 
-#include "chat/chat_controller.h"
 #include "chat/conversation_list_controller.h"
 #include "services/session_controller.h"
 #include "organizations/organization_links.h"
@@ -32,10 +31,10 @@ void InvitationGateController::setSession(SessionController* session) {
   sessionMoved();
 }
 
-void InvitationGateController::setChat(ChatController* chat) {
-  if (chat_ == chat) return;
-  chat_ = chat;
-  emit chatChanged();
+void InvitationGateController::setConversations(ConversationListController* conversations) {
+  if (conversations_ == conversations) return;
+  conversations_ = conversations;
+  emit conversationsChanged();
 }
 
 void InvitationGateController::setHasSignIn(bool hasSignIn) {
@@ -86,7 +85,7 @@ void InvitationGateController::look() {
   showing_ = true;
   emit showingChanged();
   QPointer<InvitationGateController> self(this);
-  sheet_ = new InvitationSheetController(session_->api(), *token, signedIn, chat_ != nullptr,
+  sheet_ = new InvitationSheetController(session_->api(), *token, signedIn, conversations_ != nullptr,
                                          [self]() -> QCoro::Task<> {
                                            if (!self) co_return;
                                            QCoro::Task<> joining = self->joined();
@@ -98,15 +97,15 @@ void InvitationGateController::look() {
 
 QCoro::Task<> InvitationGateController::joined() {
   QPointer<SessionController> session = session_;
-  QPointer<ChatController> chat = chat_;
+  QPointer<ConversationListController> conversations = conversations_;
   if (session) {
     QCoro::Task<> refreshing = session->refreshUser();
     co_await std::move(refreshing);
   }
-  if (chat) {
-    QCoro::Task<> usage = chat->conversations()->refreshUsage();
+  if (conversations) {
+    QCoro::Task<> usage = conversations->refreshUsage();
     co_await std::move(usage);
-    if (chat) (void)chat->conversations()->loadProjects();
+    if (conversations) (void)conversations->loadProjects();
   }
 }
 
@@ -141,7 +140,7 @@ void InvitationGateController::finish(Outcome outcome) {
       return;
     case Outcome::openOrganization:
       OrganizationLinks::clearInvite();
-      if (chat_) emit organizationRequested();
+      if (conversations_) emit organizationRequested();
       return;
     case Outcome::joined:
     case Outcome::dismissed:

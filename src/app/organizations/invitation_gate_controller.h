@@ -16,18 +16,19 @@
 
 namespace tavro {
 
-class ChatController;
+class ConversationListController;
 class SessionController;
 
 class InvitationGateController : public QObject {
   Q_OBJECT
   QML_ELEMENT
-  Q_MOC_INCLUDE("chat/chat_controller.h")
+  Q_MOC_INCLUDE("chat/conversation_list_controller.h")
   Q_MOC_INCLUDE("services/session_controller.h")
 
   Q_PROPERTY(tavro::SessionController* session READ session WRITE setSession NOTIFY sessionChanged)
-  /// The chat state when the gate sits in a signed-in session, else null.
-  Q_PROPERTY(tavro::ChatController* chat READ chat WRITE setChat NOTIFY chatChanged)
+  /// The conversation list when the gate sits in a signed-in session, else null.
+  Q_PROPERTY(tavro::ConversationListController* conversations READ conversations WRITE setConversations NOTIFY
+                 conversationsChanged)
   /// The view switches to its own sign-in step on `signInRequested`.
   Q_PROPERTY(bool hasSignIn READ hasSignIn WRITE setHasSignIn NOTIFY hasSignInChanged)
   /// A sheet is open.
@@ -43,8 +44,8 @@ class InvitationGateController : public QObject {
 
   SessionController* session() const { return session_; }
   void setSession(SessionController* session);
-  ChatController* chat() const { return chat_; }
-  void setChat(ChatController* chat);
+  ConversationListController* conversations() const { return conversations_; }
+  void setConversations(ConversationListController* conversations);
   bool hasSignIn() const { return hasSignIn_; }
   void setHasSignIn(bool hasSignIn);
   bool showing() const { return showing_; }
@@ -61,7 +62,7 @@ class InvitationGateController : public QObject {
 
  signals:
   void sessionChanged();
-  void chatChanged();
+  void conversationsChanged();
   void hasSignInChanged();
   void showingChanged();
   /// Open a sheet for this controller; call `finish` once it closed.
@@ -79,7 +80,7 @@ class InvitationGateController : public QObject {
   QCoro::Task<> joined();
 
   QPointer<SessionController> session_;
-  QPointer<ChatController> chat_;
+  QPointer<ConversationListController> conversations_;
   QList<QMetaObject::Connection> links_;
   bool hasSignIn_ = false;
   bool showing_ = false;

@@ -10,7 +10,7 @@ Rectangle {
     id: screen
     objectName: "formulaire-projet"
 
-    property ChatController chat: null
+    property ConversationListController conversations: null
     property var pages: null
     /// The project page whose project is edited; null to create one.
     property ProjectPageController page: null
@@ -23,7 +23,7 @@ Rectangle {
 
     ProjectFormController {
         id: form
-        chat: screen.chat
+        conversations: screen.conversations
         onSaved: screen.savedWith(form)
     }
 

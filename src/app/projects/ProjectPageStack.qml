@@ -45,6 +45,6 @@ StackView {
     }
     Component {
         id: formPage
-        ProjectFormScreen { chat: stack.chat; pages: stack }
+        ProjectFormScreen { conversations: stack.chat ? stack.chat.conversations : null; pages: stack }
     }
 }

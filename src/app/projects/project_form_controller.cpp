@@ -10,10 +10,10 @@ namespace tavro {
 
 ProjectFormController::ProjectFormController(QObject* parent) : QObject(parent) {}
 
-void ProjectFormController::setChat(ChatController* chat) {
-  if (chat_ == chat) return;
-  chat_ = chat;
-  emit chatChanged();
+void ProjectFormController::setConversations(ConversationListController* conversations) {
+  if (conversations_ == conversations) return;
+  conversations_ = conversations;
+  emit conversationsChanged();
 }
 
 void ProjectFormController::setProject(std::optional<Project> project) {
@@ -32,7 +32,7 @@ void ProjectFormController::save(const QString& name, const QString& description
 }
 
 QCoro::Task<> ProjectFormController::saveTask(QString name, QString description, QString instructions) {
-  if (saving_ || !chat_) co_return;
+  if (saving_ || !conversations_) co_return;
   const QString trimmedName = capProjectText(name, kProjectNameCap).trimmed();
   if (trimmedName.isEmpty()) {
     setNameError(AppLocalizations::of().projectNameRequired());
@@ -45,7 +45,7 @@ QCoro::Task<> ProjectFormController::saveTask(QString name, QString description,
   setNameError(std::nullopt);
   try {
     Project answered;
-    ProjectApi api(chat_->conversations()->api());
+    ProjectApi api(conversations_->api());
     if (project_) {
       QCoro::Task<Project> updating =
           api.updateProject(project_->id(), ProjectUpdate{.description = trimmedDescription,

@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "models/project.h"
-#include "chat/chat_controller.h"
+#include "chat/conversation_list_controller.h"
 
 namespace tavro {
 
@@ -19,8 +19,8 @@ class ProjectFormController : public QObject {
   Q_OBJECT
   QML_ELEMENT
 
-  /// The chat state, whose API client saves.
-  Q_PROPERTY(tavro::ChatController* chat READ chat WRITE setChat NOTIFY chatChanged)
+  /// The conversation list, whose API client saves.
+  Q_PROPERTY(tavro::ConversationListController* conversations READ conversations WRITE setConversations NOTIFY conversationsChanged)
   /// An existing project is edited (else one is created).
   Q_PROPERTY(bool editing READ editing NOTIFY projectChanged)
   /// The edited project's values, or empty texts when creating.
@@ -39,8 +39,8 @@ class ProjectFormController : public QObject {
  public:
   explicit ProjectFormController(QObject* parent = nullptr);
 
-  ChatController* chat() const { return chat_; }
-  void setChat(ChatController* chat);
+  ConversationListController* conversations() const { return conversations_; }
+  void setConversations(ConversationListController* conversations);
   /// The project to edit; nothing to create one.
   void setProject(std::optional<Project> project);
   bool editing() const { return project_.has_value(); }
@@ -62,7 +62,7 @@ class ProjectFormController : public QObject {
   QCoro::Task<> saveTask(QString name, QString description, QString instructions);
 
  signals:
-  void chatChanged();
+  void conversationsChanged();
   void projectChanged();
   void savingChanged();
   void nameErrorChanged();
@@ -73,7 +73,7 @@ class ProjectFormController : public QObject {
   void setSaving(bool saving);
   void setNameError(std::optional<QString> error);
 
-  QPointer<ChatController> chat_;
+  QPointer<ConversationListController> conversations_;
   std::optional<Project> project_;
   std::optional<Project> result_;
   bool saving_ = false;

@@ -246,7 +246,7 @@ void ProjectPageController::openConversation(const QString& id) {
 
 void ProjectPageController::beginEdit(ProjectFormController* form) const {
   if (!form) return;
-  form->setChat(chat_);
+  form->setConversations(chat_ ? chat_->conversations() : nullptr);
   form->setProject(project_);
 }
 

@@ -40,12 +40,9 @@ PullRequestCardsController::PullRequestCardsController(QObject* parent) : QObjec
 }
 
 void PullRequestCardsController::setRow(MessageRow* row) {
-  if (row == row_) return;
-  if (row_) disconnect(row_, nullptr, this, nullptr);
-  row_ = row;
-  if (row_) connect(row_, &MessageRow::messageChanged, this, [this] { setMessage(row_->message()); });
+  if (!follower_.setRow(row)) return;
   emit rowChanged();
-  setMessage(row_ ? row_->message() : ChatMessage());
+  setMessage(follower_.message());
 }
 
 void PullRequestCardsController::setMessage(const ChatMessage& message) {

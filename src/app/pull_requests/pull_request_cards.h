@@ -13,6 +13,7 @@
 #include <QVariant>
 
 #include "chat/message_row.h"
+#include "chat/message_row_follower.h"
 #include "models/chat_message.h"
 #include "util/record_list_model.h"
 
@@ -64,7 +65,7 @@ class PullRequestCardsController : public QObject {
  public:
   explicit PullRequestCardsController(QObject* parent = nullptr);
 
-  MessageRow* row() const { return row_; }
+  MessageRow* row() const { return follower_.row(); }
   void setRow(MessageRow* row);
   void setMessage(const ChatMessage& message);
   PullRequestCardListModel* cards() { return &cards_; }
@@ -79,7 +80,7 @@ class PullRequestCardsController : public QObject {
   void messageChanged();
 
  private:
-  QPointer<MessageRow> row_;
+  MessageRowFollower follower_{this, [this](const ChatMessage& message) { setMessage(message); }};
   ChatMessage message_;
   QHash<QString, bool> includeChoices_;
   PullRequestCardListModel cards_;

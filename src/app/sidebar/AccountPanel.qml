@@ -66,14 +66,14 @@ ColumnLayout {
                 UsageGauge {
                     objectName: "jauge-fenetre"
                     Layout.fillWidth: true
-                    chat: panel.sidebarState.chat
+                    conversations: panel.sidebarState.chat ? panel.sidebarState.chat.conversations : null
                     period: "window"
                     label: panel.l10n.usageWindow
                 }
                 UsageGauge {
                     objectName: "jauge-semaine"
                     Layout.fillWidth: true
-                    chat: panel.sidebarState.chat
+                    conversations: panel.sidebarState.chat ? panel.sidebarState.chat.conversations : null
                     period: "week"
                     label: panel.l10n.usageWeek
                 }

@@ -7,7 +7,7 @@ import Tavro
 UsageMeter {
     id: gauge
 
-    property alias chat: gaugeState.chat
+    property alias conversations: gaugeState.conversations
     /// "window" or "week".
     property alias period: gaugeState.period
     property alias label: gaugeState.label

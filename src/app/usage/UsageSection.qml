@@ -17,7 +17,7 @@ ColumnLayout {
     UsageSectionController {
         id: usage
         session: page.host ? page.host.session : null
-        chat: page.host ? page.host.chat : null
+        conversations: page.host && page.host.chat ? page.host.chat.conversations : null
     }
 
     property string asked

@@ -2,7 +2,7 @@
 
 #include <QGuiApplication>
 
-#include "chat/chat_controller.h"
+#include "chat/conversation_list_controller.h"
 #include "l10n/l10n.h"
 #include "services/notice_controller.h"
 #include "services/session_controller.h"
@@ -41,7 +41,7 @@ BillingSectionController::~BillingSectionController() {
 
 SessionController* BillingSectionController::session() const { return session_; }
 
-ChatController* BillingSectionController::chat() const { return chat_; }
+ConversationListController* BillingSectionController::conversations() const { return conversations_; }
 
 void BillingSectionController::setSession(SessionController* session) {
   if (session_ == session) return;
@@ -49,29 +49,29 @@ void BillingSectionController::setSession(SessionController* session) {
   emit sessionChanged();
 }
 
-void BillingSectionController::setChat(ChatController* chat) {
-  if (chat_ == chat) return;
-  chat_ = chat;
-  emit chatChanged();
+void BillingSectionController::setConversations(ConversationListController* conversations) {
+  if (conversations_ == conversations) return;
+  conversations_ = conversations;
+  emit conversationsChanged();
 }
 
 void BillingSectionController::begin() {
   if (billing_ || !session_) return;
   QPointer<SessionController> session = session_;
-  QPointer<ChatController> chat = chat_;
+  QPointer<ConversationListController> conversations = conversations_;
   UsageSources sources;
   sources.api = &session_->api();
-  sources.usage = [chat] { return usage_chat::usage(chat); };
-  sources.plan = [session, chat] { return usage_chat::currentPlan(session, chat); };
+  sources.usage = [conversations] { return usage_chat::usage(conversations); };
+  sources.plan = [session, conversations] { return usage_chat::currentPlan(session, conversations); };
   sources.guest = [session] { return session && session->isGuest(); };
-  sources.refresh = [session, chat]() -> QCoro::Task<> {
+  sources.refresh = [session, conversations]() -> QCoro::Task<> {
     // Both at once; done when both are.
     QCoro::Task<> account = billingPageRefreshAccount(session);
-    QCoro::Task<> usage = usage_chat::refreshUsage(chat);
+    QCoro::Task<> usage = usage_chat::refreshUsage(conversations);
     co_await std::move(account);
     co_await std::move(usage);
   };
-  links_ = usage_chat::follow(chat_, session_, this, [this] { rebuild(); });
+  links_ = usage_chat::follow(conversations_, session_, this, [this] { rebuild(); });
   start(std::move(sources));
 }
 

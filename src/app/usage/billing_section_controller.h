@@ -20,7 +20,7 @@
 
 namespace tavro {
 
-class ChatController;
+class ConversationListController;
 class SessionController;
 
 class BillingSectionController : public QObject {
@@ -28,7 +28,10 @@ class BillingSectionController : public QObject {
   QML_ELEMENT
 
   Q_PROPERTY(tavro::SessionController* session READ session WRITE setSession NOTIFY sessionChanged)
-  Q_PROPERTY(tavro::ChatController* chat READ chat WRITE setChat NOTIFY chatChanged)
+  /// The conversation list, whose usage the page shows and refreshes.
+  Q_PROPERTY(tavro::ConversationListController* conversations READ conversations WRITE setConversations NOTIFY
+                 conversationsChanged)
+  Q_MOC_INCLUDE("chat/conversation_list_controller.h")
   /// What the page shows.
   Q_PROPERTY(tavro::BillingSectionController::Page page READ page NOTIFY viewChanged)
   /// One of these holds at a time: the sign-up card, the spinner, the error card, the data.
@@ -63,10 +66,10 @@ class BillingSectionController : public QObject {
 
   SessionController* session() const;
   void setSession(SessionController* session);
-  ChatController* chat() const;
-  void setChat(ChatController* chat);
+  ConversationListController* conversations() const;
+  void setConversations(ConversationListController* conversations);
 
-  /// Where the page reads from and asks; QML sets `session` and `chat` instead.
+  /// Where the page reads from and asks; QML sets `session` and `conversations` instead.
   /// Makes the page's BillingController (once) and loads unless a guest.
   void start(UsageSources sources);
 
@@ -88,7 +91,7 @@ class BillingSectionController : public QObject {
   QString invoicesCutNote() const { return invoicesCutNote_; }
   BillingController* billing() const { return billing_; }
 
-  /// Starts the page from `session` and `chat`; once, when the page is made.
+  /// Starts the page from `session` and `conversations`; once, when the page is made.
   Q_INVOKABLE void begin();
   Q_INVOKABLE void retry();
   /// The program came back to the foreground.
@@ -99,14 +102,14 @@ class BillingSectionController : public QObject {
 
  signals:
   void sessionChanged();
-  void chatChanged();
+  void conversationsChanged();
   void viewChanged();
 
  private:
   void rebuild();
 
   QPointer<SessionController> session_;
-  QPointer<ChatController> chat_;
+  QPointer<ConversationListController> conversations_;
   UsageSources sources_;
   BillingController* billing_ = nullptr;
   QList<QMetaObject::Connection> links_;

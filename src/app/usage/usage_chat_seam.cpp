@@ -2,32 +2,31 @@
 
 #include <QPointer>
 
-#include "chat/chat_controller.h"
 #include "chat/conversation_list_controller.h"
 #include "services/session_controller.h"
 #include "services/account_labels.h"
 
 namespace tavro::usage_chat {
 
-std::optional<Usage> usage(const ChatController* chat) { return chat ? chat->conversations()->usage() : std::nullopt; }
-
-Plan currentPlan(const SessionController* session, const ChatController* chat) {
-  return tavro::currentPlan(session, chat ? chat->conversations()->usage() : std::nullopt);
+std::optional<Usage> usage(const ConversationListController* conversations) {
+  return conversations ? conversations->usage() : std::nullopt;
 }
 
-QCoro::Task<> refreshUsage(QPointer<ChatController> chat) {
-  if (!chat) co_return;
-  QCoro::Task<> refreshing = chat->conversations()->refreshUsage();
+Plan currentPlan(const SessionController* session, const ConversationListController* conversations) {
+  return tavro::currentPlan(session, usage(conversations));
+}
+
+QCoro::Task<> refreshUsage(QPointer<ConversationListController> conversations) {
+  if (!conversations) co_return;
+  QCoro::Task<> refreshing = conversations->refreshUsage();
   co_await std::move(refreshing);
 }
 
-QList<QMetaObject::Connection> follow(ChatController* chat, SessionController* session, QObject* receiver,
-                                      std::function<void()> onChange) {
+QList<QMetaObject::Connection> follow(ConversationListController* conversations, SessionController* session,
+                                      QObject* receiver, std::function<void()> onChange) {
   QList<QMetaObject::Connection> links;
-  if (chat) {
-    links << QObject::connect(chat, &ChatController::guestChanged, receiver, onChange)
-          << QObject::connect(chat->conversations(), &ConversationListController::usageChanged, receiver, onChange);
-  }
+  if (conversations)
+    links << QObject::connect(conversations, &ConversationListController::usageChanged, receiver, onChange);
   if (session) {
     links << QObject::connect(session, &SessionController::userChanged, receiver, onChange)
           << QObject::connect(session, &SessionController::isGuestChanged, receiver, onChange);

@@ -1,7 +1,7 @@
 #pragma once
-// What the usage and plan pages read of, and ask from, the session's chat
-// state: one place, so that a change in how the chat state is split touches
-// only this file.
+// What the usage and plan pages read of, and ask from, the session's
+// conversation list: one place, so that a change in where the usage lives
+// touches only this file.
 
 #include <QList>
 #include <QMetaObject>
@@ -19,7 +19,7 @@ class QObject;
 namespace tavro {
 
 class ApiClient;
-class ChatController;
+class ConversationListController;
 class SessionController;
 
 /// What the usage and plan pages read: the client, the usage, the plan that
@@ -36,13 +36,13 @@ struct UsageSources {
 namespace usage_chat {
 
 /// The usage record, when loaded.
-std::optional<Usage> usage(const ChatController* chat);
+std::optional<Usage> usage(const ConversationListController* conversations);
 /// The plan that applies (the usage's, the account's, else by sign-in kind).
-Plan currentPlan(const SessionController* session, const ChatController* chat);
+Plan currentPlan(const SessionController* session, const ConversationListController* conversations);
 /// Asks for the usage again and waits for it; never fails.
-QCoro::Task<> refreshUsage(QPointer<ChatController> chat);
+QCoro::Task<> refreshUsage(QPointer<ConversationListController> conversations);
 /// Calls `onChange` after every change of the usage or of the account.
-QList<QMetaObject::Connection> follow(ChatController* chat, SessionController* session, QObject* receiver,
+QList<QMetaObject::Connection> follow(ConversationListController* conversations, SessionController* session, QObject* receiver,
                                       std::function<void()> onChange);
 
 }  // namespace usage_chat

@@ -1,6 +1,6 @@
 #include "usage/usage_gauge_controller.h"
 
-#include "chat/chat_controller.h"
+#include "chat/conversation_list_controller.h"
 #include "l10n/l10n.h"
 #include "usage/usage_chat_seam.h"
 #include "usage/usage_texts.h"
@@ -17,14 +17,14 @@ UsageGaugeController::~UsageGaugeController() {
   if (ticker_) ticker_->stop();
 }
 
-ChatController* UsageGaugeController::chat() const { return chat_; }
+ConversationListController* UsageGaugeController::conversations() const { return conversations_; }
 
-void UsageGaugeController::setChat(ChatController* chat) {
-  if (chat_ == chat) return;
+void UsageGaugeController::setConversations(ConversationListController* conversations) {
+  if (conversations_ == conversations) return;
   for (const auto& link : std::as_const(links_)) disconnect(link);
-  chat_ = chat;
-  links_ = usage_chat::follow(chat, nullptr, this, [this] { rebuild(); });
-  emit chatChanged();
+  conversations_ = conversations;
+  links_ = usage_chat::follow(conversations, nullptr, this, [this] { rebuild(); });
+  emit conversationsChanged();
   rebuild();
 }
 
@@ -45,7 +45,7 @@ void UsageGaugeController::setLabel(const QString& label) {
 void UsageGaugeController::rebuild() {
   const AppLocalizations* l10n = L10n::instance() ? L10n::instance()->l10n() : nullptr;
   if (!l10n) return;
-  const std::optional<Usage> usage = usage_chat::usage(chat_);
+  const std::optional<Usage> usage = usage_chat::usage(conversations_);
   std::optional<UsagePeriod> period;
   if (usage) period = period_ == u"week" ? usage->week() : usage->window();
   const MeterTexts texts = gaugeTexts(*l10n, label_, period, tavroNow());

@@ -1,5 +1,5 @@
 #pragma once
-// The compact usage gauge of the sidebar: one period of the chat state's
+// The compact usage gauge of the sidebar: one period of the conversation list's
 // usage ("window" or "week") as the gauge words it, repainted every 60 s.
 
 #include <QObject>
@@ -12,13 +12,16 @@
 
 namespace tavro {
 
-class ChatController;
+class ConversationListController;
 
 class UsageGaugeController : public QObject {
   Q_OBJECT
   QML_ELEMENT
 
-  Q_PROPERTY(tavro::ChatController* chat READ chat WRITE setChat NOTIFY chatChanged)
+  /// The conversation list, whose usage the page shows and refreshes.
+  Q_PROPERTY(tavro::ConversationListController* conversations READ conversations WRITE setConversations NOTIFY
+                 conversationsChanged)
+  Q_MOC_INCLUDE("chat/conversation_list_controller.h")
   /// "window" or "week".
   Q_PROPERTY(QString period READ period WRITE setPeriod NOTIFY periodChanged)
   Q_PROPERTY(QString label READ label WRITE setLabel NOTIFY labelChanged)
@@ -29,8 +32,8 @@ class UsageGaugeController : public QObject {
   explicit UsageGaugeController(QObject* parent = nullptr);
   ~UsageGaugeController() override;
 
-  ChatController* chat() const;
-  void setChat(ChatController* chat);
+  ConversationListController* conversations() const;
+  void setConversations(ConversationListController* conversations);
   QString period() const { return period_; }
   void setPeriod(const QString& period);
   QString label() const { return label_; }
@@ -38,7 +41,7 @@ class UsageGaugeController : public QObject {
   UsageMeterView view() const { return view_; }
 
  signals:
-  void chatChanged();
+  void conversationsChanged();
   void periodChanged();
   void labelChanged();
   void viewChanged();
@@ -46,7 +49,7 @@ class UsageGaugeController : public QObject {
  private:
   void rebuild();
 
-  QPointer<ChatController> chat_;
+  QPointer<ConversationListController> conversations_;
   QString period_ = QStringLiteral("window");
   QString label_;
   UsageMeterView view_;

@@ -4,7 +4,7 @@
 
 #include "api/account_api.h"
 #include "api/api_exception.h"
-#include "chat/chat_controller.h"
+#include "chat/conversation_list_controller.h"
 #include "l10n/l10n.h"
 #include "services/notice_controller.h"
 #include "services/session_controller.h"
@@ -62,7 +62,7 @@ UsageSectionController::~UsageSectionController() {
 
 SessionController* UsageSectionController::session() const { return session_; }
 
-ChatController* UsageSectionController::chat() const { return chat_; }
+ConversationListController* UsageSectionController::conversations() const { return conversations_; }
 
 void UsageSectionController::setSession(SessionController* session) {
   if (session_ == session) return;
@@ -71,26 +71,26 @@ void UsageSectionController::setSession(SessionController* session) {
   emit sessionChanged();
 }
 
-void UsageSectionController::setChat(ChatController* chat) {
-  if (chat_ == chat) return;
-  chat_ = chat;
+void UsageSectionController::setConversations(ConversationListController* conversations) {
+  if (conversations_ == conversations) return;
+  conversations_ = conversations;
   wire();
-  emit chatChanged();
+  emit conversationsChanged();
 }
 
 void UsageSectionController::wire() {
   QPointer<UsageSectionController> self(this);
   UsageSources sources;
   sources.api = session_ ? &session_->api() : nullptr;
-  sources.usage = [self] { return self ? usage_chat::usage(self->chat_) : std::nullopt; };
-  sources.plan = [self] { return usage_chat::currentPlan(self ? self->session_ : nullptr, self ? self->chat_ : nullptr); };
+  sources.usage = [self] { return self ? usage_chat::usage(self->conversations_) : std::nullopt; };
+  sources.plan = [self] { return usage_chat::currentPlan(self ? self->session_ : nullptr, self ? self->conversations_ : nullptr); };
   sources.guest = [self] { return self && self->session_ && self->session_->isGuest(); };
   sources.refresh = [self]() -> QCoro::Task<> {
-    QPointer<ChatController> chat = self ? self->chat_ : nullptr;
-    return usage_chat::refreshUsage(chat);
+    QPointer<ConversationListController> conversations = self ? self->conversations_ : nullptr;
+    return usage_chat::refreshUsage(conversations);
   };
   for (const auto& link : std::as_const(links_)) disconnect(link);
-  links_ = usage_chat::follow(chat_, session_, this, [this] { rebuild(); });
+  links_ = usage_chat::follow(conversations_, session_, this, [this] { rebuild(); });
   setSources(std::move(sources));
 }
 

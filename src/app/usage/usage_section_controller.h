@@ -1,7 +1,7 @@
 #pragma once
 // The usage page: the plan, the meters of the session window and the weeks,
 // the forecast, the credit balance, the offered resets (and spending one)
-// and the answer tiers. Everything is drawn from the chat state's usage
+// and the answer tiers. Everything is drawn from the conversation list's usage
 // record; the texts are rebuilt every 60 s and on every change it follows.
 
 #include <QObject>
@@ -23,7 +23,7 @@
 namespace tavro {
 
 class ApiClient;
-class ChatController;
+class ConversationListController;
 class SessionController;
 
 class UsageSectionController : public QObject {
@@ -31,7 +31,10 @@ class UsageSectionController : public QObject {
   QML_ELEMENT
 
   Q_PROPERTY(tavro::SessionController* session READ session WRITE setSession NOTIFY sessionChanged)
-  Q_PROPERTY(tavro::ChatController* chat READ chat WRITE setChat NOTIFY chatChanged)
+  /// The conversation list, whose usage the page shows and refreshes.
+  Q_PROPERTY(tavro::ConversationListController* conversations READ conversations WRITE setConversations NOTIFY
+                 conversationsChanged)
+  Q_MOC_INCLUDE("chat/conversation_list_controller.h")
   /// The signed-in account is a guest.
   Q_PROPERTY(bool guest READ guest NOTIFY viewChanged)
   /// The plan's name and its one-line description.
@@ -64,10 +67,10 @@ class UsageSectionController : public QObject {
 
   SessionController* session() const;
   void setSession(SessionController* session);
-  ChatController* chat() const;
-  void setChat(ChatController* chat);
+  ConversationListController* conversations() const;
+  void setConversations(ConversationListController* conversations);
 
-  /// Where the page reads from and asks; QML sets `session` and `chat` instead.
+  /// Where the page reads from and asks; QML sets `session` and `conversations` instead.
   void setSources(UsageSources sources);
 
   bool guest() const { return guest_; }
@@ -94,7 +97,7 @@ class UsageSectionController : public QObject {
 
  signals:
   void sessionChanged();
-  void chatChanged();
+  void conversationsChanged();
   void viewChanged();
   void spendingChanged();
 
@@ -103,7 +106,7 @@ class UsageSectionController : public QObject {
   void setSpending(const QString& id);
 
   QPointer<SessionController> session_;
-  QPointer<ChatController> chat_;
+  QPointer<ConversationListController> conversations_;
   UsageSources sources_;
   QList<QMetaObject::Connection> links_;
   std::unique_ptr<Timer> ticker_;

@@ -68,12 +68,9 @@ void WorkspaceChangesController::setChat(ChatController* chat) {
 }
 
 void WorkspaceChangesController::setRow(MessageRow* row) {
-  if (row == row_) return;
-  if (row_) disconnect(row_, nullptr, this, nullptr);
-  row_ = row;
-  if (row_) connect(row_, &MessageRow::messageChanged, this, [this] { setRecord(row_->message()); });
+  if (!follower_.setRow(row)) return;
   emit rowChanged();
-  if (row_) setRecord(row_->message());
+  if (MessageRow* now = follower_.row()) setRecord(now->message());
 }
 
 void WorkspaceChangesController::setRecord(const ChatMessage& message) {

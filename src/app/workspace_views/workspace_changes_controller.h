@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include "chat/message_row.h"
+#include "chat/message_row_follower.h"
 #include "models/chat_message.h"
 #include "chat/chat_controller.h"
 #include "util/record_list_model.h"
@@ -94,7 +95,7 @@ class WorkspaceChangesController : public QObject {
 
   ChatController* chat() const { return chat_; }
   void setChat(ChatController* chat);
-  MessageRow* row() const { return row_; }
+  MessageRow* row() const { return follower_.row(); }
   void setRow(MessageRow* row);
   void setRecord(const ChatMessage& message);
   QString proposalId() const { return proposalId_; }
@@ -130,7 +131,7 @@ class WorkspaceChangesController : public QObject {
   QCoro::Task<> runUndo(QString changeId, QString path);
 
   QPointer<ChatController> chat_;
-  QPointer<MessageRow> row_;
+  MessageRowFollower follower_{this, [this](const ChatMessage& message) { setRecord(message); }};
   ChatMessage message_;
   QString proposalId_;
   QString title_;
