@@ -129,7 +129,8 @@ Item {
             DraftProjectChip {
                 Layout.bottomMargin: 8
                 Layout.maximumWidth: parent.width
-                sidebarState: column.screen.sidebarState
+                draftProjectName: column.screen.sidebarState.draftProjectName
+                onLeaveRequested: column.screen.sidebarState.chat.opener.leaveDraftProject()
             }
 
             Loader {
