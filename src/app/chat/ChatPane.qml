@@ -77,7 +77,7 @@ Item {
                 anchors.fill: parent
                 visible: column.pane.area === ChatPaneController.GuestHome
                 chat: column.chat
-                pane: column.pane
+                nudge: column.pane.nudge
                 wide: column.wide
                 noticeView: visible && column.pane.noticeShown ? bannerView : null
                 bottomView: visible ? footView : null
