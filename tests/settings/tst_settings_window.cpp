@@ -16,6 +16,7 @@
 #include "sidebar/sidebar_controller.h"
 #include "support/chat_screen_window.h"
 #include "settings/settings_sections.h"
+#include "services/settings_route.h"
 #include "support/screen_test.h"
 #include "util/file_export.h"
 #include "util/file_export_io.h"
@@ -417,6 +418,35 @@ class TestSettingsWindow : public tavro::test::ScreenTest {
     QVERIFY(s.press(QStringLiteral("section-data")));
     QCOMPARE(s.state()->selected(), QStringLiteral("data"));
     QTRY_VERIFY(s.visible(QStringLiteral("section-donnees")));
+  }
+
+  // A feature below the settings opens the window through the route: the
+  // launcher opens it with the session it was given, and the route tells
+  // while it is shown.
+  void routeOpensTheWindowOfTheSession() {
+    SettingsScreen s(1200, 800);
+    auto* launcher = tavro::SettingsLauncher::instance();
+    auto* route = tavro::SettingsRoute::instance();
+    launcher->setChat(s.chat.get());
+    launcher->setSession(s.session.get());
+    QSignalSpy shown(route, &tavro::SettingsRoute::shownChanged);
+    route->open(s.item(QStringLiteral("dessous")), QStringLiteral("billing"));
+    QVERIFY(s.open());
+    QVERIFY(route->shown());
+    s.settings = launcher->current();
+    QCOMPARE(s.settings->property("chat").value<tavro::ChatController*>(), s.chat.get());
+    QCOMPARE(s.settings->property("session").value<tavro::SessionController*>(), s.session.get());
+    QCOMPARE(s.state()->selected(), QStringLiteral("billing"));
+    // The window closing itself is told too.
+    QTest::keyClick(s.window.get(), Qt::Key_Escape);
+    QTRY_VERIFY(!s.open());
+    QVERIFY(!route->shown());
+    route->open(s.item(QStringLiteral("dessous")), QString());
+    QVERIFY(route->shown());
+    route->close();
+    QVERIFY(!s.open());
+    QVERIFY(!route->shown());
+    QCOMPARE(shown.count(), 4);
   }
 
   void rowsForAnAccountAndAGuest_data() {

@@ -51,7 +51,9 @@ Rectangle {
 
         ProjectCrumb {
             id: crumb
-            sidebarState: header.screen.sidebarState
+            project: header.screen.sidebarState.crumbProject
+            projectName: header.screen.sidebarState.crumbProjectName
+            onOpenRequested: header.screen.sidebarState.openCrumbProject()
         }
 
         TavroIcon {

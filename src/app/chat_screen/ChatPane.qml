@@ -77,7 +77,7 @@ Item {
                 anchors.fill: parent
                 visible: column.pane.area === ChatPaneController.GuestHome
                 chat: column.chat
-                pane: column.pane
+                nudge: column.pane.nudge
                 wide: column.wide
                 noticeView: visible && column.pane.noticeShown ? bannerView : null
                 bottomView: visible ? footView : null
@@ -129,7 +129,8 @@ Item {
             DraftProjectChip {
                 Layout.bottomMargin: 8
                 Layout.maximumWidth: parent.width
-                sidebarState: column.screen.sidebarState
+                draftProjectName: column.screen.sidebarState.draftProjectName
+                onLeaveRequested: column.screen.sidebarState.chat.opener.leaveDraftProject()
             }
 
             Loader {

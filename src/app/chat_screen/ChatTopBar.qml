@@ -57,7 +57,9 @@ Rectangle {
             ProjectCrumb {
                 Layout.maximumWidth: parent.width
                 compact: true
-                sidebarState: bar.screen.sidebarState
+                project: bar.screen.sidebarState.crumbProject
+                projectName: bar.screen.sidebarState.crumbProjectName
+                onOpenRequested: bar.screen.sidebarState.openCrumbProject()
             }
         }
 

@@ -40,8 +40,6 @@ RowLayout {
     }
 
     ConnectorsComposerButton {
-        chat: row.chat
-        session: row.session
         visible: row.composer.connectorsShown && row.composer.connectorCount > 0
         count: row.composer.connectorCount
         tooltip: row.composer.connectorsTooltip

@@ -10,8 +10,6 @@ AbstractButton {
     id: button
     objectName: "connecteursComposer"
 
-    property ChatController chat
-    property SessionController session
     property int count: 0
     property string tooltip: ""
 
@@ -21,7 +19,7 @@ AbstractButton {
     focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.Button
     Accessible.name: tooltip
-    onClicked: SettingsLauncher.pushSettings(button, button.chat, button.session, "connectors")
+    onClicked: SettingsRoute.open(button, "connectors")
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
 

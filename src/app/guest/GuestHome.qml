@@ -12,7 +12,8 @@ Flickable {
     objectName: "guestHome"
 
     required property ChatController chat
-    required property ChatPaneController pane
+    /// The free messages left that the nudge tells; 0 for no nudge.
+    property int nudge: 0
     property bool wide: true
     /// The composer, or the guest card that replaces it.
     property Component bottomView: null
@@ -76,10 +77,10 @@ Flickable {
         }
 
         GuestNudge {
-            visible: home.pane.nudge > 0
+            visible: home.nudge > 0
             Layout.fillWidth: true
             Layout.bottomMargin: 10
-            questionsLeft: home.pane.nudge
+            questionsLeft: home.nudge
             onAccountRequested: home.accountRequested()
         }
 

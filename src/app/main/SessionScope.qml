@@ -21,6 +21,10 @@ Item {
 
     function pageFor(onboarding) { return onboarding ? onboardingPage : chatPage }
 
+    // The settings window opened through SettingsRoute is this session's.
+    Binding { target: SettingsLauncher; property: "chat"; value: scope.chat }
+    Binding { target: SettingsLauncher; property: "session"; value: scope.session }
+
     onNeedsOnboardingChanged: {
         // Before the stack is complete its initial item already follows.
         if (stack.depth > 0)

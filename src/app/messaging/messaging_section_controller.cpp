@@ -11,6 +11,7 @@
 #include "services/session_controller.h"
 #include "util/last_active.h"
 #include "settings/settings_launcher.h"
+#include "services/settings_route.h"
 #include "util/clipboard.h"
 #include "util/links.h"
 
@@ -193,7 +194,7 @@ void MessagingSectionController::openConversation(const QString& channel) {
     if (state.channel() != channel || !state.account() || !state.account()->conversationId()) continue;
     const QString id = *state.account()->conversationId();
     QPointer<ConversationOpener> opener = opener_;
-    SettingsLauncher::instance()->close();
+    SettingsRoute::instance()->close();
     if (opener) opener->open(id);
     return;
   }

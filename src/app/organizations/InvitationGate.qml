@@ -30,7 +30,7 @@ Item {
         }
         onSignInRequested: gate.signIn()
         onAccountScreenRequested: gate.accountScreenRequested()
-        onOrganizationRequested: SettingsLauncher.pushSettings(gate, gate.chat, gate.session, "organization")
+        onOrganizationRequested: SettingsRoute.open(gate, "organization")
     }
 
     Component {

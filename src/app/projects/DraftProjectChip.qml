@@ -4,16 +4,19 @@ import QtQuick.Layouts
 import Tavro
 
 // The draft's project: a pill saying the next message starts a conversation
-// in that project, with a button that takes the draft out of it.
+// in that project, with a button that asks to take the draft out of it.
 Rectangle {
     id: chip
     objectName: "puce-projet"
 
-    required property SidebarController sidebarState
+    /// The draft's project, "" for none.
+    property string draftProjectName: ""
+
+    signal leaveRequested()
 
     readonly property AppLocalizations l10n: L10n.l10n
 
-    visible: sidebarState.draftProjectName !== ""
+    visible: draftProjectName !== ""
     implicitWidth: row.implicitWidth + 20
     implicitHeight: 30
     radius: height / 2
@@ -30,7 +33,7 @@ Rectangle {
             objectName: "puce-projet-texte"
             Layout.fillWidth: true
             Layout.maximumWidth: 260
-            text: chip.l10n.projectInChip(chip.sidebarState.draftProjectName)
+            text: chip.l10n.projectInChip(chip.draftProjectName)
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1
@@ -48,7 +51,7 @@ Rectangle {
                 visible: leaveButton.hovered
                 text: chip.l10n.projectLeave
             }
-            onClicked: chip.sidebarState.chat.opener.leaveDraftProject()
+            onClicked: chip.leaveRequested()
             TavroIcon { anchors.centerIn: parent; name: "close"; size: 12; color: Theme.accent }
         }
     }

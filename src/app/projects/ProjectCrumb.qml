@@ -4,27 +4,31 @@ import QtQuick.Layouts
 import Tavro
 
 // The open conversation's project in the chat header: a folder glyph and the
-// project's name; a tap opens the project page. Compact (narrow top bar):
+// project's name; a tap asks to open the project page. Compact (narrow top bar):
 // smaller and muted; else larger, in the accent colour.
 AbstractButton {
     id: crumb
     objectName: "fil-projet"
 
-    required property SidebarController sidebarState
+    /// The open conversation's project, "" for none.
+    property string project: ""
+    property string projectName: ""
     property bool compact: false
+
+    signal openRequested()
 
     readonly property AppLocalizations l10n: L10n.l10n
 
-    visible: sidebarState.crumbProject !== ""
+    visible: project !== ""
     hoverEnabled: true
-    text: sidebarState.crumbProjectName
+    text: projectName
     Accessible.role: Accessible.Link
     Accessible.name: text
     PlainToolTip {
         visible: crumb.hovered
         text: crumb.l10n.projectOpen
     }
-    onClicked: sidebarState.openCrumbProject()
+    onClicked: crumb.openRequested()
 
     contentItem: RowLayout {
         spacing: crumb.compact ? 4 : 6

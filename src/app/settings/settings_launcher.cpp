@@ -8,6 +8,7 @@
 #include "chat/chat_controller.h"
 #include "services/session_controller.h"
 #include "services/settings_drafts.h"
+#include "services/settings_route.h"
 #include "settings/settings_sections.h"
 
 namespace tavro {
@@ -16,7 +17,13 @@ namespace {
 SettingsLauncher* g_launcher = nullptr;
 }
 
-SettingsLauncher::SettingsLauncher(QObject* parent) : QObject(parent), drafts_(new SettingsDrafts(this)) {}
+SettingsLauncher::SettingsLauncher(QObject* parent) : QObject(parent), drafts_(new SettingsDrafts(this)) {
+  SettingsRoute* route = SettingsRoute::instance();
+  connect(route, &SettingsRoute::openRequested, this,
+          [this](QQuickItem* over, const QString& key) { pushSettings(over, chat_, session_, key); });
+  connect(route, &SettingsRoute::closeRequested, this, &SettingsLauncher::close);
+  connect(this, &SettingsLauncher::currentChanged, route, [this, route] { route->setShown(current_ != nullptr); });
+}
 
 SettingsLauncher* SettingsLauncher::instance() {
   if (!g_launcher) g_launcher = new SettingsLauncher(nullptr);
@@ -27,6 +34,18 @@ SettingsLauncher* SettingsLauncher::create(QQmlEngine*, QJSEngine*) {
   SettingsLauncher* launcher = instance();
   QQmlEngine::setObjectOwnership(launcher, QQmlEngine::CppOwnership);
   return launcher;
+}
+
+void SettingsLauncher::setChat(ChatController* chat) {
+  if (chat_ == chat) return;
+  chat_ = chat;
+  emit chatChanged();
+}
+
+void SettingsLauncher::setSession(SessionController* session) {
+  if (session_ == session) return;
+  session_ = session;
+  emit sessionChanged();
 }
 
 QQuickItem* SettingsLauncher::pushSettings(QQuickItem* over, ChatController* chat, SessionController* session,

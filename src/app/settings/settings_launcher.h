@@ -1,7 +1,9 @@
 #pragma once
 // Opens the settings window over the main window (QML singleton
 // "SettingsLauncher"): a dialog when the main window is large enough, else a
-// page over the whole window. One at a time; it closes itself.
+// page over the whole window. One at a time; it closes itself. It carries
+// out what the features ask through SettingsRoute, with the session's chat
+// state and session that the session scope gives it.
 
 #include <QObject>
 #include <QPointer>
@@ -27,6 +29,10 @@ class SettingsLauncher : public QObject {
 
   /// The settings window shown, or null.
   Q_PROPERTY(QQuickItem* current READ current NOTIFY currentChanged)
+  /// The session's chat state, for a window opened through SettingsRoute.
+  Q_PROPERTY(tavro::ChatController* chat READ chat WRITE setChat NOTIFY chatChanged)
+  /// The session, for a window opened through SettingsRoute.
+  Q_PROPERTY(tavro::SessionController* session READ session WRITE setSession NOTIFY sessionChanged)
 
  public:
   explicit SettingsLauncher(QObject* parent);
@@ -34,6 +40,10 @@ class SettingsLauncher : public QObject {
   static SettingsLauncher* create(QQmlEngine*, QJSEngine*);
 
   QQuickItem* current() const { return current_; }
+  ChatController* chat() const { return chat_; }
+  void setChat(ChatController* chat);
+  SessionController* session() const { return session_; }
+  void setSession(SessionController* session);
   /// What the pages keep of typed text between openings of the window.
   SettingsDrafts* drafts() const { return drafts_; }
 
@@ -49,10 +59,14 @@ class SettingsLauncher : public QObject {
 
  signals:
   void currentChanged();
+  void chatChanged();
+  void sessionChanged();
 
  private:
   QPointer<QQuickItem> current_;
   QPointer<QQuickItem> over_;
+  QPointer<ChatController> chat_;
+  QPointer<SessionController> session_;
   /// Typed and not yet saved, kept from one opening of the window to the next.
   SettingsDrafts* drafts_;
 };

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The bar over the settings window or a section page: a back button (page
 // forms), the title, and a close button (the dialog).

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // Shown to a guest instead of a page: the sparkle, the page's message, and
 // the ways to create an account or sign in.

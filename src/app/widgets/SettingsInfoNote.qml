@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // A bordered note on the raised surface: a muted icon and the text.
 Rectangle {

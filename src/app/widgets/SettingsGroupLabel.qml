@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The small bold label over a group of cards, a heading for screen readers.
 Text {

@@ -1,5 +1,5 @@
 import QtQuick
-import Tavro
+import Tavro.Core
 
 // Asks with SettingsConfirmDialog, made when asked and released once closed,
 // and signals `confirmed` on a true answer only.

@@ -1,5 +1,5 @@
 import QtQuick
-import Tavro
+import Tavro.Core
 
 // A pill in a faint shade of its colour with bold text in that colour.
 Rectangle {
