@@ -1,11 +1,11 @@
-#include "speech/chat_voice_conversation.h"
+#include "voice/chat_voice_conversation.h"
 
 #include "chat/chat_controller.h"
 #include "chat/composer_state.h"
 #include "chat/message_list_model.h"
 #include "chat/reply_session_controller.h"
-#include "composer/composer_attachments.h"
-#include "guest/guest_limits_controller.h"
+// The pending attachments and the guest limits come with the chat state's
+// header: they are its parts.
 
 namespace tavro {
 
