@@ -26,6 +26,10 @@ std::optional<Publication> PublicationsController::publicationFor(const Creation
   return publicationOf(key.value_or(in_.openId()));
 }
 
+std::optional<Publication> PublicationsController::publicationForMessage(const QString& messageId) const {
+  return publicationOf(in_.conversationWith(messageId, std::nullopt).value_or(in_.openId()));
+}
+
 void PublicationsController::adopt(const QString& conversationId, const std::optional<Publication>& publication) {
   if (conversationId.isEmpty()) return;
   const auto it = publications_.find(conversationId);

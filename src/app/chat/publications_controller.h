@@ -63,6 +63,8 @@ class PublicationsController : public QObject {
   std::optional<Publication> publication() const;
   /// The site of the conversation that holds this creation (else the open one's).
   std::optional<Publication> publicationFor(const Creation& creation) const;
+  /// The site of the conversation that holds this message (else the open one's).
+  std::optional<Publication> publicationForMessage(const QString& messageId) const;
   std::optional<Publication> publicationOf(const QString& conversationId) const;
   const std::map<QString, Publication>& all() const { return publications_; }
 

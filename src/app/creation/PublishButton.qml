@@ -22,7 +22,10 @@ Item {
 
     PublishButtonController {
         id: buttonState
-        workspace: root.workspace
+        chat: root.workspace ? root.workspace.chat : null
+        messageId: root.workspace ? root.workspace.messageId : ""
+        version: root.workspace ? root.workspace.version : 0
+        writing: root.workspace ? root.workspace.writing : false
     }
 
     LiveChip {

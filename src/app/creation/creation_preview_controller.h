@@ -49,6 +49,8 @@ class CreationPreviewController : public QObject, public QQmlParserStatus {
   Q_PROPERTY(QString meta READ meta NOTIFY creationChanged)
   /// "Version N".
   Q_PROPERTY(QString versionText READ versionText NOTIFY creationChanged)
+  /// The creation's version number; 0 without a creation.
+  Q_PROPERTY(int version READ version NOTIFY creationChanged)
   /// The stack's key ("web", "react", …).
   Q_PROPERTY(QString stack READ stack NOTIFY creationChanged)
   /// The TavroIcon name of the creation's kind.
@@ -135,6 +137,7 @@ class CreationPreviewController : public QObject, public QQmlParserStatus {
   QString stack() const;
   QString kindGlyph() const;
   bool writing() const { return creation_ && creation_->live(); }
+  int version() const { return creation_ ? creation_->version() : 0; }
   bool browserPreviewed() const;
   QString messageId() const;
   bool serverPreviewAvailable() const;
@@ -229,11 +232,5 @@ class CreationPreviewController : public QObject, public QQmlParserStatus {
   bool building_ = false;
   QString document_;
 };
-
-/// Fetches a creation's archive and saves it as "<title>.zip"; the outcome
-/// goes to the snack bar through `Notices` (nothing when the person cancelled;
-/// a refusal only while `owner` lives).
-QCoro::Task<> saveCreationArchive(ApiClient* api, QString messageId, QString title, std::optional<QRectF> origin,
-                                  QPointer<QObject> owner);
 
 }  // namespace tavro

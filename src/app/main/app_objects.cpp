@@ -1,6 +1,6 @@
 #include "main/app_objects.h"
 
-#include "speech/voice_mode_screen_controller.h"
+#include "voice/voice_mode_screen_controller.h"
 
 #include <QGuiApplication>
 #include <QPointer>

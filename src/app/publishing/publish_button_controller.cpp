@@ -6,7 +6,6 @@
 #include "publishing/publishing_state.h"
 #include "chat/publications_controller.h"
 #include "chat/chat_controller.h"
-#include "creation/creation_preview_controller.h"
 
 namespace tavro {
 
@@ -15,52 +14,52 @@ PublishButtonController::PublishButtonController(QObject* parent) : QObject(pare
     connect(l10n, &L10n::languageChanged, this, &PublishButtonController::stateChanged);
 }
 
-void PublishButtonController::setWorkspace(CreationPreviewController* workspace) {
-  if (workspace == workspace_) return;
-  if (workspace_) disconnect(workspace_, nullptr, this, nullptr);
-  workspace_ = workspace;
-  if (workspace_) {
-    connect(workspace_, &CreationPreviewController::creationChanged, this, &PublishButtonController::stateChanged);
-    connect(workspace_, &CreationPreviewController::chatChanged, this, &PublishButtonController::followChat);
+void PublishButtonController::setChat(ChatController* chat) {
+  if (chat == chat_) return;
+  if (chat_) {
+    disconnect(chat_, nullptr, this, nullptr);
+    disconnect(chat_->publications(), nullptr, this, nullptr);
+    disconnect(PublishingState::of(chat_), nullptr, this, nullptr);
   }
-  followChat();
-  emit workspaceChanged();
-}
-
-void PublishButtonController::followChat() {
-  ChatController* now = chat();
-  if (now != followed_) {
-    if (followed_) {
-      disconnect(followed_, nullptr, this, nullptr);
-      disconnect(followed_->publications(), nullptr, this, nullptr);
-      disconnect(PublishingState::of(followed_), nullptr, this, nullptr);
-    }
-    followed_ = now;
-    if (now) {
-      // The creation comes from the workspace; the status from the site and the account.
-      connect(now->publications(), &PublicationsController::publicationChanged, this,
-              &PublishButtonController::stateChanged);
-      connect(now, &ChatController::guestChanged, this, &PublishButtonController::stateChanged);
-      connect(now, &ChatController::currentIdChanged, this, &PublishButtonController::stateChanged);
-      connect(PublishingState::of(now), &PublishingState::changed, this, &PublishButtonController::stateChanged);
-    }
+  chat_ = chat;
+  if (chat_) {
+    // The status follows the site and the account.
+    connect(chat_->publications(), &PublicationsController::publicationChanged, this,
+            &PublishButtonController::stateChanged);
+    connect(chat_, &ChatController::guestChanged, this, &PublishButtonController::stateChanged);
+    connect(chat_, &ChatController::currentIdChanged, this, &PublishButtonController::stateChanged);
+    connect(PublishingState::of(chat_), &PublishingState::changed, this, &PublishButtonController::stateChanged);
   }
+  emit chatChanged();
   emit stateChanged();
 }
 
-ChatController* PublishButtonController::chat() const { return workspace_ ? workspace_->chat() : nullptr; }
-
-bool PublishButtonController::shown() const {
-  if (!chat() || !workspace_ || !workspace_->creation()) return false;
-  const Creation& creation = *workspace_->creation();
-  return !creation.live() && creation.messageId() && !creation.messageId()->isEmpty();
+void PublishButtonController::setMessageId(const QString& messageId) {
+  if (messageId == messageId_) return;
+  messageId_ = messageId;
+  emit messageIdChanged();
+  emit stateChanged();
 }
 
+void PublishButtonController::setVersion(int version) {
+  if (version == version_) return;
+  version_ = version;
+  emit versionChanged();
+  emit stateChanged();
+}
+
+void PublishButtonController::setWriting(bool writing) {
+  if (writing == writing_) return;
+  writing_ = writing;
+  emit writingChanged();
+  emit stateChanged();
+}
+
+bool PublishButtonController::shown() const { return chat_ && !writing_ && !messageId_.isEmpty(); }
+
 PublishButtonController::Status PublishButtonController::status() const {
-  ChatController* chat = this->chat();
-  if (!shown() || chat->isGuest()) return Status::Unpublished;
-  const Creation& creation = *workspace_->creation();
-  switch (publishStatus(chat->publications()->publicationFor(creation), creation)) {
+  if (!shown() || chat_->isGuest()) return Status::Unpublished;
+  switch (publishStatus(chat_->publications()->publicationForMessage(messageId_), messageId_, version_)) {
     case PublishStatus::live: return Status::Live;
     case PublishStatus::outdated: return Status::Outdated;
     case PublishStatus::unpublished: break;
@@ -69,7 +68,7 @@ PublishButtonController::Status PublishButtonController::status() const {
 }
 
 bool PublishButtonController::publishing() const {
-  return shown() && PublishingState::of(chat())->publishing(*workspace_->creation()->messageId());
+  return shown() && PublishingState::of(chat_)->publishing(messageId_);
 }
 
 QString PublishButtonController::label() const {
@@ -100,7 +99,7 @@ QString PublishButtonController::tooltip() const {
 
 QString PublishButtonController::address() const {
   if (status() != Status::Live) return QString();
-  const std::optional<Publication> publication = chat()->publications()->publicationFor(*workspace_->creation());
+  const std::optional<Publication> publication = chat_->publications()->publicationForMessage(messageId_);
   return publication ? publication->displayUrl() : QString();
 }
 

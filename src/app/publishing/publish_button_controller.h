@@ -12,12 +12,17 @@
 namespace tavro {
 
 class ChatController;
-class CreationPreviewController;
 
 class PublishButtonController : public QObject {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(tavro::CreationPreviewController* workspace READ workspace WRITE setWorkspace NOTIFY workspaceChanged)
+  Q_PROPERTY(tavro::ChatController* chat READ chat WRITE setChat NOTIFY chatChanged)
+  /// The creation's message on the service; empty while it has none.
+  Q_PROPERTY(QString messageId READ messageId WRITE setMessageId NOTIFY messageIdChanged)
+  /// The creation's version, compared with a publication that names no message.
+  Q_PROPERTY(int version READ version WRITE setVersion NOTIFY versionChanged)
+  /// The creation is still being written.
+  Q_PROPERTY(bool writing READ writing WRITE setWriting NOTIFY writingChanged)
   /// The button or the chip is drawn at all. With the fields below, one
   /// notification: they follow from the same creation and publication.
   Q_PROPERTY(bool shown READ shown NOTIFY stateChanged)
@@ -37,8 +42,14 @@ class PublishButtonController : public QObject {
 
   explicit PublishButtonController(QObject* parent = nullptr);
 
-  CreationPreviewController* workspace() const { return workspace_; }
-  void setWorkspace(CreationPreviewController* workspace);
+  ChatController* chat() const { return chat_; }
+  void setChat(ChatController* chat);
+  const QString& messageId() const { return messageId_; }
+  void setMessageId(const QString& messageId);
+  int version() const { return version_; }
+  void setVersion(int version);
+  bool writing() const { return writing_; }
+  void setWriting(bool writing);
   bool shown() const;
   Status status() const;
   bool publishing() const;
@@ -48,15 +59,17 @@ class PublishButtonController : public QObject {
   QString address() const;
 
  signals:
-  void workspaceChanged();
+  void chatChanged();
+  void messageIdChanged();
+  void versionChanged();
+  void writingChanged();
   void stateChanged();
 
  private:
-  void followChat();
-  ChatController* chat() const;
-
-  QPointer<CreationPreviewController> workspace_;
-  QPointer<ChatController> followed_;
+  QPointer<ChatController> chat_;
+  QString messageId_;
+  int version_ = 0;
+  bool writing_ = false;
 };
 
 }  // namespace tavro

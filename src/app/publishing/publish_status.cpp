@@ -9,11 +9,15 @@
 namespace tavro {
 
 PublishStatus publishStatus(const std::optional<Publication>& publication, const Creation& creation) {
+  return publishStatus(publication, creation.messageId(), creation.version());
+}
+
+PublishStatus publishStatus(const std::optional<Publication>& publication, const std::optional<QString>& messageId,
+                            qint64 version) {
   if (!publication) return PublishStatus::unpublished;
   if (publication->messageId())
-    return publication->messageId() == creation.messageId() ? PublishStatus::live : PublishStatus::outdated;
-  return publication->version() == std::optional<qint64>(creation.version()) ? PublishStatus::live
-                                                                            : PublishStatus::outdated;
+    return publication->messageId() == messageId ? PublishStatus::live : PublishStatus::outdated;
+  return publication->version() == std::optional<qint64>(version) ? PublishStatus::live : PublishStatus::outdated;
 }
 
 QString publishErrorText(const AppLocalizations& l10n, const ApiException& error) {

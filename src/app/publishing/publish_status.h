@@ -23,6 +23,9 @@ enum class PublishStatus { unpublished, live, outdated };
 /// Against the publication stored for the creation's conversation: by message
 /// id when the publication names one, else by version.
 PublishStatus publishStatus(const std::optional<Publication>& publication, const Creation& creation);
+/// The same for the creation of message `messageId` at `version`.
+PublishStatus publishStatus(const std::optional<Publication>& publication, const std::optional<QString>& messageId,
+                            qint64 version);
 
 /// The published-sites limit (the service's text when it has one), too many
 /// publications (429), else "Couldn't publish: " and the error's text.

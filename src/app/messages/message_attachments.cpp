@@ -1,4 +1,4 @@
-#include "attachments/message_attachments.h"
+#include "messages/message_attachments.h"
 
 #include "models/chat_message.h"
 #include "models/enum_keys.h"

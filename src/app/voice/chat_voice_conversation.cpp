@@ -1,7 +1,9 @@
-#include "speech/chat_voice_conversation.h"
+#include "voice/chat_voice_conversation.h"
 
+#include "attachments/composer_attachments.h"
 #include "chat/chat_controller.h"
 #include "chat/composer_state.h"
+#include "chat/guest_limits_controller.h"
 #include "chat/message_list_model.h"
 #include "chat/reply_session_controller.h"
 

@@ -10,7 +10,7 @@
 #include "speech/read_aloud.h"
 #include "speech/scripted_recognizer.h"
 #include "speech/speech_dictation.h"
-#include "speech/voice_mode_screen_controller.h"
+#include "voice/voice_mode_screen_controller.h"
 #include "support/manual_clock.h"
 #include "support/screen_fixture.h"
 

@@ -8,7 +8,7 @@
 #include "chat/composer_state.h"
 #include "chat/guest_limits_controller.h"
 #include "chat/reply_session_controller.h"
-#include "speech/chat_voice_conversation.h"
+#include "voice/chat_voice_conversation.h"
 
 using tavro::ChatVoiceConversation;
 using tavro::VoiceError;

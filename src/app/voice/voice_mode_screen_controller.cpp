@@ -1,11 +1,11 @@
-#include "speech/voice_mode_screen_controller.h"
+#include "voice/voice_mode_screen_controller.h"
 
 #include "chat/chat_controller.h"
 #include "l10n/app_localizations.h"
 #include "services/locale_controller.h"
 #include "services/notice_controller.h"
 #include "services/session_controller.h"
-#include "speech/chat_voice_conversation.h"
+#include "voice/chat_voice_conversation.h"
 #include "speech/read_aloud.h"
 #include "speech/speech_dictation.h"
 #include "speech/voice_texts.h"

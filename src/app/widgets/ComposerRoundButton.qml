@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Core
 
 // A 36 by 36 circular button of the composer: a glyph on a filled or
 // outlined circle, its tooltip the accessible name; colours fade over 200 ms.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Core
 
 // Code or output in monospace, selectable, never wrapped: scrolls both ways
 // inside at most `maxHeight`.

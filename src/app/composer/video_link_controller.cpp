@@ -1,4 +1,4 @@
-#include "attachments/video_link_controller.h"
+#include "composer/video_link_controller.h"
 
 #include "l10n/l10n.h"
 #include "chat/chat_controller.h"
