@@ -28,10 +28,10 @@ class TestAbsurdNumbers : public QObject {
     const AppLocalizations& l10n = *l10n_->l10n();
     if (kind == u"seats in use") {
       const OrgSeats seats = OrgSeats::fromJson(json);
-      return l10n.orgSeatsUsed(seats.used, seats.total);
+      return l10n.orgSeatsUsed(seats.used(), seats.total());
     }
     if (kind == u"free seats") return l10n.orgSeatsLeft(orgFreeSeats(OrgSeats::fromJson(json)));
-    if (kind == u"week") return l10n.orgMessagesWeek(OrgMember::fromJson(json).messagesWeek);
+    if (kind == u"week") return l10n.orgMessagesWeek(OrgMember::fromJson(json).messagesWeek());
     if (kind == u"tasks used") {
       const AutomationList list = AutomationList::fromJson(json);
       return l10n.automationsUsage(list.used(), list.limit());

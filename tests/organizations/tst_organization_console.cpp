@@ -67,22 +67,21 @@ class TestOrganizationConsole : public QObject {
 
   void seatBar() {
     // No seats at all: one free segment, 0 free.
-    QCOMPARE(orgSeatBar({0, 0, 0}), (OrgSeatBar{0, 0, 1}));
-    QCOMPARE(orgFreeSeats({0, 0, 0}), 0);
+    QCOMPARE(orgSeatBar(OrgSeats({0, 0, 0})), (OrgSeatBar{0, 0, 1}));
+    QCOMPARE(orgFreeSeats(OrgSeats({0, 0, 0})), 0);
     // More taken than there are: no free segment.
-    QCOMPARE(orgSeatBar({3, 3, 2}), (OrgSeatBar{3, 2, 0}));
-    QCOMPARE(orgFreeSeats({3, 3, 2}), 0);
-    QCOMPARE(orgFreeSeats({5, 2, 1}), 2);
+    QCOMPARE(orgSeatBar(OrgSeats({3, 3, 2})), (OrgSeatBar{3, 2, 0}));
+    QCOMPARE(orgFreeSeats(OrgSeats({3, 3, 2})), 0);
+    QCOMPARE(orgFreeSeats(OrgSeats({5, 2, 1})), 2);
   }
 
   void membersSortByRoleOnly() {
-    OrgMember a, b, c, d;
-    a.userId = "a"; a.role = OrgRole::member;
-    b.userId = "b"; b.role = OrgRole::admin;
-    c.userId = "c"; c.role = OrgRole::owner;
-    d.userId = "d"; d.role = OrgRole::member;
+    const OrgMember a({.userId = "a", .role = OrgRole::member});
+    const OrgMember b({.userId = "b", .role = OrgRole::admin});
+    const OrgMember c({.userId = "c", .role = OrgRole::owner});
+    const OrgMember d({.userId = "d", .role = OrgRole::member});
     QStringList order;
-    for (const OrgMember& m : orgMembersByRole({a, b, c, d})) order << m.userId;
+    for (const OrgMember& m : orgMembersByRole({a, b, c, d})) order << m.userId();
     QCOMPARE(order, QStringList({"c", "b", "a", "d"}));
   }
 
@@ -149,9 +148,8 @@ class TestOrganizationConsole : public QObject {
     QCOMPARE(orgPaymentMethodLabel(l10n, QStringLiteral("manual")), l10n.orgInvoiceBilling());
     QCOMPARE(orgPaymentMethodLabel(l10n, QStringLiteral("mobile_money")), QStringLiteral("Mobile Money"));
     QVERIFY(orgPaymentMethodLabel(l10n, QStringLiteral("paypal")).isEmpty());
-    Organization enterprise;
-    enterprise.plan = QStringLiteral("enterprise");
-    enterprise.billing.provider = QStringLiteral("stripe");
+    const Organization enterprise(
+        {.plan = QStringLiteral("enterprise"), .billing = OrgBilling({.provider = QStringLiteral("stripe")})});
     QVERIFY(enterprise.managedBilling());
   }
 
@@ -187,7 +185,7 @@ class TestOrganizationConsole : public QObject {
     releaseNew = true;
     QCoro::waitFor(std::move(newer));
     QVERIFY(!org.loading());
-    QCOMPARE(org.state()->organization->name, QStringLiteral("New"));
+    QCOMPARE(org.state()->organization()->name(), QStringLiteral("New"));
 
     // The other order: the older answer lands last and changes nothing.
     calls = 0;
@@ -203,7 +201,7 @@ class TestOrganizationConsole : public QObject {
     releaseOld = true;
     QCoro::waitFor(std::move(stale));
     QVERIFY(!org.loading());
-    QCOMPARE(org.state()->organization->name, QStringLiteral("New"));
+    QCOMPARE(org.state()->organization()->name(), QStringLiteral("New"));
     test::settle();
   }
 };

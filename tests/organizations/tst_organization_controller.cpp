@@ -117,12 +117,12 @@ class TestOrganizationController : public QObject {
     QVERIFY(!test::finish(f.org->load()).error);
     const auto outcome = test::finish(f.org->invite({QStringLiteral("a@b.c"), QStringLiteral("d@e.f")}, OrgRole::admin));
     QVERIFY(outcome.value);
-    QCOMPARE(outcome.value->invitations.size(), 2);
+    QCOMPARE(outcome.value->invitations().size(), 2);
     // The re-read failed: the local merge stays, the failure is stored.
-    const QList<OrgInvitation>& invitations = f.org->state()->invitations;
+    const QList<OrgInvitation>& invitations = f.org->state()->invitations();
     QCOMPARE(invitations.size(), 2);
-    QCOMPARE(invitations.at(0).id, QStringLiteral("i1"));
-    QCOMPARE(invitations.at(1).id, QStringLiteral("i2"));
+    QCOMPARE(invitations.at(0).id(), QStringLiteral("i1"));
+    QCOMPARE(invitations.at(1).id(), QStringLiteral("i2"));
     QCOMPARE(f.org->error()->statusCode(), 500);
     QVERIFY(!f.org->busy());
     QVERIFY(f.svc.requestsTo("/api/organization/invitations").front().json() ==
@@ -158,8 +158,8 @@ class TestOrganizationController : public QObject {
     const auto outcome = test::finish(f.org->create(BillingInterval::month, name, seats));
     if (refusal.isEmpty()) {
       QVERIFY(!outcome.error);
-      QCOMPARE(f.org->state()->organization->name, name);
-      QCOMPARE(f.org->state()->organization->seats.total, qint64(seats));
+      QCOMPARE(f.org->state()->organization()->name(), name);
+      QCOMPARE(f.org->state()->organization()->seats().total(), qint64(seats));
       QCOMPARE(f.org->role(), OrgRole::owner);
       QVERIFY(f.svc.requestsTo("/api/organizations").front().json() ==
               Json({{"name", name.toStdString()}, {"seats", seats}, {"interval", "month"}}));
@@ -204,14 +204,14 @@ class TestOrganizationController : public QObject {
              Response::json({{"invitation", {{"id", "i1"}, {"email", "a@b.c"}, {"expires_at", "2027-02-20T12:00:00Z"}}}}));
     const size_t reads = f.svc.requestsTo("/api/organization").size();
     QVERIFY(!test::finish(f.org->resend(QStringLiteral("i1"))).error);
-    QCOMPARE(expiry(*f.org->state()->invitations.at(0).expiresAt), QStringLiteral("2027-02-20T12:00:00Z"));
+    QCOMPARE(expiry(*f.org->state()->invitations().at(0).expiresAt()), QStringLiteral("2027-02-20T12:00:00Z"));
     QCOMPARE(f.svc.requestsTo("/api/organization").size(), reads);
 
     answer["invitations"][0]["expires_at"] = "2027-03-20T12:00:00Z";
     f.svc.on("GET", "/api/organization", Response::json(answer));
     f.svc.on("POST", "/api/organization/invitations/i1/resend", Response::noContent());
     QVERIFY(!test::finish(f.org->resend(QStringLiteral("i1"))).error);
-    QCOMPARE(expiry(*f.org->state()->invitations.at(0).expiresAt), QStringLiteral("2027-03-20T12:00:00Z"));
+    QCOMPARE(expiry(*f.org->state()->invitations().at(0).expiresAt()), QStringLiteral("2027-03-20T12:00:00Z"));
   }
 
   void localChangesOfMemberActions() {
@@ -224,13 +224,13 @@ class TestOrganizationController : public QObject {
     f.svc.on("DELETE", "/api/organization/.*", Response::noContent());
     QVERIFY(!test::finish(f.org->load()).error);
     QVERIFY(!test::finish(f.org->changeRole(QStringLiteral("u-2"), OrgRole::admin)).error);
-    QCOMPARE(f.org->state()->members.at(1).role, OrgRole::admin);
+    QCOMPARE(f.org->state()->members().at(1).role(), OrgRole::admin);
     QVERIFY(!test::finish(f.org->changeRole(QStringLiteral("nobody"), OrgRole::admin)).error);
     QCOMPARE(f.svc.requestsTo("/api/organization/members/nobody").size(), size_t(1));
     QVERIFY(!test::finish(f.org->removeMember(QStringLiteral("u-2"))).error);
-    QCOMPARE(f.org->state()->members.size(), 1);
+    QCOMPARE(f.org->state()->members().size(), 1);
     QVERIFY(!test::finish(f.org->revoke(QStringLiteral("i1"))).error);
-    QVERIFY(f.org->state()->invitations.isEmpty());
+    QVERIFY(f.org->state()->invitations().isEmpty());
   }
 
   void leaveEmptiesTheStateAndTellsTheSession() {
@@ -239,7 +239,7 @@ class TestOrganizationController : public QObject {
     f.svc.on("POST", "/api/organization/leave", Response::noContent());
     QVERIFY(!test::finish(f.org->load()).error);
     QVERIFY(!test::finish(f.org->leave()).error);
-    QVERIFY(!f.org->state()->organization);
+    QVERIFY(!f.org->state()->organization());
     QCOMPARE(f.changedRuns, 1);
     QVERIFY(!f.org->busy());
   }
@@ -259,12 +259,12 @@ class TestOrganizationController : public QObject {
     QVERIFY(!test::finish(calls.acceptInvitation(QStringLiteral("invite-valid"))).error);
     QCOMPARE(plans(), std::pair(std::string("team"), std::string("team")));
     QVERIFY(!test::finish(f.org->load()).error);
-    QCOMPARE(f.org->state()->organization->name, QStringLiteral("Studio Nord"));
+    QCOMPARE(f.org->state()->organization()->name(), QStringLiteral("Studio Nord"));
     QVERIFY(!test::finish(f.org->leave()).error);
     QCOMPARE(plans(), std::pair(std::string("free"), std::string("free")));
     // Back on the free plan, the account belongs to no organization again.
     QVERIFY(!test::finish(f.org->load()).error);
-    QVERIFY(!f.org->state()->organization);
+    QVERIFY(!f.org->state()->organization());
   }
 
   void renameAdoptsOrganizationAndMembership() {
@@ -273,9 +273,9 @@ class TestOrganizationController : public QObject {
     f.svc.on("PATCH", "/api/organization", Response::json({{"organization", {{"id", "o1"}, {"name", "Sud"}}}}));
     QVERIFY(!test::finish(f.org->load()).error);
     QVERIFY(!test::finish(f.org->rename(QStringLiteral("Sud"))).error);
-    QCOMPARE(f.org->state()->organization->name, QStringLiteral("Sud"));
+    QCOMPARE(f.org->state()->organization()->name(), QStringLiteral("Sud"));
     QCOMPARE(f.org->role(), OrgRole::owner);  // no membership in the answer keeps the current one
-    QCOMPARE(f.org->state()->members.size(), 1);
+    QCOMPARE(f.org->state()->members().size(), 1);
   }
 
   void controllerGoneMidCallStaysQuiet() {

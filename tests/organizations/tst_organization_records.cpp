@@ -26,7 +26,7 @@ class TestOrganizationRecords : public QObject {
     QFETCH(QString, json);
     QFETCH(bool, present);
     const OrganizationState state = OrganizationState::fromJson(*parseJson(json.toStdString()));
-    QCOMPARE(state.organization.has_value(), present);
+    QCOMPARE(state.organization().has_value(), present);
   }
 
   void enumerationsFallBack_data() {
@@ -54,15 +54,15 @@ class TestOrganizationRecords : public QObject {
   }
 
   void organizationDefaults() {
-    const std::optional<Organization> organization = Organization::tryParse(Json{{"id", "o1"}});
-    QVERIFY(organization);
-    QCOMPARE(organization->plan, QStringLiteral("team"));
-    QCOMPARE(organization->status, OrgStatus::pendingPayment);
-    QCOMPARE(organization->seats, OrgSeats{});
-    QCOMPARE(organization->billing.currency, QStringLiteral("CAD"));
-    QVERIFY(!organization->managedBilling());
-    QVERIFY(Organization::tryParse(Json{{"id", "o1"}, {"plan", "enterprise"}})->managedBilling());
-    QVERIFY(Organization::tryParse(Json{{"id", "o1"}, {"billing", {{"provider", "manual"}}}})->managedBilling());
+    const Organization organization = Organization::fromJson(Json{{"id", "o1"}});
+    QVERIFY(organization.isValid());
+    QCOMPARE(organization.plan(), QStringLiteral("team"));
+    QCOMPARE(organization.status(), OrgStatus::pendingPayment);
+    QCOMPARE(organization.seats(), OrgSeats{});
+    QCOMPARE(organization.billing().currency(), QStringLiteral("CAD"));
+    QVERIFY(!organization.managedBilling());
+    QVERIFY(Organization::fromJson(Json{{"id", "o1"}, {"plan", "enterprise"}}).managedBilling());
+    QVERIFY(Organization::fromJson(Json{{"id", "o1"}, {"billing", {{"provider", "manual"}}}}).managedBilling());
   }
 
   void amountPerSeat_data() {
@@ -82,7 +82,7 @@ class TestOrganizationRecords : public QObject {
     QFETCH(QString, currency);
     QFETCH(double, amount);
     const OrgBilling read = OrgBilling::fromJson(*parseJson(billing.toStdString()));
-    QCOMPARE(read.currency, currency);
+    QCOMPARE(read.currency(), currency);
     QCOMPARE(read.amountPerSeat().value_or(-1.0), amount);
   }
 
@@ -111,8 +111,8 @@ class TestOrganizationRecords : public QObject {
     QFETCH(QString, label);
     QFETCH(QString, initials);
     const OrgMember read = OrgMember::fromJson(*parseJson(member.toStdString()));
-    QCOMPARE(read.userId, userId);
-    QCOMPARE(read.percentWeek, qint64(percent));
+    QCOMPARE(read.userId(), userId);
+    QCOMPARE(read.percentWeek(), qint64(percent));
     QCOMPARE(read.label(), label);
     QCOMPARE(read.initials(), initials);
   }
@@ -123,42 +123,42 @@ class TestOrganizationRecords : public QObject {
         {"membership", {{"role", "owner"}}},
         {"members", Json::array({{{"user_id", "u1"}}, {{"name", "nobody"}}, {{"id", "u2"}}})},
         {"invitations", Json::array({{{"id", "i1"}, {"role", "admin"}}, {{"email", "x@y.z"}}})}});
-    QCOMPARE(state.members.size(), 2);
-    QCOMPARE(state.invitations.size(), 1);
-    QCOMPARE(state.invitations.first().role, OrgRole::admin);
-    QCOMPARE(state.membership->role, OrgRole::owner);
-    QVERIFY(!OrganizationState::fromJson(Json{{"members", "u1"}}).membership);
+    QCOMPARE(state.members().size(), 2);
+    QCOMPARE(state.invitations().size(), 1);
+    QCOMPARE(state.invitations().first().role(), OrgRole::admin);
+    QCOMPARE(state.membership()->role(), OrgRole::owner);
+    QVERIFY(!OrganizationState::fromJson(Json{{"members", "u1"}}).membership());
     const InviteOutcome outcome = InviteOutcome::fromJson(
         Json{{"invitations", Json::array({{{"id", ""}}, {{"id", "i2"}}})},
              {"skipped", Json::array({{{"email", "a@b.c"}, {"reason", "already_member"}}, Json::object()})}});
-    QCOMPARE(outcome.invitations.size(), 1);
-    QCOMPARE(outcome.skipped.size(), 2);
-    QCOMPARE(outcome.skipped.first().reason, QStringLiteral("already_member"));
+    QCOMPARE(outcome.invitations().size(), 1);
+    QCOMPARE(outcome.skipped().size(), 2);
+    QCOMPARE(outcome.skipped().first().reason(), QStringLiteral("already_member"));
   }
 
   void copyWith() {
     const OrganizationState state = OrganizationState::fromJson(
         Json{{"organization", {{"id", "o1"}, {"name", "N"}}}, {"members", Json::array({{{"user_id", "u1"}}})}});
-    QCOMPARE(state.copyWith(), state);
-    QVERIFY(state.copyWith(std::nullopt, std::nullopt, QList<OrgMember>{}).members.isEmpty());
-    QCOMPARE(state.copyWith(std::nullopt, std::nullopt, QList<OrgMember>{}).organization, state.organization);
+    QCOMPARE(state.copyWith({}), state);
+    QVERIFY(state.copyWith({.members = QList<OrgMember>{}}).members().isEmpty());
+    QCOMPARE(state.copyWith({.members = QList<OrgMember>{}}).organization(), state.organization());
     QCOMPARE(OrganizationState::empty(), OrganizationState{});
   }
 
   void preview() {
     const InvitationPreview empty = InvitationPreview::fromJson(Json());
-    QCOMPARE(empty.plan, QStringLiteral("team"));
-    QCOMPARE(empty.status, QStringLiteral("valid"));
-    QVERIFY(!empty.inviterName);
+    QCOMPARE(empty.plan(), QStringLiteral("team"));
+    QCOMPARE(empty.status(), QStringLiteral("valid"));
+    QVERIFY(!empty.inviterName());
     const InvitationPreview read = InvitationPreview::fromJson(
         Json{{"organization", {{"name", "Nord"}, {"plan", "enterprise"}}}, {"inviter", {{"name", "Camille"}}},
              {"email_hint", "d***@tavro.app"}, {"expires_at", "2027-01-20T12:00:00Z"}, {"status", "expired"}});
-    QCOMPARE(read.organizationName, QStringLiteral("Nord"));
-    QCOMPARE(read.plan, QStringLiteral("enterprise"));
-    QCOMPARE(read.inviterName.value_or(QString()), QStringLiteral("Camille"));
-    QCOMPARE(read.emailHint.value_or(QString()), QStringLiteral("d***@tavro.app"));
-    QVERIFY(read.expiresAt);
-    QCOMPARE(read.status, QStringLiteral("expired"));
+    QCOMPARE(read.organizationName(), QStringLiteral("Nord"));
+    QCOMPARE(read.plan(), QStringLiteral("enterprise"));
+    QCOMPARE(read.inviterName().value_or(QString()), QStringLiteral("Camille"));
+    QCOMPARE(read.emailHint().value_or(QString()), QStringLiteral("d***@tavro.app"));
+    QVERIFY(read.expiresAt());
+    QCOMPARE(read.status(), QStringLiteral("expired"));
   }
 
   void markInitials_data() {

@@ -94,7 +94,7 @@ std::optional<QString> InvitationSheetController::unusable() const {
     return std::nullopt;
   }
   if (!preview_) return std::nullopt;
-  const QString& status = preview_->status;
+  const QString& status = preview_->status();
   if (status == QStringLiteral("expired")) return l10n.inviteErrorExpired();
   if (status == QStringLiteral("accepted")) return l10n.inviteErrorUsed();
   if (status == QStringLiteral("revoked") || status == QStringLiteral("canceled") ||
@@ -108,7 +108,7 @@ std::optional<QString> InvitationSheetController::acceptErrorText() const {
   const AppLocalizations& l10n = invSheetL10n();
   const ApiException& error = *acceptError_;
   if (error.hasCode("email_mismatch"))
-    return l10n.inviteErrorEmailMismatch(preview_ ? isolatedName(preview_->emailHint.value_or(QString())) : QString());
+    return l10n.inviteErrorEmailMismatch(preview_ ? isolatedName(preview_->emailHint().value_or(QString())) : QString());
   if (error.hasCode("already_in_organization")) return l10n.inviteErrorAlreadyMember();
   if (error.hasCode("seats_full")) return l10n.inviteErrorSeatsFull(organizationName());
   if (error.hasCode("invitation_expired") || error.statusCode() == 410)
@@ -132,7 +132,7 @@ QString InvitationSheetController::failedText() const {
 
 QString InvitationSheetController::planLabel() const {
   if (!preview_) return {};
-  return tavro::planLabel(invSheetL10n(), Plan({.key = preview_->plan, .name = {}}));
+  return tavro::planLabel(invSheetL10n(), Plan({.key = preview_->plan(), .name = {}}));
 }
 
 QString InvitationSheetController::title() const {
@@ -142,7 +142,7 @@ QString InvitationSheetController::title() const {
 
 QString InvitationSheetController::inviteLine() const {
   if (!preview_) return {};
-  const QString inviter = preview_->inviterName.value_or(QString()).trimmed();
+  const QString inviter = preview_->inviterName().value_or(QString()).trimmed();
   return inviter.isEmpty() ? invSheetL10n().inviteFromUnknown(organizationName())
                            : invSheetL10n().inviteFrom(isolatedName(inviter), organizationName());
 }
@@ -152,13 +152,13 @@ QString InvitationSheetController::planLine() const {
 }
 
 QString InvitationSheetController::emailLine() const {
-  return preview_ && preview_->emailHint ? invSheetL10n().inviteForEmail(isolatedName(*preview_->emailHint)) : QString();
+  return preview_ && preview_->emailHint() ? invSheetL10n().inviteForEmail(isolatedName(*preview_->emailHint())) : QString();
 }
 
 QString InvitationSheetController::expiresLine() const {
-  if (!preview_ || !preview_->expiresAt || unusable()) return {};
+  if (!preview_ || !preview_->expiresAt() || unusable()) return {};
   const AppLocalizations& l10n = invSheetL10n();
-  return l10n.inviteExpires(formatDateSkeleton(preview_->expiresAt->toLocalTime(), l10n.localeName(),
+  return l10n.inviteExpires(formatDateSkeleton(preview_->expiresAt()->toLocalTime(), l10n.localeName(),
                                                QStringLiteral("yMMMMd")));
 }
 
@@ -216,7 +216,7 @@ QString InvitationSheetController::secondaryLabel() const {
 QString InvitationSheetController::welcomeTitle() const { return invSheetL10n().inviteWelcome(organizationName()); }
 
 QString InvitationSheetController::welcomeBody() const {
-  const QString plan = preview_ ? preview_->plan : QStringLiteral("team");
+  const QString plan = preview_ ? preview_->plan() : QStringLiteral("team");
   return invSheetL10n().inviteWelcomeBody(tavro::planLabel(invSheetL10n(), Plan({.key = plan, .name = {}})));
 }
 

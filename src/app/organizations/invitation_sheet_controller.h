@@ -80,7 +80,7 @@ class InvitationSheetController : public QObject {
 
   bool failedView() const;
   QString failedText() const;
-  QString organizationName() const { return preview_ ? isolatedName(preview_->organizationName) : QString(); }
+  QString organizationName() const { return preview_ ? isolatedName(preview_->organizationName()) : QString(); }
   QString planLabel() const;
   QString title() const;
   QString inviteLine() const;

@@ -45,7 +45,7 @@ void InviteFormController::setSection(OrganizationSectionController* section) {
 std::optional<Organization> InviteFormController::organization() const {
   OrganizationController* org = section_ ? section_->organization() : nullptr;
   if (!org || !org->state()) return std::nullopt;
-  return org->state()->organization;
+  return org->state()->organization();
 }
 
 bool InviteFormController::sending() const { return section_ && section_->busy() == QStringLiteral("invite"); }
@@ -64,17 +64,17 @@ QString InviteFormController::roleDetail() const {
 
 QString InviteFormController::seatsText() const {
   const std::optional<Organization> held = organization();
-  return AppLocalizations::of().orgSeatsLeft(held ? orgFreeSeats(held->seats) : 0);
+  return AppLocalizations::of().orgSeatsLeft(held ? orgFreeSeats(held->seats()) : 0);
 }
 
 bool InviteFormController::seatsWarning() const {
   const std::optional<Organization> held = organization();
-  return orgFreeSeats(held ? held->seats : OrgSeats{}) < entries_.size();
+  return orgFreeSeats(held ? held->seats() : OrgSeats{}) < entries_.size();
 }
 
 bool InviteFormController::seatsFullShown() const {
   const std::optional<Organization> held = organization();
-  return seatsFull_ || (orgFreeSeats(held ? held->seats : OrgSeats{}) == 0 && !entries_.isEmpty());
+  return seatsFull_ || (orgFreeSeats(held ? held->seats() : OrgSeats{}) == 0 && !entries_.isEmpty());
 }
 
 QString InviteFormController::seatsFullText() const {
@@ -86,8 +86,8 @@ QString InviteFormController::seatsFullText() const {
 QString InviteFormController::sendLabel() const { return AppLocalizations::of().orgInviteSend(entries_.size()); }
 
 QString InviteFormController::sentText() const {
-  if (!outcome_ || outcome_->invitations.isEmpty()) return {};
-  return AppLocalizations::of().orgInvitesSent(outcome_->invitations.size());
+  if (!outcome_ || outcome_->invitations().isEmpty()) return {};
+  return AppLocalizations::of().orgInvitesSent(outcome_->invitations().size());
 }
 
 QStringList InviteFormController::skippedLines() const {
@@ -95,13 +95,13 @@ QStringList InviteFormController::skippedLines() const {
   if (!outcome_) return lines;
   // The service's words: each bounded and isolated, and no more lines than
   // one invitation sends addresses.
-  for (const SkippedInvite& skipped : outcome_->skipped) {
+  for (const SkippedInvite& skipped : outcome_->skipped()) {
     if (lines.size() >= kMaxSkippedLines) {
       lines << QString(QChar(0x2026));
       break;
     }
-    lines << isolatedName(skipped.email) + QStringLiteral(" — ") +
-                 shownText(orgSkipReasonText(AppLocalizations::of(), skipped.reason), kShownNameChars);
+    lines << isolatedName(skipped.email()) + QStringLiteral(" — ") +
+                 shownText(orgSkipReasonText(AppLocalizations::of(), skipped.reason()), kShownNameChars);
   }
   return lines;
 }

@@ -34,7 +34,7 @@ QCoro::Task<std::optional<OrgInvitation>> orgApiReadInvitation(QCoro::Task<Json>
   const Json answer = co_await std::move(call);
   const Json& inner = field(answer, "invitation");
   OrgInvitation invitation = OrgInvitation::fromJson(inner.is_object() ? inner : answer);
-  if (invitation.id.isEmpty()) co_return std::nullopt;
+  if (invitation.id().isEmpty()) co_return std::nullopt;
   co_return invitation;
 }
 

@@ -72,90 +72,90 @@ void OrganizationConsoleController::rebuild() {
   const AppLocalizations& l10n = orgConsoleL10n();
   OrganizationController* controller = org();
   const std::optional<OrganizationState> state = controller ? controller->state() : std::nullopt;
-  const std::optional<Organization> organization = state ? state->organization : std::nullopt;
+  const std::optional<Organization> organization = state ? state->organization() : std::nullopt;
   const OrgRole viewer = controller ? controller->role().value_or(OrgRole::member) : OrgRole::member;
   const QString viewerId = section_ ? section_->viewerId() : QString();
   const QString running = busy();
 
-  name_ = organization ? organization->name : QString();
-  const QString plan = organization ? orgPlanLabel(l10n, organization->plan) : QString();
+  name_ = organization ? organization->name() : QString();
+  const QString plan = organization ? orgPlanLabel(l10n, organization->plan()) : QString();
   planLabel_ = plan;
-  const OrgStatus status = organization ? organization->status : OrgStatus::pendingPayment;
+  const OrgStatus status = organization ? organization->status() : OrgStatus::pendingPayment;
   statusLabel_ = orgStatusLabel(l10n, status);
   statusTone_ = orgStatusTone(status);
   active_ = status == OrgStatus::active;
   roleLabel_ = orgRoleLabel(l10n, viewer);
-  const OrgSeats seats = organization ? organization->seats : OrgSeats{};
-  seatsUsedText_ = l10n.orgSeatsUsed(seats.used, seats.total);
-  seatsPendingText_ = seats.pending > 0 ? l10n.orgSeatsPendingCount(seats.pending) : QString();
+  const OrgSeats seats = organization ? organization->seats() : OrgSeats{};
+  seatsUsedText_ = l10n.orgSeatsUsed(seats.used(), seats.total());
+  seatsPendingText_ = seats.pending() > 0 ? l10n.orgSeatsPendingCount(seats.pending()) : QString();
   seatsLeftText_ = l10n.orgSeatsLeft(orgFreeSeats(seats));
   seatBar_ = orgSeatBar(seats);
 
-  const QList<OrgMember> held = state ? state->members : QList<OrgMember>();
+  const QList<OrgMember> held = state ? state->members() : QList<OrgMember>();
   membersTitle_ = l10n.orgMembersTitle(held.size());
-  membersCutNote_ = state && state->membersCut ? listCutNote(l10n, kMaxListEntries) : QString();
-  invitationsCutNote_ = state && state->invitationsCut ? listCutNote(l10n, kMaxListEntries) : QString();
+  membersCutNote_ = state && state->membersCut() ? listCutNote(l10n, kMaxListEntries) : QString();
+  invitationsCutNote_ = state && state->invitationsCut() ? listCutNote(l10n, kMaxListEntries) : QString();
   QList<OrgMemberRow> rows;
   QList<OrgMemberRow> candidates;
   for (const OrgMember& member : orgMembersByRole(held)) {
     OrgMemberRow row;
-    row.userId = member.userId;
+    row.userId = member.userId();
     // Names come from other people: shown isolated, so that none can reorder
     // the row's other texts or the sentences that carry it.
     row.label = isolatedName(member.label());
-    row.email = member.email.isEmpty() || member.email == member.label() ? QString() : isolatedName(member.email);
+    row.email = member.email().isEmpty() || member.email() == member.label() ? QString() : isolatedName(member.email());
     row.initials = member.initials();
-    row.self = !viewerId.isEmpty() && member.userId == viewerId;
-    row.role = member.role;
-    row.roleLabel = orgRoleLabel(l10n, member.role);
-    row.roleTone = member.role == OrgRole::owner ? OrgTone::strongAccent : OrgTone::muted;
-    const OrgMemberPermissions can = orgMemberPermissions(viewer, member.role, row.self);
+    row.self = !viewerId.isEmpty() && member.userId() == viewerId;
+    row.role = member.role();
+    row.roleLabel = orgRoleLabel(l10n, member.role());
+    row.roleTone = member.role() == OrgRole::owner ? OrgTone::strongAccent : OrgTone::muted;
+    const OrgMemberPermissions can = orgMemberPermissions(viewer, member.role(), row.self);
     row.canChangeRole = can.changeRole;
     row.canRemove = can.remove;
-    row.busy = running == QStringLiteral("role:") + member.userId || running == QStringLiteral("remove:") + member.userId;
-    row.usageText = l10n.orgMessagesWeek(member.messagesWeek);
-    row.percent = member.percentWeek;
-    row.usageTone = orgWeekTone(member.percentWeek);
+    row.busy = running == QStringLiteral("role:") + member.userId() || running == QStringLiteral("remove:") + member.userId();
+    row.usageText = l10n.orgMessagesWeek(member.messagesWeek());
+    row.percent = member.percentWeek();
+    row.usageTone = orgWeekTone(member.percentWeek());
     row.usageAccessible =
-        row.usageText + QStringLiteral(" · ") + formatPercent(int(member.percentWeek), l10n.localeName());
+        row.usageText + QStringLiteral(" · ") + formatPercent(int(member.percentWeek()), l10n.localeName());
     rows << row;
   }
   members_->assign(rows);
   for (const OrgMember& member : orgTransferCandidates(held, viewerId)) {
     OrgMemberRow row;
-    row.userId = member.userId;
+    row.userId = member.userId();
     row.label = isolatedName(member.label());
-    row.email = isolatedName(member.email);
-    row.role = member.role;
-    row.roleLabel = orgRoleLabel(l10n, member.role);
-    row.usageText = member.email.isEmpty() ? row.roleLabel : row.roleLabel + QStringLiteral(" · ") + row.email;
+    row.email = isolatedName(member.email());
+    row.role = member.role();
+    row.roleLabel = orgRoleLabel(l10n, member.role());
+    row.usageText = member.email().isEmpty() ? row.roleLabel : row.roleLabel + QStringLiteral(" · ") + row.email;
     candidates << row;
   }
   candidates_->assign(candidates);
 
   const QDateTime now = QDateTime::currentDateTimeUtc();
   QList<OrgInvitationRow> invited;
-  for (const OrgInvitation& invitation : state ? state->invitations : QList<OrgInvitation>()) {
+  for (const OrgInvitation& invitation : state ? state->invitations() : QList<OrgInvitation>()) {
     OrgInvitationRow row;
-    row.id = invitation.id;
-    row.email = isolatedName(invitation.email);
-    row.expired = invitation.expiresAt && *invitation.expiresAt < now;
-    const QString role = orgRoleLabel(l10n, invitation.role) + QStringLiteral(" · ");
-    row.meta = row.expired ? role + l10n.orgInviteExpiredOn(orgConsoleDate(invitation.expiresAt, "yMMMd"))
-                           : role + l10n.orgInviteMeta(orgConsoleDate(invitation.invitedAt, "yMMMd"),
-                                                       orgConsoleDate(invitation.expiresAt, "yMMMd"));
-    row.busy = running == QStringLiteral("resend:") + invitation.id || running == QStringLiteral("revoke:") + invitation.id;
+    row.id = invitation.id();
+    row.email = isolatedName(invitation.email());
+    row.expired = invitation.expiresAt() && *invitation.expiresAt() < now;
+    const QString role = orgRoleLabel(l10n, invitation.role()) + QStringLiteral(" · ");
+    row.meta = row.expired ? role + l10n.orgInviteExpiredOn(orgConsoleDate(invitation.expiresAt(), "yMMMd"))
+                           : role + l10n.orgInviteMeta(orgConsoleDate(invitation.invitedAt(), "yMMMd"),
+                                                       orgConsoleDate(invitation.expiresAt(), "yMMMd"));
+    row.busy = running == QStringLiteral("resend:") + invitation.id() || running == QStringLiteral("revoke:") + invitation.id();
     invited << row;
   }
   invitations_->assign(invited);
 
-  const OrgBilling billing = organization ? organization->billing : OrgBilling{};
-  paymentMethod_ = orgPaymentMethodLabel(l10n, billing.provider);
+  const OrgBilling billing = organization ? organization->billing() : OrgBilling{};
+  paymentMethod_ = orgPaymentMethodLabel(l10n, billing.provider());
   canceled_ = organization && status == OrgStatus::canceled;
   pastDue_ = organization && status == OrgStatus::pastDue;
   periodLine_.clear();
-  if (billing.currentPeriodEnd) {
-    const QString end = orgConsoleDate(billing.currentPeriodEnd, "yMMMMd");
+  if (billing.currentPeriodEnd()) {
+    const QString end = orgConsoleDate(billing.currentPeriodEnd(), "yMMMMd");
     periodLine_ = canceled_ ? l10n.orgEndedOn(end) : l10n.orgNextPayment(end);
   }
   managedBilling_ = organization && organization->managedBilling();
@@ -169,10 +169,10 @@ void OrganizationConsoleController::rebuild() {
   }
   invoices_->assign(invoiceRows);
 
-  const std::optional<Membership> membership = state ? state->membership : std::nullopt;
+  const std::optional<Membership> membership = state ? state->membership() : std::nullopt;
   yourRoleText_ = l10n.orgYourRole(roleLabel_);
-  memberSinceText_ = membership && membership->joinedAt
-                         ? l10n.accountMemberSince(orgConsoleDate(membership->joinedAt, "yMMMMd"))
+  memberSinceText_ = membership && membership->joinedAt()
+                         ? l10n.accountMemberSince(orgConsoleDate(membership->joinedAt(), "yMMMMd"))
                          : QString();
   memberPlanText_ = organization ? l10n.orgMemberPlan(plan, name()) : QString();
   emit viewChanged();
@@ -259,8 +259,8 @@ void OrganizationConsoleController::rename(const QString& answer) { (void)rename
 
 QCoro::Task<> OrganizationConsoleController::renameTask(QString answer) {
   OrganizationController* controller = org();
-  if (!controller || !controller->state() || !controller->state()->organization) co_return;
-  const std::optional<QString> target = orgRenameTarget(controller->state()->organization->name, answer);
+  if (!controller || !controller->state() || !controller->state()->organization()) co_return;
+  const std::optional<QString> target = orgRenameTarget(controller->state()->organization()->name(), answer);
   if (!target) co_return;
   QPointer<OrganizationSectionController> page = section_;
   const QString text = orgConsoleL10n().orgRenamed();
@@ -275,7 +275,7 @@ QCoro::Task<> OrganizationConsoleController::renameTask(QString answer) {
 }
 
 void OrganizationConsoleController::askTransfer() {
-  if (!org() || !org()->state() || !org()->state()->organization) return;
+  if (!org() || !org()->state() || !org()->state()->organization()) return;
   if (candidates_->isEmpty()) {
     orgConsoleSnack(orgConsoleL10n().orgTransferNoMembers());
     return;
@@ -309,7 +309,7 @@ void OrganizationConsoleController::deleteOrganization() { (void)deleteTask(); }
 
 QCoro::Task<> OrganizationConsoleController::deleteTask() {
   OrganizationController* controller = org();
-  if (!controller || !controller->state() || !controller->state()->organization) co_return;
+  if (!controller || !controller->state() || !controller->state()->organization()) co_return;
   QPointer<OrganizationSectionController> page = section_;
   const QString text = orgConsoleL10n().orgDeleted();
   try {

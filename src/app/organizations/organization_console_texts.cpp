@@ -51,7 +51,7 @@ OrgMemberPermissions orgMemberPermissions(OrgRole viewer, OrgRole member, bool s
 
 QList<OrgMember> orgMembersByRole(QList<OrgMember> members) {
   std::stable_sort(members.begin(), members.end(),
-                   [](const OrgMember& a, const OrgMember& b) { return int(a.role) < int(b.role); });
+                   [](const OrgMember& a, const OrgMember& b) { return int(a.role()) < int(b.role()); });
   return members;
 }
 
@@ -61,14 +61,14 @@ OrgTone orgWeekTone(qint64 percent) {
   return OrgTone::accent;
 }
 
-qint64 orgFreeSeats(const OrgSeats& seats) { return std::max<qint64>(0, seats.total - seats.used - seats.pending); }
+qint64 orgFreeSeats(const OrgSeats& seats) { return std::max<qint64>(0, seats.total() - seats.used() - seats.pending()); }
 
 OrgSeatBar orgSeatBar(const OrgSeats& seats) {
   OrgSeatBar bar;
-  bar.used = std::max<qint64>(0, seats.used);
-  bar.pending = std::max<qint64>(0, seats.pending);
-  const qint64 total = seats.total == 0 ? 1 : seats.total;
-  bar.free = std::max<qint64>(0, total - seats.used - seats.pending);
+  bar.used = std::max<qint64>(0, seats.used());
+  bar.pending = std::max<qint64>(0, seats.pending());
+  const qint64 total = seats.total() == 0 ? 1 : seats.total();
+  bar.free = std::max<qint64>(0, total - seats.used() - seats.pending());
   return bar;
 }
 
@@ -133,7 +133,7 @@ bool orgDeleteConfirmed(const QString& name, const QString& typed) {
 QList<OrgMember> orgTransferCandidates(const QList<OrgMember>& members, const QString& viewerId) {
   QList<OrgMember> candidates;
   for (const OrgMember& member : members)
-    if (member.userId != viewerId) candidates << member;
+    if (member.userId() != viewerId) candidates << member;
   return candidates;
 }
 

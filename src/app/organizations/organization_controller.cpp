@@ -10,8 +10,8 @@ OrganizationController::OrganizationController(ApiClient& api, OnChanged onChang
     : QObject(parent), api_(api), onChanged_(std::move(onChanged)) {}
 
 std::optional<OrgRole> OrganizationController::role() const {
-  if (!state_ || !state_->organization) return std::nullopt;
-  return state_->membership ? state_->membership->role : OrgRole::member;
+  if (!state_ || !state_->organization()) return std::nullopt;
+  return state_->membership() ? state_->membership()->role() : OrgRole::member;
 }
 
 bool OrganizationController::manages() const {
@@ -149,7 +149,7 @@ QCoro::Task<> OrganizationController::createWork(BillingInterval interval, QStri
   OrganizationApi calls(api_);
   QCoro::Task<OrganizationState> creating = calls.createOrganization(std::move(name), seats, interval);
   OrganizationState answer = co_await std::move(creating);
-  if (!answer.organization) throw ApiException::invalidResponse(201);
+  if (!answer.organization()) throw ApiException::invalidResponse(201);
   if (self) state_ = std::move(answer);
 }
 
@@ -164,9 +164,9 @@ QCoro::Task<> OrganizationController::renameWork(QString name) {
   OrganizationApi calls(api_);
   QCoro::Task<OrganizationState> renaming = calls.updateOrganization(std::move(name));
   const OrganizationState answer = co_await std::move(renaming);
-  if (!self || !answer.organization) co_return;
+  if (!self || !answer.organization()) co_return;
   const OrganizationState current = state_.value_or(OrganizationState::empty());
-  state_ = current.copyWith(answer.organization, answer.membership);
+  state_ = current.copyWith({.organization = answer.organization(), .membership = answer.membership()});
 }
 
 QCoro::Task<> OrganizationController::deleteOrganization() {
@@ -231,14 +231,14 @@ QCoro::Task<InviteOutcome> OrganizationController::inviteWork(QStringList emails
   QCoro::Task<InviteOutcome> inviting = calls.inviteMembers(std::move(emails), role);
   InviteOutcome outcome = co_await std::move(inviting);
   if (!self) co_return outcome;
-  if (state_ && !outcome.invitations.isEmpty()) {
-    QList<OrgInvitation> merged = state_->invitations;
-    for (const OrgInvitation& added : outcome.invitations) {
+  if (state_ && !outcome.invitations().isEmpty()) {
+    QList<OrgInvitation> merged = state_->invitations();
+    for (const OrgInvitation& added : outcome.invitations()) {
       const bool listed =
-          std::any_of(merged.cbegin(), merged.cend(), [&](const OrgInvitation& held) { return held.id == added.id; });
+          std::any_of(merged.cbegin(), merged.cend(), [&](const OrgInvitation& held) { return held.id() == added.id(); });
       if (!listed) merged.append(added);
     }
-    state_ = state_->copyWith(std::nullopt, std::nullopt, std::nullopt, std::move(merged));
+    state_ = state_->copyWith({.invitations = std::move(merged)});
   }
   QCoro::Task<> reading = read();
   co_await std::move(reading);
@@ -259,11 +259,11 @@ QCoro::Task<> OrganizationController::resendWork(QString invitationId) {
   if (!self || !state_) co_return;
   // The sending pushed the expiry back: the row shows the new one, from the
   // answer, else from the organization read again.
-  if (answered && answered->id == invitationId) {
-    QList<OrgInvitation> invitations = state_->invitations;
+  if (answered && answered->id() == invitationId) {
+    QList<OrgInvitation> invitations = state_->invitations();
     for (OrgInvitation& held : invitations)
-      if (held.id == invitationId) held = *answered;
-    state_ = state_->copyWith(std::nullopt, std::nullopt, std::nullopt, std::move(invitations));
+      if (held.id() == invitationId) held = *answered;
+    state_ = state_->copyWith({.invitations = std::move(invitations)});
     co_return;
   }
   QCoro::Task<> reading = read();
@@ -283,9 +283,9 @@ QCoro::Task<> OrganizationController::revokeWork(QString invitationId) {
   co_await std::move(revoking);
   if (!self) co_return;
   if (state_) {
-    QList<OrgInvitation> kept = state_->invitations;
-    kept.removeIf([&](const OrgInvitation& held) { return held.id == invitationId; });
-    state_ = state_->copyWith(std::nullopt, std::nullopt, std::nullopt, std::move(kept));
+    QList<OrgInvitation> kept = state_->invitations();
+    kept.removeIf([&](const OrgInvitation& held) { return held.id() == invitationId; });
+    state_ = state_->copyWith({.invitations = std::move(kept)});
   }
   QCoro::Task<> reading = read();
   co_await std::move(reading);
@@ -304,9 +304,9 @@ QCoro::Task<> OrganizationController::removeWork(QString userId) {
   co_await std::move(removing);
   if (!self) co_return;
   if (state_) {
-    QList<OrgMember> kept = state_->members;
-    kept.removeIf([&](const OrgMember& held) { return held.userId == userId; });
-    state_ = state_->copyWith(std::nullopt, std::nullopt, std::move(kept));
+    QList<OrgMember> kept = state_->members();
+    kept.removeIf([&](const OrgMember& held) { return held.userId() == userId; });
+    state_ = state_->copyWith({.members = std::move(kept)});
   }
   QCoro::Task<> reading = read();
   co_await std::move(reading);
@@ -324,10 +324,10 @@ QCoro::Task<> OrganizationController::roleWork(QString userId, OrgRole role) {
   QCoro::Task<> changing = calls.changeMemberRole(userId, role);
   co_await std::move(changing);
   if (!self || !state_) co_return;
-  QList<OrgMember> members = state_->members;
+  QList<OrgMember> members = state_->members();
   for (OrgMember& member : members)
-    if (member.userId == userId) member = member.withRole(role);
-  state_ = state_->copyWith(std::nullopt, std::nullopt, std::move(members));
+    if (member.userId() == userId) member = member.copyWith({.role = role});
+  state_ = state_->copyWith({.members = std::move(members)});
 }
 
 }  // namespace tavro

@@ -23,13 +23,13 @@ QString orgFirstLetter(const QString& piece) {
 
 QList<OrgMember> orgMembersFrom(const Json& value, bool* cut = nullptr) {
   return listFrom<OrgMember>(
-      value, OrgMember::fromJson, [](const OrgMember& member) { return !member.userId.isEmpty(); }, kMaxListEntries,
+      value, OrgMember::fromJson, [](const OrgMember& member) { return !member.userId().isEmpty(); }, kMaxListEntries,
       cut);
 }
 
 QList<OrgInvitation> orgInvitationsCapped(const Json& value, bool* cut) {
   return listFrom<OrgInvitation>(
-      value, OrgInvitation::fromJson, [](const OrgInvitation& invitation) { return !invitation.id.isEmpty(); },
+      value, OrgInvitation::fromJson, [](const OrgInvitation& invitation) { return !invitation.id().isEmpty(); },
       kMaxListEntries, cut);
 }
 
@@ -57,60 +57,56 @@ OrgStatus orgStatusFromKey(const Json& value) {
 }
 
 OrgSeats OrgSeats::fromJson(const Json& value) {
-  return {asCount(field(value, "total")), asCount(field(value, "used")), asCount(field(value, "pending"))};
+  return OrgSeats({.total = asCount(field(value, "total")),
+                   .used = asCount(field(value, "used")),
+                   .pending = asCount(field(value, "pending"))});
 }
 
 OrgBilling OrgBilling::fromJson(const Json& value) {
-  OrgBilling billing;
-  billing.provider = asStringOrNull(field(value, "provider"));
-  billing.interval = billingIntervalFromKey(field(value, "interval"));
-  billing.currentPeriodEnd = asDate(field(value, "current_period_end"));
   const std::optional<QString> currency = billingCurrency(field(value, "currency"));
-  billing.amountPerSeatCents = currency ? asIntOrNull(field(value, "amount_per_seat_cents")) : std::nullopt;
-  billing.currency = currency.value_or(QString());
-  return billing;
+  return OrgBilling(
+      {.provider = asStringOrNull(field(value, "provider")),
+       .interval = billingIntervalFromKey(field(value, "interval")),
+       .currentPeriodEnd = asDate(field(value, "current_period_end")),
+       .amountPerSeatCents = currency ? asIntOrNull(field(value, "amount_per_seat_cents")) : std::nullopt,
+       .currency = currency.value_or(QString())});
 }
 
 std::optional<double> OrgBilling::amountPerSeat() const {
-  if (!amountPerSeatCents) return std::nullopt;
-  const double stored = double(*amountPerSeatCents);
-  if (currency == QStringLiteral("XAF") || currency == QStringLiteral("XOF")) return stored;
+  if (!d_.amountPerSeatCents) return std::nullopt;
+  const double stored = double(*d_.amountPerSeatCents);
+  if (d_.currency == QStringLiteral("XAF") || d_.currency == QStringLiteral("XOF")) return stored;
   return stored / 100.0;
 }
 
-std::optional<Organization> Organization::tryParse(const Json& value) {
-  if (!value.is_object() || asString(field(value, "id")).isEmpty()) return std::nullopt;
-  Organization organization;
-  organization.name = asString(field(value, "name"));
-  organization.plan = asString(field(value, "plan"), QStringLiteral("team"));
-  organization.status = orgStatusFromKey(field(value, "status"));
-  organization.seats = OrgSeats::fromJson(field(value, "seats"));
-  organization.billing = OrgBilling::fromJson(field(value, "billing"));
-  return organization;
+Organization Organization::fromJson(const Json& value) {
+  return Organization({.id = asString(field(value, "id")),
+                       .name = asString(field(value, "name")),
+                       .plan = asString(field(value, "plan"), QStringLiteral("team")),
+                       .status = orgStatusFromKey(field(value, "status")),
+                       .seats = OrgSeats::fromJson(field(value, "seats")),
+                       .billing = OrgBilling::fromJson(field(value, "billing"))});
 }
 
-std::optional<Membership> Membership::tryParse(const Json& value) {
-  if (!value.is_object()) return std::nullopt;
-  return Membership{orgRoleFromKey(field(value, "role")), asDate(field(value, "joined_at"))};
+Membership Membership::fromJson(const Json& value) {
+  return Membership({.role = orgRoleFromKey(field(value, "role")), .joinedAt = asDate(field(value, "joined_at"))});
 }
 
 OrgMember OrgMember::fromJson(const Json& value) {
-  OrgMember member;
   const Json& userId = field(value, "user_id");
-  member.userId = asString(userId.is_null() ? field(value, "id") : userId);
-  member.name = asString(field(value, "name"));
-  member.email = asString(field(value, "email"));
-  member.role = orgRoleFromKey(field(value, "role"));
-  member.joinedAt = asDate(field(value, "joined_at"));
   const Json& usage = field(value, "usage");
-  member.messagesWeek = asCount(field(usage, "messages_week"));
-  member.percentWeek = std::clamp<qint64>(asInt(field(usage, "percent_week")), 0, 100);
-  return member;
+  return OrgMember({.userId = asString(userId.is_null() ? field(value, "id") : userId),
+                    .name = asString(field(value, "name")),
+                    .email = asString(field(value, "email")),
+                    .role = orgRoleFromKey(field(value, "role")),
+                    .joinedAt = asDate(field(value, "joined_at")),
+                    .messagesWeek = asCount(field(usage, "messages_week")),
+                    .percentWeek = std::clamp<qint64>(asInt(field(usage, "percent_week")), 0, 100)});
 }
 
 QString OrgMember::label() const {
-  const QString trimmed = name.trimmed();
-  return trimmed.isEmpty() ? email : trimmed;
+  const QString trimmed = d_.name.trimmed();
+  return trimmed.isEmpty() ? d_.email : trimmed;
 }
 
 QString OrgMember::initials() const {
@@ -128,63 +124,63 @@ QString OrgMember::initials() const {
   return orgFirstLetter(pieces.at(0)) + orgFirstLetter(pieces.at(1));
 }
 
-OrgMember OrgMember::withRole(OrgRole newRole) const {
-  OrgMember copy = *this;
-  copy.role = newRole;
-  return copy;
+OrgMember OrgMember::copyWith(const Changes& c) const {
+  Data d = d_;
+  if (c.role) d.role = *c.role;
+  return OrgMember(std::move(d));
 }
 
 OrgInvitation OrgInvitation::fromJson(const Json& value) {
-  return {asString(field(value, "id")), asString(field(value, "email")), orgRoleFromKey(field(value, "role")),
-          asDate(field(value, "invited_at")), asDate(field(value, "expires_at"))};
+  return OrgInvitation({.id = asString(field(value, "id")),
+                        .email = asString(field(value, "email")),
+                        .role = orgRoleFromKey(field(value, "role")),
+                        .invitedAt = asDate(field(value, "invited_at")),
+                        .expiresAt = asDate(field(value, "expires_at"))});
 }
 
 QList<OrgInvitation> orgInvitationsFrom(const Json& value) { return orgInvitationsCapped(value, nullptr); }
 
 SkippedInvite SkippedInvite::fromJson(const Json& value) {
-  return {asString(field(value, "email")), asString(field(value, "reason"))};
+  return SkippedInvite({.email = asString(field(value, "email")), .reason = asString(field(value, "reason"))});
 }
 
 InviteOutcome InviteOutcome::fromJson(const Json& value) {
-  InviteOutcome outcome;
-  outcome.invitations = orgInvitationsFrom(field(value, "invitations"));
-  const Json& skipped = field(value, "skipped");
-  if (skipped.is_array())
-    for (const Json& item : skipped) outcome.skipped.append(SkippedInvite::fromJson(item));
-  return outcome;
+  QList<SkippedInvite> skipped;
+  const Json& skippedList = field(value, "skipped");
+  if (skippedList.is_array())
+    for (const Json& item : skippedList) skipped.append(SkippedInvite::fromJson(item));
+  return InviteOutcome({.invitations = orgInvitationsFrom(field(value, "invitations")), .skipped = std::move(skipped)});
 }
 
 InvitationPreview InvitationPreview::fromJson(const Json& value) {
-  InvitationPreview preview;
   const Json& organization = field(value, "organization");
-  preview.organizationName = asString(field(organization, "name"));
-  preview.plan = asString(field(organization, "plan"), QStringLiteral("team"));
-  preview.inviterName = asStringOrNull(field(field(value, "inviter"), "name"));
-  preview.emailHint = asStringOrNull(field(value, "email_hint"));
-  preview.expiresAt = asDate(field(value, "expires_at"));
-  preview.status = asString(field(value, "status"), QStringLiteral("valid"));
-  return preview;
+  return InvitationPreview({.organizationName = asString(field(organization, "name")),
+                            .plan = asString(field(organization, "plan"), QStringLiteral("team")),
+                            .inviterName = asStringOrNull(field(field(value, "inviter"), "name")),
+                            .emailHint = asStringOrNull(field(value, "email_hint")),
+                            .expiresAt = asDate(field(value, "expires_at")),
+                            .status = asString(field(value, "status"), QStringLiteral("valid"))});
 }
 
 OrganizationState OrganizationState::fromJson(const Json& value) {
-  OrganizationState state;
-  state.organization = Organization::tryParse(field(value, "organization"));
-  state.membership = Membership::tryParse(field(value, "membership"));
-  state.members = orgMembersFrom(field(value, "members"), &state.membersCut);
-  state.invitations = orgInvitationsCapped(field(value, "invitations"), &state.invitationsCut);
-  return state;
+  Data d;
+  // Only an object is a membership; only an organization with an id counts.
+  Organization organization = Organization::fromJson(field(value, "organization"));
+  if (organization.isValid()) d.organization = std::move(organization);
+  const Json& membership = field(value, "membership");
+  if (membership.is_object()) d.membership = Membership::fromJson(membership);
+  d.members = orgMembersFrom(field(value, "members"), &d.membersCut);
+  d.invitations = orgInvitationsCapped(field(value, "invitations"), &d.invitationsCut);
+  return OrganizationState(std::move(d));
 }
 
-OrganizationState OrganizationState::copyWith(std::optional<Organization> newOrganization,
-                                              std::optional<Membership> newMembership,
-                                              std::optional<QList<OrgMember>> newMembers,
-                                              std::optional<QList<OrgInvitation>> newInvitations) const {
-  OrganizationState copy = *this;
-  if (newOrganization) copy.organization = std::move(newOrganization);
-  if (newMembership) copy.membership = std::move(newMembership);
-  if (newMembers) copy.members = std::move(*newMembers);
-  if (newInvitations) copy.invitations = std::move(*newInvitations);
-  return copy;
+OrganizationState OrganizationState::copyWith(const Changes& c) const {
+  Data d = d_;
+  if (c.organization) d.organization = c.organization;
+  if (c.membership) d.membership = c.membership;
+  if (c.members) d.members = *c.members;
+  if (c.invitations) d.invitations = *c.invitations;
+  return OrganizationState(std::move(d));
 }
 
 }  // namespace tavro

@@ -115,7 +115,7 @@ void OrganizationSectionController::rebuild() {
     const std::optional<OrganizationState>& state = org_->state();
     if (!state || (org_->loading() && !state))
       page = org_->error() ? Page::failed : org_->unavailable() ? Page::pitch : Page::loading;
-    else if (state->organization)
+    else if (state->organization())
       page = Page::organization;
     else
       page = creating_ && !org_->unavailable() ? Page::form : Page::pitch;
@@ -134,8 +134,8 @@ QString OrganizationSectionController::errorText() const {
 }
 
 QString OrganizationSectionController::organizationName() const {
-  if (!org_ || !org_->state() || !org_->state()->organization) return {};
-  return isolatedName(org_->state()->organization->name);
+  if (!org_ || !org_->state() || !org_->state()->organization()) return {};
+  return isolatedName(org_->state()->organization()->name());
 }
 
 int OrganizationSectionController::minSeats() const { return kOrgMinSeats; }
@@ -206,8 +206,8 @@ void OrganizationSectionController::fail(const ApiException& failure) {
 void OrganizationSectionController::leave() { (void)leaveTask(); }
 
 QCoro::Task<> OrganizationSectionController::leaveTask() {
-  if (!org_ || !org_->state() || !org_->state()->organization) co_return;
-  const QString name = org_->state()->organization->name;
+  if (!org_ || !org_->state() || !org_->state()->organization()) co_return;
+  const QString name = org_->state()->organization()->name();
   QPointer<OrganizationSectionController> self(this);
   try {
     QCoro::Task<> leaving = org_->leave();

@@ -58,7 +58,7 @@ void ProjectPageController::setProject(const Project& project) {
 int ProjectPageController::fileSlots() const { return projectFileSlots(maxFiles_, files_.size()); }
 
 QString ProjectPageController::shareDetail() const {
-  return organization_ ? AppLocalizations::of().projectShareDetail(organization_->name) : QString();
+  return organization_ ? AppLocalizations::of().projectShareDetail(organization_->name()) : QString();
 }
 
 bool ProjectPageController::noFiles() const { return files_.isEmpty() && (!uploads_ || uploads_->isEmpty()); }
@@ -189,7 +189,7 @@ QCoro::Task<> ProjectPageController::loadOrganization() {
     QCoro::Task<OrganizationState> asking = OrganizationApi(chat_->conversations()->api()).organization();
     const OrganizationState state = co_await std::move(asking);
     if (!self) co_return;
-    organization_ = state.organization;
+    organization_ = state.organization();
     emit sharingChanged();
   } catch (const ApiException& error) {
     // The sharing panel stays hidden.
