@@ -10,6 +10,13 @@
 
 namespace tavro {
 
+/// Blocks of a megabyte or more (a long reply's text, a response body, a
+/// large drawing) come from the system and go back to it as soon as they are
+/// freed. Left to itself the allocator raises that bound after the first
+/// such block is freed, and keeps tens of megabytes free in its heap after a
+/// long reply; called once at start-up.
+void keepLargeBlocksApart();
+
 /// Gives back now what the allocator holds free (nothing where the
 /// allocator cannot).
 void releaseFreedMemory();
