@@ -23,7 +23,7 @@ class TestMemoryRelease : public QObject {
     tavro::keepLargeBlocksApart();
     // The first block of each size is kept apart by default; the second one
     // shows whether that still holds once one was freed.
-    for (const size_t size : {size_t(8) << 20, size_t(4) << 20, size_t(2) << 20, size_t(2) << 20}) {
+    for (const size_t size : {size_t(8) << 20, size_t(4) << 20, size_t(256) << 10, size_t(256) << 10}) {
       const size_t before = mallinfo2().hblkhd;
       void* block = std::malloc(size);
       QVERIFY(block);
