@@ -27,6 +27,7 @@
 #include "chat_screen_harness.h"
 #include "child_service.h"
 #include "frame_waits.h"
+#include "memory_breakdown.h"
 #include "main/tavro_main.h"
 #include "markdown/markdown_block_list.h"
 #include "markdown/markdown_document.h"
@@ -100,12 +101,14 @@ int reopen(tavro::bench::ChatScreenHarness& screen, int count) {
     while (screen.chat->messages()->rowCount() < 2) runFor(20);
     settle(screen);
     after.push_back(residentMb());
+    tavro::bench::printBreakdown("long one shown");
     (void)screen.chat->opener()->openConversation(QStringLiteral("c_small"));
     while (screen.chat->messages()->rowCount() < 2) runFor(20);
     settle(screen);
     std::printf("  opening %2d: %.1f MB with the long conversation shown, %.1f MB after leaving it\n", i + 1,
                 after.back(), residentMb());
     std::fflush(stdout);
+    tavro::bench::printBreakdown("left");
   }
   std::printf("reopen: a 5 MB reply opened %d times; load average %.1f → %.1f\n", count, load,
               tavro::bench::loadAverage());
@@ -131,6 +134,7 @@ int replies(tavro::bench::ChatScreenHarness& screen, int count) {
     if (i % 10 == 9) {
       std::printf("  reply %3d: %.1f MB\n", i + 1, resident.back());
       std::fflush(stdout);
+      tavro::bench::printBreakdown("after the reply");
     }
   }
   const size_t from = std::min<size_t>(10, resident.size() - 1);

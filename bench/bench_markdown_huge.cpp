@@ -42,6 +42,7 @@
 #include "chat_screen_harness.h"
 #include "child_service.h"
 #include "frame_waits.h"
+#include "memory_breakdown.h"
 #include "main/tavro_main.h"
 #include "markdown/markdown_block_list.h"
 #include "markdown/markdown_document.h"
@@ -184,6 +185,7 @@ Figures runCase(const QString& name, const QString& base, double megabytes) {
   const qsizetype textBytes = caseText(name, megabytes).toUtf8().size();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   const qint64 before = statusBytes("VmRSS:");
+  tavro::bench::printBreakdown("before the reply");
   resetPeak();
 
   Figures f;
@@ -250,6 +252,7 @@ Figures runCase(const QString& name, const QString& base, double megabytes) {
     f.p99FrameMs = frames[frames.size() * 99 / 100];
   }
   f.settledPeakTimesText = double(statusBytes("VmHWM:") - before) / double(textBytes);
+  tavro::bench::printBreakdown("shown whole");
 
   // Through the reply a page a frame (the first 200 pages), then to its end.
   QQuickItem* list = screen.messageList();
@@ -272,6 +275,7 @@ Figures runCase(const QString& name, const QString& base, double megabytes) {
   }
   f.longestScrollMs = steps.empty() ? 0 : *std::max_element(steps.begin(), steps.end());
   f.peakTimesText = double(statusBytes("VmHWM:") - before) / double(textBytes);
+  tavro::bench::printBreakdown("scrolled through");
   if (tavro::MarkdownBlockList* blocks = replyBlocks(screen)) f.rows = blocks->count();
   return f;
 }

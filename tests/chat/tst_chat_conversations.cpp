@@ -105,6 +105,35 @@ class TestChatConversations : public QObject {
     QCOMPARE(f.chat->currentTitle(), QStringLiteral("Nouvelle conversation"));
   }
 
+  // Opened again, a conversation keeps the records it showed where the
+  // service sends them unchanged, so a long reply is held once, not once for
+  // the screen and again in the cache; a changed one is taken.
+  void openingAgainKeepsTheRecordsThatDidNotChange() {
+    ChatFixture f;
+    const auto serve = [&](const std::string& answer) {
+      const Json messages = Json::array(
+          {{{"id", "m_q"}, {"role", "user"}, {"content", "Montre"}, {"status", "complete"}},
+           {{"id", "m_a"}, {"role", "assistant"}, {"content", answer}, {"status", "complete"}}});
+      f.svc.on("GET", "/api/conversations/c_long",
+               fake::Response::json({{"conversation", {{"id", "c_long"}, {"title", "Longue"}}}, {"messages", messages}}));
+    };
+    serve(std::string(20000, 'a'));
+    QVERIFY(finish(f.chat->opener()->openConversation(QStringLiteral("c_long"))).done);
+    const QList<tavro::ChatMessage> first = f.chat->openMessages();
+    QCOMPARE(first.size(), 2);
+    QVERIFY(finish(f.chat->opener()->openConversation(QStringLiteral("c_3"))).done);
+    QVERIFY(finish(f.chat->opener()->openConversation(QStringLiteral("c_long"))).done);
+    QList<tavro::ChatMessage> again = f.chat->openMessages();
+    QCOMPARE(again.size(), 2);
+    for (qsizetype i = 0; i < again.size(); ++i) QCOMPARE(again[i].contentView().data(), first[i].contentView().data());
+
+    serve(std::string(20000, 'b'));
+    QVERIFY(finish(f.chat->opener()->openConversation(QStringLiteral("c_long"))).done);
+    again = f.chat->openMessages();
+    QCOMPARE(again[0].contentView().data(), first[0].contentView().data());
+    QCOMPARE(again[1].content(), QString(20000, QLatin1Char('b')));
+  }
+
   void openingTheConversationOfTheLiveReplyAsksNothing() {
     ChatFixture f;
     QVERIFY(finish(f.chat->conversations()->loadConversations()).done);

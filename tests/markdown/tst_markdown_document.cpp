@@ -169,8 +169,9 @@ class TestMarkdownDocument : public QObject {
     QVERIFY2(parsed < 4 * text.size(), qPrintable(QStringLiteral("%1 of %2").arg(parsed).arg(text.size())));
   }
 
-  // What a huge reply keeps is bounded per row; streaming into a document
-  // that is still catching up keeps the rows of a whole parse.
+  // What a huge reply keeps is bounded per row, with no room to grow left in
+  // its texts (a reply's rows stay as long as it is shown); streaming into a
+  // document that is still catching up keeps the rows of a whole parse.
   void aHugeReplyHasBoundedRows() {
     QString text;
     for (int i = 0; i < 50; ++i) {
@@ -186,6 +187,9 @@ class TestMarkdownDocument : public QObject {
     for (const MarkdownBlock& b : doc.blocks()) {
       QVERIFY(b.content.text().size() <= tavro::MarkdownLimits::maxProseLength);
       QVERIFY(b.table.rowCount() <= tavro::MarkdownLimits::maxTableRows);
+      QCOMPARE(b.content.text().capacity(), b.content.text().size());
+      for (const QList<tavro::InlineText>& row : b.table.rows())
+        for (const tavro::InlineText& cell : row) QCOMPARE(cell.text().capacity(), cell.text().size());
     }
   }
 

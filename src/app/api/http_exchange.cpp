@@ -77,6 +77,10 @@ bool sameOrigin(const QUrl& a, const QUrl& b) {
 }
 
 std::optional<Json> decodeJson(const QByteArray& bytes) {
+  // Valid UTF-8 is parsed as it came: a long body (a conversation with a
+  // 5 MB reply) is not held three times over meanwhile. Else its faults
+  // become replacement characters first, which the parser takes.
+  if (QUtf8StringView(bytes).isValidUtf8()) return parseJson(std::string_view(bytes.constData(), size_t(bytes.size())));
   return parseJson(QString::fromUtf8(bytes).toStdString());
 }
 

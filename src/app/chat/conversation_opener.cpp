@@ -45,6 +45,17 @@ QList<ChatMessage> withLocalKeys(QList<ChatMessage> fetched, const QList<ChatMes
   return fetched;
 }
 
+// A fetched message equal to the one already cached under its local key is
+// that one: the screen already shows it, and two equal copies of a long
+// reply would both be kept (one for the screen, one in the cache).
+QList<ChatMessage> withCachedRecords(QList<ChatMessage> fetched, const QList<ChatMessage>& cached) {
+  QHash<QString, qsizetype> at;
+  for (qsizetype i = 0; i < cached.size(); ++i) at.insert(cached[i].localKey(), i);
+  for (ChatMessage& m : fetched)
+    if (const auto it = at.constFind(m.localKey()); it != at.cend() && cached[*it] == m) m = cached[*it];
+  return fetched;
+}
+
 }  // namespace
 
 ConversationOpener::ConversationOpener(Parts parts, QObject* parent)
@@ -74,7 +85,7 @@ QCoro::Task<> ConversationOpener::openConversation(QString id) {
     if (!self || disposed_) co_return;
     if (in_.replies.conversationKey() != id) {
       const QList<ChatMessage>& cached = cache.messagesOf(id);
-      cache.set(id, withLocalKeys(withFailureNotes(detail.messages(), cached), cached));
+      cache.set(id, withCachedRecords(withLocalKeys(withFailureNotes(detail.messages(), cached), cached), cached));
       list.replaceConversation(detail.conversation());
       in_.publications.adopt(id, detail.publication());
     }

@@ -13,12 +13,14 @@
 #include "main/app_objects.h"
 #include "platform/browser_startup.h"
 #include "theme/fonts.h"
+#include "util/memory_release.h"
 #include "widgets/keyboard_focus.h"
 #include "widgets/return_clicks_button.h"
 
 namespace tavro {
 
 void prepareApplication() {
+  keepLargeBlocksApart();
   QCoreApplication::setOrganizationName(QStringLiteral("Tavro"));
   QCoreApplication::setOrganizationDomain(QStringLiteral("tavro.app"));
   QCoreApplication::setApplicationName(QStringLiteral("Tavro"));

@@ -23,8 +23,14 @@ const InlineText::Data& InlineText::emptyData() {
   return kEmpty;
 }
 
-InlineText::InlineText(QString text, QList<InlineRun> runs, QStringList targets)
-    : d_(std::make_shared<const Data>(Data{std::move(text), std::move(runs), std::move(targets)})) {}
+InlineText::InlineText(QString text, QList<InlineRun> runs, QStringList targets) {
+  // Texts are built by appending, which leaves room to grow: a reply keeps
+  // its rows for as long as it is shown, so each keeps its own size only.
+  if (text.capacity() > text.size()) text.squeeze();
+  if (runs.capacity() > runs.size()) runs.squeeze();
+  if (targets.capacity() > targets.size()) targets.squeeze();
+  d_ = std::make_shared<const Data>(Data{std::move(text), std::move(runs), std::move(targets)});
+}
 
 InlineText InlineText::plain(const QString& text) { return InlineText(text, {}, {}); }
 

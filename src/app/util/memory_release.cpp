@@ -9,6 +9,12 @@
 
 namespace tavro {
 
+void keepLargeBlocksApart() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
 void releaseFreedMemory() {
 #if defined(__GLIBC__)
   malloc_trim(0);

@@ -10,6 +10,14 @@
 
 namespace tavro {
 
+/// Blocks of 128 KiB or more (a reply's text as it grows, a response body,
+/// a drawing) come from the system and go back to it as soon as they are
+/// freed. That is the allocator's own bound at start; left to itself it
+/// raises the bound each time such a block is freed (up to 32 MiB), after
+/// which they stay in its heap, freed but resident, and the heap only grows
+/// with the replies read. Called once at start-up.
+void keepLargeBlocksApart();
+
 /// Gives back now what the allocator holds free (nothing where the
 /// allocator cannot).
 void releaseFreedMemory();
