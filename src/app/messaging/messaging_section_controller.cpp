@@ -10,7 +10,6 @@
 #include "services/notice_controller.h"
 #include "services/session_controller.h"
 #include "util/last_active.h"
-#include "settings/settings_launcher.h"
 #include "services/settings_route.h"
 #include "util/clipboard.h"
 #include "util/links.h"
