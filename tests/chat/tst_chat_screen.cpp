@@ -23,7 +23,7 @@
 #include "main/tavro_main.h"
 #include "platform/browser_readiness.h"
 #include "services/appearance_controller.h"
-#include "chat/chat_pane_controller.h"
+#include "chat_screen/chat_pane_controller.h"
 #include "chat_screen/chat_screen_controller.h"
 #include "chat_screen/chat_shortcuts.h"
 #include "chat/chat_testing.h"

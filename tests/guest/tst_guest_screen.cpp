@@ -16,7 +16,7 @@
 #include "l10n/l10n.h"
 #include "services/tavro_app.h"
 #include "services/appearance_controller.h"
-#include "chat/chat_pane_controller.h"
+#include "chat_screen/chat_pane_controller.h"
 #include "chat/chat_testing.h"
 #include "guest/guest_ticker.h"
 #include "services/locale_controller.h"

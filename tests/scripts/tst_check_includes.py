@@ -2,8 +2,7 @@
 """scripts/check_includes: uses against the declared graph are caught (an
 include upward from a layer, into an undeclared feature, a QML type, path or
 import of another module, a module loaded on first use named at start), the
-declared ones pass, the graph itself is checked, and the tree passes with its
-list of tolerated uses."""
+declared ones pass, the graph itself is checked, and the tree passes."""
 
 import pathlib
 import subprocess
@@ -13,7 +12,6 @@ import unittest
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 SCRIPT = ROOT / "scripts" / "check_includes"
-BASELINE = ROOT / "scripts" / "check_includes_tolerated.txt"
 
 GRAPH = """\
 tavro_layer(util)
@@ -120,33 +118,8 @@ class CheckIncludes(unittest.TestCase):
                 self.assertEqual(result.returncode, 1)
                 self.assertIn(message, result.stderr)
 
-    def test_tolerated_uses(self):
-        with tempfile.TemporaryDirectory() as tmp:
-            app = write_tree(pathlib.Path(tmp), {"chat/bad.h": '#include "sidebar/sidebar.h"\n'})
-            tolerated = pathlib.Path(tmp) / "tolerated.txt"
-            self.assertEqual(run("--root", app, "--write-baseline", tolerated).returncode, 0)
-            lines = [line for line in tolerated.read_text().splitlines() if not line.startswith("#")]
-            self.assertEqual(lines, ["chat/bad.h -> sidebar: sidebar/sidebar.h"])
-            self.assertEqual(run("--root", app, "--baseline", tolerated).returncode, 0)
-            # A new use still fails; a tolerated one that went must leave the list.
-            (app / "util" / "bad.h").write_text('#include "models/user.h"\n')
-            self.assertEqual(run("--root", app, "--baseline", tolerated).returncode, 1)
-            (app / "util" / "bad.h").unlink()
-            # A layer's use of a feature fails even when listed.
-            (app / "models" / "bad.h").write_text('#include "chat/chat_state.h"\n')
-            with tolerated.open("a") as listed:
-                listed.write("models/bad.h -> chat: chat/chat_state.h\n")
-            upward = run("--root", app, "--baseline", tolerated)
-            self.assertEqual(upward.returncode, 1)
-            self.assertIn("layer models -> feature chat", upward.stderr)
-            (app / "models" / "bad.h").unlink()
-            (app / "chat" / "bad.h").unlink()
-            gone = run("--root", app, "--baseline", tolerated)
-            self.assertEqual(gone.returncode, 1)
-            self.assertIn("tolerated uses are gone", gone.stderr)
-
-    def test_tree_passes_with_its_tolerated_uses(self):
-        result = run("--baseline", BASELINE)
+    def test_tree_passes(self):
+        result = run()
         self.assertEqual(result.returncode, 0, result.stderr[-4000:])
 
 

@@ -23,7 +23,7 @@
 #include "main/tavro_main.h"
 #include "markdown/inline_text.h"
 #include "services/appearance_controller.h"
-#include "chat/chat_pane_controller.h"
+#include "chat_screen/chat_pane_controller.h"
 #include "chat/chat_testing.h"
 #include "services/locale_controller.h"
 #include "services/session_controller.h"

@@ -2,7 +2,7 @@
 // What a screen learns of a failed call that it started: the catalog text in
 // the interface language and the kind of failure. The one route from a
 // coroutine started in QML to the screen is `NoticeController::reportFailure`
-// (main/notice_controller.h, QML singleton `Notices`); `reportFailure` below
+// (services/notice_controller.h, QML singleton `Notices`); `reportFailure` below
 // is its core, used directly only where a failure belongs to one control
 // (an inline message by a field): silent on 401 and 419 (the session has
 // already signed out).

@@ -1,5 +1,5 @@
 import QtQuick
-import Tavro
+import Tavro.Core
 
 // The person's round avatar: the person glyph for a guest, else the
 // account's initial on the accent colour.

@@ -1,4 +1,4 @@
-#include "chat/chat_pane_controller.h"
+#include "chat_screen/chat_pane_controller.h"
 
 #include "models/answer.h"
 #include "models/build_history.h"

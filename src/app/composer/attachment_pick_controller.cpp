@@ -1,4 +1,4 @@
-#include "attachments/attachment_pick_controller.h"
+#include "composer/attachment_pick_controller.h"
 
 #include "l10n/l10n.h"
 #include "chat/chat_controller.h"
