@@ -74,26 +74,8 @@ void resetPeak() {
   if (file.open(QIODevice::WriteOnly)) file.write("5");
 }
 
-QString longText(double megabytes) {
-  const QString unit = tavro::bench::longReply(2000);
-  QString text;
-  while (double(text.size()) < megabytes * 1e6) text += unit;
-  return text;
-}
-
-QString bigTable() {
-  QString text = QStringLiteral("| ") + QStringLiteral("head | ").repeated(20) + QStringLiteral("\n|") +
-                 QStringLiteral("---|").repeated(20) + QLatin1Char('\n');
-  for (int r = 0; r < 10000; ++r) {
-    text += QLatin1Char('|');
-    for (int c = 0; c < 20; ++c) text += QStringLiteral(" r%1c%2 |").arg(r).arg(c);
-    text += QLatin1Char('\n');
-  }
-  return text;
-}
-
 QString caseText(const QString& name, double megabytes) {
-  return name == QLatin1String("table") ? bigTable() : longText(megabytes);
+  return name == QLatin1String("table") ? tavro::bench::bigTable() : tavro::bench::longText(megabytes);
 }
 
 // The routes of a case's service (in a child process: bench/child_service.h).

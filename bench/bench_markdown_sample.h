@@ -38,4 +38,24 @@ inline QString longReply(int lines = 2000) {
   return out;
 }
 
+// A reply of about `megabytes` million characters, the long reply repeated.
+inline QString longText(double megabytes) {
+  const QString unit = longReply(2000);
+  QString text;
+  while (double(text.size()) < megabytes * 1e6) text += unit;
+  return text;
+}
+
+// A table of 10,000 rows of 20 cells: 200,000 cells.
+inline QString bigTable() {
+  QString text = QStringLiteral("| ") + QStringLiteral("head | ").repeated(20) + QStringLiteral("\n|") +
+                 QStringLiteral("---|").repeated(20) + QLatin1Char('\n');
+  for (int r = 0; r < 10000; ++r) {
+    text += QLatin1Char('|');
+    for (int c = 0; c < 20; ++c) text += QStringLiteral(" r%1c%2 |").arg(r).arg(c);
+    text += QLatin1Char('\n');
+  }
+  return text;
+}
+
 }  // namespace tavro::bench

@@ -19,24 +19,6 @@
 
 namespace {
 
-QString longText(double megabytes) {
-  const QString unit = tavro::bench::longReply(2000);
-  QString text;
-  while (double(text.size()) < megabytes * 1e6) text += unit;
-  return text;
-}
-
-QString bigTable() {
-  QString text = QStringLiteral("| ") + QStringLiteral("head | ").repeated(20) + QStringLiteral("\n|") +
-                 QStringLiteral("---|").repeated(20) + QLatin1Char('\n');
-  for (int r = 0; r < 10000; ++r) {
-    text += QLatin1Char('|');
-    for (int c = 0; c < 20; ++c) text += QStringLiteral(" r%1c%2 |").arg(r).arg(c);
-    text += QLatin1Char('\n');
-  }
-  return text;
-}
-
 double usedMb() { return tavro::bench::memoryBreakdown().usedMb; }
 
 }  // namespace
@@ -51,7 +33,7 @@ int main(int argc, char** argv) {
     std::printf("  %-44s %+8.1f MB in use (%5.2f x the text)\n", name, now - mark, (now - mark) / utf8);
     mark = now;
   };
-  const QString text = table ? bigTable() : longText(megabytes);
+  const QString text = table ? tavro::bench::bigTable() : tavro::bench::longText(megabytes);
   const double utf8 = double(text.toUtf8().size()) / 1e6;
   std::printf("%s: %.2f MB of UTF-8\n", table ? "table" : "long reply", utf8);
   stage("the text as a QString", utf8);
