@@ -165,7 +165,7 @@ SidebarController::View SidebarController::compute() const {
   const std::optional<User> user = session_ ? session_->user() : std::nullopt;
   v.accountGuest = session_ && session_->status() == SessionController::Status::signedIn && user && user->isGuest();
   v.accountName = v.accountGuest ? l10n.planGuest() : displayNameOf(l10n, user);
-  v.planLine = l10n.planLine(planLabel(l10n, currentPlan(session_, chat->conversations()->usage())));
+  v.planLine = l10n.planLine(planLabel(l10n, currentPlan(session_, chat ? chat->conversations()->usage() : std::nullopt)));
   if (!v.accountGuest && user) v.accountEmail = user->email().trimmed();
   v.initial = user ? user->initial() : QStringLiteral("?");
   return v;
