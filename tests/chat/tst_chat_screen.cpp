@@ -636,7 +636,7 @@ class TestChatScreen : public tavro::test::ScreenTest {
     QTest::addColumn<QString>("key");
     QTest::newRow("memory") << QStringLiteral("memory");
     QTest::newRow("tasks") << QStringLiteral("automations");
-    QTest::newRow("store build") << QStringLiteral("build");
+    // The store-build page needs a session: tst_store_account_screens walks it.
   }
 
   void escapeLeavesASidebarPage() {

@@ -366,7 +366,7 @@ class TestStoreAccountScreens : public tavro::test::ScreenTest {
     test::QmlWindow w(test::themedWindow(900, 700, R"(
         property SessionController session
         property bool left: false
-        SidebarPageStandIn { anchors.fill: parent; key: "build"; title: "Build"; session: window.session; onBack: window.left = true }
+        SidebarPages { anchors.fill: parent; key: "build"; session: window.session; onBack: window.left = true }
     )", "import Tavro.StoreBuilds\n"),
                       {{"session", QVariant::fromValue(s.session.get())}});
     QVERIFY2(w.exposed(), qPrintable(w.error));
