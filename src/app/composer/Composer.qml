@@ -47,7 +47,11 @@ Rectangle {
         creations: composer.creations
         document: field.textDocument
         onFocusRequested: Qt.callLater(() => field.forceActiveFocus())
-        onCaretRequested: (position) => Qt.callLater(() => { field.cursorPosition = position })
+        // Placed once the field has taken the text, unless typing changed it since.
+        onCaretRequested: (position) => {
+            const text = field.text
+            Qt.callLater(() => { if (field.text === text) field.cursorPosition = position })
+        }
         onMessageRequested: (message) => Notices.inform(message)
         onFolderUnsupported: unsupportedFolder.createObject(composer).open()
         onAttachMenuRequested: attachPopover.openAt(actions.attachButton)
