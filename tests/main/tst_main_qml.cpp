@@ -47,7 +47,7 @@ class TestMainQml : public QObject {
       QTRY_VERIFY2(window->findChild<QObject*>(QLatin1String(name)), name);
     // The pages behind the splash are compiled when first shown: every
     // module they import must still be there.
-    for (const char* page : {"qrc:/qt/qml/Tavro/main/SessionScope.qml", "qrc:/qt/qml/Tavro/auth/SignedOutFlow.qml"}) {
+    for (const char* page : {"qrc:/qt/qml/Tavro/main/SessionScope.qml", "qrc:/qt/qml/Tavro/Auth/SignedOutFlow.qml"}) {
       QQmlComponent component(&engine, QUrl(QString::fromLatin1(page)));
       QVERIFY2(component.isReady(), qPrintable(component.errorString()));
     }

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Dialogs
-import Tavro
+import Tavro.Core
 
 // The file picker behind the attach menu and the store builds' files: opens
 // on each request, with its filter and in its folder, and answers with the

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
-import Tavro
+import Tavro.Core
 
 // Upload progress: a ring showing the value, spinning without one at 0 and
 // from 0.97 (sent, the service's answer awaited).

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Core
 
 // A sent image as a square cut from the picture (from the preview cache,
 // else downloaded once); broken look when the service refuses it.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Core
 
 // One pending attachment in the tray: an image as a 64 square, any other file
 // as a card, with its progress, retry and the remove badge.

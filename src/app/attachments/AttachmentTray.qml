@@ -1,5 +1,5 @@
 import QtQuick
-import Tavro
+import Tavro.Core
 
 // The pending attachments above the composer: a strip of tiles, 64 high,
 // taking no space while empty. It only reads and commands the list.

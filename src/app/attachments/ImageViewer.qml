@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Core
 
 // A picture full screen over a dark barrier: scaled to fit, zoomed with the
 // wheel or a pinch, closed by a tap or the close button; download while shown.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The code step: where the code went, the development code when the
 // service sent one, the six cells, one status line, resend and another

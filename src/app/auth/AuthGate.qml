@@ -1,5 +1,5 @@
 import QtQuick
-import Tavro
+import Tavro.Core
 
 // Follows the session: the splash while its status is unknown, the
 // signed-out flow, or the per-session scope keyed by the generation. A page

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The head of a sign-in step: the mark, the title in the serif style and
 // the subtitle.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The frame of a sign-in step: a top bar with back and the language button,
 // then the step's content in a column at most 400 wide, centred, scrolling

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Core
 
 // The sign-in screen: the start, code and password steps, each sliding in
 // from the end side over 260 ms. In the signed-out flow it offers the guest

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The start step: the providers, the e-mail field, the legal notice, the
 // guest start and the way to the password step.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Core
 
 // The six-cell code field: one hidden text field over the cells takes
 // typing, deleting and pasting; the controller keeps the digits and reports

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Core
+import Tavro.Organizations
+import Tavro.Welcome
 
 // The signed-out flow: the welcome step, then the sign-in step, cross-faded
 // over 220 ms. Every sign-out makes a new flow, which starts at welcome.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The human check's dialog: shown while the prompt's check runs in the
 // browser; Cancel or the dialog going away ends the check with nothing.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // One automation a reply created or changed, as the reply said it; its
 // button leads to the tasks page.

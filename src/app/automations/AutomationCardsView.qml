@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavro
+import Tavro.Chat
+import Tavro.Core
 
 // The automation cards of a reply, one under the other.
 Column {

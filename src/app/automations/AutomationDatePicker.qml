@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The editor's date dialog: one month at a time, Monday first, offering only
 // the days from `first` to `last`; a tap on a day chooses it.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The task editor over the tasks page: kind, instruction, title, schedule,
 // time and the e-mail notice; Escape or back closes it without saving.

@@ -1,5 +1,5 @@
 import QtQuick
-import Tavro
+import Tavro.Core
 
 // A small status label of a task: soft accent when highlighted, else grey.
 Rectangle {

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // One task of the tasks screen: title, schedule, status pills, next and last
 // run and the last result's beginning. A tap edits; the menu button, a long

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The editor's time dialog: an hour and a minute wheel, and a day-period
 // wheel where the language counts 12 hours. Tab goes hours, minutes, the

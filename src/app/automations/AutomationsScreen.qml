@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Chat
+import Tavro.Core
 
 // The tasks page: the intro card, then progress, the first load's error, the
 // empty state or the tasks; their menu, the deletion's confirmation and the

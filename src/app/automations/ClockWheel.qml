@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Core
 
 // One wheel of the time picker. A click on a value, the mouse wheel and the
 // arrow keys pick, as a drag does; Return takes the time. Tab reaches it and

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The capabilities page: the response style and the assistant's abilities.
 // A guest sees the upsell.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The account page's signed-in devices, and signing out all the others
 // through the page's own confirmation (`revokeSessions`).

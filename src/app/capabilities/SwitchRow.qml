@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // A settings row with an icon, a title, a description and a switch; the whole
 // row is one tap target. `locked` shows a lock instead of the switch.

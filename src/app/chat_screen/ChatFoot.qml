@@ -1,6 +1,9 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavro
+import Tavro.Chat
+import Tavro.Composer
+import Tavro.Core
+import Tavro.Guest
 
 // The card at the foot of the chat column: the guest's limit card, the
 // full-conversation card or the composer, then the guest's quota line.

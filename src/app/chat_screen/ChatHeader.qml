@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
+import Tavro.Projects
 
 // The chat column's header in wide layouts: the drawer's menu button when
 // the sidebar sits in a drawer, the title, the star, and for a guest the

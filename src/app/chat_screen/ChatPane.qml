@@ -1,7 +1,11 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Chat
+import Tavro.Composer
+import Tavro.Core
+import Tavro.Guest
+import Tavro.Projects
 
 // The conversation column: the header (wide layouts), the message area (a
 // progress ring, the load error, the guest home, the empty state or the

@@ -1,7 +1,14 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Automations
+import Tavro.Chat
+import Tavro.Core
+import Tavro.Creation
+import Tavro.Projects
+import Tavro.Publishing
+import Tavro.Settings
+import Tavro.Sidebar
 
 // The signed-in main window: the sidebar docked or in a drawer, the chat
 // column, and the creation side panel with its divider, as the screen's

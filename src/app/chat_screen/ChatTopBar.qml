@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
+import Tavro.Projects
 
 // The narrow layout's top bar: the drawer's menu button, the open
 // conversation's title, and the guest's sign-up, star and new-conversation

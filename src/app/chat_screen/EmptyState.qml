@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // What a conversation without messages shows: the mark, the greeting, the
 // subtitle and four suggestion cards whose prompt is sent at once.

@@ -1,5 +1,5 @@
 import QtQuick
-import Tavro
+import Tavro.Core
 import Tavro.Memory
 
 // The memory page of a sidebar page. Only SidebarPages loads this

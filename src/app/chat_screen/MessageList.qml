@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Chat
+import Tavro.Core
+import Tavro.Messages
 
 // The open conversation's messages, newest at the bottom: one MessageView
 // per message, keyed by its local key, so a streaming reply is updated in

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Chat
+import Tavro.Core
 
 // The chat state's notice above the composer: the kind's colours and glyph,
 // the title and detail, the one action the notice asks for and a close

@@ -1,5 +1,7 @@
 import QtQuick
-import Tavro
+import Tavro.Automations
+import Tavro.Chat
+import Tavro.Core
 
 // The pages the sidebar leads to, over the chat screen: the store-build entry
 // ("build"), the tasks ("automations") and memory ("memory"). Settings open

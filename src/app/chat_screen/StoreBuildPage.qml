@@ -1,5 +1,5 @@
 import QtQuick
-import Tavro
+import Tavro.Core
 import Tavro.StoreBuilds
 
 // The store-build page of a sidebar page. Only SidebarPages loads this

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // A suggestion: an icon in a small tile, the label above the prompt; a tap
 // anywhere picks the prompt.

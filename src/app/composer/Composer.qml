@@ -1,7 +1,10 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Attachments
+import Tavro.Chat
+import Tavro.Core
+import Tavro.WorkspaceViews
 
 // The card at the foot of the chat pane in which the person writes: the
 // editing banner, the attachment tray, the text field and the action row.

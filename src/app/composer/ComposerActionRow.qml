@@ -1,7 +1,10 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Chat
+import Tavro.Connectors
+import Tavro.Core
+import Tavro.Voice
 
 // The row under the composer's field: attach, deep research, active
 // connectors, the tier pill (accounts) or the character counter (guests),

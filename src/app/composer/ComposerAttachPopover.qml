@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The attach menu on the desktop: a 300-wide popover above the attach button,
 // its start edge on the button's, its top kept 8 from the window's top. A

@@ -1,5 +1,6 @@
 import QtQuick
-import Tavro
+import Tavro.Chat
+import Tavro.Core
 
 // What the attach menu's choices open: the file and media pickers, the
 // video-link dialog and, for a guest, the sheet that asks for an account.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // A row of the composer's attach menu: a glyph, the title and an optional
 // detail line; extra items (a switch) go at its end.

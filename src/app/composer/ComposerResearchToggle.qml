@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The deep-research switch for the next message: a labelled pill in wide
 // layouts, a round icon button otherwise; soft accent while on.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Core
 
 // The send button: an arrow on the accent while sending is possible, muted on
 // the outline colour when not (no taps), a stop glyph on the text colour

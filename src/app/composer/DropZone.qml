@@ -1,5 +1,5 @@
 import QtQuick
-import Tavro
+import Tavro.Core
 
 // Files dragged onto the pane it covers: an overlay while they hover, and the
 // dropped files (folders skipped) handed to the controller.

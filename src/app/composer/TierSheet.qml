@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Chat
+import Tavro.Core
 
 // The answer-tier sheet: a modal bottom sheet with the three tiers, locked
 // ones marked and disabled, and the note under them while one is locked.

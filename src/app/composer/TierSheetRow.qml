@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // One tier of the sheet: its name (and the lock pill when locked), its
 // description, and a check when selected or a lock when locked. A locked row

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // Adding a remote tool server: name, https address, optional token and the
 // read-only auto-approval switch. Add checks the fields and stays open on an

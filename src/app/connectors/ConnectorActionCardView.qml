@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
+import Tavro.PullRequests
 
 // One connector action card: what would be done, the notes and the decision
 // buttons while it awaits a decision, else how it ended.

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavro
+import Tavro.Chat
+import Tavro.Core
+import Tavro.PullRequests
 
 // The connector action cards of one reply, in the reply's order.
 ColumnLayout {

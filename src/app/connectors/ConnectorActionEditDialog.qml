@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // Editing a connector action before confirming: one field per editable name,
 // in the action's order. Save keeps only the fields that changed; Cancel,

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // While an authorization waits in the browser: where to finish it, and a
 // way to give it up. Shown wherever the row is, also on a page opened again.

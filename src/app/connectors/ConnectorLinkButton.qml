@@ -1,5 +1,5 @@
 import QtQuick
-import Tavro
+import Tavro.Core
 
 // A compact text button that opens a page in the browser: its label, then
 // the arrow that points out of the program.

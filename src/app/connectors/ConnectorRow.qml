@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // One outside service of the connectors page: its tile, name, description,
 // status and the connect, reconnect or remove button.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The composer's pill of active connectors: the hub glyph and their number,
 // their names as tooltip; a tap opens the settings on the connectors page.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The connectors page: outside services and remote tool servers. A guest
 // sees the notice and nothing is requested.

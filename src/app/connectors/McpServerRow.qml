@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // One remote tool server: name, host, status, Authorize when its own sign-in
 // is due, the options menu, and the read-only auto-approval switch when active.

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Chat
+import Tavro.Core
 
 // The status of a reply's creation: "Creating your site… · 12s" with the
 // tier, then the changed files, listed on demand; a written file's row

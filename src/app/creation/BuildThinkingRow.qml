@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // How long the assistant thought, or "Thinking…" while a live reply is
 // still empty.

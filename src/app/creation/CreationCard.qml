@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Chat
+import Tavro.Core
+import Tavro.Publishing
 
 // The card of the creation a reply made: kind, title, summary and stack,
 // the publication's badge and an Open pill once written; it pulses while

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Core
 
 // The Files tab: the number of files and the project's size, then the tree
 // with sizes.

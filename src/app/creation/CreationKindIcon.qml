@@ -1,5 +1,5 @@
 import QtQuick
-import Tavro
+import Tavro.Core
 
 // The icon of a creation's kind: a globe for a site, the app glyph for an
 // app, angle brackets one pixel larger for a project.

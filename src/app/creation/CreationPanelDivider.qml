@@ -1,5 +1,5 @@
 import QtQuick
-import Tavro
+import Tavro.Core
 
 // The 9 px divider between the conversation and the creation panel: a drag
 // resizes the panel (towards the start widens it, the panel standing at the

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The side panel's header: the kind's icon, title and version, the stack
 // and summary, then (once written) download, copy, full screen and publish,

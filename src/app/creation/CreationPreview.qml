@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Chat
+import Tavro.Core
 
 // The workspace of one creation: the side panel (with a close action) or the
 // full-screen page's body; a header, the tabs, and the three areas stacked

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
+import Tavro.ServerPreview
 
 // The Preview tab: the server preview pane for stacks that need a server;
 // a waiting note while the code is written; the page in its device frame;

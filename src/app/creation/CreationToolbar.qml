@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The tabs, and on a shown page the device switch (from 480 px) and reload.
 Item {

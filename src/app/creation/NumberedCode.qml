@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Core
 
 // A finished file: line numbers beside selectable, highlighted code. The
 // code scrolls sideways on its own; both scroll up and down together.

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Chat
+import Tavro.Core
 
 // The full-screen creation page over the chat screen: a back button (and
 // Escape), the title, and once written the download, copy and publish

@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
+import Tavro.Publishing
 
 // Publishing's entry in the workspace header, in three sizes: "Publish",
 // "Update" for an outdated site, a spinner while republishing, or the live

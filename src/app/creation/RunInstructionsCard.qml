@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // How to run a project that has no preview inside the program: where it
 // runs, the download, and the commands to copy (shown, never run here).

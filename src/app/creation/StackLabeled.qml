@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Core
 
 // A one-line text with the stack's dense label in front of it when at least
 // 48 px remain for the text beside the label and its 6 px gap.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Core
 
 // The store-build entry beside a finished creation's publish button: an
 // outlined icon, or the icon with "Mobile app" in an app bar at full size.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Core
 
 // A small icon button of the creation views; its tooltip is its accessible name.
 ToolButton {

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // Preview (when offered), Code and Files. Each tab carries its own value of
 // CreationPreviewController.Tab, so the order here never decides which area

@@ -1,5 +1,5 @@
 import QtQuick
-import Tavro
+import Tavro.Core
 
 // Above the chat and onboarding screens of one sign-in: carries out app
 // commands and the conversations and prompts that arrived as links.

@@ -1,5 +1,5 @@
 import QtQuick
-import Tavro
+import Tavro.Core
 
 // The desktop shortcuts around everything the program shows: Ctrl+N and
 // Ctrl+, announce app commands while the chat is ready.

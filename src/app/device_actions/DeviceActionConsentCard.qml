@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The person's consent to one device tool: what it is, its input, the
 // remember choice for device-information tools, Decline and Allow (once).

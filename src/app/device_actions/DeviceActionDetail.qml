@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Core
 
 // A device tool's input: the command as a block, else its entries as
 // "key : value" lines, left to right.

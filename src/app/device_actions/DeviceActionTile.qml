@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // A device tool that is not waiting for consent: its state, exit code and,
 // unfolded or while it runs, its output.

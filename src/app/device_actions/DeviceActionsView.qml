@@ -1,5 +1,6 @@
 import QtQuick
-import Tavro
+import Tavro.Chat
+import Tavro.Core
 
 // The device tools of a reply: a consent card for each call that waits for
 // the person, a status tile for every other one, in the message's order.

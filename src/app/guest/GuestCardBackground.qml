@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
-import Tavro
+import Tavro.Core
 
 // The guest cards' ground: a rounded card with a faint accent outline, a
 // soft shadow in the light theme only, and either the soft accent or a

@@ -1,5 +1,5 @@
 import QtQuick
-import Tavro
+import Tavro.Core
 
 // The card that takes the composer's place when a guest's conversation is
 // full: start a new one, or create a free account.

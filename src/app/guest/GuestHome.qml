@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Chat
+import Tavro.Core
 
 // What a guest sees in place of an empty conversation: the mark, the
 // question, the notice banner and the nudge when given, the composer or the

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Chat
+import Tavro.Core
 
 // The card that takes the composer's place while a guest is blocked: the
 // countdown (or a sparkle), the headline and the reason, what a free account

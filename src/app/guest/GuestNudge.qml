@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The nudge above the composer when only a few free messages are left: a
 // sparkle, how many are left, why an account helps, and a sign-up button.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // A guest card on the soft accent: the leading element beside the title and
 // the detail, then two buttons, side by side with equal widths from an inner

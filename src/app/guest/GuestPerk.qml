@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // One perk of a free account as a chip: the glyph in a small soft-accent
 // circle, then the text.

@@ -1,4 +1,5 @@
 import QtQuick
+import Tavro.Core
 
 // What a free account adds, in order: a glyph and the catalog key of its text.
 ListModel {

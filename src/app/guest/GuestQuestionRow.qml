@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // A ready-made question of the guest home: the glyph, the question and an
 // arrow; a tap sends it. A disabled row is muted and takes no taps.

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Chat
+import Tavro.Core
 
 // The guest's quota line: a dot, the free messages left and when they come
 // back, centred and muted; it takes no space when there is nothing to say.

@@ -54,7 +54,7 @@ ThemedWindow {
     Loader {
         objectName: "fileDialogLoader"
         asynchronous: true
-        source: "../attachments/AttachmentFileDialog.qml"
+        source: "qrc:/qt/qml/Tavro/Attachments/AttachmentFileDialog.qml"
     }
 
     // Short confirmations ("Link copied: …") over every page.

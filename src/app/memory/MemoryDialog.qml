@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
-import Tavro
 import Tavro.Memory
 
 // Adding or editing a memory: one field limited to `maxLength` with its

@@ -1,8 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Chat
 import Tavro.Core
-import Tavro
 import Tavro.Memory
 
 // The memory page: the switch, the memories newest first with their menu,

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
-import Tavro
 import Tavro.Memory
 
 // One memory: its text and when it was added; a tap edits, the menu button,

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Core
 
 // Under a finished reply: copy, read aloud, try again, like and dislike,
 // each when the reply allows it; a dislike asks for a comment first. One

@@ -2,7 +2,13 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Qt.labs.qmlmodels
-import Tavro
+import Tavro.Automations
+import Tavro.Chat
+import Tavro.Connectors
+import Tavro.Core
+import Tavro.Creation
+import Tavro.DeviceActions
+import Tavro.WorkspaceViews
 
 // The assistant's reply: its parts in their fixed order, one delegate per
 // part present, chosen by its kind (14 apart), then the answer actions and,

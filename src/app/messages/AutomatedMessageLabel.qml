@@ -1,5 +1,5 @@
 import QtQuick
-import Tavro
+import Tavro.Core
 
 // "Sent automatically by a scheduled task" above a message a scheduled task
 // sent: at the end edge in the person's form, else at the start.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Core
 
 // One code run: its title or language, the code with a copy button, then
 // its output (or the running line while the reply streams).

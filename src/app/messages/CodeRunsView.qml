@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Chat
+import Tavro.Core
 
 // The code the assistant ran on the service's side: one folded line that
 // opens into each run's code and output.

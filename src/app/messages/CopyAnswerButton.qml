@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Core
 
 // Copies the reply's text; "Copied" with a check for 2 s after the last
 // successful copy.

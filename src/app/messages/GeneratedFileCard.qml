@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Attachments
+import Tavro.Core
 
 // A document the assistant produced: its family's look and label, saved to
 // this computer on a tap (one save at a time), with an optional edit button.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Attachments
+import Tavro.Core
 
 // A picture the assistant produced: a placeholder while it loads, then the
 // picture whole within size × size; a tap opens the viewer, and an edit pill

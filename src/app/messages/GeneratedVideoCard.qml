@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Attachments
+import Tavro.Core
 
 // A video the assistant produced: a tap opens a temporary link in the
 // browser (one request at a time).

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // One agent of the agents card; a finished one unfolds to its result
 // (Markdown) and files. Rows are keyed by the agent's index, so the unfolded

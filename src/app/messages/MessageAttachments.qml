@@ -1,5 +1,7 @@
 import QtQuick
-import Tavro
+import Tavro.Attachments
+import Tavro.Chat
+import Tavro.Core
 
 // The attachments of a sent message at the end edge: pictures first as
 // thumbnails (a tap opens the viewer), then the other files as chips.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Core
 
 // A fully rounded chip of the reply's parts: outlined (the toggle, a source)
 // or filled (the "+N"); an optional glyph or domain mark, and a chevron that

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Core
 
 // "Memory updated" under a reply that changed the person's memories; a tap
 // opens the sheet that lists what was remembered or forgotten.

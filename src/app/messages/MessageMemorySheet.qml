@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // What a reply changed in the memories: one tile per non-blank update, and
 // "Manage memory", the only way out that opens the memory screen. A dialog

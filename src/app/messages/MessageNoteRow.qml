@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Core
 
 // Why a reply stopped or failed: an information glyph and the text, in the
 // error colour for a warning; "Try again" after it when offered.

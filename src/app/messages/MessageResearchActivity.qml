@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Core
 
 // A research reply's line: a spinner while live (else the search glyph),
 // "Deep research" in bold with its counts, and, while the research is still

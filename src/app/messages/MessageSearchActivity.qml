@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Core
 
 // The reply's web searches, one line each: "Searched: " with a globe, or for
 // the last one while it runs "Searching: " with a spinner.

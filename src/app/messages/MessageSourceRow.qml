@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // One source in the unfolded list: its domain mark, label (two lines at
 // most) and domain, and an arrow; a tap opens it in the browser.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The web sources a reply cites. Folded: "N sources", up to three source
 // chips and "+N" for the rest; unfolded: every source as a row in a box.

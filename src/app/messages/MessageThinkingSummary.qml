@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Core
 
 // The reply's reasoning folded into one line ("Thinking…" with a spinner
 // while it thinks, else "Thinking" and its time); a tap unfolds the text.

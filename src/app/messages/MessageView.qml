@@ -1,5 +1,6 @@
 import QtQuick
-import Tavro
+import Tavro.Chat
+import Tavro.Core
 
 // One message of the list: the person's bubble, or the assistant's reply
 // with its parts, answer actions and follow-up suggestions. Everything it

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Core
 
 // The person's own message, at the end edge, in plain text on the soft
 // accent; a secondary click or a long press opens its menu (copy, edit).

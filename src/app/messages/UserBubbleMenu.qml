@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Core
 
 // The menu of the person's message, as a sheet: Copy, and Edit when the
 // message may be edited (never while a reply is in progress).

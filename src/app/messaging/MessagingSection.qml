@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The messaging page: one card per messaging app, its pairing link while
 // pending (polled while the page shows), and unlinking.

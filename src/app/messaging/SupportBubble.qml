@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // One message of a support thread; the team's in the highlighted style.
 Rectangle {

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The creation form: a name, a number of seats (the interval is monthly),
 // and the errors of the checks and of the service.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // One line of the invitation's facts: an icon and a text; hidden when empty.
 RowLayout {

@@ -1,5 +1,6 @@
 import QtQuick
-import Tavro
+import Tavro.Chat
+import Tavro.Core
 
 // Wraps a flow and opens the invitation sheet over it when a pending
 // invitation and the session allow it. `signIn` is emitted when the sheet

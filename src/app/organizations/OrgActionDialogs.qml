@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The questions the organization's actions ask first: rename, transfer,
 // delete (the name typed), leave, remove a member, cancel an invitation.

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
+import Tavro.Usage
 
 // The organization's billing: status and payment method, the next payment
 // or the end, the notes, and the first invoices.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // Transfer and delete for the owner; leave for anybody else.
 SettingsCard {

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The owner's invite form: addresses typed or pasted become chips, a role,
 // the free seats, the send and what it did.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // One member: avatar, name and address, the week's usage, the role as a menu
 // or a chip, and the removal. Compact: role and usage under the name.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // A plain member's page: the organization, their role, since when, the plan,
 // and the way out.

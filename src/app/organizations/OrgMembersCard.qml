@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The members, owners first, each with the week's usage, the role and the
 // removal the viewer may use on that row.

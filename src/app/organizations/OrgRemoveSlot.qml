@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Core
 
 // The removal: nothing (keeping the width), a progress circle, or the trash button.
 Item {

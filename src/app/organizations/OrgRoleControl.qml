@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The role: a menu for the owner on another non-owner row, else a chip.
 Item {

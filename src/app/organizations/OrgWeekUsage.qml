@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // A member's week: the messages and a thin bar, one element for screen readers.
 ColumnLayout {

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The console of owners and admins: one column in the settings window, two
 // on the console page from 860 wide (a 360-wide right column).

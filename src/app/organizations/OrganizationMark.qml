@@ -1,5 +1,5 @@
 import QtQuick
-import Tavro
+import Tavro.Core
 
 // An organization's initials on a rounded square, shaded diagonally from the
 // accent at the top start corner to a blend toward the warm colour.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The organization page: the guest notice, the loading and failure states,
 // for a person without organization the pitch or the creation form, the

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // Minus, a number field and plus. Typing reports each number (clamped to
 // 0..500, not to the minimum, so the form can say it is too few); Enter and

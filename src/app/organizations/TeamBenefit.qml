@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // One benefit of the pitch: an icon in a bordered square, a title and a detail.
 RowLayout {

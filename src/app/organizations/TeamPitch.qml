@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // What a person without organization sees: what a team organization gives
 // and the way to create one (or that organizations are coming soon).

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The draft's project: a pill saying the next message starts a conversation
 // in that project, with a button that asks to take the draft out of it.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // One project on the list page: folder tile, name and badge, up to two
 // lines of description, and the footer pushed to the bottom.

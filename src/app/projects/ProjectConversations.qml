@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The project's conversations: the error with a retry, progress, the empty
 // line, or a bordered box of rows that open the conversation.

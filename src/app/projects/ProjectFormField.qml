@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // One field of the project form: label, the input (one line, or a text area
 // of `minLines` to `maxLines`), the error under it and a character counter.

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Chat
+import Tavro.Core
 
 // The project form, full screen: creates a project, or edits the name,
 // description and instructions of `page`'s project. The opener takes the

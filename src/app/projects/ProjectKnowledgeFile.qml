@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // One knowledge file: glyph, name, kind and size, and a remove button
 // unless the project is read-only.

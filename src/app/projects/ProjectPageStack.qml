@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Chat
+import Tavro.Core
 
 // The projects pages over the chat screen: the list ("projects") or one
 // project ("project") first, then the pages and forms they open. Going back

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Attachments
+import Tavro.Chat
+import Tavro.Core
 
 // One project: description, a new conversation in it and its conversations;
 // beside them (below when narrow) sharing, instructions and knowledge files.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The pill of a project shared with the organization (or another member's).
 Rectangle {

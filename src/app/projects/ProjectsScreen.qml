@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Chat
+import Tavro.Core
 
 // The projects list page: the chat state's projects as cards in one or two
 // columns, the empty pitch, or the load's error with a retry.

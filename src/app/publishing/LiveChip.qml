@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The chip of a creation that is online: the dot and "Live", and in the
 // largest size the address; tapping it opens the publication sheet.

@@ -1,5 +1,5 @@
 import QtQuick
-import Tavro
+import Tavro.Core
 
 // The success-coloured dot of a live site, with a soft glow.
 Item {

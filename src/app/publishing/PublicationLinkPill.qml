@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The site's address with its copy control: a labelled button ("Copy
 // link", then "Link copied" for 2 s), or an icon alone when compact.

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The live site shows another version than the one being viewed.
 Rectangle {

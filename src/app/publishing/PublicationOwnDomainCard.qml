@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // Hosting elsewhere: download the project, or discover the service's partner.
 Rectangle {

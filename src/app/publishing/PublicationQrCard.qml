@@ -1,5 +1,5 @@
 import QtQuick
-import Tavro
+import Tavro.Core
 
 // A white card with the QR code of the site's full address and its caption.
 Rectangle {

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The change of address in the publication sheet: the name field on the
 // present name, its error line, Cancel and Save.

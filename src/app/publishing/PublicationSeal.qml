@@ -1,5 +1,5 @@
 import QtQuick
-import Tavro
+import Tavro.Core
 
 // The badge of a site that is online: a white globe on the success colour
 // inside two pale rings; it springs in once when celebrating.

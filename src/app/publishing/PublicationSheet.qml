@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Chat
+import Tavro.Core
 
 // The sheet of a site that is online: the address with copy, share and
 // open, the QR code, the change of address, the update of an outdated site,

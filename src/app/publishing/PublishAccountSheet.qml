@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // Publishing needs an account: a guest is invited to create one or log in.
 AdaptiveSheet {

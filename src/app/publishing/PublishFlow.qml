@@ -1,5 +1,6 @@
 import QtQuick
-import Tavro
+import Tavro.Chat
+import Tavro.Core
 
 // The chat screen's publish flow and the sheets it opens: the site-name
 // step, the account sheet for a guest and the publication sheet.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Core
 
 // The small "Live" pill of a published creation: a 6-wide live dot and the
 // word in the success colour on a 12 % tint of it.

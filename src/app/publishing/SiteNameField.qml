@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The site-name field: the name, then "." and the domain, always left to
 // right; its status line, and a suggestion chip after a refusal.

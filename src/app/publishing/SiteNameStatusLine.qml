@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import Tavro
+import Tavro.Core
 
 // The line under the site-name field: an icon and the status's text, in the
 // icon's colour; empty while the status is unknown.

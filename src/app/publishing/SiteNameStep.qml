@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Tavro
+import Tavro.Chat
+import Tavro.Core
 
 // The step before a first publication: its address. Publishing closes it
 // with the result; cancelling closes it with nothing.

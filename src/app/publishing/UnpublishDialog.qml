@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Core
 
 // Takes the site off the web only after this confirmation.
 AppDialog {

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The body of a pull-request card: where the change goes, what it says, the
 // warnings while the card awaits a decision, the test result and every

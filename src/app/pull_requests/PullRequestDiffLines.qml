@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Core
 
 // The rows of one file's diff, built as they scroll into view, left to
 // right: the old and new line numbers, the sign and the line; gap rows say

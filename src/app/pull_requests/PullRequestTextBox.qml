@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Core
 
 // A tinted, rounded box at most 200 high whose selectable text scrolls inside it.
 Rectangle {

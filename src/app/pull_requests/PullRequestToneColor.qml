@@ -1,5 +1,5 @@
 import QtQuick
-import Tavro
+import Tavro.Core
 
 // The palette colour of a PullRequestTone.
 QtObject {

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // A warning line: the icon and the text in one colour, the text wrapping
 // beside the icon.

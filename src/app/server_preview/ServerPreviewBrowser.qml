@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // A running server preview inside the app: a spinner while the embedded
 // browser's readiness is unknown, the page once it is ready, else (or once

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The machine's log: every line, selectable, left to right, kept scrolled to
 // its end, with a copy button once there are lines.

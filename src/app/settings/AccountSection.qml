@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Capabilities
+import Tavro.Core
 
 // The account page: the e-mail and creation date, the password change (only
 // with a password), the e-mail preferences and devices cards, and deleting

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The appearance page: three theme cards, four reply-font cards (four per
 // line from 440 wide, else two) and a preview in the chosen font. A choice

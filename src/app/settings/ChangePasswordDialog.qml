@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // Changing the password: current, new and confirmation; Enter submits from
 // the confirmation only. The service's refusals show under their fields.

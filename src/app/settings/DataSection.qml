@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The data page: export the account's data, delete every conversation, and
 // the legal documents. A guest sees the upsell.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // Deleting the account: with the password when the account has one, else
 // without; the refusal shows under the field (or under the text).

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The language page: the language options in a card. A choice switches the
 // interface at once and is sent to the account.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The profile page: full name, what to be called, occupation and personal
 // preferences; Save only when something changed. A guest sees the upsell.

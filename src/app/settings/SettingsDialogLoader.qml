@@ -1,5 +1,5 @@
 import QtQuick
-import Tavro
+import Tavro.Core
 
 // Makes a dialog afresh each time it is opened and releases it once closed,
 // so its fields start empty.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Core
 
 // A reply-font card: a sample in that font and its name, tinted when chosen.
 AbstractButton {

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // Four small links under the section list: help and the legal pages of the
 // service's site, in the interface language.

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
+import Tavro.Updates
 
 // The list of sections: the person's header, the cards of rows, the guest's
 // note, the updates card and the legal footer. Compact (the list alone): rows

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // One section alone, in the list-alone layout: a back button and the
 // section's title over its page, which the window places in `slot`.

@@ -1,7 +1,12 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Capabilities
+import Tavro.Connectors
+import Tavro.Core
+import Tavro.Messaging
+import Tavro.Organizations
+import Tavro.Usage
 
 // The frame of every settings page: it scrolls, and holds a column at most
 // 640 wide against the start edge, with the section's title when asked.

@@ -1,5 +1,5 @@
 import QtQuick
-import Tavro
+import Tavro.Core
 
 // A small conversation drawn in the fixed light or dark colours, `innerWidth`
 // wide and clipped to this item (the halves of the automatic card).

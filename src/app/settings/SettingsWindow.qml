@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Chat
+import Tavro.Core
 
 // The settings window over the main window: a 900-wide dialog over a dimmed
 // window from 1000 × 560, else a page over the whole window; the form follows

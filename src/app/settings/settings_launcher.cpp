@@ -54,7 +54,7 @@ QQuickItem* SettingsLauncher::pushSettings(QQuickItem* over, ChatController* cha
   QQmlEngine* engine = over ? qmlEngine(over) : nullptr;
   QQuickWindow* window = over ? over->window() : nullptr;
   if (!engine || !window) return nullptr;
-  QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Tavro/settings/SettingsWindow.qml")));
+  QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Tavro/Settings/SettingsWindow.qml")));
   QObject* made = component.createWithInitialProperties(
       {{QStringLiteral("chat"), QVariant::fromValue(chat)},
        {QStringLiteral("session"), QVariant::fromValue(session)},

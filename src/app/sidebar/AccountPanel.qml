@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
+import Tavro.Guest
+import Tavro.Usage
 
 // The foot of the sidebar: for a guest the unlock card, else the two usage
 // gauges; then the profile button that opens the user menu (a floating panel

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The profile button: avatar, name, plan line and (for an account) e-mail,
 // and the more glyph; it opens the user menu.

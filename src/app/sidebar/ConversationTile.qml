@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // One conversation of the sidebar's list: the scheduled-task and channel
 // glyphs, the title (bold when open or unread), the unread dot and the

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // Renaming a conversation: one field of at most 120 characters, filled with
 // the shown title; a blank result renames nothing.

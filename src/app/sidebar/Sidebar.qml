@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Chat
+import Tavro.Core
 
 // The left column of the chat screen, docked beside the chat or in the
 // drawer: the word mark, the search field, the new-conversation and projects

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Chat
+import Tavro.Core
 
 // The sidebar's conversation list: the project filter when there are
 // projects, then one project's conversations, or the starred and recent

@@ -1,5 +1,5 @@
 import QtQuick
-import Tavro
+import Tavro.Core
 
 // A highlighted line of a search result: matches are the text's bold runs
 // drawn on its code background, in the accent colour; at most `lines` lines,

@@ -1,5 +1,5 @@
 import QtQuick
-import Tavro
+import Tavro.Core
 
 // A keyboard hint in a small bordered box ("Ctrl K"); hidden from accessibility.
 Rectangle {

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The sidebar's "New conversation": a bordered rounded button with a small
 // accent disc holding a plus.

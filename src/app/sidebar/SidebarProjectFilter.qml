@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Chat
+import Tavro.Core
 
 // The project filter atop the list: the control naming the filtering project
 // (tinted) or "All conversations", its chooser anchored under it at its

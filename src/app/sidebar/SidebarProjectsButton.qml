@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Core
 
 // The projects button beside "New conversation": a bordered square with the
 // folder glyph.

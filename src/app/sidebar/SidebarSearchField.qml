@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Chat
+import Tavro.Core
 
 // The conversation search field: every change goes to the chat state, which
 // waits for a pause in typing. At its end a clear button while it holds

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // One search result: its title and its collapsed snippet, every occurrence
 // of the query highlighted (the spans are built in C++ and drawn without

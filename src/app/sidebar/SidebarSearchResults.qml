@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Chat
+import Tavro.Core
 
 // The search results in place of the list: "Results", then "Searching…",
 // the error, the matching conversations or the no-match text. Results already

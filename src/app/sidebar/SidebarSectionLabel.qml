@@ -1,5 +1,5 @@
 import QtQuick
-import Tavro
+import Tavro.Core
 
 // A heading of the sidebar's list ("Starred", "Recent", "Results").
 Text {

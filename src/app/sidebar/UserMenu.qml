@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Core
 
 // The user menu: a floating panel above the profile button when the sidebar
 // is docked (a click outside closes it), a bottom sheet in the drawer. The

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // What the user menu holds: the header (avatar, name, e-mail, plan line),
 // the rows that apply, and after a divider the account's rows.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // One row of a menu: glyph, label, an optional muted value and trailing
 // glyph; accent or destructive colours.

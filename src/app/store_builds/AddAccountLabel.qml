@@ -1,6 +1,5 @@
 import QtQuick
 import Tavro.Core
-import Tavro
 import Tavro.StoreBuilds
 
 // The label of an add-account button: a plus, then the text.

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
 import Tavro.Core
-import Tavro
 import Tavro.StoreBuilds
 
 // An app's icon: its picture clipped to the shape, else its first letter on

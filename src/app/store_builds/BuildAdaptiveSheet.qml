@@ -1,6 +1,5 @@
 import QtQuick
 import Tavro.Core
-import Tavro
 import Tavro.StoreBuilds
 
 // How a store-build form shows: a bottom sheet below 640 wide, else a

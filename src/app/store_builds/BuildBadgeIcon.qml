@@ -1,6 +1,5 @@
 import QtQuick
 import Tavro.Core
-import Tavro
 import Tavro.StoreBuilds
 
 // A glyph on a rounded square tinted with its tone.

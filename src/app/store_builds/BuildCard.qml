@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Tavro.Core
-import Tavro
 import Tavro.StoreBuilds
 
 // A block on the surface colour with a thin border; with a title, a header

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
-import Tavro
 import Tavro.StoreBuilds
 
 // A choice of the run sheet: icon, title and subtitle with a checkbox (a

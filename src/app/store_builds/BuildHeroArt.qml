@@ -1,6 +1,5 @@
 import QtQuick
 import Tavro.Core
-import Tavro
 import Tavro.StoreBuilds
 
 // Decoration: two tilted phones, an Android tile and an Apple tile, and a

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
-import Tavro
 import Tavro.StoreBuilds
 
 // One build of an app's history: version, platforms, when and how long,

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Tavro.Core
-import Tavro
 import Tavro.StoreBuilds
 
 // The frame of a store-build page: one centred column, at most `maxWidth`

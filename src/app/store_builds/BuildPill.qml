@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Tavro.Core
-import Tavro
 import Tavro.StoreBuilds
 
 // A capsule tinted with its tone: a spinner while busy, else the icon, else

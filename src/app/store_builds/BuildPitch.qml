@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Tavro.Core
-import Tavro
 import Tavro.StoreBuilds
 
 // The centred message of a special state: art, title, body, then the

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Tavro.Core
-import Tavro
 import Tavro.StoreBuilds
 
 // A label grouping the cards that follow, with an optional text button at its end.

@@ -1,6 +1,5 @@
 import QtQuick
 import Tavro.Core
-import Tavro
 import Tavro.StoreBuilds
 
 // The status of a build as a pill: its text, tone and mark come from BuildViews.

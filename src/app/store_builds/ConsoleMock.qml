@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Tavro.Core
-import Tavro
 import Tavro.StoreBuilds
 
 // A miniature of the console page a step talks about: a window bar, the

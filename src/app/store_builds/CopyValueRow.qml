@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Tavro.Core
-import Tavro
 import Tavro.StoreBuilds
 
 // A labelled value to paste into a console, with a copy button. Codes and

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Tavro.Core
-import Tavro
 import Tavro.StoreBuilds
 
 // A numbered step of a vertical guide: the number in a circle, a line down

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Tavro.Core
-import Tavro
 import Tavro.StoreBuilds
 
 // The icon as Android and iPhone show it, side by side on dark tiles.

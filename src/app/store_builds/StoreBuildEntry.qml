@@ -1,6 +1,7 @@
 import QtQuick
+import Tavro.Chat
 import Tavro.Core
-import Tavro
+import Tavro.Creation
 import Tavro.StoreBuilds
 
 // Where the user menu's entry and a creation's button lead: the one

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
+import Tavro.Chat
 import Tavro.Core
-import Tavro
 import Tavro.StoreBuilds
 
 // The store-build screens above the chat: every screen is pushed through

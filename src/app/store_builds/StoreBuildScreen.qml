@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
-import Tavro
+import Tavro.Creation
 import Tavro.StoreBuilds
 
 // The hub: by the controller's gate a spinner, the load error, the guest's

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Tavro.Core
-import Tavro
 import Tavro.StoreBuilds
 
 // The wide layout's list of steps: number or check mark, title; a reached

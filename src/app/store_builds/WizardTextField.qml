@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
-import Tavro
 import Tavro.StoreBuilds
 
 // A wizard field: label, the field (one line or several), then the error

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The current plan: its name with the status chip, the subscription's lines
 // and the renewal line. No buttons.

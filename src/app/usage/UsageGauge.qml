@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The compact usage meter the sidebar's account panel shows for the session
 // window and the week.

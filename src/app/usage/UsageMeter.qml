@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // One usage meter of the usage page: label and share used, the bar, when it
 // resets and the messages count. One node for screen readers.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // One offered reset: the retry glyph, the title, why it was granted, until
 // when it is valid, and the button that spends it (a spinner while it does).

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The usage page: the plan, the meters, the forecast, the credit balance,
 // the offered resets and the included answer tiers.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Chat
+import Tavro.Core
 
 // The composer's way into voice mode: shown only where dictation and
 // read-aloud are the speech services and dictation is available, never while

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Chat
+import Tavro.Core
 
 // Voice mode over the whole window: the phase, what was heard, what is
 // answered, and three controls. It closes itself once voice mode has ended.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // A confirmation of onboarding: a rounded card that toggles when tapped
 // anywhere, a checkbox at the start, the label and a Required or Optional

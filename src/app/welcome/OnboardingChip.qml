@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Core
 
 // A suggestion of the field of work: a stadium chip, checked when its label
 // is the field's text.

@@ -1,5 +1,5 @@
 import QtQuick
-import Tavro
+import Tavro.Core
 
 // A small fully rounded label: highlighted for a required row, neutral for
 // an optional one.

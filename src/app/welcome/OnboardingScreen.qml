@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Chat
+import Tavro.Core
 
 // The first-run screen of a new account: full name, display name, field of
 // work and confirmations, one submission, then three tips. Steps slide over

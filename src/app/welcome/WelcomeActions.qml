@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The welcome screen's buttons: a failure or the session notice, then
 // continue without an account, create an account and log in. All three are

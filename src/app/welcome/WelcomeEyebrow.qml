@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The small rounded label above the welcome headline, with a warm dot.
 Rectangle {

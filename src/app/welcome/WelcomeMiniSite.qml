@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // A bakery's home page in miniature, 340 by 174, in fixed light colours that
 // do not follow the theme.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // The first step of the signed-out flow: a few words, a staged example that
 // builds up during an 1100 ms intro (at once under reduced motion), and three

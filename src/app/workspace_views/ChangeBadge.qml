@@ -1,5 +1,5 @@
 import QtQuick
-import Tavro
+import Tavro.Core
 
 // A change's action as a small pill: New, Modified or Deleted.
 Rectangle {

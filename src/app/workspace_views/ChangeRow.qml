@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Core
 
 // One proposed file change: its icon, path, action badge and status part.
 // The whole row opens the diff.

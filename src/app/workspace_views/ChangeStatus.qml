@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import Tavro
+import Tavro.Core
 
 // What a change's status offers: Applied (and Undo), Declined (and Apply),
 // or Apply while pending, when actions are offered.

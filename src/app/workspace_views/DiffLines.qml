@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Core
 
 // The rows of a diff, always left to right: both line numbers, the sign and
 // the line; hidden runs as one centred row.

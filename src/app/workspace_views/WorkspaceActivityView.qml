@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Chat
+import Tavro.Core
 
 // What the reply did in the linked folder: the running call's wording, or
 // the count of calls; a tap lists every call.

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Chat
+import Tavro.Core
 
 // One proposal of file changes: its rows with their states, and while a
 // change is pending "Decline" and "Apply all". A row opens its diff.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Chat
+import Tavro.Core
 
 // The changes a reply proposes: one card per proposal; a card's row opens
 // the diff of its change over the window.

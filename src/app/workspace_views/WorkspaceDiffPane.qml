@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Chat
+import Tavro.Core
 
 // The comparison of one proposed change with the file on disk: header,
 // counts and notes, the lines, and Apply or the change's status.

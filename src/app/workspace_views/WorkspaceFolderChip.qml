@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tavro
+import Tavro.Chat
+import Tavro.Core
 
 // The folder linked to the open conversation or the draft, above the
 // composer's field: its name, "Reopen" while access is lost, and close.

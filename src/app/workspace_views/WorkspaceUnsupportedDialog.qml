@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Tavro
+import Tavro.Core
 
 // Shown where this platform cannot give the program access to a folder.
 Dialog {
