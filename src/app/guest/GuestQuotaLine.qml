@@ -9,7 +9,8 @@ Item {
     id: line
     objectName: "compteur-invite"
 
-    required property ChatController chat
+    required property GuestLimitsController guestLimits
+    required property ConversationListController conversations
     /// Whether there is a line to show.
     readonly property bool hasText: guestView.text !== ""
 
@@ -18,7 +19,8 @@ Item {
 
     GuestQuotaLineController {
         id: guestView
-        chat: line.chat
+        guestLimits: line.guestLimits
+        conversations: line.conversations
         shown: line.visible
     }
 

@@ -3,13 +3,14 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro
 
-// The projects list page: the chat state's projects as cards in one or two
+// The projects list page: the conversation list's projects as cards in one or two
 // columns, the empty pitch, or the load's error with a retry.
 Rectangle {
     id: page
     objectName: "page-projects"
 
-    property ChatController chat: null
+    property ConversationListController conversations: null
+    property bool guest: false
     property var pages: null
 
     readonly property AppLocalizations l10n: L10n.l10n
@@ -19,7 +20,8 @@ Rectangle {
 
     ProjectListController {
         id: list
-        chat: page.chat
+        conversations: page.conversations
+        guest: page.guest
     }
 
     // Creating: the form, then the new project's page over this one.
