@@ -60,7 +60,9 @@ struct TasksFixture {
     api->setToken(QStringLiteral("tasks-%1").arg(++round));
     chat = std::make_unique<ChatController>(*api, nullptr, false, prefs);
     screen = std::make_unique<AutomationsController>();
-    screen->setChat(chat.get());
+    screen->setApi(api.get());
+    screen->setOpener(chat->opener());
+    screen->setReplies(chat->replies());
   }
   ~TasksFixture() {
     screen.reset();
@@ -531,7 +533,7 @@ class TestAutomationsScreen : public tavro::test::ScreenTest {
     TasksFixture f;
     test::QmlWindow w(test::themedWindow(700, 900, R"(
         property ChatController chat
-        AutomationsScreen { anchors.fill: parent; chat: window.chat }
+        AutomationsScreen { anchors.fill: parent; api: window.chat.api; opener: window.chat.opener; replies: window.chat.replies }
     )"), {{QStringLiteral("chat"), QVariant::fromValue(f.chat.get())}});
     QVERIFY2(w.exposed(), qPrintable(w.error));
     QTRY_VERIFY(w.item(QStringLiteral("nouvelle-tache")) && w.item(QStringLiteral("nouvelle-tache"))->isVisible());
@@ -578,7 +580,7 @@ class TestAutomationsScreen : public tavro::test::ScreenTest {
     TasksFixture f;
     test::QmlWindow w(test::themedWindow(1100, 800, R"(
         property ChatController chat
-        AutomationsScreen { anchors.fill: parent; chat: window.chat }
+        AutomationsScreen { anchors.fill: parent; api: window.chat.api; opener: window.chat.opener; replies: window.chat.replies }
     )"), {{QStringLiteral("chat"), QVariant::fromValue(f.chat.get())}});
     QVERIFY2(w.exposed(), qPrintable(w.error));
     QTRY_VERIFY(w.item(QStringLiteral("tache-menu-auto_1")) && w.item(QStringLiteral("tache-menu-auto_1"))->isVisible());
@@ -629,7 +631,7 @@ class TestAutomationsScreen : public tavro::test::ScreenTest {
     TasksFixture f;
     test::QmlWindow w(test::themedWindow(width, 800, R"(
         property ChatController chat
-        AutomationsScreen { anchors.fill: parent; chat: window.chat }
+        AutomationsScreen { anchors.fill: parent; api: window.chat.api; opener: window.chat.opener; replies: window.chat.replies }
     )"), {{QStringLiteral("chat"), QVariant::fromValue(f.chat.get())}});
     QVERIFY2(w.exposed(), qPrintable(w.error));
     QTRY_VERIFY(w.item(QStringLiteral("nouvelle-tache")) && w.item(QStringLiteral("nouvelle-tache"))->isVisible());

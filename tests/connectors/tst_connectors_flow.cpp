@@ -143,7 +143,7 @@ class TestConnectorsFlow : public ScreenTest {
     b.browser.idle = true;
     script(s, [&](fake::ConnectorsDemo& d) { d.authorizationUrl = address.toStdString(); });
     ConnectorsSectionController c;
-    c.setChat(s.chat.get());
+    c.setConversations(s.chat->conversations());
     c.setSession(s.session.get());
     auto outcome = start(c.authorizeTask(QStringLiteral("gmail"), [&](QString ret, QString ch) {
       return [](ApiClient* api, QString r, QString h) -> QCoro::Task<std::optional<QString>> {
@@ -173,7 +173,7 @@ class TestConnectorsFlow : public ScreenTest {
                             {"GET", QStringLiteral("/connectors/callback?code=") + kCode},
                             {"GET", QStringLiteral("/connectors/callback?state=forged&code=") + kCode}};
     ConnectorsSectionController c;
-    c.setChat(s.chat.get());
+    c.setConversations(s.chat->conversations());
     c.setSession(s.session.get());
     const size_t featureLoads = s.requests("GET", "/api/ai/features");
     auto outcome = start(c.connectTask(QStringLiteral("gmail")));
@@ -274,7 +274,7 @@ class TestConnectorsFlow : public ScreenTest {
       if (!code.isEmpty()) d.consentCode = code.toStdString();
     });
     ConnectorsSectionController c;
-    c.setChat(s.chat.get());
+    c.setConversations(s.chat->conversations());
     c.setSession(s.session.get());
     auto outcome = start(c.connectTask(QStringLiteral("gmail")));
     QTRY_VERIFY(outcome->done);
@@ -290,7 +290,7 @@ class TestConnectorsFlow : public ScreenTest {
     ConsentBrowser b;
     script(s, [](fake::ConnectorsDemo& d) { d.consentState = "forged"; });
     ConnectorsSectionController c;
-    c.setChat(s.chat.get());
+    c.setConversations(s.chat->conversations());
     c.setSession(s.session.get());
     auto outcome = start(c.connectTask(QStringLiteral("gmail")));
     QTRY_VERIFY(!b.browser.visits().empty() && b.browser.idleNow());
@@ -312,7 +312,7 @@ class TestConnectorsFlow : public ScreenTest {
       throw LoopbackListenError("address in use");
     };
     ConnectorsSectionController c;
-    c.setChat(s.chat.get());
+    c.setConversations(s.chat->conversations());
     c.setSession(s.session.get());
     auto outcome = start(c.authorizeTask(QStringLiteral("gmail"), [](QString, QString) {
       return []() -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("https://x.example/"); }();
@@ -338,7 +338,7 @@ class TestConnectorsFlow : public ScreenTest {
     b.browser.idle = true;
     ManualClock clock;
     ConnectorsSectionController c;
-    c.setChat(s.chat.get());
+    c.setConversations(s.chat->conversations());
     c.setSession(s.session.get());
     auto outcome = start(c.authorizeTask(QStringLiteral("gmail"), [](QString, QString) {
       return []() -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("https://x.example/"); }();

@@ -267,7 +267,7 @@ class TestGuestScreen : public tavro::test::ScreenTest {
     QFETCH(int, inner);
     QFETCH(bool, sideBySide);
     GuestScreen s(windowUsage(20, kNow.addSecs(30 * 60)),
-                  "GuestLimitCard { chat: root.chat; width: " + QByteArray::number(inner + 40) +
+                  "GuestLimitCard { guestLimits: root.chat.guestLimits; conversations: root.chat.conversations; width: " + QByteArray::number(inner + 40) +
                       " }",
                   600, 800);
     QQuickItem* card = s.item(QStringLiteral("carte-limite-invite"));

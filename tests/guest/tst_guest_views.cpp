@@ -99,15 +99,16 @@ class TestGuestViews : public QObject {
       QVERIFY(f.sendAndWait(QStringLiteral("Bonjour")));
       QVERIFY(f.chat->guestLimits()->ipBlocked());
     }
-    const auto given = tavro::guestNudgeFor(*f.chat, kNow);
+    const auto given = tavro::guestNudgeFor(*f.chat->guestLimits(), kNow);
     QCOMPARE(given ? int(given->questionsLeft) : 0, nudge);
   }
 
   void noUsageNoNudgeNoLine() {
     ChatFixture f(true);
-    QVERIFY(!tavro::guestNudgeFor(*f.chat, kNow));
+    QVERIFY(!tavro::guestNudgeFor(*f.chat->guestLimits(), kNow));
     tavro::GuestQuotaLineController line;
-    line.setChat(f.chat.get());
+    line.setGuestLimits(f.chat->guestLimits());
+    line.setConversations(f.chat->conversations());
     QCOMPARE(line.text(), QString());
   }
 
@@ -128,7 +129,8 @@ class TestGuestViews : public QObject {
     QFETCH(bool, warm);
     GuestChat f(windowUsage(used, 20, kNow.addSecs(resetMinutes * 60)));
     tavro::GuestQuotaLineController line;
-    line.setChat(f.chat.get());
+    line.setGuestLimits(f.chat->guestLimits());
+    line.setConversations(f.chat->conversations());
     QCOMPARE(line.text(), text);
     QCOMPARE(line.warm(), warm);
   }
@@ -209,7 +211,8 @@ class TestGuestViews : public QObject {
     ManualClock clock;
     GuestChat f(windowUsage(18, 20, kNow.addSecs(45 * 60)));
     tavro::GuestQuotaLineController line;
-    line.setChat(f.chat.get());
+    line.setGuestLimits(f.chat->guestLimits());
+    line.setConversations(f.chat->conversations());
     QCOMPARE(clock.active(), 0);  // not before it is shown
     line.setShown(true);
     QCOMPARE(clock.active(), 1);
@@ -240,7 +243,8 @@ class TestGuestViews : public QObject {
     ManualClock clock;
     GuestChat f(Json{{"window", {{"percent", 100}, {"minutes", 180}}}});  // blocked, end unknown
     tavro::GuestLimitCardController card;
-    card.setChat(f.chat.get());
+    card.setGuestLimits(f.chat->guestLimits());
+    card.setConversations(f.chat->conversations());
     card.setShown(true);
     QCOMPARE(card.reason(), l().guestLimitUsed(20));
     QVERIFY(!card.ticker().refreshedFor());
@@ -258,7 +262,8 @@ class TestGuestViews : public QObject {
     const Json blocked = windowUsage(20, 20, kNow.addSecs(30 * 60));
     GuestChat f(blocked);
     tavro::GuestLimitCardController card;
-    card.setChat(f.chat.get());
+    card.setGuestLimits(f.chat->guestLimits());
+    card.setConversations(f.chat->conversations());
     card.setShown(true);
     QCOMPARE(card.ringLabel(), QStringLiteral("30 min"));
     QCOMPARE(card.progress(), 1.0 / 6);
@@ -280,7 +285,9 @@ class TestGuestViews : public QObject {
   void theHomeFollowsBlockAndReply() {
     GuestChat f(windowUsage(20, 20, kNow.addSecs(30 * 60)));
     tavro::GuestHomeController home;
-    home.setChat(f.chat.get());
+    home.setGuestLimits(f.chat->guestLimits());
+    home.setConversations(f.chat->conversations());
+    home.setReplies(f.chat->replies());
     QVERIFY(home.blocked());
     QVERIFY(!home.questionsEnabled());
     f.setUsage(windowUsage(2, 20, kNow.addSecs(30 * 60)));

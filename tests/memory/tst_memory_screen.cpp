@@ -31,7 +31,7 @@ struct MemoryFixture : test::SessionFixture {
     (void)test::finish(session->login(QStringLiteral("demo@tavro.app"), QStringLiteral("demo-password"), {}));
     chat = std::make_unique<ChatController>(*api, nullptr, false, prefs);
     screen = std::make_unique<MemoryController>();
-    screen->setChat(chat.get());
+    screen->setReplies(chat->replies());
     screen->setConversations(chat->conversations());
     screen->setSession(session.get());
   }
@@ -72,7 +72,7 @@ class TestMemoryScreen : public test::ScreenTest {
     test::QmlWindow w(test::themedWindow(1100, 800, R"(
         property ChatController chat
         property SessionController session
-        MemoryScreen { anchors.fill: parent; chat: window.chat; session: window.session }
+        MemoryScreen { anchors.fill: parent; conversations: window.chat.conversations; replies: window.chat.replies; session: window.session }
     )", "import Tavro.Memory\n"), {{QStringLiteral("chat"), QVariant::fromValue(f.chat.get())},
           {QStringLiteral("session"), QVariant::fromValue(f.session.get())}});
     QVERIFY2(w.exposed(), qPrintable(w.error));

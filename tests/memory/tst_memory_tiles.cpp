@@ -42,7 +42,7 @@ class TestMemoryTiles : public test::ScreenTest {
     test::QmlWindow w(test::themedWindow(720, 900, R"(
         property ChatController chat
         property SessionController session
-        MemoryScreen { anchors.fill: parent; chat: window.chat; session: window.session }
+        MemoryScreen { anchors.fill: parent; conversations: window.chat.conversations; replies: window.chat.replies; session: window.session }
     )", "import Tavro.Memory\n"), {{QStringLiteral("chat"), QVariant::fromValue(&chat)}, {QStringLiteral("session"), QVariant::fromValue(f.session.get())}});
     QVERIFY2(w.exposed(), qPrintable(w.error));
     QTRY_VERIFY(w.item(QStringLiteral("souvenir-m_huge")));

@@ -69,7 +69,8 @@ void startOperation(const QString& source, ChatFixture& f, std::vector<std::uniq
     keep.push_back(std::move(sidebar));
   } else if (source == u"republish") {
     auto sheet = std::make_unique<tavro::PublicationSheetController>();
-    sheet->setChat(f.chat.get());
+    sheet->setPublications(f.chat->publications());
+    sheet->setMessages(f.chat->messages());
     sheet->setMessageKey(QStringLiteral("m_b2"));
     sheet->republish();
     keep.push_back(std::move(sheet));

@@ -6,13 +6,15 @@ import Tavro.Core
 
 // The tasks page: the intro card, then progress, the first load's error, the
 // empty state or the tasks; their menu, the deletion's confirmation and the
-// editor over the page. It leaves on Escape, on back and when its chat state
-// goes.
+// editor over the page. It leaves on Escape, on back and when its chat
+// state's opener goes.
 Rectangle {
     id: page
     objectName: "ecran-taches"
 
-    property ChatController chat: null
+    property ApiClient api: null
+    property ConversationOpener opener: null
+    property ReplySessionController replies: null
     signal back()
 
     readonly property AppLocalizations l10n: L10n.l10n
@@ -25,7 +27,9 @@ Rectangle {
 
     AutomationsController {
         id: tasks
-        chat: page.chat
+        api: page.api
+        opener: page.opener
+        replies: page.replies
         onLeave: page.back()
     }
 

@@ -3,8 +3,9 @@
 #include "api/automation_api.h"
 #include "automations/automation_editor_controller.h"
 #include "automations/automation_texts.h"
-#include "chat/chat_controller.h"
+#include "api/api_client.h"
 #include "chat/conversation_opener.h"
+#include "chat/reply_session_controller.h"
 #include "l10n/app_localizations.h"
 #include "services/notice_controller.h"
 #include "models/record_lists.h"
@@ -24,18 +25,26 @@ AutomationsController::AutomationsController(QObject* parent)
 
 AutomationsController::~AutomationsController() = default;
 
-void AutomationsController::setChat(ChatController* chat) {
-  if (chat_ == chat) return;
-  if (chat_) {
-    disconnect(chat_, nullptr, this, nullptr);
-    disconnect(chat_->replies(), nullptr, this, nullptr);
-  }
-  chat_ = chat;
-  if (chat) {
-    connect(chat->replies(), &ReplySessionController::automationsChanged, this, [this] { load(true); });
-    connect(chat, &QObject::destroyed, this, &AutomationsController::leave);
-  }
-  emit chatChanged();
+void AutomationsController::setApi(ApiClient* api) {
+  if (api_ == api) return;
+  api_ = api;
+  emit apiChanged();
+}
+
+void AutomationsController::setOpener(ConversationOpener* opener) {
+  if (opener_ == opener) return;
+  if (opener_) disconnect(opener_, nullptr, this, nullptr);
+  opener_ = opener;
+  if (opener) connect(opener, &QObject::destroyed, this, &AutomationsController::leave);
+  emit openerChanged();
+}
+
+void AutomationsController::setReplies(ReplySessionController* replies) {
+  if (replies_ == replies) return;
+  if (replies_) disconnect(replies_, nullptr, this, nullptr);
+  replies_ = replies;
+  if (replies) connect(replies, &ReplySessionController::automationsChanged, this, [this] { load(true); });
+  emit repliesChanged();
 }
 
 QString AutomationsController::cutNote() const {
@@ -66,7 +75,7 @@ QString AutomationsController::noticeText() const {
 void AutomationsController::load(bool silent) { (void)loadTask(silent); }
 
 QCoro::Task<> AutomationsController::loadTask(bool silent) {
-  if (!chat_) co_return;
+  if (!live()) co_return;
   QPointer<AutomationsController> self(this);
   if (!silent) {
     loading_ = true;
@@ -74,7 +83,7 @@ QCoro::Task<> AutomationsController::loadTask(bool silent) {
     emit viewChanged();
   }
   try {
-    QCoro::Task<AutomationList> call = AutomationApi(chat_->api()).automations();
+    QCoro::Task<AutomationList> call = AutomationApi(*api_).automations();
     AutomationList list = co_await std::move(call);
     if (!self) co_return;
     error_.reset();
@@ -119,10 +128,10 @@ QStringList AutomationsController::menuActions(const QString& id) const {
 void AutomationsController::act(const QString& id, const QString& action) { (void)actTask(id, action); }
 
 QCoro::Task<> AutomationsController::actTask(QString id, QString action) {
-  if (!chat_) co_return;
+  if (!live()) co_return;
   QPointer<AutomationsController> self(this);
   try {
-    AutomationApi api(chat_->api());
+    AutomationApi api(*api_);
     std::optional<QString> done;
     QCoro::Task<Automation> call = action == QLatin1String("run")     ? api.runAutomation(id)
                                    : action == QLatin1String("pause") ? api.pauseAutomation(id)
@@ -154,10 +163,10 @@ void AutomationsController::replace(const Automation& automation) {
 void AutomationsController::remove(const QString& id) { (void)removeTask(id); }
 
 QCoro::Task<> AutomationsController::removeTask(QString id) {
-  if (!chat_) co_return;
+  if (!live()) co_return;
   QPointer<AutomationsController> self(this);
   try {
-    QCoro::Task<> call = AutomationApi(chat_->api()).deleteAutomation(id);
+    QCoro::Task<> call = AutomationApi(*api_).deleteAutomation(id);
     co_await std::move(call);
     if (!self) co_return;
     NoticeController::instance()->inform(AppLocalizations::of().automationDeleted());
@@ -173,7 +182,7 @@ QCoro::Task<> AutomationsController::removeTask(QString id) {
 
 void AutomationsController::prepareEditor(AutomationEditorController* editor, const QString& id) const {
   if (!editor) return;
-  editor->setup(chat_ ? &chat_->api() : nullptr, id.isEmpty() ? std::nullopt : tiles_->find(id), list_ ? list_->timezone() : std::nullopt);
+  editor->setup(live() ? api_.data() : nullptr, id.isEmpty() ? std::nullopt : tiles_->find(id), list_ ? list_->timezone() : std::nullopt);
 }
 
 void AutomationsController::editorSaved() {
@@ -183,11 +192,11 @@ void AutomationsController::editorSaved() {
 
 void AutomationsController::openConversation(const QString& id) {
   const std::optional<Automation> automation = tiles_->find(id);
-  if (!automation || !automation->conversationId() || !chat_) return;
+  if (!automation || !automation->conversationId() || !opener_) return;
   const QString conversationId = *automation->conversationId();
-  QPointer<ChatController> chat = chat_;
+  QPointer<ConversationOpener> opener = opener_;
   emit leave();
-  if (chat) chat->opener()->open(conversationId);
+  if (opener) opener->open(conversationId);
 }
 
 }  // namespace tavro

@@ -1,8 +1,9 @@
 #pragma once
 // The tasks screen: loads the account's automations, reloads silently when
 // a reply in the chat created or changed one and every 5 s while one runs,
-// and runs, pauses, resumes and deletes them. It holds the chat state
-// weakly and asks its page to leave when that state goes (signed out).
+// and runs, pauses, resumes and deletes them. It holds the session's client,
+// the reply session and the opener weakly and asks its page to leave when
+// the opener goes with its chat state (signed out).
 
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
@@ -15,19 +16,29 @@
 
 #include "api/api_exception.h"
 #include "automations/automation_tile_list_model.h"
-#include "chat/chat_controller.h"
 #include "models/automations.h"
 #include "util/clock.h"
 
 namespace tavro {
 
+class ApiClient;
 class AutomationEditorController;
+class ConversationOpener;
+class ReplySessionController;
 
 class AutomationsController : public QObject {
   Q_OBJECT
   QML_ELEMENT
 
-  Q_PROPERTY(tavro::ChatController* chat READ chat WRITE setChat NOTIFY chatChanged)
+  Q_MOC_INCLUDE("api/api_client.h")
+  Q_MOC_INCLUDE("chat/conversation_opener.h")
+  Q_MOC_INCLUDE("chat/reply_session_controller.h")
+  /// The session's client, for the automations' calls.
+  Q_PROPERTY(tavro::ApiClient* api READ api WRITE setApi NOTIFY apiChanged)
+  /// Opens an automation's conversation; the page leaves when it goes.
+  Q_PROPERTY(tavro::ConversationOpener* opener READ opener WRITE setOpener NOTIFY openerChanged)
+  /// Its replies that created or changed an automation reload the list.
+  Q_PROPERTY(tavro::ReplySessionController* replies READ replies WRITE setReplies NOTIFY repliesChanged)
   /// What the body shows under the intro card.
   Q_PROPERTY(tavro::AutomationsController::Body body READ body NOTIFY viewChanged)
   /// The failed first load's text.
@@ -51,8 +62,12 @@ class AutomationsController : public QObject {
   explicit AutomationsController(QObject* parent = nullptr);
   ~AutomationsController() override;
 
-  ChatController* chat() const { return chat_; }
-  void setChat(ChatController* chat);
+  ApiClient* api() const { return api_; }
+  void setApi(ApiClient* api);
+  ConversationOpener* opener() const { return opener_; }
+  void setOpener(ConversationOpener* opener);
+  ReplySessionController* replies() const { return replies_; }
+  void setReplies(ReplySessionController* replies);
   Body body() const;
   QString errorText() const { return error_ ? error_->message() : QString(); }
   bool mayAdd() const;
@@ -84,18 +99,24 @@ class AutomationsController : public QObject {
   Q_INVOKABLE void openConversation(const QString& id);
 
  signals:
-  void chatChanged();
+  void apiChanged();
+  void openerChanged();
+  void repliesChanged();
   void viewChanged();
   /// The page closes: its chat state went, or a conversation opens.
   void leave();
 
  private:
+  /// The client and the chat state's parts are there (they go with the session).
+  bool live() const { return api_ && opener_ && replies_; }
   void schedulePoll();
   void setList(AutomationList list);
   void setLoading(bool loading);
   void replace(const Automation& automation);
 
-  QPointer<ChatController> chat_;
+  QPointer<ApiClient> api_;
+  QPointer<ConversationOpener> opener_;
+  QPointer<ReplySessionController> replies_;
   AutomationTileListModel* tiles_;
   std::optional<AutomationList> list_;
   std::optional<ApiException> error_;

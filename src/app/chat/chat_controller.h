@@ -104,6 +104,8 @@ class ChatController : public QObject {
   Q_PROPERTY(int composerFocus READ composerFocus NOTIFY composerFocusChanged)
   /// The sites of the conversations, the hosting partner, ratings and generated files.
   Q_PROPERTY(tavro::PublicationsController* publications READ publications CONSTANT)
+  /// The folder of a message or of the open conversation, and the decisions on proposed changes.
+  Q_PROPERTY(tavro::WorkspaceLinks* workspaceLinks READ workspaceLinks CONSTANT)
 
  public:
   /// The key of the conversation written before it exists on the service.

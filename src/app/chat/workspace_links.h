@@ -4,6 +4,7 @@
 // decision goes to the tool relay, which reports it to the service. Owned by
 // the chat state (`ChatController::workspaceLinks`).
 
+#include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
 
 #include <QList>
@@ -24,6 +25,8 @@ struct OpenConversation;
 
 class WorkspaceLinks : public QObject {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("Owned by the chat state")
 
  public:
   /// What the links read, and the relay that reports each decision.
@@ -35,6 +38,9 @@ class WorkspaceLinks : public QObject {
     ToolRelay& relay;
   };
   WorkspaceLinks(Parts parts, QObject* parent);
+
+  /// The folders and their backups, whose changes the views follow.
+  WorkspaceController* workspace() const { return &in_.workspace; }
 
   /// Applies the pending changes, or the selected ones not yet applied. The
   /// failures (empty when all went well), or nothing when nothing was applied.

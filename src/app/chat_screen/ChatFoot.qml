@@ -24,7 +24,8 @@ ColumnLayout {
         active: foot.pane.foot === ChatPaneController.GuestLimit
         visible: active
         sourceComponent: GuestLimitCard {
-            chat: foot.chat
+            guestLimits: foot.chat ? foot.chat.guestLimits : null
+            conversations: foot.chat ? foot.chat.conversations : null
             onAccountRequested: foot.accountRequested()
         }
     }
@@ -56,6 +57,7 @@ ColumnLayout {
         visible: foot.pane.quotaLine
         Layout.fillWidth: true
         Layout.topMargin: hasText ? 8 : 0
-        chat: foot.chat
+        guestLimits: foot.chat ? foot.chat.guestLimits : null
+        conversations: foot.chat ? foot.chat.conversations : null
     }
 }

@@ -80,7 +80,9 @@ Item {
             GuestHome {
                 anchors.fill: parent
                 visible: column.pane.area === ChatPaneController.GuestHome
-                chat: column.chat
+                guestLimits: column.chat ? column.chat.guestLimits : null
+                conversations: column.chat ? column.chat.conversations : null
+                replies: column.chat ? column.chat.replies : null
                 nudge: column.pane.nudge
                 wide: column.wide
                 noticeView: visible && column.pane.noticeShown ? bannerView : null

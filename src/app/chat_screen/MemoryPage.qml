@@ -8,7 +8,8 @@ import Tavro.Memory
 MemoryScreen {
     required property SidebarPages host
 
-    chat: host.chat
+    conversations: host.chat.conversations
+    replies: host.chat.replies
     session: host.session
     onBack: host.back()
 }

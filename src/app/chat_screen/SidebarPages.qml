@@ -33,7 +33,9 @@ Rectangle {
         anchors.fill: parent
         active: page.key === "automations" && page.chat !== null
         sourceComponent: AutomationsScreen {
-            chat: page.chat
+            api: page.chat.api
+            opener: page.chat.opener
+            replies: page.chat.replies
             onBack: page.back()
         }
     }

@@ -99,7 +99,7 @@ ChatPaneController::View ChatPaneController::compute() const {
                                                               : NoticeKind::ErrorNotice;
   view.quotaLine = guest && !block && !full;
   if (guest && !busy && !full) {
-    if (const std::optional<GuestNudge> nudge = guestNudgeFor(chat, now)) view.nudge = int(nudge->questionsLeft);
+    if (const std::optional<GuestNudge> nudge = guestNudgeFor(*chat.guestLimits(), now)) view.nudge = int(nudge->questionsLeft);
   }
   view.conversationLimit = int(tavro::guestConversationLimit(chat.conversations()->usage()));
 

@@ -121,7 +121,7 @@ bool ComposerController::uploadsAllowed() const {
 }
 
 bool ComposerController::workspaceOffered() const {
-  return workspaceEntryOffered(chat_, AppPlatform::current().kind);
+  return chat_ && workspaceEntryOffered(chat_->guest(), chat_->conversations()->features(), AppPlatform::current().kind);
 }
 
 std::optional<bool> ComposerController::webSearchSetting() const {
@@ -297,7 +297,7 @@ void ComposerController::choose(AttachChoice choice) {
 
 QCoro::Task<> ComposerController::openFolder() {
   QPointer<ComposerController> self(this);
-  QCoro::Task<WorkspaceFlowEnd> opening = openFolderFlow(chat_);
+  QCoro::Task<WorkspaceFlowEnd> opening = openFolderFlow(chat_ ? chat_->workspaceLinks() : nullptr);
   const WorkspaceFlowEnd end = co_await std::move(opening);
   if (self && end == WorkspaceFlowEnd::unsupported) emit self->folderUnsupported();
 }

@@ -18,7 +18,7 @@ ColumnLayout {
     ConnectorsSectionController {
         id: connectorsState
         session: page.host ? page.host.session : null
-        chat: page.host ? page.host.chat : null
+        conversations: page.host && page.host.chat ? page.host.chat.conversations : null
         Component.onCompleted: load()
     }
 

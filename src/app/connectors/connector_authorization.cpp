@@ -6,7 +6,7 @@
 
 #include "api/api_exception.h"
 #include "api/connector_api.h"
-#include "chat/chat_controller.h"
+#include "chat/conversation_list_controller.h"
 #include "l10n/l10n.h"
 #include "services/notice_controller.h"
 
@@ -27,15 +27,16 @@ QCoro::Task<std::optional<QString>> connectorAddressUnlessCancelled(ConnectorAut
 
 }  // namespace
 
-ConnectorAuthorization* ConnectorAuthorization::of(ChatController* chat) {
-  if (!chat) return nullptr;
-  if (auto* found = chat->findChild<ConnectorAuthorization*>(QStringLiteral("connectorAuthorization"),
+ConnectorAuthorization* ConnectorAuthorization::of(ConversationListController* conversations) {
+  if (!conversations) return nullptr;
+  if (auto* found = conversations->findChild<ConnectorAuthorization*>(QStringLiteral("connectorAuthorization"),
                                                              Qt::FindDirectChildrenOnly))
     return found;
-  return new ConnectorAuthorization(chat);
+  return new ConnectorAuthorization(conversations);
 }
 
-ConnectorAuthorization::ConnectorAuthorization(ChatController* chat) : QObject(chat), chat_(chat) {
+ConnectorAuthorization::ConnectorAuthorization(ConversationListController* conversations)
+    : QObject(conversations), conversations_(conversations) {
   setObjectName(QStringLiteral("connectorAuthorization"));
 }
 
@@ -61,8 +62,8 @@ void ConnectorAuthorization::cancel() {
 }
 
 QCoro::Task<bool> ConnectorAuthorization::run(QString key, QString successText, ConnectorAuth::ObtainUrl obtainUrl) {
-  if (!chat_ || !pendingKey_.isEmpty()) co_return false;
-  ApiClient* client = &chat_->api();
+  if (!conversations_ || !pendingKey_.isEmpty()) co_return false;
+  ApiClient* client = &conversations_->api();
   QPointer<ConnectorAuthorization> self(this);
   const AppLocalizations& l10n = AppLocalizations::of();
   BrowserLandingPage page({.title = l10n.connectorsBrowserDoneTitle(),

@@ -1,5 +1,6 @@
 #pragma once
-// The connector authorization under way in the browser for one chat state.
+// The connector authorization under way in the browser for one chat state
+// (it hangs on the state's conversation list, whose client it uses).
 // It lives above the connectors page: a page opened again while the person is
 // still in the browser shows the same pending row with its way to cancel, and
 // every page shown when it ends reloads. At most one runs at a time.
@@ -16,14 +17,14 @@
 
 namespace tavro {
 
-class ChatController;
+class ConversationListController;
 
 class ConnectorAuthorization : public QObject {
   Q_OBJECT
 
  public:
-  /// The one of that chat state, made on first use and gone with it.
-  static ConnectorAuthorization* of(ChatController* chat);
+  /// The one of that chat state's list, made on first use and gone with it.
+  static ConnectorAuthorization* of(ConversationListController* conversations);
 
   /// The key of the run under way (a connector's id, a server's id or
   /// "mcp-new"); empty when none.
@@ -45,11 +46,11 @@ class ConnectorAuthorization : public QObject {
   void ended(const QString& key, bool ok);
 
  private:
-  explicit ConnectorAuthorization(ChatController* chat);
+  explicit ConnectorAuthorization(ConversationListController* conversations);
   bool followed() const;
   void setPendingKey(const QString& key);
 
-  QPointer<ChatController> chat_;
+  QPointer<ConversationListController> conversations_;
   QString pendingKey_;
   /// Set by a cancel of the run under way; shared with its address source.
   std::shared_ptr<bool> cancelled_;

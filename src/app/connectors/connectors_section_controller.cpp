@@ -1,7 +1,6 @@
 #include "connectors/connectors_section_controller.h"
 
 #include "api/connector_api.h"
-#include "chat/chat_controller.h"
 #include "chat/conversation_list_controller.h"
 #include "connectors/connector_authorization.h"
 #include "connectors/connectors_texts.h"
@@ -68,11 +67,11 @@ void ConnectorsSectionController::setSession(SessionController* session) {
   emit guestChanged();
 }
 
-void ConnectorsSectionController::setChat(ChatController* chat) {
-  if (chat_ == chat) return;
+void ConnectorsSectionController::setConversations(ConversationListController* conversations) {
+  if (conversations_ == conversations) return;
   if (authorization_) disconnect(authorization_, nullptr, this, nullptr);
-  chat_ = chat;
-  authorization_ = ConnectorAuthorization::of(chat);
+  conversations_ = conversations;
+  authorization_ = ConnectorAuthorization::of(conversations);
   if (authorization_) {
     // The authorization outlives this page: it shows here while it waits, and
     // its end reloads the page whichever page started it.
@@ -81,8 +80,7 @@ void ConnectorsSectionController::setChat(ChatController* chat) {
             &ConnectorsSectionController::busyKeyChanged);
     connect(authorization_, &ConnectorAuthorization::ended, this, &ConnectorsSectionController::authorizationEnded);
   }
-  emit chatChanged();
-  emit guestChanged();
+  emit conversationsChanged();
   emit busyKeyChanged();
 }
 
@@ -97,11 +95,10 @@ void ConnectorsSectionController::cancelAuthorization() {
 void ConnectorsSectionController::authorizationEnded() { (void)reloadTask(); }
 
 bool ConnectorsSectionController::guest() const {
-  if (session_) return session_->isGuest();
-  return chat_ && chat_->guest();
+  return session_ && session_->isGuest();
 }
 
-ApiClient* ConnectorsSectionController::api() const { return chat_ ? &chat_->api() : nullptr; }
+ApiClient* ConnectorsSectionController::api() const { return conversations_ ? &conversations_->api() : nullptr; }
 
 QString ConnectorsSectionController::mcpLimitText() const {
   if (!catalog_) return {};
@@ -177,7 +174,7 @@ QCoro::Task<> ConnectorsSectionController::reloadTask() {
   QPointer<ConnectorsSectionController> self(this);
   QCoro::Task<> loading = loadTask();
   co_await std::move(loading);
-  if (self && chat_) (void)chat_->conversations()->loadFeatures();
+  if (self && conversations_) (void)conversations_->loadFeatures();
 }
 
 QCoro::Task<bool> ConnectorsSectionController::authorizeTask(QString busyKey, ConnectorAuth::ObtainUrl obtainUrl,

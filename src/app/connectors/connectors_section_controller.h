@@ -22,15 +22,18 @@
 namespace tavro {
 
 class ApiClient;
-class ChatController;
 class ConnectorAuthorization;
+class ConversationListController;
 class SessionController;
 
 class ConnectorsSectionController : public QObject {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(tavro::SessionController* session READ session WRITE setSession NOTIFY sessionChanged)
-  Q_PROPERTY(tavro::ChatController* chat READ chat WRITE setChat NOTIFY chatChanged)
+  Q_MOC_INCLUDE("chat/conversation_list_controller.h")
+  /// The conversation list: its client for the calls, its features reloaded after a change.
+  Q_PROPERTY(tavro::ConversationListController* conversations READ conversations WRITE setConversations NOTIFY
+                 conversationsChanged)
   /// A guest account: only the notice shows and nothing is requested.
   Q_PROPERTY(bool guest READ guest NOTIFY guestChanged)
   /// A catalog has been loaded once.
@@ -68,8 +71,8 @@ class ConnectorsSectionController : public QObject {
 
   SessionController* session() const { return session_; }
   void setSession(SessionController* session);
-  ChatController* chat() const { return chat_; }
-  void setChat(ChatController* chat);
+  ConversationListController* conversations() const { return conversations_; }
+  void setConversations(ConversationListController* conversations);
   bool guest() const;
   bool hasCatalog() const { return catalog_.has_value(); }
   bool empty() const { return catalog_ && catalog_->isEmpty(); }
@@ -121,7 +124,7 @@ class ConnectorsSectionController : public QObject {
 
  signals:
   void sessionChanged();
-  void chatChanged();
+  void conversationsChanged();
   void guestChanged();
   void catalogChanged();
   void loadingChanged();
@@ -139,7 +142,7 @@ class ConnectorsSectionController : public QObject {
   std::optional<McpServerInfo> serverById(const QString& id) const;
 
   QPointer<SessionController> session_;
-  QPointer<ChatController> chat_;
+  QPointer<ConversationListController> conversations_;
   /// The chat state's authorization in the browser, which outlives the page.
   QPointer<ConnectorAuthorization> authorization_;
   std::optional<ConnectorsCatalog> catalog_;

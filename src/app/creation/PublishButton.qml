@@ -23,7 +23,9 @@ Item {
 
     PublishButtonController {
         id: buttonState
-        chat: root.workspace ? root.workspace.chat : null
+        publications: root.workspace && root.workspace.chat ? root.workspace.chat.publications : null
+        guest: root.workspace && root.workspace.chat ? root.workspace.chat.guest : false
+        conversationId: root.workspace && root.workspace.chat ? root.workspace.chat.currentId : ""
         messageId: root.workspace ? root.workspace.messageId : ""
         version: root.workspace ? root.workspace.version : 0
         writing: root.workspace ? root.workspace.writing : false

@@ -12,7 +12,9 @@ Flickable {
     id: home
     objectName: "guestHome"
 
-    required property ChatController chat
+    required property GuestLimitsController guestLimits
+    required property ConversationListController conversations
+    required property ReplySessionController replies
     /// The free messages left that the nudge tells; 0 for no nudge.
     property int nudge: 0
     property bool wide: true
@@ -33,7 +35,9 @@ Flickable {
 
     GuestHomeController {
         id: guestView
-        chat: home.chat
+        guestLimits: home.guestLimits
+        conversations: home.conversations
+        replies: home.replies
         shown: home.visible
     }
 

@@ -13,7 +13,8 @@ Item {
     id: card
     objectName: "carte-limite-invite"
 
-    required property ChatController chat
+    required property GuestLimitsController guestLimits
+    required property ConversationListController conversations
     signal accountRequested()
 
     readonly property AppLocalizations l10n: L10n.l10n
@@ -28,7 +29,8 @@ Item {
 
     GuestLimitCardController {
         id: guestView
-        chat: card.chat
+        guestLimits: card.guestLimits
+        conversations: card.conversations
         shown: card.visible
     }
 

@@ -10,7 +10,8 @@ Item {
     id: line
     objectName: "compteur-invite"
 
-    required property ChatController chat
+    required property GuestLimitsController guestLimits
+    required property ConversationListController conversations
     /// Whether there is a line to show.
     readonly property bool hasText: guestView.text !== ""
 
@@ -19,7 +20,8 @@ Item {
 
     GuestQuotaLineController {
         id: guestView
-        chat: line.chat
+        guestLimits: line.guestLimits
+        conversations: line.conversations
         shown: line.visible
     }
 

@@ -1,7 +1,8 @@
 #include "guest/guest_home_controller.h"
 
 #include "l10n/app_localizations.h"
-#include "chat/chat_controller.h"
+#include "chat/guest_limits_controller.h"
+#include "chat/reply_session_controller.h"
 #include "guest/guest_views.h"
 #include "util/clock.h"
 
@@ -9,11 +10,20 @@ namespace tavro {
 
 GuestHomeController::GuestHomeController(QObject* parent) : GuestViewController(parent) {}
 
+void GuestHomeController::setReplies(ReplySessionController* replies) {
+  if (replies_ == replies) return;
+  if (replies_) disconnect(replies_, nullptr, this, nullptr);
+  replies_ = replies;
+  if (replies) connect(replies, &ReplySessionController::replyInProgressChanged, this, &GuestHomeController::followed);
+  emit repliesChanged();
+  followed();
+}
+
 void GuestHomeController::rebuild() {
-  const ChatController* chat = this->chat();
-  const bool blocked = chat && chat->guestLimits()->guestBlock(tavroNow()).has_value();
-  const bool enabled = chat && !blocked && !chat->replies()->replyInProgress();
-  QString modeLine = guestModeLine(AppLocalizations::of(), chat ? chat->guestLimits()->usage() : std::nullopt);
+  const GuestLimitsController* limits = guestLimits();
+  const bool blocked = limits && limits->guestBlock(tavroNow()).has_value();
+  const bool enabled = limits && replies_ && !blocked && !replies_->replyInProgress();
+  QString modeLine = guestModeLine(AppLocalizations::of(), limits ? limits->usage() : std::nullopt);
   if (blocked == blocked_ && enabled == questionsEnabled_ && modeLine == modeLine_) return;
   blocked_ = blocked;
   questionsEnabled_ = enabled;
@@ -22,7 +32,7 @@ void GuestHomeController::rebuild() {
 }
 
 void GuestHomeController::ask(const QString& question) {
-  if (chat() && questionsEnabled_) chat()->replies()->sendText(question);
+  if (replies_ && questionsEnabled_) replies_->sendText(question);
 }
 
 }  // namespace tavro

@@ -1,8 +1,8 @@
 #pragma once
 // The guest home's own values: whether the guest is blocked now (the quota
 // line and the ready-made questions give way), whether a question may be
-// sent with one tap, and the line on what guest mode offers. GuestHome.qml
-// binds to it.
+// sent with one tap (through the reply session), and the line on what guest
+// mode offers. GuestHome.qml binds to it.
 
 #include <QtQml/qqmlregistration.h>
 
@@ -10,9 +10,14 @@
 
 namespace tavro {
 
+class ReplySessionController;
+
 class GuestHomeController : public GuestViewController {
   Q_OBJECT
   QML_ELEMENT
+  Q_MOC_INCLUDE("chat/reply_session_controller.h")
+  /// Sends the ready-made questions; they wait for its reply in progress.
+  Q_PROPERTY(tavro::ReplySessionController* replies READ replies WRITE setReplies NOTIFY repliesChanged)
   /// A guest block applies now.
   Q_PROPERTY(bool blocked READ blocked NOTIFY homeChanged)
   /// The ready-made questions can be sent: not blocked, no reply in progress.
@@ -23,6 +28,8 @@ class GuestHomeController : public GuestViewController {
  public:
   explicit GuestHomeController(QObject* parent = nullptr);
 
+  ReplySessionController* replies() const { return replies_; }
+  void setReplies(ReplySessionController* replies);
   bool blocked() const { return blocked_; }
   bool questionsEnabled() const { return questionsEnabled_; }
   QString modeLine() const { return modeLine_; }
@@ -31,12 +38,14 @@ class GuestHomeController : public GuestViewController {
   Q_INVOKABLE void ask(const QString& question);
 
  signals:
+  void repliesChanged();
   void homeChanged();
 
  protected:
   void rebuild() override;
 
  private:
+  QPointer<ReplySessionController> replies_;
   bool blocked_ = false;
   bool questionsEnabled_ = false;
   QString modeLine_;

@@ -1,7 +1,7 @@
 #include "guest/guest_limit_card_controller.h"
 
 #include "l10n/app_localizations.h"
-#include "chat/chat_controller.h"
+#include "chat/guest_limits_controller.h"
 #include "util/clock.h"
 
 namespace tavro {
@@ -9,8 +9,8 @@ namespace tavro {
 GuestLimitCardController::GuestLimitCardController(QObject* parent) : GuestViewController(parent) {}
 
 void GuestLimitCardController::follow() {
-  if (!chat()) return;
-  if (std::optional<GuestBlock> block = chat()->guestLimits()->guestBlock(tavroNow())) block_ = std::move(block);
+  if (!guestLimits()) return;
+  if (std::optional<GuestBlock> block = guestLimits()->guestBlock(tavroNow())) block_ = std::move(block);
 }
 
 std::optional<QDateTime> GuestLimitCardController::resetMoment() const {
@@ -20,7 +20,7 @@ std::optional<QDateTime> GuestLimitCardController::resetMoment() const {
 void GuestLimitCardController::rebuild() {
   GuestLimitView next;
   if (block_)
-    next = guestLimitView(AppLocalizations::of(), *block_, chat() ? chat()->guestLimits()->usage() : std::nullopt,
+    next = guestLimitView(AppLocalizations::of(), *block_, guestLimits() ? guestLimits()->usage() : std::nullopt,
                           tavroNow());
   if (next.reason == view_.reason && next.ring == view_.ring && next.progress == view_.progress &&
       next.ringLabel == view_.ringLabel && next.backLine == view_.backLine)

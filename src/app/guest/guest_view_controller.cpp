@@ -1,7 +1,8 @@
 #include "guest/guest_view_controller.h"
 
 #include "l10n/l10n.h"
-#include "chat/chat_controller.h"
+#include "chat/conversation_list_controller.h"
+#include "chat/guest_limits_controller.h"
 
 namespace tavro {
 
@@ -10,24 +11,23 @@ GuestViewController::GuestViewController(QObject* parent) : QObject(parent) {
   if (L10n* l10n = L10n::instance()) connect(l10n, &L10n::languageChanged, this, &GuestViewController::update);
 }
 
-void GuestViewController::setChat(ChatController* chat) {
-  if (chat_ == chat) return;
-  if (chat_) {
-    disconnect(chat_, nullptr, this, nullptr);
-    disconnect(chat_->guestLimits(), nullptr, this, nullptr);
-  }
-  chat_ = chat;
-  ticker_.setConversations(chat ? chat->conversations() : nullptr);
-  if (chat) {
-    const auto followed = [this] {
-      follow();
-      update();
-    };
-    connect(chat->guestLimits(), &GuestLimitsController::changed, this, followed);
-    // The home's questions wait for the reply in progress.
-    connect(chat, &ChatController::replyInProgressChanged, this, followed);
-  }
-  emit chatChanged();
+void GuestViewController::setGuestLimits(GuestLimitsController* guestLimits) {
+  if (guestLimits_ == guestLimits) return;
+  if (guestLimits_) disconnect(guestLimits_, nullptr, this, nullptr);
+  guestLimits_ = guestLimits;
+  if (guestLimits) connect(guestLimits, &GuestLimitsController::changed, this, &GuestViewController::followed);
+  emit guestLimitsChanged();
+  followed();
+}
+
+void GuestViewController::setConversations(ConversationListController* conversations) {
+  if (conversations_ == conversations) return;
+  conversations_ = conversations;
+  ticker_.setConversations(conversations);
+  emit conversationsChanged();
+}
+
+void GuestViewController::followed() {
   follow();
   update();
 }

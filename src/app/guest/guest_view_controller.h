@@ -1,6 +1,6 @@
 #pragma once
-// The common ground of the guest views' controllers: the chat state they
-// follow, whether their view is shown (which runs their ticker), and a
+// The common ground of the guest views' controllers: the guest's limits
+// they follow (and the conversation list their ticker refreshes), whether their view is shown (which runs their ticker), and a
 // rebuild after every change of the guest's limits or of the reply in
 // progress, every tick and every switch of the interface language.
 
@@ -15,21 +15,30 @@
 
 namespace tavro {
 
-class ChatController;
+class ConversationListController;
+class GuestLimitsController;
 
 class GuestViewController : public QObject {
   Q_OBJECT
   QML_ANONYMOUS
-  /// The chat state shown.
-  Q_PROPERTY(tavro::ChatController* chat READ chat WRITE setChat NOTIFY chatChanged)
+  Q_MOC_INCLUDE("chat/conversation_list_controller.h")
+  Q_MOC_INCLUDE("chat/guest_limits_controller.h")
+  /// The guest's limits shown.
+  Q_PROPERTY(tavro::GuestLimitsController* guestLimits READ guestLimits WRITE setGuestLimits NOTIFY
+                 guestLimitsChanged)
+  /// The conversation list, whose usage the ticker refreshes when a reset comes.
+  Q_PROPERTY(tavro::ConversationListController* conversations READ conversations WRITE setConversations NOTIFY
+                 conversationsChanged)
   /// The view is on screen: its ticker runs.
   Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
 
  public:
   explicit GuestViewController(QObject* parent = nullptr);
 
-  ChatController* chat() const { return chat_; }
-  void setChat(ChatController* chat);
+  GuestLimitsController* guestLimits() const { return guestLimits_; }
+  void setGuestLimits(GuestLimitsController* guestLimits);
+  ConversationListController* conversations() const { return conversations_; }
+  void setConversations(ConversationListController* conversations);
   bool shown() const { return ticker_.shown(); }
   void setShown(bool shown);
   GuestTicker& ticker() { return ticker_; }
@@ -37,11 +46,12 @@ class GuestViewController : public QObject {
   void tick() { ticker_.tick(); }
 
  signals:
-  void chatChanged();
+  void guestLimitsChanged();
+  void conversationsChanged();
   void shownChanged();
 
  protected:
-  /// Recomputes what the view shows from the chat state at this moment.
+  /// Recomputes what the view shows from the limits at this moment.
   virtual void rebuild() = 0;
   /// The state changed (not a mere tick): controllers that keep a value
   /// decided at a notification take it again here.
@@ -50,9 +60,12 @@ class GuestViewController : public QObject {
   virtual std::optional<QDateTime> resetMoment() const { return std::nullopt; }
   /// Rebuilds and hands the ticker the moment now shown.
   void update();
+  /// `follow` then `update`: what a change of the followed state does.
+  void followed();
 
  private:
-  QPointer<ChatController> chat_;
+  QPointer<GuestLimitsController> guestLimits_;
+  QPointer<ConversationListController> conversations_;
   GuestTicker ticker_;
 };
 

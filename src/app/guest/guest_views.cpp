@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "l10n/app_localizations.h"
-#include "chat/chat_controller.h"
+#include "chat/guest_limits_controller.h"
 #include "util/format.h"
 
 namespace tavro {
@@ -15,8 +15,7 @@ constexpr int kGuestRingMostMinutes = 60;
 
 }  // namespace
 
-std::optional<GuestNudge> guestNudgeFor(const ChatController& chat, const QDateTime& now) {
-  const GuestLimitsController& limits = *chat.guestLimits();
+std::optional<GuestNudge> guestNudgeFor(const GuestLimitsController& limits, const QDateTime& now) {
   const std::optional<qint64> left = limits.questionsLeft();
   if (!left || *left < 1 || *left > kGuestNudgeMost) return std::nullopt;
   if (limits.guestBlock(now)) return std::nullopt;

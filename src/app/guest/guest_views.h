@@ -1,5 +1,5 @@
 #pragma once
-// What the guest views say, from the chat state and the time: when the nudge
+// What the guest views say, from the guest's limits and the time: when the nudge
 // shows, the quota line, the limit card's reason, countdown and come-back
 // line, and the guest home's mode line. Pure functions, so each rule is
 // tested without a screen.
@@ -15,7 +15,7 @@
 namespace tavro {
 
 class AppLocalizations;
-class ChatController;
+class GuestLimitsController;
 
 /// The nudge above the composer: few free messages left.
 struct GuestNudge {
@@ -23,7 +23,7 @@ struct GuestNudge {
 };
 
 /// A guest with 1 to 3 free messages left who is not blocked at `now`.
-std::optional<GuestNudge> guestNudgeFor(const ChatController& chat, const QDateTime& now);
+std::optional<GuestNudge> guestNudgeFor(const GuestLimitsController& limits, const QDateTime& now);
 
 struct GuestQuotaLineView {
   /// Empty: the line takes no space.

@@ -12,7 +12,8 @@ Rectangle {
     id: page
     objectName: "ecran-memoire"
 
-    property ChatController chat: null
+    property ConversationListController conversations: null
+    property ReplySessionController replies: null
     property SessionController session: null
     signal back()
 
@@ -26,8 +27,8 @@ Rectangle {
 
     MemoryController {
         id: memories
-        chat: page.chat
-        conversations: page.chat ? page.chat.conversations : null
+        conversations: page.conversations
+        replies: page.replies
         session: page.session
         onLeave: page.back()
     }

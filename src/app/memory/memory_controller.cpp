@@ -27,18 +27,15 @@ QString memoryShortName(const QString& content) {
 
 MemoryController::MemoryController(QObject* parent) : QObject(parent), tiles_(new MemoryTileListModel(this)) {}
 
-void MemoryController::setChat(ChatController* chat) {
-  if (chat_ == chat) return;
-  if (chat_) {
-    disconnect(chat_, nullptr, this, nullptr);
-    disconnect(chat_->replies(), nullptr, this, nullptr);
+void MemoryController::setReplies(ReplySessionController* replies) {
+  if (replies_ == replies) return;
+  if (replies_) disconnect(replies_, nullptr, this, nullptr);
+  replies_ = replies;
+  if (replies) {
+    connect(replies, &ReplySessionController::memoryChanged, this, [this] { load(true); });
+    connect(replies, &QObject::destroyed, this, &MemoryController::leave);
   }
-  chat_ = chat;
-  if (chat) {
-    connect(chat->replies(), &ReplySessionController::memoryChanged, this, [this] { load(true); });
-    connect(chat, &QObject::destroyed, this, &MemoryController::leave);
-  }
-  emit chatChanged();
+  emit repliesChanged();
 }
 
 void MemoryController::setConversations(ConversationListController* conversations) {

@@ -2,8 +2,8 @@
 // The memory screen: what the assistant remembers, newest first; adding,
 // editing, deleting (at once, put back on a refusal) and deleting all; the
 // account's switch for memory. It reloads silently when a reply saved or
-// forgot something, holds the chat state weakly and asks its page to leave
-// when the session is no longer signed in.
+// forgot something, holds the reply session weakly and asks its page to
+// leave when the session is no longer signed in.
 
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
@@ -13,7 +13,7 @@
 #include <optional>
 
 #include "api/api_exception.h"
-#include "chat/chat_controller.h"
+#include "chat/reply_session_controller.h"
 #include "chat/conversation_list_controller.h"
 #include "services/session_controller.h"
 #include "memory/memory_tile_list_model.h"
@@ -24,8 +24,8 @@ class MemoryController : public QObject {
   Q_OBJECT
   QML_ELEMENT
 
-  /// The chat state, followed for the reloads a reply asks for and gone with the page.
-  Q_PROPERTY(tavro::ChatController* chat READ chat WRITE setChat NOTIFY chatChanged)
+  /// The reply session, followed for the reloads a reply asks for; the page leaves when it goes.
+  Q_PROPERTY(tavro::ReplySessionController* replies READ replies WRITE setReplies NOTIFY repliesChanged)
   /// The conversation list, whose client calls and whose features give the limit.
   Q_PROPERTY(tavro::ConversationListController* conversations READ conversations WRITE setConversations NOTIFY
                  conversationsChanged)
@@ -56,8 +56,8 @@ class MemoryController : public QObject {
 
   explicit MemoryController(QObject* parent = nullptr);
 
-  ChatController* chat() const { return chat_; }
-  void setChat(ChatController* chat);
+  ReplySessionController* replies() const { return replies_; }
+  void setReplies(ReplySessionController* replies);
   ConversationListController* conversations() const { return conversations_; }
   void setConversations(ConversationListController* conversations);
   SessionController* session() const { return session_; }
@@ -93,7 +93,7 @@ class MemoryController : public QObject {
   Q_INVOKABLE QString contentOf(const QString& id) const;
 
  signals:
-  void chatChanged();
+  void repliesChanged();
   void conversationsChanged();
   void sessionChanged();
   void viewChanged();
@@ -107,7 +107,7 @@ class MemoryController : public QObject {
   void setItems(QList<Memory> items);
   void setSwitching(bool switching);
 
-  QPointer<ChatController> chat_;
+  QPointer<ReplySessionController> replies_;
   QPointer<ConversationListController> conversations_;
   QPointer<SessionController> session_;
   MemoryTileListModel* tiles_;

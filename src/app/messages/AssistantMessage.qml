@@ -233,7 +233,9 @@ ColumnLayout {
                         anchors.left: parent.left
                         objectName: "changements-" + root.controller.key
                         width: parent.width
-                        chat: root.controller.chat
+                        links: root.controller.chat ? root.controller.chat.workspaceLinks : null
+                        messages: root.controller.chat ? root.controller.chat.messages : null
+                        guest: root.controller.chat ? root.controller.chat.guest : false
                         row: root.row
                     }
                 }

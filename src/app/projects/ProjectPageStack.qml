@@ -38,7 +38,11 @@ StackView {
 
     Component {
         id: listPage
-        ProjectsScreen { chat: stack.chat; pages: stack }
+        ProjectsScreen {
+            conversations: stack.chat ? stack.chat.conversations : null
+            guest: stack.chat ? stack.chat.guest : false
+            pages: stack
+        }
     }
     Component {
         id: projectPage

@@ -4,13 +4,14 @@ import QtQuick.Layouts
 import Tavro.Chat
 import Tavro.Core
 
-// The projects list page: the chat state's projects as cards in one or two
+// The projects list page: the conversation list's projects as cards in one or two
 // columns, the empty pitch, or the load's error with a retry.
 Rectangle {
     id: page
     objectName: "page-projects"
 
-    property ChatController chat: null
+    property ConversationListController conversations: null
+    property bool guest: false
     property var pages: null
 
     readonly property AppLocalizations l10n: L10n.l10n
@@ -20,7 +21,8 @@ Rectangle {
 
     ProjectListController {
         id: list
-        chat: page.chat
+        conversations: page.conversations
+        guest: page.guest
     }
 
     // Creating: the form, then the new project's page over this one.

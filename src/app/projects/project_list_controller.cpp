@@ -8,54 +8,56 @@ namespace tavro {
 ProjectListController::ProjectListController(QObject* parent)
     : QObject(parent), cards_(new ProjectCardListModel(this)) {}
 
-void ProjectListController::setChat(ChatController* chat) {
-  if (chat_ == chat) return;
-  if (chat_) {
-    disconnect(chat_, nullptr, this, nullptr);
-    disconnect(chat_->conversations(), nullptr, this, nullptr);
-  }
-  chat_ = chat;
-  if (chat) {
-    connect(chat->conversations(), &ConversationListController::projectsChanged, this, &ProjectListController::refresh);
-    connect(chat, &ChatController::guestChanged, this, &ProjectListController::refresh);
-  }
-  emit chatChanged();
+void ProjectListController::setConversations(ConversationListController* conversations) {
+  if (conversations_ == conversations) return;
+  if (conversations_) disconnect(conversations_, nullptr, this, nullptr);
+  conversations_ = conversations;
+  if (conversations)
+    connect(conversations, &ConversationListController::projectsChanged, this, &ProjectListController::refresh);
+  emit conversationsChanged();
+  refresh();
+}
+
+void ProjectListController::setGuest(bool guest) {
+  if (guest_ == guest) return;
+  guest_ = guest;
+  emit guestChanged();
   refresh();
 }
 
 ProjectListController::Body ProjectListController::body() const {
-  if (!chat_) return Body::Progress;
-  if (chat_->conversations()->projects().isEmpty()) {
-    if (chat_->conversations()->loadingProjects()) return Body::Progress;
-    if (chat_->conversations()->projectsError()) return Body::Error;
+  if (!conversations_) return Body::Progress;
+  if (conversations_->projects().isEmpty()) {
+    if (conversations_->loadingProjects()) return Body::Progress;
+    if (conversations_->projectsError()) return Body::Error;
     return Body::Empty;
   }
   return Body::Grid;
 }
 
 QString ProjectListController::errorText() const {
-  const std::optional<ApiException>& error = chat_ ? chat_->conversations()->projectsError() : std::nullopt;
+  const std::optional<ApiException>& error = conversations_ ? conversations_->projectsError() : std::nullopt;
   return error ? error->message() : QString();
 }
 
 int ProjectListController::columnsFor(qreal bodyWidth) const { return projectGridColumns(bodyWidth); }
 
 void ProjectListController::opened() {
-  if (chat_ && !chat_->isGuest() && !chat_->conversations()->loadingProjects()) chat_->conversations()->loadProjects();
+  if (conversations_ && !guest_ && !conversations_->loadingProjects()) conversations_->loadProjects();
 }
 
 void ProjectListController::reload() {
-  if (chat_) chat_->conversations()->loadProjects();
+  if (conversations_) conversations_->loadProjects();
 }
 
 QString ProjectListController::adoptCreated(ProjectFormController* form) {
-  if (!chat_ || !form || !form->result()) return {};
-  chat_->conversations()->upsertProject(*form->result());
+  if (!conversations_ || !form || !form->result()) return {};
+  conversations_->upsertProject(*form->result());
   return form->result()->id();
 }
 
 void ProjectListController::refresh() {
-  cards_->assign(chat_ ? chat_->conversations()->projects() : QList<Project>());
+  cards_->assign(conversations_ ? conversations_->projects() : QList<Project>());
   const Body now = body();
   const QString error = errorText();
   if (now != shownBody_ || error != shownError_ || allowed() != shownAllowed_) {

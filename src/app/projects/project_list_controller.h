@@ -1,15 +1,15 @@
 #pragma once
-// The projects list page: it has no list of its own and draws the chat
-// state's projects (kept there, shared with the sidebar's filter), choosing
-// between progress, an error with a retry, the empty pitch and the grid of
-// cards. A created project goes first into the chat state's list.
+// The projects list page: it has no list of its own and draws the
+// conversation list's projects (kept there, shared with the sidebar's
+// filter), choosing between progress, an error with a retry, the empty pitch
+// and the grid of cards. A created project goes first into that list.
 
 #include <QtQml/qqmlregistration.h>
 
 #include <QObject>
 #include <QPointer>
 
-#include "chat/chat_controller.h"
+#include "chat/conversation_list_controller.h"
 #include "projects/project_list_models.h"
 
 namespace tavro {
@@ -20,15 +20,18 @@ class ProjectListController : public QObject {
   Q_OBJECT
   QML_ELEMENT
 
-  /// The session's chat state.
-  Q_PROPERTY(tavro::ChatController* chat READ chat WRITE setChat NOTIFY chatChanged)
+  /// The session's conversation list, which holds the projects.
+  Q_PROPERTY(tavro::ConversationListController* conversations READ conversations WRITE setConversations NOTIFY
+                 conversationsChanged)
+  /// The signed-in account is a guest (no projects).
+  Q_PROPERTY(bool guest READ guest WRITE setGuest NOTIFY guestChanged)
   /// Projects are offered (not a guest).
   Q_PROPERTY(bool allowed READ allowed NOTIFY bodyChanged)
   /// What the page's body shows.
   Q_PROPERTY(tavro::ProjectListController::Body body READ body NOTIFY bodyChanged)
   /// The failed load's text (the error body).
   Q_PROPERTY(QString errorText READ errorText NOTIFY bodyChanged)
-  /// The cards, in the chat state's order.
+  /// The cards, in the list's order.
   Q_PROPERTY(tavro::ProjectCardListModel* cards READ cards CONSTANT)
 
  public:
@@ -37,9 +40,11 @@ class ProjectListController : public QObject {
 
   explicit ProjectListController(QObject* parent = nullptr);
 
-  ChatController* chat() const { return chat_; }
-  void setChat(ChatController* chat);
-  bool allowed() const { return chat_ && !chat_->isGuest(); }
+  ConversationListController* conversations() const { return conversations_; }
+  void setConversations(ConversationListController* conversations);
+  bool guest() const { return guest_; }
+  void setGuest(bool guest);
+  bool allowed() const { return conversations_ && !guest_; }
   Body body() const;
   QString errorText() const;
   ProjectCardListModel* cards() const { return cards_; }
@@ -50,18 +55,20 @@ class ProjectListController : public QObject {
   Q_INVOKABLE void opened();
   /// Pull to refresh and the error's retry.
   Q_INVOKABLE void reload();
-  /// The form's saved project goes first into the chat state; its id, or
+  /// The form's saved project goes first into the list; its id, or
   /// empty when the form has no result.
   Q_INVOKABLE QString adoptCreated(tavro::ProjectFormController* form);
 
  signals:
-  void chatChanged();
+  void conversationsChanged();
+  void guestChanged();
   void bodyChanged();
 
  private:
   void refresh();
 
-  QPointer<ChatController> chat_;
+  QPointer<ConversationListController> conversations_;
+  bool guest_ = false;
   ProjectCardListModel* cards_;
   Body shownBody_ = Body::Progress;
   QString shownError_;

@@ -11,7 +11,8 @@ AdaptiveSheet {
     id: sheet
     objectName: "fenetre-publication"
 
-    property ChatController chat
+    property PublicationsController publications
+    property MessageListModel messages
     property string messageKey
     property bool celebrate: false
     property bool updated: false
@@ -33,7 +34,8 @@ AdaptiveSheet {
 
     PublicationSheetController {
         id: publication
-        chat: sheet.messageKey !== "" ? sheet.chat : null
+        publications: sheet.messageKey !== "" ? sheet.publications : null
+        messages: sheet.messageKey !== "" ? sheet.messages : null
         messageKey: sheet.messageKey
         celebrate: sheet.celebrate
         updated: sheet.updated

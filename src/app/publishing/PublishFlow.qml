@@ -18,7 +18,9 @@ Item {
 
     PublishFlowController {
         id: flowState
-        chat: flow.chat
+        publications: flow.chat ? flow.chat.publications : null
+        messages: flow.chat ? flow.chat.messages : null
+        guest: flow.chat ? flow.chat.guest : false
         onAccountSheetRequested: account.open()
         onNameStepRequested: (messageKey) => step.start(messageKey)
         onSheetRequested: (messageKey, celebrate, updated) => sheet.show(messageKey, celebrate, updated)
@@ -26,7 +28,10 @@ Item {
 
     SiteNameStep {
         id: step
-        chat: flow.chat
+        publications: flow.chat ? flow.chat.publications : null
+        messages: flow.chat ? flow.chat.messages : null
+        conversations: flow.chat ? flow.chat.conversations : null
+        conversationId: flow.chat ? flow.chat.currentId : ""
         onFinished: (messageKey, accountRequired) => flowState.stepFinished(messageKey, accountRequired)
     }
 
@@ -37,6 +42,7 @@ Item {
 
     PublicationSheet {
         id: sheet
-        chat: flow.chat
+        publications: flow.chat ? flow.chat.publications : null
+        messages: flow.chat ? flow.chat.messages : null
     }
 }

@@ -11,7 +11,11 @@ AdaptiveSheet {
     id: step
     objectName: "etape-nom-site"
 
-    property ChatController chat
+    property PublicationsController publications
+    property MessageListModel messages
+    property ConversationListController conversations
+    /// The open conversation's id; empty for the draft.
+    property string conversationId
     property string messageKey
     /// Published (false) or the service wants an account (true).
     signal finished(string messageKey, bool accountRequired)
@@ -27,7 +31,10 @@ AdaptiveSheet {
 
     SiteNameStepController {
         id: stepState
-        chat: step.messageKey !== "" ? step.chat : null
+        publications: step.messageKey !== "" ? step.publications : null
+        messages: step.messageKey !== "" ? step.messages : null
+        conversations: step.conversations
+        conversationId: step.conversationId
         messageKey: step.messageKey
         onFinished: (accountRequired) => {
             const key = step.messageKey

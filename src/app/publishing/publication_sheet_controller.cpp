@@ -2,6 +2,7 @@
 
 #include "api/api_exception.h"
 #include "chat/creation_texts.h"
+#include "chat/message_list_model.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
 #include "models/site_names.h"
@@ -11,7 +12,6 @@
 #include "chat/publications_controller.h"
 #include "services/notice_controller.h"
 #include "publishing/site_name_controller.h"
-#include "chat/chat_controller.h"
 #include "util/clipboard.h"
 #include "util/file_export.h"
 
@@ -36,34 +36,40 @@ PublicationSheetController::~PublicationSheetController() {
   if (names_) names_->dispose();
 }
 
-void PublicationSheetController::setChat(ChatController* chat) {
-  if (chat == chat_) return;
-  if (chat_) {
-    disconnect(chat_, nullptr, this, nullptr);
-    disconnect(chat_->messages(), nullptr, this, nullptr);
-    disconnect(chat_->publications(), nullptr, this, nullptr);
-  }
-  chat_ = chat;
-  if (chat_) {
+void PublicationSheetController::setPublications(PublicationsController* publications) {
+  if (publications == publications_) return;
+  if (publications_) disconnect(publications_, nullptr, this, nullptr);
+  publications_ = publications;
+  if (publications_) {
     // The sheet shows one creation of the open conversation and its site.
-    PublicationsController* sites = chat_->publications();
-    connect(sites, &PublicationsController::publicationChanged, this, &PublicationSheetController::follow);
-    connect(sites, &PublicationsController::hostingPartnerChanged, this, &PublicationSheetController::partnerChanged);
-    connect(chat_, &ChatController::currentIdChanged, this, &PublicationSheetController::follow);
-    MessageListModel* rows = chat_->messages();
-    connect(rows, &QAbstractItemModel::dataChanged, this, &PublicationSheetController::follow);
-    connect(rows, &QAbstractItemModel::rowsInserted, this, &PublicationSheetController::follow);
-    connect(rows, &QAbstractItemModel::rowsRemoved, this, &PublicationSheetController::follow);
-    connect(rows, &QAbstractItemModel::modelReset, this, &PublicationSheetController::follow);
+    connect(publications_, &PublicationsController::publicationChanged, this, &PublicationSheetController::follow);
+    connect(publications_, &PublicationsController::hostingPartnerChanged, this,
+            &PublicationSheetController::partnerChanged);
     // Opening asks for the hosting partner once more when it is not known yet.
-    if (!sites->hostingPartner()) {
+    if (!publications_->hostingPartner()) {
       QPointer<PublicationSheetController> self(this);
       [](QPointer<PublicationSheetController> self, QCoro::Task<std::optional<HostingPartner>> loading)
           -> QCoro::Task<> {
         co_await std::move(loading);
         if (self) emit self->partnerChanged();
-      }(self, sites->loadHostingPartner());
+      }(self, publications_->loadHostingPartner());
     }
+  }
+  emit sourceChanged();
+  follow();
+}
+
+void PublicationSheetController::setMessages(MessageListModel* messages) {
+  if (messages == messages_) return;
+  if (messages_) disconnect(messages_, nullptr, this, nullptr);
+  messages_ = messages;
+  if (messages_) {
+    MessageListModel* rows = messages_;
+    connect(rows, &MessageListModel::conversationKeyChanged, this, &PublicationSheetController::follow);
+    connect(rows, &QAbstractItemModel::dataChanged, this, &PublicationSheetController::follow);
+    connect(rows, &QAbstractItemModel::rowsInserted, this, &PublicationSheetController::follow);
+    connect(rows, &QAbstractItemModel::rowsRemoved, this, &PublicationSheetController::follow);
+    connect(rows, &QAbstractItemModel::modelReset, this, &PublicationSheetController::follow);
   }
   emit sourceChanged();
   follow();
@@ -89,14 +95,14 @@ void PublicationSheetController::setUpdated(bool updated) {
 }
 
 std::optional<Creation> PublicationSheetController::creation() const {
-  return chat_ ? creationByKey(*chat_, messageKey_) : std::nullopt;
+  return publications_ && messages_ ? creationByKey(*messages_, messageKey_) : std::nullopt;
 }
 
 // The chat state's publication, else the last one shown (kept while an
 // unpublish runs, until the sheet closes).
 void PublicationSheetController::follow() {
   const std::optional<Creation> viewed = creation();
-  std::optional<Publication> now = viewed ? chat_->publications()->publicationFor(*viewed) : std::nullopt;
+  std::optional<Publication> now = viewed ? publications_->publicationFor(*viewed) : std::nullopt;
   if (now && now != shown_) shown_ = std::move(now);
   emit publicationChanged();
   emit headerChanged();
@@ -143,7 +149,7 @@ QString PublicationSheetController::oldAddressNote() const {
 }
 
 QString PublicationSheetController::partnerName() const {
-  const PublicationsController* sites = chat_ ? chat_->publications() : nullptr;
+  const PublicationsController* sites = publications_;
   return sites && sites->hostingPartner() ? sites->hostingPartner()->name() : QString();
 }
 
@@ -172,7 +178,7 @@ void PublicationSheetController::open() {
 }
 
 void PublicationSheetController::openPartner() {
-  const PublicationsController* sites = chat_ ? chat_->publications() : nullptr;
+  const PublicationsController* sites = publications_;
   if (sites && sites->hostingPartner()) (void)openAddress(sites->hostingPartner()->url());
 }
 
@@ -191,14 +197,14 @@ void PublicationSheetController::setBusy(bool& flag, bool value) {
 
 void PublicationSheetController::republish() {
   const std::optional<Creation> viewed = creation();
-  if (!chat_ || !viewed || !viewed->messageId() || republishing_) return;
+  if (!publications_ || !viewed || !viewed->messageId() || republishing_) return;
   setBusy(republishing_, true);
   (void)runRepublish(*viewed->messageId());
 }
 
 QCoro::Task<> PublicationSheetController::runRepublish(QString messageId) {
   QPointer<PublicationSheetController> self(this);
-  QCoro::Task<Publication> publishing = chat_->publications()->publish(std::move(messageId));
+  QCoro::Task<Publication> publishing = publications_->publish(std::move(messageId));
   QCoro::Task<> published = discardResult(std::move(publishing));
   QCoro::Task<bool> reporting = NoticeController::instance()->reportFailure(
       std::move(published), this,
@@ -215,7 +221,7 @@ QCoro::Task<> PublicationSheetController::runRepublish(QString messageId) {
 }
 
 void PublicationSheetController::unpublish() {
-  if (!chat_ || !shown_ || unpublishing_) return;
+  if (!publications_ || !shown_ || unpublishing_) return;
   setBusy(unpublishing_, true);
   (void)runUnpublish(*shown_);
 }
@@ -223,7 +229,7 @@ void PublicationSheetController::unpublish() {
 QCoro::Task<> PublicationSheetController::runUnpublish(Publication publication) {
   QPointer<PublicationSheetController> self(this);
   NoticeController* notices = NoticeController::instance();
-  QCoro::Task<> removing = chat_->publications()->unpublish(std::move(publication));
+  QCoro::Task<> removing = publications_->unpublish(std::move(publication));
   QCoro::Task<bool> reporting = notices->reportFailure(std::move(removing), this, [](const ApiException& error) {
     return AppLocalizations::of().publishUnpublishFailed(error.message());
   });
@@ -239,7 +245,7 @@ QCoro::Task<> PublicationSheetController::runUnpublish(Publication publication) 
 
 void PublicationSheetController::download(QQuickItem* anchor) {
   const QString messageId = downloadMessageId();
-  if (!chat_ || messageId.isEmpty() || downloading_) return;
+  if (!publications_ || messageId.isEmpty() || downloading_) return;
   setBusy(downloading_, true);
   (void)runDownload(messageId, creationTitle(), originOf(anchor));
 }
@@ -248,7 +254,7 @@ QCoro::Task<> PublicationSheetController::runDownload(QString messageId, QString
                                                       std::optional<QRectF> origin) {
   QPointer<PublicationSheetController> self(this);
   QCoro::Task<> saving =
-      saveCreationArchive(&chat_->publications()->api(), std::move(messageId), std::move(title), origin,
+      saveCreationArchive(&publications_->api(), std::move(messageId), std::move(title), origin,
                           this);
   co_await std::move(saving);
   if (!self) co_return;
@@ -256,10 +262,10 @@ QCoro::Task<> PublicationSheetController::runDownload(QString messageId, QString
 }
 
 void PublicationSheetController::startRename() {
-  if (!chat_ || !shown_ || names_) return;
+  if (!publications_ || !shown_ || names_) return;
   renameError_.clear();
   const QString slug = shown_->slug();
-  QPointer<PublicationsController> sites = chat_->publications();
+  QPointer<PublicationsController> sites = publications_;
   auto check = [sites, slug](QString name) -> QCoro::Task<SiteNameCheck> {
     if (!sites) throw ApiException(0);
     return sites->checkSiteName(std::move(name), slug);
@@ -283,7 +289,7 @@ QCoro::Task<> PublicationSheetController::runRename(Publication publication, QSt
                               std::optional<Publication>* out) -> QCoro::Task<> {
     QCoro::Task<Publication> call = sites->rename(std::move(publication), std::move(name));
     *out = co_await std::move(call);
-  }(chat_->publications(), publication, std::move(name), &renamed);
+  }(publications_, publication, std::move(name), &renamed);
   // A refusal belongs to the rename form: under the field, else on its error line.
   QCoro::Task<bool> reporting =
       reportFailure(std::move(renaming), this, [self](const ApiError& error, const ApiException& refused) {

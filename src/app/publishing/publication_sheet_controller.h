@@ -24,14 +24,21 @@ class QQuickItem;
 
 namespace tavro {
 
-class ChatController;
+class MessageListModel;
+class PublicationsController;
 
 class PublicationSheetController : public QObject {
   Q_OBJECT
   QML_ELEMENT
   // The meta-object code needs the item whole; this header only names it.
   Q_MOC_INCLUDE(<QQuickItem>)
-  Q_PROPERTY(tavro::ChatController* chat READ chat WRITE setChat NOTIFY sourceChanged)
+  Q_MOC_INCLUDE("chat/message_list_model.h")
+  Q_MOC_INCLUDE("chat/publications_controller.h")
+  /// The chat state's sites.
+  Q_PROPERTY(tavro::PublicationsController* publications READ publications WRITE setPublications NOTIFY
+                 sourceChanged)
+  /// The open conversation's messages, where the creation is found.
+  Q_PROPERTY(tavro::MessageListModel* messages READ messages WRITE setMessages NOTIFY sourceChanged)
   Q_PROPERTY(QString messageKey READ messageKey WRITE setMessageKey NOTIFY sourceChanged)
   /// From the opener; a successful update in the sheet turns both on.
   Q_PROPERTY(bool celebrate READ celebrate WRITE setCelebrate NOTIFY headerChanged)
@@ -69,8 +76,10 @@ class PublicationSheetController : public QObject {
   explicit PublicationSheetController(QObject* parent = nullptr);
   ~PublicationSheetController() override;
 
-  ChatController* chat() const { return chat_; }
-  void setChat(ChatController* chat);
+  PublicationsController* publications() const { return publications_; }
+  void setPublications(PublicationsController* publications);
+  MessageListModel* messages() const { return messages_; }
+  void setMessages(MessageListModel* messages);
   const QString& messageKey() const { return messageKey_; }
   void setMessageKey(const QString& key);
   bool celebrate() const { return celebrate_; }
@@ -138,7 +147,8 @@ class PublicationSheetController : public QObject {
   void setCopied(bool copied);
   void setBusy(bool& flag, bool value);
 
-  QPointer<ChatController> chat_;
+  QPointer<PublicationsController> publications_;
+  QPointer<MessageListModel> messages_;
   QString messageKey_;
   std::optional<Publication> shown_;
   bool celebrate_ = false;

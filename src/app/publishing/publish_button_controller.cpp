@@ -5,7 +5,6 @@
 #include "publishing/publish_status.h"
 #include "publishing/publishing_state.h"
 #include "chat/publications_controller.h"
-#include "chat/chat_controller.h"
 
 namespace tavro {
 
@@ -14,23 +13,34 @@ PublishButtonController::PublishButtonController(QObject* parent) : QObject(pare
     connect(l10n, &L10n::languageChanged, this, &PublishButtonController::stateChanged);
 }
 
-void PublishButtonController::setChat(ChatController* chat) {
-  if (chat == chat_) return;
-  if (chat_) {
-    disconnect(chat_, nullptr, this, nullptr);
-    disconnect(chat_->publications(), nullptr, this, nullptr);
-    disconnect(PublishingState::of(chat_), nullptr, this, nullptr);
+void PublishButtonController::setPublications(PublicationsController* publications) {
+  if (publications == publications_) return;
+  if (publications_) {
+    disconnect(publications_, nullptr, this, nullptr);
+    disconnect(PublishingState::of(publications_), nullptr, this, nullptr);
   }
-  chat_ = chat;
-  if (chat_) {
-    // The status follows the site and the account.
-    connect(chat_->publications(), &PublicationsController::publicationChanged, this,
+  publications_ = publications;
+  if (publications_) {
+    // The status follows the site (and the account and the open conversation, below).
+    connect(publications_, &PublicationsController::publicationChanged, this, &PublishButtonController::stateChanged);
+    connect(PublishingState::of(publications_), &PublishingState::changed, this,
             &PublishButtonController::stateChanged);
-    connect(chat_, &ChatController::guestChanged, this, &PublishButtonController::stateChanged);
-    connect(chat_, &ChatController::currentIdChanged, this, &PublishButtonController::stateChanged);
-    connect(PublishingState::of(chat_), &PublishingState::changed, this, &PublishButtonController::stateChanged);
   }
-  emit chatChanged();
+  emit publicationsChanged();
+  emit stateChanged();
+}
+
+void PublishButtonController::setGuest(bool guest) {
+  if (guest == guest_) return;
+  guest_ = guest;
+  emit guestChanged();
+  emit stateChanged();
+}
+
+void PublishButtonController::setConversationId(const QString& conversationId) {
+  if (conversationId == conversationId_) return;
+  conversationId_ = conversationId;
+  emit conversationIdChanged();
   emit stateChanged();
 }
 
@@ -55,11 +65,11 @@ void PublishButtonController::setWriting(bool writing) {
   emit stateChanged();
 }
 
-bool PublishButtonController::shown() const { return chat_ && !writing_ && !messageId_.isEmpty(); }
+bool PublishButtonController::shown() const { return publications_ && !writing_ && !messageId_.isEmpty(); }
 
 PublishButtonController::Status PublishButtonController::status() const {
-  if (!shown() || chat_->isGuest()) return Status::Unpublished;
-  switch (publishStatus(chat_->publications()->publicationForMessage(messageId_), messageId_, version_)) {
+  if (!shown() || guest_) return Status::Unpublished;
+  switch (publishStatus(publications_->publicationForMessage(messageId_), messageId_, version_)) {
     case PublishStatus::live: return Status::Live;
     case PublishStatus::outdated: return Status::Outdated;
     case PublishStatus::unpublished: break;
@@ -68,7 +78,7 @@ PublishButtonController::Status PublishButtonController::status() const {
 }
 
 bool PublishButtonController::publishing() const {
-  return shown() && PublishingState::of(chat_)->publishing(messageId_);
+  return shown() && PublishingState::of(publications_)->publishing(messageId_);
 }
 
 QString PublishButtonController::label() const {
@@ -99,7 +109,7 @@ QString PublishButtonController::tooltip() const {
 
 QString PublishButtonController::address() const {
   if (status() != Status::Live) return QString();
-  const std::optional<Publication> publication = chat_->publications()->publicationForMessage(messageId_);
+  const std::optional<Publication> publication = publications_->publicationForMessage(messageId_);
   return publication ? publication->displayUrl() : QString();
 }
 

@@ -11,12 +11,20 @@
 
 namespace tavro {
 
-class ChatController;
+class PublicationsController;
 
 class PublishButtonController : public QObject {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(tavro::ChatController* chat READ chat WRITE setChat NOTIFY chatChanged)
+  Q_MOC_INCLUDE("chat/publications_controller.h")
+  /// The chat state's sites.
+  Q_PROPERTY(tavro::PublicationsController* publications READ publications WRITE setPublications NOTIFY
+                 publicationsChanged)
+  /// The account is a guest's: nothing shows as published.
+  Q_PROPERTY(bool guest READ guest WRITE setGuest NOTIFY guestChanged)
+  /// The open conversation's id: a creation's site is looked up there when
+  /// its message is not found elsewhere.
+  Q_PROPERTY(QString conversationId READ conversationId WRITE setConversationId NOTIFY conversationIdChanged)
   /// The creation's message on the service; empty while it has none.
   Q_PROPERTY(QString messageId READ messageId WRITE setMessageId NOTIFY messageIdChanged)
   /// The creation's version, compared with a publication that names no message.
@@ -42,8 +50,12 @@ class PublishButtonController : public QObject {
 
   explicit PublishButtonController(QObject* parent = nullptr);
 
-  ChatController* chat() const { return chat_; }
-  void setChat(ChatController* chat);
+  PublicationsController* publications() const { return publications_; }
+  void setPublications(PublicationsController* publications);
+  bool guest() const { return guest_; }
+  void setGuest(bool guest);
+  const QString& conversationId() const { return conversationId_; }
+  void setConversationId(const QString& conversationId);
   const QString& messageId() const { return messageId_; }
   void setMessageId(const QString& messageId);
   int version() const { return version_; }
@@ -59,14 +71,18 @@ class PublishButtonController : public QObject {
   QString address() const;
 
  signals:
-  void chatChanged();
+  void publicationsChanged();
+  void guestChanged();
+  void conversationIdChanged();
   void messageIdChanged();
   void versionChanged();
   void writingChanged();
   void stateChanged();
 
  private:
-  QPointer<ChatController> chat_;
+  QPointer<PublicationsController> publications_;
+  bool guest_ = false;
+  QString conversationId_;
   QString messageId_;
   int version_ = 0;
   bool writing_ = false;

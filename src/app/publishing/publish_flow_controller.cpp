@@ -4,7 +4,7 @@
 #include "l10n/app_localizations.h"
 #include "publishing/publish_status.h"
 #include "publishing/publishing_state.h"
-#include "chat/chat_controller.h"
+#include "chat/message_list_model.h"
 #include "services/notice_controller.h"
 #include "chat/publications_controller.h"
 
@@ -18,23 +18,35 @@ QString publishRefusalText(const ApiException& error) { return publishErrorText(
 
 PublishFlowController::PublishFlowController(QObject* parent) : QObject(parent) {}
 
-void PublishFlowController::setChat(ChatController* chat) {
-  if (chat == chat_) return;
-  chat_ = chat;
-  emit chatChanged();
+void PublishFlowController::setPublications(PublicationsController* publications) {
+  if (publications == publications_) return;
+  publications_ = publications;
+  emit publicationsChanged();
+}
+
+void PublishFlowController::setMessages(MessageListModel* messages) {
+  if (messages == messages_) return;
+  messages_ = messages;
+  emit messagesChanged();
+}
+
+void PublishFlowController::setGuest(bool guest) {
+  if (guest == guest_) return;
+  guest_ = guest;
+  emit guestChanged();
 }
 
 void PublishFlowController::start(const QString& messageId) {
-  if (!chat_ || messageId.isEmpty()) return;
-  PublishingState* state = PublishingState::of(chat_);
+  if (!publications_ || !messages_ || messageId.isEmpty()) return;
+  PublishingState* state = PublishingState::of(publications_);
   if (state->publishing(messageId)) return;
-  const std::optional<Creation> creation = creationByMessageId(*chat_, messageId);
+  const std::optional<Creation> creation = creationByMessageId(*messages_, messageId);
   if (!creation || creation->live()) return;
-  if (chat_->isGuest()) {
+  if (guest_) {
     emit accountSheetRequested();
     return;
   }
-  PublicationsController* sites = chat_->publications();
+  PublicationsController* sites = publications_;
   const std::optional<Publication> publication = sites->publicationFor(*creation);
   (void)sites->loadHostingPartner();  // for the sheet; not awaited
   switch (publishStatus(publication, *creation)) {
@@ -51,12 +63,11 @@ void PublishFlowController::stepFinished(const QString& messageKey, bool account
 
 QCoro::Task<> PublishFlowController::republish(QString messageId, QString messageKey) {
   QPointer<PublishFlowController> self(this);
-  QPointer<ChatController> chat = chat_;
-  QPointer<PublishingState> state = PublishingState::of(chat);
+  QPointer<PublicationsController> sites = publications_;
+  QPointer<PublishingState> state = PublishingState::of(sites);
   state->setPublishing(messageId, true);
   bool accountRequired = false;
-  QCoro::Task<> publishing =
-      publishOrAskAccount(chat->publications(), messageId, std::nullopt, &accountRequired);
+  QCoro::Task<> publishing = publishOrAskAccount(sites, messageId, std::nullopt, &accountRequired);
   QCoro::Task<bool> reporting =
       NoticeController::instance()->reportFailure(std::move(publishing), this, &publishRefusalText);
   const bool published = co_await std::move(reporting);

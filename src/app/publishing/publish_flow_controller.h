@@ -14,18 +14,31 @@
 
 namespace tavro {
 
-class ChatController;
+class MessageListModel;
+class PublicationsController;
 
 class PublishFlowController : public QObject {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(tavro::ChatController* chat READ chat WRITE setChat NOTIFY chatChanged)
+  Q_MOC_INCLUDE("chat/message_list_model.h")
+  Q_MOC_INCLUDE("chat/publications_controller.h")
+  /// The chat state's sites.
+  Q_PROPERTY(tavro::PublicationsController* publications READ publications WRITE setPublications NOTIFY
+                 publicationsChanged)
+  /// The open conversation's messages, where the creations are found.
+  Q_PROPERTY(tavro::MessageListModel* messages READ messages WRITE setMessages NOTIFY messagesChanged)
+  /// The account is a guest's: the account sheet instead of a request.
+  Q_PROPERTY(bool guest READ guest WRITE setGuest NOTIFY guestChanged)
 
  public:
   explicit PublishFlowController(QObject* parent = nullptr);
 
-  ChatController* chat() const { return chat_; }
-  void setChat(ChatController* chat);
+  PublicationsController* publications() const { return publications_; }
+  void setPublications(PublicationsController* publications);
+  MessageListModel* messages() const { return messages_; }
+  void setMessages(MessageListModel* messages);
+  bool guest() const { return guest_; }
+  void setGuest(bool guest);
 
   /// The publish button of the reply with that server id was pressed.
   Q_INVOKABLE void start(const QString& messageId);
@@ -33,7 +46,9 @@ class PublishFlowController : public QObject {
   Q_INVOKABLE void stepFinished(const QString& messageKey, bool accountRequired);
 
  signals:
-  void chatChanged();
+  void publicationsChanged();
+  void messagesChanged();
+  void guestChanged();
   void accountSheetRequested();
   void nameStepRequested(const QString& messageKey);
   void sheetRequested(const QString& messageKey, bool celebrate, bool updated);
@@ -41,7 +56,9 @@ class PublishFlowController : public QObject {
  private:
   QCoro::Task<> republish(QString messageId, QString messageKey);
 
-  QPointer<ChatController> chat_;
+  QPointer<PublicationsController> publications_;
+  QPointer<MessageListModel> messages_;
+  bool guest_ = false;
 };
 
 }  // namespace tavro

@@ -1,19 +1,20 @@
 #include "publishing/publishing_state.h"
 
 #include "models/build_history.h"
-#include "chat/chat_controller.h"
+#include "chat/message_list_model.h"
+#include "chat/publications_controller.h"
 
 namespace tavro {
 
-PublishingState::PublishingState(ChatController* chat) : QObject(chat) {
+PublishingState::PublishingState(PublicationsController* sites) : QObject(sites) {
   setObjectName(QStringLiteral("publishingState"));
 }
 
-PublishingState* PublishingState::of(ChatController* chat) {
-  if (!chat) return nullptr;
-  if (auto* found = chat->findChild<PublishingState*>(QStringLiteral("publishingState"), Qt::FindDirectChildrenOnly))
+PublishingState* PublishingState::of(PublicationsController* sites) {
+  if (!sites) return nullptr;
+  if (auto* found = sites->findChild<PublishingState*>(QStringLiteral("publishingState"), Qt::FindDirectChildrenOnly))
     return found;
-  return new PublishingState(chat);
+  return new PublishingState(sites);
 }
 
 void PublishingState::setPublishing(const QString& messageId, bool publishing) {
@@ -24,16 +25,16 @@ void PublishingState::setPublishing(const QString& messageId, bool publishing) {
   emit changed();
 }
 
-std::optional<Creation> creationByKey(const ChatController& chat, const QString& messageKey) {
+std::optional<Creation> creationByKey(const MessageListModel& messages, const QString& messageKey) {
   if (messageKey.isEmpty()) return std::nullopt;
-  const BuildHistory history = buildHistory(chat.openMessages());
+  const BuildHistory history = buildHistory(messages.records());
   if (const Creation* found = history.creationFor(messageKey)) return *found;
   return std::nullopt;
 }
 
-std::optional<Creation> creationByMessageId(const ChatController& chat, const QString& messageId) {
+std::optional<Creation> creationByMessageId(const MessageListModel& messages, const QString& messageId) {
   if (messageId.isEmpty()) return std::nullopt;
-  const BuildHistory history = buildHistory(chat.openMessages());
+  const BuildHistory history = buildHistory(messages.records());
   for (const Creation& creation : history.creations())
     if (creation.messageId() == messageId) return creation;
   return std::nullopt;

@@ -7,7 +7,8 @@
 #include "publishing/publish_status.h"
 #include "publishing/publishing_state.h"
 #include "publishing/site_name_controller.h"
-#include "chat/chat_controller.h"
+#include "chat/conversation_list_controller.h"
+#include "chat/message_list_model.h"
 #include "chat/publications_controller.h"
 
 namespace tavro {
@@ -21,10 +22,29 @@ SiteNameStepController::~SiteNameStepController() {
   if (names_) names_->dispose();
 }
 
-void SiteNameStepController::setChat(ChatController* chat) {
-  if (chat == chat_) return;
-  chat_ = chat;
+void SiteNameStepController::setPublications(PublicationsController* publications) {
+  if (publications == publications_) return;
+  publications_ = publications;
   restart();
+  emit sourceChanged();
+}
+
+void SiteNameStepController::setMessages(MessageListModel* messages) {
+  if (messages == messages_) return;
+  messages_ = messages;
+  restart();
+  emit sourceChanged();
+}
+
+void SiteNameStepController::setConversations(ConversationListController* conversations) {
+  if (conversations == conversations_) return;
+  conversations_ = conversations;
+  emit sourceChanged();
+}
+
+void SiteNameStepController::setConversationId(const QString& conversationId) {
+  if (conversationId == conversationId_) return;
+  conversationId_ = conversationId;
   emit sourceChanged();
 }
 
@@ -45,12 +65,14 @@ void SiteNameStepController::restart() {
 }
 
 void SiteNameStepController::makeNames() {
-  if (names_ || !chat_ || messageKey_.isEmpty()) return;
-  const std::optional<Creation> creation = creationByKey(*chat_, messageKey_);
+  if (names_ || !hasSources() || messageKey_.isEmpty()) return;
+  const std::optional<Creation> creation = creationByKey(*messages_, messageKey_);
   if (!creation) return;
   std::optional<QString> conversationTitle;
-  if (const std::optional<Conversation> current = chat_->current()) conversationTitle = current->title();
-  QPointer<PublicationsController> sites = chat_->publications();
+  if (conversations_ && !conversationId_.isEmpty())
+    if (const std::optional<Conversation> current = conversations_->byId(conversationId_))
+      conversationTitle = current->title();
+  QPointer<PublicationsController> sites = publications_;
   auto check = [sites](QString name) -> QCoro::Task<SiteNameCheck> {
     if (!sites) throw ApiException(0);
     return sites->checkSiteName(std::move(name));
@@ -67,7 +89,7 @@ void SiteNameStepController::makeNames() {
 }
 
 QString SiteNameStepController::title() const {
-  const std::optional<Creation> creation = chat_ ? creationByKey(*chat_, messageKey_) : std::nullopt;
+  const std::optional<Creation> creation = hasSources() ? creationByKey(*messages_, messageKey_) : std::nullopt;
   const AppLocalizations& l10n = AppLocalizations::of();
   return creation && creation->kind() == CreationKind::app ? l10n.publishNameTitleApp() : l10n.publishNameTitleSite();
 }
@@ -75,8 +97,8 @@ QString SiteNameStepController::title() const {
 QString SiteNameStepController::domain() const { return Publication(Publication::Data{}).domain(); }
 
 void SiteNameStepController::submit() {
-  if (!chat_ || !names_ || busy_ || !names_->canSubmit()) return;
-  const std::optional<Creation> creation = creationByKey(*chat_, messageKey_);
+  if (!hasSources() || !names_ || busy_ || !names_->canSubmit()) return;
+  const std::optional<Creation> creation = creationByKey(*messages_, messageKey_);
   if (!creation || !creation->messageId() || creation->messageId()->isEmpty()) return;
   setBusy(true);
   setError(QString());
@@ -87,7 +109,7 @@ QCoro::Task<> SiteNameStepController::publish(QString messageId, QString name) {
   QPointer<SiteNameStepController> self(this);
   bool accountRequired = false;
   QCoro::Task<> publishing =
-      publishOrAskAccount(chat_->publications(), std::move(messageId), std::move(name), &accountRequired);
+      publishOrAskAccount(publications_, std::move(messageId), std::move(name), &accountRequired);
   // A refusal belongs to the step: under the name field, else on its error line.
   QCoro::Task<bool> reporting =
       reportFailure(std::move(publishing), this, [self](const ApiError&, const ApiException& refused) {

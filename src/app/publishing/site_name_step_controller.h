@@ -14,12 +14,26 @@
 
 namespace tavro {
 
-class ChatController;
+class ConversationListController;
+class MessageListModel;
+class PublicationsController;
 
 class SiteNameStepController : public QObject {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(tavro::ChatController* chat READ chat WRITE setChat NOTIFY sourceChanged)
+  Q_MOC_INCLUDE("chat/conversation_list_controller.h")
+  Q_MOC_INCLUDE("chat/message_list_model.h")
+  Q_MOC_INCLUDE("chat/publications_controller.h")
+  /// The chat state's sites, which check the name and publish.
+  Q_PROPERTY(tavro::PublicationsController* publications READ publications WRITE setPublications NOTIFY
+                 sourceChanged)
+  /// The open conversation's messages, where the creation is found.
+  Q_PROPERTY(tavro::MessageListModel* messages READ messages WRITE setMessages NOTIFY sourceChanged)
+  /// The conversation list and the open conversation's id (empty for the
+  /// draft): the conversation's title may start the name.
+  Q_PROPERTY(tavro::ConversationListController* conversations READ conversations WRITE setConversations NOTIFY
+                 sourceChanged)
+  Q_PROPERTY(QString conversationId READ conversationId WRITE setConversationId NOTIFY sourceChanged)
   /// The local key of the reply whose creation is published.
   Q_PROPERTY(QString messageKey READ messageKey WRITE setMessageKey NOTIFY sourceChanged)
   /// Made once both are set; owned by this controller.
@@ -35,8 +49,14 @@ class SiteNameStepController : public QObject {
   explicit SiteNameStepController(QObject* parent = nullptr);
   ~SiteNameStepController() override;
 
-  ChatController* chat() const { return chat_; }
-  void setChat(ChatController* chat);
+  PublicationsController* publications() const { return publications_; }
+  void setPublications(PublicationsController* publications);
+  MessageListModel* messages() const { return messages_; }
+  void setMessages(MessageListModel* messages);
+  ConversationListController* conversations() const { return conversations_; }
+  void setConversations(ConversationListController* conversations);
+  const QString& conversationId() const { return conversationId_; }
+  void setConversationId(const QString& conversationId);
   const QString& messageKey() const { return messageKey_; }
   void setMessageKey(const QString& key);
   SiteNameController* names() const { return names_; }
@@ -62,7 +82,13 @@ class SiteNameStepController : public QObject {
   void setError(const QString& error);
   QCoro::Task<> publish(QString messageId, QString name);
 
-  QPointer<ChatController> chat_;
+  /// The sites and the messages are both there.
+  bool hasSources() const { return publications_ && messages_; }
+
+  QPointer<PublicationsController> publications_;
+  QPointer<MessageListModel> messages_;
+  QPointer<ConversationListController> conversations_;
+  QString conversationId_;
   QString messageKey_;
   QPointer<SiteNameController> names_;
   QString lastSeen_;

@@ -18,7 +18,7 @@ ColumnLayout {
     DataSectionController {
         id: dataState
         session: page.host ? page.host.session : null
-        chat: page.host ? page.host.chat : null
+        opener: page.host && page.host.chat ? page.host.chat.opener : null
     }
 
     SettingsGuestUpsell {

@@ -160,7 +160,8 @@ Item {
     SettingsController {
         id: settingsState
         session: root.session
-        chat: root.chat
+        conversations: root.chat ? root.chat.conversations : null
+        chatGuest: root.chat ? root.chat.guest : false
         drafts: root.drafts
         asked: root.asked
         onLeaveRequested: root.closed()

@@ -5,7 +5,7 @@
 
 #include "api/account_api.h"
 #include "api/api_exception.h"
-#include "chat/chat_controller.h"
+#include "chat/conversation_opener.h"
 #include "l10n/app_localizations.h"
 #include "services/notice_controller.h"
 #include "services/session_controller.h"
@@ -28,10 +28,10 @@ void DataSectionController::setSession(SessionController* session) {
   emit sessionChanged();
 }
 
-void DataSectionController::setChat(ChatController* chat) {
-  if (chat_ == chat) return;
-  chat_ = chat;
-  emit chatChanged();
+void DataSectionController::setOpener(ConversationOpener* opener) {
+  if (opener_ == opener) return;
+  opener_ = opener;
+  emit openerChanged();
 }
 
 QString DataSectionController::exportFileName(const QDate& date) {
@@ -78,9 +78,9 @@ QCoro::Task<> DataSectionController::exportTask(std::optional<QRectF> origin) {
 void DataSectionController::deleteAll() { (void)deleteAllTask(); }
 
 QCoro::Task<> DataSectionController::deleteAllTask() {
-  if (!chat_) co_return;
+  if (!opener_) co_return;
   QPointer<DataSectionController> self(this);
-  QCoro::Task<> deleting = settings_chat::deleteAllConversations(chat_);
+  QCoro::Task<> deleting = settings_chat::deleteAllConversations(opener_);
   QCoro::Task<bool> reporting = NoticeController::instance()->reportFailure(
       std::move(deleting), self.data(),
       [](const ApiException& refused) { return AppLocalizations::of().actionFailed(refused.message()); });

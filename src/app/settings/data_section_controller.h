@@ -13,7 +13,7 @@ class QQuickItem;
 
 namespace tavro {
 
-class ChatController;
+class ConversationOpener;
 class SessionController;
 
 class DataSectionController : public QObject {
@@ -22,7 +22,9 @@ class DataSectionController : public QObject {
   Q_MOC_INCLUDE(<QQuickItem>)
 
   Q_PROPERTY(tavro::SessionController* session READ session WRITE setSession NOTIFY sessionChanged)
-  Q_PROPERTY(tavro::ChatController* chat READ chat WRITE setChat NOTIFY chatChanged)
+  Q_MOC_INCLUDE("chat/conversation_opener.h")
+  /// The chat state's opener, which deletes every conversation.
+  Q_PROPERTY(tavro::ConversationOpener* opener READ opener WRITE setOpener NOTIFY openerChanged)
   /// An export is under way: its row is inert and shows a spinner.
   Q_PROPERTY(bool exporting READ exporting NOTIFY exportingChanged)
 
@@ -31,8 +33,8 @@ class DataSectionController : public QObject {
 
   SessionController* session() const { return session_; }
   void setSession(SessionController* session);
-  ChatController* chat() const { return chat_; }
-  void setChat(ChatController* chat);
+  ConversationOpener* opener() const { return opener_; }
+  void setOpener(ConversationOpener* opener);
   bool exporting() const { return exporting_; }
 
   /// "tavro-export-2026-12-15.zip" for that local date.
@@ -48,12 +50,12 @@ class DataSectionController : public QObject {
 
  signals:
   void sessionChanged();
-  void chatChanged();
+  void openerChanged();
   void exportingChanged();
 
  private:
   QPointer<SessionController> session_;
-  QPointer<ChatController> chat_;
+  QPointer<ConversationOpener> opener_;
   bool exporting_ = false;
 };
 

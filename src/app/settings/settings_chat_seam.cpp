@@ -1,31 +1,33 @@
 #include "settings/settings_chat_seam.h"
 
-#include "chat/chat_controller.h"
 #include "chat/conversation_list_controller.h"
+#include "chat/conversation_opener.h"
 
 namespace tavro::settings_chat {
 
-std::optional<Usage> usage(const ChatController* chat) { return chat ? chat->conversations()->usage() : std::nullopt; }
-
-std::optional<AiFeatures> features(const ChatController* chat) { return chat ? chat->conversations()->features() : std::nullopt; }
-
-bool guest(const ChatController* chat) { return chat && chat->isGuest(); }
-
-QList<QMetaObject::Connection> follow(ChatController* chat, QObject* receiver, std::function<void()> onChange) {
-  if (!chat) return {};
-  // The window's rows read the account, its usage and the features.
-  return {QObject::connect(chat, &ChatController::guestChanged, receiver, onChange),
-          QObject::connect(chat->conversations(), &ConversationListController::usageChanged, receiver, onChange),
-          QObject::connect(chat->conversations(), &ConversationListController::featuresChanged, receiver, onChange)};
+std::optional<Usage> usage(const ConversationListController* conversations) {
+  return conversations ? conversations->usage() : std::nullopt;
 }
 
-void refreshUsage(ChatController* chat) {
-  if (chat) (void)chat->conversations()->refreshUsage();
+std::optional<AiFeatures> features(const ConversationListController* conversations) {
+  return conversations ? conversations->features() : std::nullopt;
 }
 
-QCoro::Task<> deleteAllConversations(ChatController* chat) {
-  if (!chat) co_return;
-  QCoro::Task<> deleting = chat->opener()->deleteAllConversations();
+QList<QMetaObject::Connection> follow(ConversationListController* conversations, QObject* receiver,
+                                      std::function<void()> onChange) {
+  if (!conversations) return {};
+  // The window's rows read the usage and the features.
+  return {QObject::connect(conversations, &ConversationListController::usageChanged, receiver, onChange),
+          QObject::connect(conversations, &ConversationListController::featuresChanged, receiver, onChange)};
+}
+
+void refreshUsage(ConversationListController* conversations) {
+  if (conversations) (void)conversations->refreshUsage();
+}
+
+QCoro::Task<> deleteAllConversations(ConversationOpener* opener) {
+  if (!opener) co_return;
+  QCoro::Task<> deleting = opener->deleteAllConversations();
   co_await std::move(deleting);
 }
 

@@ -2,7 +2,7 @@
 
 #include <QTimer>
 
-#include "chat/chat_controller.h"
+#include "chat/conversation_list_controller.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
 #include "services/appearance_controller.h"
@@ -76,12 +76,19 @@ void SettingsController::setSession(SessionController* session) {
   sessionUpdated();
 }
 
-void SettingsController::setChat(ChatController* chat) {
-  if (chat_ == chat) return;
+void SettingsController::setConversations(ConversationListController* conversations) {
+  if (conversations_ == conversations) return;
   for (const QMetaObject::Connection& link : std::as_const(chatLinks_)) disconnect(link);
-  chat_ = chat;
-  chatLinks_ = settings_chat::follow(chat, this, [this] { rebuild(); });
-  emit chatChanged();
+  conversations_ = conversations;
+  chatLinks_ = settings_chat::follow(conversations, this, [this] { rebuild(); });
+  emit conversationsChanged();
+  rebuild();
+}
+
+void SettingsController::setChatGuest(bool guest) {
+  if (chatGuest_ == guest) return;
+  chatGuest_ = guest;
+  emit chatGuestChanged();
   rebuild();
 }
 
@@ -121,7 +128,7 @@ QString SettingsController::headerName() const {
 
 QString SettingsController::headerLine() const {
   const AppLocalizations& l10n = AppLocalizations::of();
-  if (headerGuest()) return l10n.planLine(planLabel(l10n, currentPlan(session_, settings_chat::usage(chat_))));
+  if (headerGuest()) return l10n.planLine(planLabel(l10n, currentPlan(session_, settings_chat::usage(conversations_))));
   return session_ && session_->user() ? session_->user()->email() : QString();
 }
 
@@ -144,7 +151,7 @@ QStringList SettingsController::rowKeys() const {
 
 void SettingsController::start() {
   sessionUpdated();
-  settings_chat::refreshUsage(chat_);
+  settings_chat::refreshUsage(conversations_);
   if (signedIn()) (void)session_->refreshUser();
 }
 
@@ -200,10 +207,10 @@ void SettingsController::sessionUpdated() {
 void SettingsController::rebuild() {
   if (!L10n::instance() || !L10n::instance()->l10n()) return;
   const AppLocalizations& l10n = AppLocalizations::of();
-  const bool chatGuest = settings_chat::guest(chat_);
+  const bool chatGuest = conversations_ && chatGuest_;
   const bool accountGuest = headerGuest();
-  const std::optional<AiFeatures> features = settings_chat::features(chat_);
-  const std::optional<Usage> usage = settings_chat::usage(chat_);
+  const std::optional<AiFeatures> features = settings_chat::features(conversations_);
+  const std::optional<Usage> usage = settings_chat::usage(conversations_);
   const Plan plan = currentPlan(session_, usage);
   const QString language = L10n::instance()->language();
 

@@ -15,7 +15,7 @@
 namespace tavro {
 
 class AppLocalizations;
-class ChatController;
+class ConversationListController;
 class SessionController;
 class SettingsController : public QObject {
   Q_OBJECT
@@ -23,8 +23,12 @@ class SettingsController : public QObject {
 
   /// The session the window was opened for.
   Q_PROPERTY(tavro::SessionController* session READ session WRITE setSession NOTIFY sessionChanged)
-  /// The chat state of that session; null once it is gone.
-  Q_PROPERTY(tavro::ChatController* chat READ chat WRITE setChat NOTIFY chatChanged)
+  Q_MOC_INCLUDE("chat/conversation_list_controller.h")
+  /// The conversation list of that session's chat state (usage, features); null once it is gone.
+  Q_PROPERTY(tavro::ConversationListController* conversations READ conversations WRITE setConversations NOTIFY
+                 conversationsChanged)
+  /// That chat state is a guest's (connectors are not offered).
+  Q_PROPERTY(bool chatGuest READ chatGuest WRITE setChatGuest NOTIFY chatGuestChanged)
   /// What the pages keep of typed text; claimed for this session as the window opens.
   Q_PROPERTY(tavro::SettingsDrafts* drafts READ drafts WRITE setDrafts NOTIFY draftsChanged)
   /// The section the caller asked for ("" for none).
@@ -49,8 +53,10 @@ class SettingsController : public QObject {
 
   SessionController* session() const { return session_; }
   void setSession(SessionController* session);
-  ChatController* chat() const { return chat_; }
-  void setChat(ChatController* chat);
+  ConversationListController* conversations() const { return conversations_; }
+  void setConversations(ConversationListController* conversations);
+  bool chatGuest() const { return chatGuest_; }
+  void setChatGuest(bool guest);
   SettingsDrafts* drafts() const { return drafts_; }
   void setDrafts(SettingsDrafts* drafts);
   QString asked() const { return asked_; }
@@ -92,7 +98,8 @@ class SettingsController : public QObject {
 
  signals:
   void sessionChanged();
-  void chatChanged();
+  void conversationsChanged();
+  void chatGuestChanged();
   void draftsChanged();
   void askedChanged();
   void selectedChanged();
@@ -106,7 +113,8 @@ class SettingsController : public QObject {
   void claimDrafts();
 
   QPointer<SessionController> session_;
-  QPointer<ChatController> chat_;
+  QPointer<ConversationListController> conversations_;
+  bool chatGuest_ = false;
   QPointer<SettingsDrafts> drafts_;
   QMetaObject::Connection sessionLink_;
   QList<QMetaObject::Connection> chatLinks_;

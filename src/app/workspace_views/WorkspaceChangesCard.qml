@@ -10,7 +10,9 @@ Rectangle {
     id: card
     objectName: "modifications-" + proposalId
 
-    property ChatController chat: null
+    property WorkspaceLinks links: null
+    /// The account is a guest's: no change is offered.
+    property bool guest: false
     property MessageRow row
     required property string proposalId
     readonly property alias changes: changes
@@ -32,7 +34,8 @@ Rectangle {
 
     WorkspaceChangesController {
         id: changes
-        chat: card.chat
+        links: card.links
+        guest: card.guest
         row: card.row
         proposalId: card.proposalId
         onUnsupportedRequested: card.unsupported()

@@ -8,7 +8,11 @@ import Tavro.Core
 Column {
     id: root
 
-    property ChatController chat: null
+    property WorkspaceLinks links: null
+    /// The account is a guest's: no change is offered.
+    property bool guest: false
+    /// The open conversation's messages, for the diff.
+    property MessageListModel messages: null
     property MessageRow row
 
     spacing: 10
@@ -34,13 +38,16 @@ Column {
         delegate: WorkspaceChangesCard {
             required property string modelData
             width: Math.min(root.width, 640)
-            chat: root.chat
+            links: root.links
+            guest: root.guest
             row: root.row
             proposalId: modelData
             onUnsupported: root.showUnsupported()
             onOpenDiff: (messageKey, proposalId, changeId) => {
-                const dialog = diffWindow.createObject(root, {chat: root.chat, messageKey: messageKey,
-                                                              proposalId: proposalId, changeId: changeId})
+                const dialog = diffWindow.createObject(root, {links: root.links, messages: root.messages,
+                                                              messageKey: messageKey, proposalId: proposalId,
+                                                              changeId: changeId})
+                dialog.guest = Qt.binding(() => root.guest)
                 dialog.unsupported.connect(root.showUnsupported)
                 dialog.open()
             }

@@ -10,7 +10,10 @@ Popup {
     objectName: "comparaison-fenetre"
     Overlay.modal: Scrim {}
 
-    property ChatController chat: null
+    property WorkspaceLinks links: null
+    /// The account is a guest's: no change is offered.
+    property bool guest: false
+    property MessageListModel messages: null
     property string messageKey
     property string proposalId
     property string changeId
@@ -38,7 +41,9 @@ Popup {
     }
 
     contentItem: WorkspaceDiffPane {
-        chat: dialog.chat
+        links: dialog.links
+        messages: dialog.messages
+        guest: dialog.guest
         messageKey: dialog.messageKey
         proposalId: dialog.proposalId
         changeId: dialog.changeId

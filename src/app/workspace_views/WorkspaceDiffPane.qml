@@ -10,7 +10,10 @@ Rectangle {
     id: pane
     objectName: "comparaison"
 
-    property ChatController chat: null
+    property WorkspaceLinks links: null
+    /// The account is a guest's: no change is offered.
+    property bool guest: false
+    property MessageListModel messages: null
     property string messageKey
     property string proposalId
     property string changeId
@@ -25,7 +28,9 @@ Rectangle {
 
     WorkspaceDiffController {
         id: diff
-        chat: pane.chat
+        links: pane.links
+        messages: pane.messages
+        guest: pane.guest
         messageKey: pane.messageKey
         proposalId: pane.proposalId
         changeId: pane.changeId

@@ -54,7 +54,7 @@ void FolderChipController::reopen() {
 
 QCoro::Task<> FolderChipController::runReopen() {
   QPointer<FolderChipController> self(this);
-  QCoro::Task<WorkspaceFlowEnd> opening = openFolderFlow(chat_);
+  QCoro::Task<WorkspaceFlowEnd> opening = openFolderFlow(chat_ ? chat_->workspaceLinks() : nullptr);
   const WorkspaceFlowEnd end = co_await std::move(opening);
   if (self && end == WorkspaceFlowEnd::unsupported) emit self->unsupportedRequested();
 }

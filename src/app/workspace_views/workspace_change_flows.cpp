@@ -1,7 +1,7 @@
 #include "workspace_views/workspace_change_flows.h"
 
 #include "l10n/app_localizations.h"
-#include "chat/chat_controller.h"
+#include "chat/workspace_links.h"
 #include "workspace_views/workspace_view_texts.h"
 #include "util/logging.h"
 #include "services/notice_controller.h"
@@ -20,51 +20,51 @@ bool folderPickerMissing() {
 
 }  // namespace
 
-QCoro::Task<WorkspaceFlowEnd> applyChangesFlow(QPointer<ChatController> chat, ChatMessage message,
+QCoro::Task<WorkspaceFlowEnd> applyChangesFlow(QPointer<WorkspaceLinks> links, ChatMessage message,
                                                QString proposalId, std::optional<QStringList> ids) {
-  if (!chat) co_return WorkspaceFlowEnd::done;
-  const std::optional<WorkspaceFolder> folder = chat->workspaceLinks()->workspaceFolderOf(message);
+  if (!links) co_return WorkspaceFlowEnd::done;
+  const std::optional<WorkspaceFolder> folder = links->workspaceFolderOf(message);
   if ((!folder || !folder->hasAccess()) && folderPickerMissing()) co_return WorkspaceFlowEnd::unsupported;
   try {
     QCoro::Task<std::optional<QList<WorkspaceApplyFailure>>> applying =
-        chat->workspaceLinks()->applyWorkspaceChanges(std::move(message), std::move(proposalId), std::move(ids));
+        links->applyWorkspaceChanges(std::move(message), std::move(proposalId), std::move(ids));
     const std::optional<QList<WorkspaceApplyFailure>> failures = co_await std::move(applying);
-    if (!chat || !failures || failures->isEmpty()) co_return WorkspaceFlowEnd::done;
+    if (!links || !failures || failures->isEmpty()) co_return WorkspaceFlowEnd::done;
     const AppLocalizations& l10n = AppLocalizations::of();
     const WorkspaceApplyFailure& first = failures->first();
     showWorkspaceSnack(l10n.workspaceApplyFailed(first.path, workspaceErrorReason(l10n, first.error)));
   } catch (const std::exception& error) {
     qCDebug(lcChat) << "application refusée" << error.what();
-    if (chat) showWorkspaceSnack(AppLocalizations::of().workspaceOpenFailed());
+    if (links) showWorkspaceSnack(AppLocalizations::of().workspaceOpenFailed());
   }
   co_return WorkspaceFlowEnd::done;
 }
 
-QCoro::Task<> undoChangeFlow(QPointer<ChatController> chat, ChatMessage message, QString proposalId,
+QCoro::Task<> undoChangeFlow(QPointer<WorkspaceLinks> links, ChatMessage message, QString proposalId,
                              QString changeId, QString path) {
-  if (!chat) co_return;
+  if (!links) co_return;
   bool undone = true;
   try {
-    QCoro::Task<> undoing = chat->workspaceLinks()->undoWorkspaceChange(std::move(message), std::move(proposalId), std::move(changeId));
+    QCoro::Task<> undoing = links->undoWorkspaceChange(std::move(message), std::move(proposalId), std::move(changeId));
     co_await std::move(undoing);
   } catch (const std::exception& error) {
     qCDebug(lcChat) << "annulation refusée" << error.what();
     undone = false;
   }
-  if (!chat) co_return;
+  if (!links) co_return;
   const AppLocalizations& l10n = AppLocalizations::of();
   showWorkspaceSnack(undone ? l10n.workspaceUndone(path) : l10n.workspaceUndoFailed(path));
 }
 
-QCoro::Task<WorkspaceFlowEnd> openFolderFlow(QPointer<ChatController> chat) {
+QCoro::Task<WorkspaceFlowEnd> openFolderFlow(QPointer<WorkspaceLinks> links) {
   if (folderPickerMissing()) co_return WorkspaceFlowEnd::unsupported;
-  if (!chat) co_return WorkspaceFlowEnd::done;
+  if (!links) co_return WorkspaceFlowEnd::done;
   try {
-    QCoro::Task<std::optional<WorkspaceFolder>> opening = chat->workspaceLinks()->openWorkspaceFolder();
+    QCoro::Task<std::optional<WorkspaceFolder>> opening = links->openWorkspaceFolder();
     co_await std::move(opening);
   } catch (const std::exception& error) {
     qCDebug(lcChat) << "dossier non ouvert" << error.what();
-    if (chat) showWorkspaceSnack(AppLocalizations::of().workspaceOpenFailed());
+    if (links) showWorkspaceSnack(AppLocalizations::of().workspaceOpenFailed());
   }
   co_return WorkspaceFlowEnd::done;
 }

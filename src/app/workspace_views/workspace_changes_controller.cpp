@@ -28,7 +28,7 @@ QVariant ChangeRowListModel::roleData(const ChangeRow& row, int role) const {
   return {};
 }
 
-QList<ChangeRow> changeRowsOf(const AppLocalizations& l10n, const ChatController* chat, const ChatMessage& message,
+QList<ChangeRow> changeRowsOf(const AppLocalizations& l10n, const WorkspaceLinks* links, const ChatMessage& message,
                               const WorkspaceProposal& proposal, bool offered) {
   QList<ChangeRow> rows;
   for (const WorkspaceChange& change : proposal.changes()) {
@@ -39,8 +39,8 @@ QList<ChangeRow> changeRowsOf(const AppLocalizations& l10n, const ChatController
                  .action = int(change.action()),
                  .badge = changeBadgeText(l10n, change.action()),
                  .status = change.status(),
-                 .canUndo = offered && applied && chat &&
-                            chat->workspaceLinks()->canUndoWorkspaceChange(message, proposal.id(), change.id()),
+                 .canUndo = offered && applied && links &&
+                            links->canUndoWorkspaceChange(message, proposal.id(), change.id()),
                  .viewLabel = l10n.workspaceViewChange(shownName(change.path()))});
   }
   return rows;
@@ -51,19 +51,20 @@ WorkspaceChangesController::WorkspaceChangesController(QObject* parent)
   if (L10n* l10n = L10n::instance()) connect(l10n, &L10n::languageChanged, this, &WorkspaceChangesController::refresh);
 }
 
-void WorkspaceChangesController::setChat(ChatController* chat) {
-  if (chat == chat_) return;
-  if (chat_) {
-    disconnect(chat_, nullptr, this, nullptr);
-    disconnect(chat_->workspace(), nullptr, this, nullptr);
-  }
-  chat_ = chat;
+void WorkspaceChangesController::setLinks(WorkspaceLinks* links) {
+  if (links == links_) return;
+  if (links_) disconnect(links_->workspace(), nullptr, this, nullptr);
+  links_ = links;
   // Undo follows the workspace controller's backups as well as the message.
-  if (chat_) {
-    connect(chat_->workspace(), &WorkspaceController::changed, this, &WorkspaceChangesController::refresh);
-    connect(chat_, &ChatController::guestChanged, this, &WorkspaceChangesController::refresh);
-  }
-  emit chatChanged();
+  if (links_) connect(links_->workspace(), &WorkspaceController::changed, this, &WorkspaceChangesController::refresh);
+  emit linksChanged();
+  refresh();
+}
+
+void WorkspaceChangesController::setGuest(bool guest) {
+  if (guest == guest_) return;
+  guest_ = guest;
+  emit guestChanged();
   refresh();
 }
 
@@ -102,8 +103,8 @@ QStringList WorkspaceChangesController::proposalIds() const {
 void WorkspaceChangesController::refresh() {
   const AppLocalizations& l10n = AppLocalizations::of();
   const std::optional<WorkspaceProposal> proposal = currentProposal();
-  const bool offered = workspaceActionsOffered(!chat_ || chat_->guest(), AppPlatform::current().kind);
-  rows_->assign(proposal ? changeRowsOf(l10n, chat_, message_, *proposal, offered) : QList<ChangeRow>());
+  const bool offered = workspaceActionsOffered(!links_ || guest_, AppPlatform::current().kind);
+  rows_->assign(proposal ? changeRowsOf(l10n, links_, message_, *proposal, offered) : QList<ChangeRow>());
   const QString summary = proposal ? proposal->summary().trimmed() : QString();
   const QString title = summary.isEmpty() ? l10n.workspaceChangesTitle() : summary;
   const QString count = l10n.workspaceChangesCount(proposal ? proposal->changes().size() : 0);
@@ -123,20 +124,20 @@ void WorkspaceChangesController::setBusy(bool on) {
 }
 
 void WorkspaceChangesController::applyAll() {
-  if (!busy_ && chat_) runApply(std::nullopt);
+  if (!busy_ && links_) runApply(std::nullopt);
 }
 
 void WorkspaceChangesController::apply(const QString& changeId) {
-  if (!busy_ && chat_) runApply(QStringList{changeId});
+  if (!busy_ && links_) runApply(QStringList{changeId});
 }
 
 void WorkspaceChangesController::rejectAll() {
-  if (busy_ || !chat_) return;
-  chat_->workspaceLinks()->rejectWorkspaceChanges(message_, proposalId_);
+  if (busy_ || !links_) return;
+  links_->rejectWorkspaceChanges(message_, proposalId_);
 }
 
 void WorkspaceChangesController::undo(const QString& changeId) {
-  if (busy_ || !chat_) return;
+  if (busy_ || !links_) return;
   const std::optional<ChangeRow> row = rows_->find(changeId);
   if (row) runUndo(changeId, row->path);
 }
@@ -144,7 +145,7 @@ void WorkspaceChangesController::undo(const QString& changeId) {
 QCoro::Task<> WorkspaceChangesController::runApply(std::optional<QStringList> ids) {
   QPointer<WorkspaceChangesController> self(this);
   setBusy(true);
-  QCoro::Task<WorkspaceFlowEnd> applying = applyChangesFlow(chat_, message_, proposalId_, std::move(ids));
+  QCoro::Task<WorkspaceFlowEnd> applying = applyChangesFlow(links_, message_, proposalId_, std::move(ids));
   const WorkspaceFlowEnd end = co_await std::move(applying);
   if (!self) co_return;
   setBusy(false);
@@ -154,7 +155,7 @@ QCoro::Task<> WorkspaceChangesController::runApply(std::optional<QStringList> id
 QCoro::Task<> WorkspaceChangesController::runUndo(QString changeId, QString path) {
   QPointer<WorkspaceChangesController> self(this);
   setBusy(true);
-  QCoro::Task<> undoing = undoChangeFlow(chat_, message_, proposalId_, std::move(changeId), std::move(path));
+  QCoro::Task<> undoing = undoChangeFlow(links_, message_, proposalId_, std::move(changeId), std::move(path));
   co_await std::move(undoing);
   if (self) setBusy(false);
 }

@@ -13,7 +13,7 @@
 #include "chat/message_row.h"
 #include "chat/message_row_follower.h"
 #include "models/chat_message.h"
-#include "chat/chat_controller.h"
+#include "chat/workspace_links.h"
 #include "util/record_list_model.h"
 
 namespace tavro {
@@ -64,13 +64,16 @@ class ChangeRowListModel : public RecordListModel<ChangeRow> {
 };
 
 /// The rows of a proposal's changes.
-QList<ChangeRow> changeRowsOf(const AppLocalizations& l10n, const ChatController* chat, const ChatMessage& message,
+QList<ChangeRow> changeRowsOf(const AppLocalizations& l10n, const WorkspaceLinks* links, const ChatMessage& message,
                               const WorkspaceProposal& proposal, bool offered);
 
 class WorkspaceChangesController : public QObject {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(tavro::ChatController* chat READ chat WRITE setChat NOTIFY chatChanged)
+  /// The chat state's workspace links, which apply, reject and undo.
+  Q_PROPERTY(tavro::WorkspaceLinks* links READ links WRITE setLinks NOTIFY linksChanged)
+  /// The account is a guest's: no change is offered.
+  Q_PROPERTY(bool guest READ guest WRITE setGuest NOTIFY guestChanged)
   /// The message's row: the view follows its changes.
   Q_PROPERTY(tavro::MessageRow* row READ row WRITE setRow NOTIFY rowChanged)
   Q_PROPERTY(QString proposalId READ proposalId WRITE setProposalId NOTIFY messageChanged)
@@ -93,8 +96,10 @@ class WorkspaceChangesController : public QObject {
  public:
   explicit WorkspaceChangesController(QObject* parent = nullptr);
 
-  ChatController* chat() const { return chat_; }
-  void setChat(ChatController* chat);
+  WorkspaceLinks* links() const { return links_; }
+  void setLinks(WorkspaceLinks* links);
+  bool guest() const { return guest_; }
+  void setGuest(bool guest);
   MessageRow* row() const { return follower_.row(); }
   void setRow(MessageRow* row);
   void setRecord(const ChatMessage& message);
@@ -115,7 +120,8 @@ class WorkspaceChangesController : public QObject {
   Q_INVOKABLE void undo(const QString& changeId);
 
  signals:
-  void chatChanged();
+  void linksChanged();
+  void guestChanged();
   void rowChanged();
   void messageChanged();
   void viewChanged();
@@ -130,7 +136,8 @@ class WorkspaceChangesController : public QObject {
   QCoro::Task<> runApply(std::optional<QStringList> ids);
   QCoro::Task<> runUndo(QString changeId, QString path);
 
-  QPointer<ChatController> chat_;
+  QPointer<WorkspaceLinks> links_;
+  bool guest_ = false;
   MessageRowFollower follower_{this, [this](const ChatMessage& message) { setRecord(message); }};
   ChatMessage message_;
   QString proposalId_;

@@ -56,19 +56,27 @@ WorkspaceDiffController::WorkspaceDiffController(QObject* parent)
   connect(&tracker_, &MessageRowTracker::changed, this, &WorkspaceDiffController::refresh);
 }
 
-void WorkspaceDiffController::setChat(ChatController* chat) {
-  if (chat == chat_) return;
-  if (chat_) {
-    disconnect(chat_, nullptr, this, nullptr);
-    disconnect(chat_->workspace(), nullptr, this, nullptr);
-  }
-  chat_ = chat;
-  if (chat_) {
-    connect(chat_->workspace(), &WorkspaceController::changed, this, &WorkspaceDiffController::refresh);
-    connect(chat_, &ChatController::guestChanged, this, &WorkspaceDiffController::refresh);
-  }
+void WorkspaceDiffController::setLinks(WorkspaceLinks* links) {
+  if (links == links_) return;
+  if (links_) disconnect(links_->workspace(), nullptr, this, nullptr);
+  links_ = links;
+  if (links_) connect(links_->workspace(), &WorkspaceController::changed, this, &WorkspaceDiffController::refresh);
   emit idsChanged();
-  tracker_.follow(chat_ ? chat_->messages() : nullptr, messageKey_);
+  refresh();
+}
+
+void WorkspaceDiffController::setMessages(MessageListModel* messages) {
+  if (messages == messages_) return;
+  messages_ = messages;
+  emit idsChanged();
+  tracker_.follow(messages_, messageKey_);
+  refresh();
+}
+
+void WorkspaceDiffController::setGuest(bool guest) {
+  if (guest == guest_) return;
+  guest_ = guest;
+  emit idsChanged();
   refresh();
 }
 
@@ -76,7 +84,7 @@ void WorkspaceDiffController::setMessageKey(const QString& key) {
   if (key == messageKey_) return;
   messageKey_ = key;
   emit idsChanged();
-  tracker_.follow(chat_ ? chat_->messages() : nullptr, messageKey_);
+  tracker_.follow(messages_, messageKey_);
   refresh();
 }
 
@@ -107,12 +115,12 @@ QString WorkspaceDiffController::workspaceChangeKey() const {
 }
 
 bool WorkspaceDiffController::busy() const {
-  return acting_ || (found_ && chat_ && chat_->workspace()->isBusy(workspaceChangeKey()));
+  return acting_ || (found_ && links_ && links_->workspace()->isBusy(workspaceChangeKey()));
 }
 
 void WorkspaceDiffController::refresh() {
   bool found = false;
-  if (const std::optional<ChatMessage> message = chat_ ? tracker_.message() : std::nullopt) {
+  if (const std::optional<ChatMessage> message = links_ ? tracker_.message() : std::nullopt) {
     for (const WorkspaceProposal& proposal : message->workspaceChanges()) {
       if (proposal.id() != proposalId_) continue;
       for (const WorkspaceChange& change : proposal.changes()) {
@@ -124,8 +132,8 @@ void WorkspaceDiffController::refresh() {
     }
   }
   found_ = found;
-  offered_ = found && workspaceActionsOffered(chat_->guest(), AppPlatform::current().kind);
-  canUndo_ = found && offered_ && chat_->workspaceLinks()->canUndoWorkspaceChange(message_, proposalId_, changeId_);
+  offered_ = found && workspaceActionsOffered(guest_, AppPlatform::current().kind);
+  canUndo_ = found && offered_ && links_->canUndoWorkspaceChange(message_, proposalId_, changeId_);
   emit changeChanged();
   // The comparison is made once per opening, not again after apply or undo.
   if (found && !started_) {
@@ -136,18 +144,18 @@ void WorkspaceDiffController::refresh() {
 
 QCoro::Task<> WorkspaceDiffController::load(ChatMessage message, WorkspaceChange change) {
   QPointer<WorkspaceDiffController> self(this);
-  QPointer<ChatController> chat = chat_;
+  QPointer<WorkspaceLinks> links = links_;
   loading_ = true;
   emit loadedChanged();
   const AppLocalizations& l10n = AppLocalizations::of();
   std::optional<QString> notice;
   std::optional<QString> current;
-  const std::optional<WorkspaceFolder> folder = chat->workspaceLinks()->workspaceFolderOf(message);
+  const std::optional<WorkspaceFolder> folder = links->workspaceFolderOf(message);
   if (!folder || !folder->hasAccess()) {
     notice = l10n.workspaceDiffNoFolder();
   } else {
     try {
-      QCoro::Task<std::optional<QString>> reading = chat->workspaceLinks()->workspaceCurrentContent(message, change.path());
+      QCoro::Task<std::optional<QString>> reading = links->workspaceCurrentContent(message, change.path());
       current = co_await std::move(reading);
     } catch (const WorkspaceException& error) {
       notice = AppLocalizations::of().workspaceDiffUnreadable(workspaceErrorReason(AppLocalizations::of(), error));
@@ -175,12 +183,12 @@ QCoro::Task<> WorkspaceDiffController::load(ChatMessage message, WorkspaceChange
 }
 
 void WorkspaceDiffController::apply() {
-  if (!found_ || !chat_ || busy()) return;
+  if (!found_ || !links_ || busy()) return;
   runApply();
 }
 
 void WorkspaceDiffController::undo() {
-  if (!found_ || !chat_ || busy()) return;
+  if (!found_ || !links_ || busy()) return;
   runUndo();
 }
 
@@ -188,7 +196,7 @@ QCoro::Task<> WorkspaceDiffController::runApply() {
   QPointer<WorkspaceDiffController> self(this);
   acting_ = true;
   emit changeChanged();
-  QCoro::Task<WorkspaceFlowEnd> applying = applyChangesFlow(chat_, message_, proposalId_, QStringList{changeId_});
+  QCoro::Task<WorkspaceFlowEnd> applying = applyChangesFlow(links_, message_, proposalId_, QStringList{changeId_});
   const WorkspaceFlowEnd end = co_await std::move(applying);
   if (!self) co_return;
   acting_ = false;
@@ -200,7 +208,7 @@ QCoro::Task<> WorkspaceDiffController::runUndo() {
   QPointer<WorkspaceDiffController> self(this);
   acting_ = true;
   emit changeChanged();
-  QCoro::Task<> undoing = undoChangeFlow(chat_, message_, proposalId_, changeId_, change_.path());
+  QCoro::Task<> undoing = undoChangeFlow(links_, message_, proposalId_, changeId_, change_.path());
   co_await std::move(undoing);
   if (!self) co_return;
   acting_ = false;

@@ -12,7 +12,8 @@
 #include <QStringList>
 
 #include "models/chat_message.h"
-#include "chat/chat_controller.h"
+#include "chat/message_list_model.h"
+#include "chat/workspace_links.h"
 #include "chat/message_row_tracker.h"
 #include "util/record_list_model.h"
 #include "util/line_diff.h"
@@ -62,7 +63,12 @@ QList<DiffRow> diffRowsOf(const AppLocalizations& l10n, const QList<DiffLine>& l
 class WorkspaceDiffController : public QObject {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(tavro::ChatController* chat READ chat WRITE setChat NOTIFY idsChanged)
+  /// The chat state's workspace links, which read the folder, apply and undo.
+  Q_PROPERTY(tavro::WorkspaceLinks* links READ links WRITE setLinks NOTIFY idsChanged)
+  /// The open conversation's messages, where the change's message is followed.
+  Q_PROPERTY(tavro::MessageListModel* messages READ messages WRITE setMessages NOTIFY idsChanged)
+  /// The account is a guest's: the change is not offered.
+  Q_PROPERTY(bool guest READ guest WRITE setGuest NOTIFY idsChanged)
   Q_PROPERTY(QString messageKey READ messageKey WRITE setMessageKey NOTIFY idsChanged)
   Q_PROPERTY(QString proposalId READ proposalId WRITE setProposalId NOTIFY idsChanged)
   Q_PROPERTY(QString changeId READ changeId WRITE setChangeId NOTIFY idsChanged)
@@ -97,8 +103,12 @@ class WorkspaceDiffController : public QObject {
  public:
   explicit WorkspaceDiffController(QObject* parent = nullptr);
 
-  ChatController* chat() const { return chat_; }
-  void setChat(ChatController* chat);
+  WorkspaceLinks* links() const { return links_; }
+  void setLinks(WorkspaceLinks* links);
+  MessageListModel* messages() const { return messages_; }
+  void setMessages(MessageListModel* messages);
+  bool guest() const { return guest_; }
+  void setGuest(bool guest);
   QString messageKey() const { return messageKey_; }
   void setMessageKey(const QString& key);
   QString proposalId() const { return proposalId_; }
@@ -141,7 +151,9 @@ class WorkspaceDiffController : public QObject {
   QCoro::Task<> runApply();
   QCoro::Task<> runUndo();
 
-  QPointer<ChatController> chat_;
+  QPointer<WorkspaceLinks> links_;
+  QPointer<MessageListModel> messages_;
+  bool guest_ = false;
   QString messageKey_;
   /// The message, followed in the open conversation's rows.
   MessageRowTracker tracker_;

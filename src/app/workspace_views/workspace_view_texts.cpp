@@ -2,7 +2,6 @@
 
 #include <QLatin1String>
 
-#include "chat/chat_controller.h"
 
 namespace tavro {
 
@@ -59,8 +58,8 @@ QString workspaceErrorReason(const AppLocalizations& l10n, const WorkspaceExcept
 
 bool workspaceActionsOffered(bool guest, PlatformKind platform) { return !guest && platform != PlatformKind::mobile; }
 
-bool workspaceEntryOffered(const ChatController* chat, PlatformKind platform) {
-  if (!chat || chat->guest() || !chat->conversations()->features() || !chat->conversations()->features()->workspace()) return false;
+bool workspaceEntryOffered(bool guest, const std::optional<AiFeatures>& features, PlatformKind platform) {
+  if (guest || !features || !features->workspace()) return false;
   return platform != PlatformKind::mobile;
 }
 

@@ -9,6 +9,7 @@
 
 #include "device/platform_kind.h"
 #include "l10n/app_localizations.h"
+#include "models/ai_features.h"
 #include "models/device_activity.h"
 #include "models/tool_activity.h"
 #include "models/workspace_activity.h"
@@ -18,7 +19,6 @@
 
 namespace tavro {
 
-class ChatController;
 
 /// "Tavro browsed src/", "Tavro read a.txt (lines 5–5)", "… · failed".
 QString workspaceActivityLabel(const AppLocalizations& l10n, const WorkspaceActivity& activity);
@@ -30,7 +30,7 @@ QString workspaceErrorReason(const AppLocalizations& l10n, const WorkspaceExcept
 bool workspaceActionsOffered(bool guest, PlatformKind platform);
 /// The composer's "open a folder": an account, features known with the
 /// "workspace" switch on, not a mobile platform.
-bool workspaceEntryOffered(const ChatController* chat, PlatformKind platform);
+bool workspaceEntryOffered(bool guest, const std::optional<AiFeatures>& features, PlatformKind platform);
 /// "New", "Modified", "Deleted".
 QString changeBadgeText(const AppLocalizations& l10n, WorkspaceChangeAction action);
 /// The width of a diff's line-number gutter: digits of the largest number × 7.6 + 10.
