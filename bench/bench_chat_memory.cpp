@@ -9,7 +9,10 @@
 //            each, once it is shown whole; its growth over the replies
 //            after the tenth against the text they added (UTF-8), and the
 //            main thread's processor time per reply, first tenth and last
-// The load average is printed with the figures.
+// The load average is printed with the figures. With TAVRO_BENCH_QUICK_EXIT
+// set the process ends right after them, nothing torn down, so that a heap
+// profiler's account of what was never freed is what the session held then
+// (two runs of different counts, compared, show what grows with them).
 
 #include <QCoreApplication>
 #include <QFile>
@@ -18,6 +21,7 @@
 #include <QQuickWindow>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "bench_markdown_sample.h"
 #include "chat/composer_state.h"
@@ -184,6 +188,7 @@ int main(int argc, char** argv) {
     tavro::bench::ChatScreenHarness screen(base);
     rc = reopening ? reopen(screen, count) : replies(screen, count);
     std::fflush(stdout);
+    if (std::getenv("TAVRO_BENCH_QUICK_EXIT")) std::_Exit(rc);
   }
   return rc;
 }

@@ -1,6 +1,7 @@
 #include "markdown/inline_text.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "markdown/span_layout.h"
 
@@ -154,6 +155,11 @@ void InlineTextBuilder::trim() {
 }
 
 InlineText InlineTextBuilder::build() const { return InlineText(text_, runs_, targets_); }
+
+InlineText InlineTextBuilder::take() {
+  InlineText out(std::exchange(text_, QString()), std::exchange(runs_, {}), std::exchange(targets_, {}));
+  return out;
+}
 
 void InlineTextBuilder::clear() {
   text_.clear();

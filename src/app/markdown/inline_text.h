@@ -92,6 +92,9 @@ class InlineTextBuilder {
   /// Drops blanks and line breaks at both ends (runs are cut to match).
   void trim();
   InlineText build() const;
+  /// The text built so far, the builder left empty: the text is handed over
+  /// rather than copied (a paragraph of megabytes is not held twice).
+  InlineText take();
   void clear();
 
  private:
@@ -103,3 +106,5 @@ class InlineTextBuilder {
 }  // namespace tavro
 
 Q_DECLARE_METATYPE(tavro::InlineText)
+// A shared pointer, moved as bytes (rows of a long reply grow in place).
+Q_DECLARE_TYPEINFO(tavro::InlineText, Q_RELOCATABLE_TYPE);

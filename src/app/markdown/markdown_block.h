@@ -114,3 +114,7 @@ struct MarkdownBlock {
 
 Q_DECLARE_METATYPE(tavro::MarkdownDecoration)
 Q_DECLARE_METATYPE(tavro::MarkdownTableData)
+// Moved as bytes: a long reply's list of rows then grows in place (a
+// reallocation) rather than through a second list as long as the first.
+Q_DECLARE_TYPEINFO(tavro::MarkdownTableData, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(tavro::MarkdownBlock, Q_RELOCATABLE_TYPE);

@@ -200,7 +200,7 @@ class BlockSink : public InlineSink {
     prose_.trim();
     if (prose_.isEmpty()) return;
     bool continued = false;
-    for (const InlineText& piece : prose_.build().split(MarkdownLimits::maxProseLength)) {
+    for (const InlineText& piece : prose_.take().split(MarkdownLimits::maxProseLength)) {
       MarkdownBlock block;
       block.kind = kind_;
       block.level = level_;
@@ -208,7 +208,6 @@ class BlockSink : public InlineSink {
       out_.append(Leaf{block, frames_, continued});
       continued = true;
     }
-    prose_.clear();
   }
 
  private:
