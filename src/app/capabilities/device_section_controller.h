@@ -69,7 +69,7 @@ class DeviceSectionController : public QObject {
 
   /// The chat state's device controller.
   Q_PROPERTY(tavro::DeviceController* device READ device WRITE setDevice NOTIFY deviceChanged)
-  Q_MOC_INCLUDE("services/device_controller.h")
+  Q_MOC_INCLUDE("device/device_controller.h")
   Q_PROPERTY(tavro::DeviceCapabilityListModel* capabilities READ capabilities CONSTANT)
 
  public:

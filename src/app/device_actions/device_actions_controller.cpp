@@ -1,7 +1,7 @@
 #include "device_actions/device_actions_controller.h"
 
 #include "l10n/l10n.h"
-#include "services/device_controller.h"
+#include "device/device_controller.h"
 #include "workspace_views/workspace_view_texts.h"
 
 namespace tavro {

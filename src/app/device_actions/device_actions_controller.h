@@ -13,7 +13,7 @@
 #include "chat/message_row.h"
 #include "chat/message_row_follower.h"
 #include "models/chat_message.h"
-#include "services/device_controller.h"
+#include "device/device_controller.h"
 #include "util/record_list_model.h"
 
 namespace tavro {

@@ -1,4 +1,4 @@
-#include "services/device_controller.h"
+#include "device/device_controller.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "chat/workspace_controller.h"
+#include "workspace/workspace_controller.h"
 
 #include <QCryptographicHash>
 #include <QPointer>
