@@ -7,37 +7,14 @@
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QVariant>
 
 #include "chat/message_row.h"
+#include "chat/message_row_follower.h"
+#include "messages/sent_attachment_list_model.h"
 #include "models/attachment.h"
-#include "util/record_list_model.h"
 
 namespace tavro {
-
-class SentAttachmentListModel : public RecordListModel<Attachment> {
-  Q_OBJECT
-  QML_ELEMENT
-  QML_UNCREATABLE("Filled by MessageAttachmentsController")
-
- public:
-  enum Role {
-    UploadIdRole = Qt::UserRole + 1,  ///< "uploadId": the upload's id, the row's key
-    NameRole,                         ///< "name": the file's name
-    KindRole,                         ///< "kind": the kind's key ("image", "pdf", …)
-    MimeRole,                         ///< "mime": the MIME type, empty when unknown
-    SizeRole,                         ///< "size": bytes as a double, -1 when unknown
-  };
-  Q_ENUM(Role)
-
-  explicit SentAttachmentListModel(QObject* parent = nullptr);
-  QHash<int, QByteArray> roleNames() const override;
-
- protected:
-  QString keyOf(const Attachment& entry) const override { return entry.id(); }
-  QVariant roleData(const Attachment& entry, int role) const override;
-};
 
 class MessageAttachmentsController : public QObject {
   Q_OBJECT
@@ -62,7 +39,7 @@ class MessageAttachmentsController : public QObject {
 
   explicit MessageAttachmentsController(QObject* parent = nullptr);
 
-  MessageRow* row() const { return row_; }
+  MessageRow* row() const { return follower_.row(); }
   void setRow(MessageRow* row);
   /// C++ callers.
   void setAttachments(const QList<Attachment>& attachments);
@@ -78,7 +55,7 @@ class MessageAttachmentsController : public QObject {
   void layoutChanged();
 
  private:
-  QPointer<MessageRow> row_;
+  MessageRowFollower follower_{this, [this](const ChatMessage& message) { setAttachments(message.attachments()); }};
   SentAttachmentListModel* images_;
   SentAttachmentListModel* files_;
 };
