@@ -25,6 +25,7 @@
 #include "api/server_config.h"
 #include "services/session_controller.h"
 #include "services/token_store.h"
+#include "speech/null_recognizer.h"
 #include "theme/theme_controller.h"
 #include "util/async.h"
 
