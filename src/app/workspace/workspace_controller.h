@@ -15,29 +15,13 @@
 
 #include "models/json.h"
 #include "models/workspace_proposals.h"
+#include "workspace/workspace_folder.h"
 #include "workspace/workspace_fs.h"
 #include "workspace/workspace_tools.h"
 
 namespace tavro {
 
 class Preferences;
-
-/// The folder linked to a conversation.
-struct WorkspaceFolder {
-  Q_GADGET
-  /// The folder's display name.
-  Q_PROPERTY(QString name MEMBER name CONSTANT)
-  /// The folder's path as picked or as remembered.
-  Q_PROPERTY(QString path MEMBER path CONSTANT)
-  /// False while access is lost (a remembered folder that failed to reopen).
-  Q_PROPERTY(bool hasAccess READ hasAccess CONSTANT)
-
- public:
-  QString name;
-  WorkspaceFsPtr fs;  // null while access is lost
-  QString path;
-  bool hasAccess() const { return fs != nullptr; }
-};
 
 /// A change the chat engine could not apply.
 struct WorkspaceApplyFailure {
