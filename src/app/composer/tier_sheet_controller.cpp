@@ -1,8 +1,7 @@
-#include "composer/composer_tier_sheet.h"
+#include "composer/tier_sheet_controller.h"
 
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
-#include "models/enum_keys.h"
 
 namespace tavro {
 
@@ -22,31 +21,6 @@ QString composerTierDescription(const AppLocalizations& l10n, TavroTier tier) {
     case TavroTier::complex: return l10n.tierComplexDescription();
   }
   return l10n.tierDefaultDescription();
-}
-
-QHash<int, QByteArray> TierOptionListModel::roleNames() const {
-  return {{TierRole, "tier"},
-          {KeyRole, "key"},
-          {LabelRole, "label"},
-          {DescriptionRole, "description"},
-          {SelectedRole, "selected"},
-          {LockedRole, "locked"},
-          {LockLabelRole, "lockLabel"},
-          {AccessibleNameRole, "accessibleName"}};
-}
-
-QVariant TierOptionListModel::roleData(const TierOption& option, int role) const {
-  switch (role) {
-    case TierRole: return QVariant::fromValue(static_cast<ComposerState::Tier>(option.tier));
-    case KeyRole: return tavro::keyOf(option.tier);
-    case LabelRole: return option.label;
-    case DescriptionRole: return option.description;
-    case SelectedRole: return option.selected;
-    case LockedRole: return option.locked;
-    case LockLabelRole: return option.lockLabel;
-    case AccessibleNameRole: return option.accessibleName;
-  }
-  return {};
 }
 
 TierSheetController::TierSheetController(QObject* parent)

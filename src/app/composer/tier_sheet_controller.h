@@ -9,9 +9,9 @@
 #include <QObject>
 #include <QPointer>
 
-#include "models/user.h"
 #include "chat/chat_controller.h"
-#include "util/record_list_model.h"
+#include "composer/tier_option_list_model.h"
+#include "models/user.h"
 
 namespace tavro {
 
@@ -21,45 +21,6 @@ class AppLocalizations;
 QString composerTierName(const AppLocalizations& l10n, TavroTier tier);
 /// The one-line description of a tier.
 QString composerTierDescription(const AppLocalizations& l10n, TavroTier tier);
-
-/// One row of the tier sheet.
-struct TierOption {
-  TavroTier tier = TavroTier::standard;
-  QString label;
-  QString description;
-  bool selected = false;
-  bool locked = false;
-  QString lockLabel;
-  /// The row's accessible name: the label, or the locked text.
-  QString accessibleName;
-  bool operator==(const TierOption&) const = default;
-};
-
-class TierOptionListModel : public RecordListModel<TierOption, int> {
-  Q_OBJECT
-  QML_ELEMENT
-  QML_UNCREATABLE("Held by TierSheetController")
-
- public:
-  enum Role {
-    TierRole = Qt::UserRole + 1,  ///< "tier": the tier (ComposerState.Tier)
-    KeyRole,                      ///< "key": "quick", "standard" or "complex"
-    LabelRole,                    ///< "label": the tier's name
-    DescriptionRole,              ///< "description": its one-line description
-    SelectedRole,                 ///< "selected": the current tier
-    LockedRole,                   ///< "locked": not allowed for this account
-    LockLabelRole,                ///< "lockLabel": the lock pill's text
-    AccessibleNameRole,           ///< "accessibleName": what assistive tools read
-  };
-  Q_ENUM(Role)
-
-  explicit TierOptionListModel(QObject* parent = nullptr) : RecordListModel(parent) {}
-  QHash<int, QByteArray> roleNames() const override;
-
- protected:
-  int keyOf(const TierOption& option) const override { return int(option.tier); }
-  QVariant roleData(const TierOption& option, int role) const override;
-};
 
 class TierSheetController : public QObject {
   Q_OBJECT
