@@ -15,44 +15,9 @@
 #include "chat/message_row.h"
 #include "chat/message_row_follower.h"
 #include "models/chat_message.h"
-#include "util/record_list_model.h"
+#include "pull_requests/pull_request_card_list_model.h"
 
 namespace tavro {
-
-/// One pull-request card as drawn at one moment.
-struct PullRequestCardRow {
-  ConnectorActionCard card;
-  bool pending = false;
-  bool includeTests = false;
-  bool operator==(const PullRequestCardRow&) const = default;
-};
-
-class PullRequestCardListModel : public RecordListModel<PullRequestCardRow> {
-  Q_OBJECT
-  QML_ELEMENT
-  QML_UNCREATABLE("Filled by PullRequestCardsController")
-
- public:
-  enum Role {
-    CardIdRole = Qt::UserRole + 1,  ///< "cardId": the card's id (the row's key)
-    HeaderRole,                     ///< "header": "Pull request to open" or "Commit to add to the pull request"
-    TitleRole,                      ///< "title": the input "title"
-    DescriptionRole,                ///< "description": the input "body"
-    PendingRole,                    ///< "pending": status "pending" and not expired
-    IncludeTestsRole,               ///< "includeTests": the person's choice, else the card's default
-  };
-  Q_ENUM(Role)
-
-  explicit PullRequestCardListModel(QObject* parent = nullptr) : RecordListModel(parent) {}
-  QHash<int, QByteArray> roleNames() const override;
-  void setRows(QList<PullRequestCardRow> rows) { assign(std::move(rows)); }
-  /// The headers again, in the language now in force.
-  void relabel();
-
- protected:
-  QString keyOf(const PullRequestCardRow& row) const override { return row.card.id(); }
-  QVariant roleData(const PullRequestCardRow& row, int role) const override;
-};
 
 class PullRequestCardsController : public QObject {
   Q_OBJECT

@@ -1,4 +1,4 @@
-#include "pull_requests/pull_request_diff_lines.h"
+#include "pull_requests/pull_request_diff_line_model.h"
 
 #include "l10n/l10n.h"
 #include "pull_requests/pull_request_texts.h"

@@ -1,4 +1,4 @@
-#include "pull_requests/pull_request_file_list.h"
+#include "pull_requests/pull_request_file_list_model.h"
 
 #include "pull_requests/pull_request_texts.h"
 
