@@ -19,6 +19,7 @@
 #include "desktop/deep_links.h"
 #include "platform/desktop_window.h"
 #include "desktop_updates/desktop_updater.h"
+#include "desktop_updates/static_desktop_updates.h"
 #include "device/device_controller.h"
 #include "services/locale_controller.h"
 #include "util/preferences.h"
