@@ -6,7 +6,7 @@
 #include "services/notice_controller.h"
 #include "services/session_controller.h"
 #include "voice/chat_voice_conversation.h"
-#include "speech/read_aloud.h"
+#include "speech/tts_read_aloud.h"
 #include "speech/speech_dictation.h"
 #include "speech/voice_texts.h"
 
