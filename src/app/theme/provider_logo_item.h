@@ -1,5 +1,5 @@
 #pragma once
-// The logo mark and the sign-in provider logos, drawn by us.
+// The sign-in provider logos, drawn by us.
 
 #include <QColor>
 #include <QPainter>
@@ -10,29 +10,9 @@ namespace tavro {
 
 enum class AuthProviderKind { google, apple, github };
 
-/// The mark on a 32 × 32 grid scaled to the box's shorter side.
-void paintMark(QPainter& painter, const QSizeF& box, const QColor& tile, const QColor& arch, const QColor& dot);
 /// A provider's logo in a box of `size` in height (apple is size / 1.24 wide).
 void paintProviderLogo(QPainter& painter, AuthProviderKind provider, double size, const QColor& color);
 double providerLogoWidth(AuthProviderKind provider, double size);
-
-class TavroMarkItem : public QQuickPaintedItem {
-  Q_OBJECT
-  QML_NAMED_ELEMENT(TavroMarkPainter)
-  Q_PROPERTY(QColor tileColor MEMBER tile_ NOTIFY colorsChanged)
-  Q_PROPERTY(QColor archColor MEMBER arch_ NOTIFY colorsChanged)
-  Q_PROPERTY(QColor dotColor MEMBER dot_ NOTIFY colorsChanged)
-
- public:
-  explicit TavroMarkItem(QQuickItem* parent = nullptr);
-  void paint(QPainter* painter) override;
-
- signals:
-  void colorsChanged();
-
- private:
-  QColor tile_, arch_, dot_;
-};
 
 class ProviderLogoItem : public QQuickPaintedItem {
   Q_OBJECT
