@@ -10,6 +10,7 @@
 #include "speech/tts_read_aloud.h"
 #include "speech/scripted_recognizer.h"
 #include "speech/speech_dictation.h"
+#include "voice/voice_mode_entry_controller.h"
 #include "voice/voice_mode_screen_controller.h"
 #include "support/manual_clock.h"
 #include "support/screen_fixture.h"

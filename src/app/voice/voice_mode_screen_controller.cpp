@@ -152,29 +152,4 @@ bool VoiceModeScreenController::pulsing() const {
   return p == VoicePhase::listening || p == VoicePhase::thinking || p == VoicePhase::speaking;
 }
 
-VoiceModeEntryController::VoiceModeEntryController(QObject* parent) : QObject(parent) {
-  if (SpeechDictation* dictation = SpeechDictation::instance())
-    connect(dictation, &ComposerDictation::availableChanged, this, &VoiceModeEntryController::availableChanged);
-}
-
-bool VoiceModeEntryController::available() const {
-  return voiceModeAvailable(SpeechDictation::instance(), TtsReadAloud::instance());
-}
-
-void VoiceModeEntryController::open() { openTask(); }
-
-QCoro::Task<> VoiceModeEntryController::openTask() {
-  QPointer<VoiceModeEntryController> self(this);
-  if (SpeechDictation* dictation = SpeechDictation::instance(); dictation && dictation->listening()) dictation->cancel();
-  if (TtsReadAloud* readAloud = TtsReadAloud::instance(); readAloud && !readAloud->speakingKey().isEmpty()) {
-    QCoro::Task<> stopping = readAloud->stop();
-    co_await std::move(stopping);
-  }
-  if (self) emit openRequested();
-}
-
-void VoiceModeEntryController::ended(const QString& errorText) {
-  if (!errorText.isEmpty()) NoticeController::instance()->inform(errorText);
-}
-
 }  // namespace tavro
