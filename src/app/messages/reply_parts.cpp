@@ -1,4 +1,4 @@
-#include "messages/assistant_message_parts.h"
+#include "messages/reply_parts.h"
 
 #include "messages/message_view_texts.h"
 

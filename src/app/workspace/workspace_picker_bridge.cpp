@@ -1,4 +1,4 @@
-#include "workspace/workspace_picker_io.h"
+#include "workspace/workspace_picker_bridge.h"
 
 #include "util/off_thread.h"
 #include "workspace/workspace_fs_io.h"

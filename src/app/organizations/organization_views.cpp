@@ -1,4 +1,4 @@
-#include "organizations/organization_texts.h"
+#include "organizations/organization_views.h"
 
 #include <QCoreApplication>
 #include <QJSEngine>

@@ -1,9 +1,9 @@
-#include "auth/turnstile_browser.h"
+#include "auth/turnstile_prompt.h"
 
 #include <QGuiApplication>
 
 #include "platform/browser_landing_page.h"
-#include "auth/turnstile_challenge.h"
+#include "auth/loopback_turnstile.h"
 #include "l10n/app_localizations.h"
 #include "theme/theme_controller.h"
 

@@ -1,4 +1,4 @@
-#include "attachments/attachment_bytes.h"
+#include "attachments/attachment_bytes_controller.h"
 
 #include "api/api_exception.h"
 #include "api/upload_api.h"

@@ -1,4 +1,4 @@
-#include "attachments/attachment_file_dialog.h"
+#include "attachments/attachment_file_dialog_bridge.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "attachments/attachment_list_model.h"
+#include "attachments/pending_attachment_list_model.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "auth/turnstile_challenge.h"
+#include "auth/loopback_turnstile.h"
 
 #include <QCoreApplication>
 #include <QUrlQuery>

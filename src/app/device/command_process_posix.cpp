@@ -15,7 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "device/device_process.h"
+#include "device/command_process.h"
 
 extern char** environ;
 

@@ -1,4 +1,4 @@
-#include "creation/creation_project_tree.h"
+#include "creation/project_tree_model.h"
 
 #include "chat/creation_texts.h"
 #include "l10n/app_localizations.h"

@@ -13,7 +13,7 @@
 #include <optional>
 
 #include "api/auth_api.h"
-#include "auth/turnstile_challenge.h"
+#include "auth/loopback_turnstile.h"
 
 namespace tavro {
 
