@@ -1,4 +1,4 @@
-#include "markdown/markdown_block.h"
+#include "markdown/markdown_table_data.h"
 
 namespace tavro {
 

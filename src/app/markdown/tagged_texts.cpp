@@ -1,4 +1,4 @@
-#include "markdown/tagged_text.h"
+#include "markdown/tagged_texts.h"
 
 #include <QRegularExpression>
 
