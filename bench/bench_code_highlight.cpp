@@ -12,6 +12,7 @@
 
 #include "util/code_highlight.h"
 #include "util/code_highlighter.h"
+#include "util/run_highlighter.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "l10n/languages.h"
 #include "auth/code_input_controller.h"
 #include "services/sign_in_texts.h"
-#include "markdown/tagged_text.h"
+#include "markdown/tagged_texts.h"
 
 using namespace tavro;
 

@@ -7,8 +7,8 @@
 #include <QTest>
 
 #include "api/auth_api.h"
-#include "auth/turnstile_browser.h"
-#include "auth/turnstile_challenge.h"
+#include "auth/turnstile_prompt.h"
+#include "auth/loopback_turnstile.h"
 #include "demo/demo_accounts.h"
 #include "l10n/l10n.h"
 #include "support/api_test_support.h"

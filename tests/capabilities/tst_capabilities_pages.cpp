@@ -13,7 +13,7 @@
 #include "capabilities/devices_card_controller.h"
 #include "capabilities/email_preferences_card_controller.h"
 #include "demo/demo_accounts.h"
-#include "services/device_controller.h"
+#include "device/device_controller.h"
 #include "models/ai_features.h"
 #include "l10n/l10n.h"
 #include "util/preferences.h"

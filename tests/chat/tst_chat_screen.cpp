@@ -37,7 +37,7 @@
 #include "util/snack_host.h"
 #include "theme/theme_controller.h"
 #include "speech/fake_tts_engine.h"
-#include "speech/read_aloud.h"
+#include "speech/tts_read_aloud.h"
 
 using tavro::ChatScreenController;
 using tavro::test::ChatFixture;

@@ -10,6 +10,7 @@
 #include "chat/message_list_model.h"
 #include "chat/message_row_follower.h"
 #include "chat/message_row_tracker.h"
+#include "creation/build_status_controller.h"
 #include "creation/creation_card_controller.h"
 #include "l10n/l10n.h"
 #include "messages/message_view_controller.h"

@@ -11,9 +11,9 @@
 
 #include "fake_service.h"
 #include "l10n/l10n.h"
-#include "attachments/attachment_file_dialog.h"
+#include "attachments/attachment_file_dialog_bridge.h"
 #include "composer/attachment_pick_controller.h"
-#include "attachments/attachment_list_model.h"
+#include "attachments/pending_attachment_list_model.h"
 #include "attachments/attachment_pickers.h"
 #include "attachments/attachment_previews.h"
 #include "attachments/composer_attachments.h"

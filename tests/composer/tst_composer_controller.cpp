@@ -10,7 +10,7 @@
 #include "l10n/app_localizations.h"
 #include "composer/composer_controller.h"
 #include "speech/composer_dictation.h"
-#include "composer/composer_tier_sheet.h"
+#include "composer/tier_sheet_controller.h"
 #include "attachments/file_size.h"
 
 using tavro::ChatController;

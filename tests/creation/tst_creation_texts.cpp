@@ -8,7 +8,7 @@
 #include "creation/creation_views.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
-#include "creation/creation_project_tree.h"
+#include "creation/project_tree_model.h"
 
 using namespace tavro;
 

@@ -16,6 +16,7 @@
 #include "services/appearance_controller.h"
 #include "chat_screen/chat_screen_controller.h"
 #include "chat/chat_testing.h"
+#include "creation/build_status_controller.h"
 #include "creation/creation_card_controller.h"
 #include "creation/creation_preview_controller.h"
 #include "l10n/app_localizations.h"

@@ -6,7 +6,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "desktop/conversation_links.h"
 #include "desktop/deep_links.h"
+#include "desktop/prompt_links.h"
 #include "platform/desktop_window.h"
 #include "desktop/link_channel.h"
 #include "util/preferences.h"

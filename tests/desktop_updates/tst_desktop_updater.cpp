@@ -11,6 +11,7 @@
 #include "demo/appimage.h"
 #include "support/api_test_support.h"
 #include "desktop_updates/desktop_updater.h"
+#include "desktop_updates/static_desktop_updates.h"
 #include "fake_service.h"
 #include "updates/platform_updater.h"
 #include "util/async.h"

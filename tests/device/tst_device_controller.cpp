@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "device/device_runner.h"
-#include "services/device_controller.h"
+#include "device/device_controller.h"
 #include "util/preferences.h"
 
 using namespace tavro;

@@ -11,7 +11,7 @@
 #include "models/chat_message.h"
 #include "attachments/attachment_previews.h"
 #include "chat/chat_testing.h"
-#include "messages/message_attachments.h"
+#include "messages/message_attachments_controller.h"
 #include "support/qml_window.h"
 #include "support/sample_picture.h"
 #include "support/screen_test.h"

@@ -8,7 +8,7 @@
 
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
-#include "messages/assistant_message_parts.h"
+#include "messages/reply_parts.h"
 #include "messages/copy_confirmation.h"
 #include "messages/message_part_list_model.h"
 #include "messages/message_view_controller.h"

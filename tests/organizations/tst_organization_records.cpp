@@ -3,7 +3,7 @@
 #include <QTest>
 
 #include "organizations/organization_records.h"
-#include "organizations/organization_texts.h"
+#include "organizations/organization_views.h"
 
 using namespace tavro;
 

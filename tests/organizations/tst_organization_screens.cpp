@@ -10,7 +10,7 @@
 #include "chat/chat_controller.h"
 #include "demo/demo_accounts.h"
 #include "demo/organization.h"
-#include "desktop/deep_links.h"
+#include "desktop/prompt_links.h"
 #include "main/tavro_main.h"
 #include "organizations/invitation_gate_controller.h"
 #include "organizations/organization_links.h"

@@ -11,7 +11,7 @@
 #include "l10n/l10n.h"
 #include "models/chat_message.h"
 #include "chat/chat_testing.h"
-#include "pull_requests/pull_request_cards.h"
+#include "pull_requests/pull_request_cards_controller.h"
 #include "pull_requests/pull_request_details_controller.h"
 #include "pull_requests/pull_request_file_controller.h"
 #include "pull_requests/pull_request_tests_controller.h"

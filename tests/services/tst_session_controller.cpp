@@ -5,7 +5,7 @@
 #include "fake_service.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
-#include "services/device_controller.h"
+#include "device/device_controller.h"
 #include "util/preferences.h"
 #include "services/session_controller.h"
 #include "support/api_test_support.h"

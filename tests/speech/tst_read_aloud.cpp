@@ -6,7 +6,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "speech/fake_tts_engine.h"
-#include "speech/read_aloud.h"
+#include "speech/tts_read_aloud.h"
 
 using tavro::TtsReadAloud;
 using tavro::test::FakeTtsEngine;

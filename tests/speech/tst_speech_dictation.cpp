@@ -7,6 +7,7 @@
 
 #include "util/preferences.h"
 #include "speech/scripted_recognizer.h"
+#include "speech/null_recognizer.h"
 #include "speech/speech_dictation.h"
 
 using tavro::DictationOutcome;

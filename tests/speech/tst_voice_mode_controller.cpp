@@ -8,7 +8,7 @@
 #include "util/preferences.h"
 #include "speech/fake_tts_engine.h"
 #include "speech/fake_voice_conversation.h"
-#include "speech/read_aloud.h"
+#include "speech/tts_read_aloud.h"
 #include "speech/scripted_recognizer.h"
 #include "speech/speech_dictation.h"
 #include "speech/voice_mode_controller.h"

@@ -9,6 +9,7 @@
 
 #include "util/code_highlight.h"
 #include "util/code_highlighter.h"
+#include "util/run_highlighter.h"
 
 using tavro::CodePalette;
 using tavro::HighlightRun;

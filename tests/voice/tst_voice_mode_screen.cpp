@@ -7,9 +7,10 @@
 
 #include "chat/chat_controller.h"
 #include "speech/fake_tts_engine.h"
-#include "speech/read_aloud.h"
+#include "speech/tts_read_aloud.h"
 #include "speech/scripted_recognizer.h"
 #include "speech/speech_dictation.h"
+#include "voice/voice_mode_entry_controller.h"
 #include "voice/voice_mode_screen_controller.h"
 #include "support/manual_clock.h"
 #include "support/screen_fixture.h"

@@ -8,7 +8,7 @@
 #include "demo/content_store.h"
 #include "util/preferences.h"
 #include "speech/fake_tts_engine.h"
-#include "speech/read_aloud.h"
+#include "speech/tts_read_aloud.h"
 #include "speech/scripted_recognizer.h"
 #include "speech/speech_dictation.h"
 #include "voice/voice_mode_screen_controller.h"

@@ -11,7 +11,7 @@
 #include "l10n/l10n.h"
 #include "main/tavro_main.h"
 #include "markdown/span_text_item.h"
-#include "markdown/tagged_text.h"
+#include "markdown/tagged_texts.h"
 
 using tavro::InlineRun;
 using tavro::InlineText;

@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "util/preferences.h"
-#include "chat/workspace_controller.h"
+#include "workspace/workspace_controller.h"
 #include "workspace/workspace_fs_io.h"
 #include "workspace/workspace_tools.h"
 #include "workspace_testing.h"

@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "main/tavro_main.h"
-#include "workspace/workspace_picker_io.h"
+#include "workspace/workspace_picker_bridge.h"
 #include "workspace_testing.h"
 
 using namespace tavro;

@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "util/preferences.h"
-#include "chat/workspace_controller.h"
+#include "workspace/workspace_controller.h"
 #include "workspace/workspace_fs_io.h"
 #include "workspace/workspace_picker.h"
 #include "workspace/workspace_testing.h"

@@ -4,6 +4,8 @@
 // The endpoints live in the per-area units over it (AuthApi, AccountApi,
 // ConversationApi, MessageApi, UploadApi, ...). It reads the bearer token and
 // the human-check flag from the session (`SessionCredentials`).
+// One class in several units, by concern: api_client.cpp (JSON calls),
+// api_client_streams.cpp, api_client_transfers.cpp, api_client_failover.cpp.
 
 #include <qcoro/qcorotask.h>
 
@@ -19,6 +21,7 @@
 #include "api/api_exception.h"
 #include "api/api_timings.h"
 #include "api/app_update_signals.h"
+#include "api/signaling_client.h"
 #include "api/http_exchange.h"
 #include "api/message_stream.h"
 #include "api/session_credentials.h"

@@ -1,7 +1,6 @@
 #pragma once
-// The update signals of the service, and the transport wrapper that adds the
-// identity headers, watches every answer for those signals and, once an update
-// is required, answers every request itself with 426.
+// The update signals of the service, as the transport wrapper
+// (`SignalingClient`) reads them from every answer.
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -48,30 +47,6 @@ class AppUpdateSignals : public QObject {
   friend class SignalingClient;
   std::optional<ClientIdentity> identity_;
   std::optional<Json> required_;
-};
-
-/// An HTTP client wrapped by `AppUpdateSignals::wrap`.
-class SignalingClient : public QObject {
-  Q_OBJECT
- public:
-  SignalingClient(std::unique_ptr<QNetworkAccessManager> inner, AppUpdateSignals* updateSignals);
-  ~SignalingClient() override;
-
-  /// Sends a request; `body` nothing sends none. The caller deletes the reply
-  /// later, or closing the client does (hold it through QPointer). A 426's
-  /// body is looked at when the reply finishes, before the caller's own
-  /// `finished` handlers, and is left unread.
-  QNetworkReply* send(QNetworkRequest request, const QByteArray& method, const std::optional<QByteArray>& body);
-  /// Closes the inner client: its open requests are aborted.
-  void close();
-  bool isClosed() const { return !inner_; }
-
- private:
-  void watch(QNetworkReply* reply);
-  void abortReplies();
-
-  std::unique_ptr<QNetworkAccessManager> inner_;
-  QPointer<AppUpdateSignals> signals_;
 };
 
 }  // namespace tavro

@@ -5,7 +5,7 @@
 #include <QTimer>
 
 #include "api/abort_trigger.h"
-#include "api/app_update_signals.h"
+#include "api/signaling_client.h"
 #include "util/async.h"
 
 namespace tavro {

@@ -2,7 +2,7 @@
 
 #include <QNetworkReply>
 
-#include "api/app_update_signals.h"
+#include "api/signaling_client.h"
 #include "api/http_exchange.h"
 
 namespace tavro {

@@ -6,7 +6,7 @@
 #include "api/api_exception.h"
 #include "api/upload_api.h"
 #include "l10n/l10n.h"
-#include "attachments/attachment_bytes.h"
+#include "attachments/attachment_bytes_controller.h"
 #include "util/file_export.h"
 #include "attachments/file_size.h"
 #include "util/links.h"

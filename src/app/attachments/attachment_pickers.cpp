@@ -4,7 +4,7 @@
 
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
-#include "attachments/attachment_file_dialog.h"
+#include "attachments/attachment_file_dialog_bridge.h"
 #include "attachments/composer_attachments.h"
 #include "attachments/file_size.h"
 #include "util/shown_names.h"

@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "api/upload_api.h"
-#include "attachments/attachment_list_model.h"
+#include "attachments/pending_attachment_list_model.h"
 #include "attachments/attachment_previews.h"
 #include "util/logging.h"
 #include "util/off_thread.h"

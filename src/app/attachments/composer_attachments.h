@@ -72,6 +72,7 @@ class ComposerAttachments : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("Owned by the chat state or a project page")
+  Q_MOC_INCLUDE("attachments/pending_attachment_list_model.h")
 
   /// The entries, one row each, in the order they were added.
   Q_PROPERTY(tavro::PendingAttachmentListModel* items READ model CONSTANT)

@@ -13,7 +13,7 @@
 #include "api/server_config.h"
 #include "services/sign_in_texts.h"
 #include "util/links.h"
-#include "markdown/tagged_text.h"
+#include "markdown/tagged_texts.h"
 
 // Every operation below is a coroutine that may outlive the screen: after
 // each wait it reaches the controller only through `self`, and changes

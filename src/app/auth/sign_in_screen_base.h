@@ -10,7 +10,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "auth/turnstile_browser.h"
+#include "auth/turnstile_prompt.h"
 #include "services/session_controller.h"
 
 namespace tavro {

@@ -1,6 +1,6 @@
 #include "capabilities/device_section_controller.h"
 
-#include "services/device_controller.h"
+#include "device/device_controller.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
 

@@ -6,9 +6,9 @@
 #include "l10n/l10n.h"
 #include "models/enum_keys.h"
 #include "server_preview/server_preview_controller.h"
-#include "services/device_controller.h"
+#include "device/device_controller.h"
 #include "util/preferences.h"
-#include "chat/workspace_controller.h"
+#include "workspace/workspace_controller.h"
 
 namespace tavro {
 

@@ -47,7 +47,7 @@
 #include "chat/conversation_opener.h"
 #include "chat/conversation_list_controller.h"
 #include "chat/guest_limits_controller.h"
-#include "services/device_controller.h"
+#include "device/device_controller.h"
 #include "chat/message_cache.h"
 #include "chat/message_list_model.h"
 #include "chat/open_conversation.h"
@@ -55,7 +55,7 @@
 #include "chat/reply_session_controller.h"
 #include "chat/workspace_links.h"
 #include "chat/publications_controller.h"
-#include "chat/workspace_controller.h"
+#include "workspace/workspace_controller.h"
 #include "util/async.h"
 #include "util/clock.h"
 

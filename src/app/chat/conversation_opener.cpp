@@ -11,7 +11,7 @@
 #include "chat/refusal_notices.h"
 #include "chat/reply_session_controller.h"
 #include "chat/publications_controller.h"
-#include "chat/workspace_controller.h"
+#include "workspace/workspace_controller.h"
 #include "util/memory_release.h"
 
 namespace tavro {

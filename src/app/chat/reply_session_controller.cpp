@@ -11,8 +11,8 @@
 #include "chat/reply_session_controller.h"
 #include "chat/conversation_list_controller.h"
 #include "chat/composer_state.h"
-#include "services/device_controller.h"
-#include "chat/workspace_controller.h"
+#include "device/device_controller.h"
+#include "workspace/workspace_controller.h"
 #include "util/clock.h"
 #include "util/memory_release.h"
 

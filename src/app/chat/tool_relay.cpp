@@ -10,11 +10,11 @@
 #include "chat/open_conversation.h"
 #include "chat/reply_session_controller.h"
 #include "chat/tool_relay.h"
-#include "services/device_controller.h"
+#include "device/device_controller.h"
 #include "util/logging.h"
 #include "util/off_thread.h"
 #include "workspace/workspace_fs.h"
-#include "chat/workspace_controller.h"
+#include "workspace/workspace_controller.h"
 
 #include <qcoro/qcorotimer.h>
 

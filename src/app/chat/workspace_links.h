@@ -14,7 +14,7 @@
 #include <optional>
 
 #include "models/chat_message.h"
-#include "chat/workspace_controller.h"
+#include "workspace/workspace_controller.h"
 
 namespace tavro {
 

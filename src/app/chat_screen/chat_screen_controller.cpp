@@ -8,7 +8,7 @@
 #include "models/answer.h"
 #include "models/build_history.h"
 #include "platform/app_platform.h"
-#include "speech/read_aloud.h"
+#include "speech/tts_read_aloud.h"
 #include "chat/creation_texts.h"
 
 namespace tavro {

@@ -8,7 +8,7 @@
 #include "services/notice_controller.h"
 #include "platform/app_platform.h"
 #include "speech/composer_dictation.h"
-#include "composer/composer_tier_sheet.h"
+#include "composer/tier_sheet_controller.h"
 #include "chat/guest_limits.h"
 #include "workspace_views/workspace_change_flows.h"
 #include "workspace_views/workspace_view_texts.h"

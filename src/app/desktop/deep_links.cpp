@@ -7,7 +7,9 @@
 #include <QUrlQuery>
 
 #include "platform/desktop_window.h"
+#include "desktop/conversation_links.h"
 #include "desktop/link_channel.h"
+#include "desktop/prompt_links.h"
 #include "organizations/invitation_token.h"
 #include "organizations/organization_links.h"
 #include "util/shown_names.h"
@@ -96,37 +98,6 @@ std::optional<DeepLinkKind> parseDeepLink(const QUrl& link) {
   if (host == QLatin1String("conversation") && conversationIdOf(link)) return DeepLinkKind::conversation;
   return DeepLinkKind::open;
 }
-
-std::optional<QString> PendingLinkSlot::take() {
-  std::optional<QString> value = std::move(pending_);
-  pending_.reset();
-  if (value) emit pendingChanged();
-  return value;
-}
-
-void PendingLinkSlot::set(std::optional<QString> value) {
-  if (value == pending_) return;
-  pending_ = std::move(value);
-  emit pendingChanged();
-}
-
-ConversationLinks* ConversationLinks::instance() {
-  static QPointer<ConversationLinks> shared;
-  if (!shared) shared = new ConversationLinks(QCoreApplication::instance());
-  return shared;
-}
-
-void ConversationLinks::receive(const std::optional<QString>& text) {
-  if (std::optional<QString> id = cleanConversationId(text)) instance()->set(std::move(id));
-}
-
-PromptLinks* PromptLinks::instance() {
-  static QPointer<PromptLinks> shared;
-  if (!shared) shared = new PromptLinks(QCoreApplication::instance());
-  return shared;
-}
-
-void PromptLinks::receive(const std::optional<QString>& text) { instance()->set(cleanPrompt(text)); }
 
 void DeepLinks::start() {
   static bool started = false;

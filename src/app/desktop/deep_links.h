@@ -1,13 +1,10 @@
 #pragma once
-// Links of the program's own scheme, `tavro`: the grammar, the two pending
-// slots (a conversation to open, a prompt to start with) and the handler
-// that listens to the link stream once per process. A link never acts on
+// Links of the program's own scheme, `tavro`: the grammar and the handler
+// that listens to the link stream once per process, filling the two pending
+// slots (`ConversationLinks`, `PromptLinks`). A link never acts on
 // its own: a prompt goes into the composer unsent, an invitation waits for
 // the person to accept it, a conversation is only opened.
 
-#include <QtQml/qqmlregistration.h>
-
-#include <QObject>
 #include <QString>
 #include <QUrl>
 #include <optional>
@@ -30,46 +27,6 @@ std::optional<QString> cleanConversationId(const std::optional<QString>& text);
 QString cleanPrompt(const std::optional<QString>& text);
 
 inline constexpr int maxPromptCodePoints = 4000;
-
-/// One pending value of the process; it survives sign-in, sign-out and
-/// account changes. Base of the two slots below.
-class PendingLinkSlot : public QObject {
-  Q_OBJECT
-
- public:
-  using QObject::QObject;
-  const std::optional<QString>& pending() const { return pending_; }
-  std::optional<QString> take();
-
- signals:
-  void pendingChanged();
-
- protected:
-  void set(std::optional<QString> value);
-
- private:
-  std::optional<QString> pending_;
-};
-
-class ConversationLinks : public PendingLinkSlot {
-  Q_OBJECT
-
- public:
-  using PendingLinkSlot::PendingLinkSlot;
-  static ConversationLinks* instance();
-  /// A valid id replaces the pending one; anything else changes nothing.
-  static void receive(const std::optional<QString>& text);
-};
-
-class PromptLinks : public PendingLinkSlot {
-  Q_OBJECT
-
- public:
-  using PendingLinkSlot::PendingLinkSlot;
-  static PromptLinks* instance();
-  /// The cleaned prompt (an empty one too) replaces the pending one.
-  static void receive(const std::optional<QString>& text);
-};
 
 struct DeepLinks {
   /// Listens to the link stream (`LinkChannel`), the launch link first; once

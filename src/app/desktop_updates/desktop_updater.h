@@ -84,20 +84,4 @@ class DesktopUpdater : public QObject {
   std::chrono::milliseconds idle_{60000};
 };
 
-/// The update routes' desktop mechanism, over a DesktopUpdater (the process's by default).
-class StaticDesktopUpdates : public DesktopUpdates {
-  Q_OBJECT
-
- public:
-  explicit StaticDesktopUpdates(DesktopUpdater* updater = nullptr, QObject* parent = nullptr);
-  bool supported() const override;
-  QCoro::Task<> init(QString feedUrl, std::optional<QString> linuxManifestUrl = std::nullopt) override;
-  QCoro::Task<> checkInBackground() override;
-  QCoro::Task<> updateNow(AppUpdateInfo info) override;
-  std::optional<double> progress() const override;
-
- private:
-  DesktopUpdater* updater_;
-};
-
 }  // namespace tavro

@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <memory>
 
-#include "device/device_process.h"
+#include "device/command_process.h"
 
 namespace tavro {
 

@@ -13,7 +13,7 @@
 #include "api/client_identity.h"
 #include "speech/speech_dictation.h"
 #include "platform/app_platform.h"
-#include "speech/read_aloud.h"
+#include "speech/tts_read_aloud.h"
 #include "updates/update_controller.h"
 #include "models/user.h"
 

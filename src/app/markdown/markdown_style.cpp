@@ -3,7 +3,6 @@
 #include <map>
 #include <tuple>
 
-#include "theme/theme_controller.h"
 
 namespace tavro {
 
@@ -57,19 +56,5 @@ MarkdownStyle tavroMarkdownStyle(const TavroThemeData& theme) {
 }
 
 int markdownStyleBuilds() { return gBuilds; }
-
-MarkdownStyles::MarkdownStyles(QObject* parent) : QObject(parent) {
-  ThemeController* theme = ThemeController::instance();
-  connect(theme, &ThemeController::darkChanged, this, &MarkdownStyles::currentChanged);
-  connect(theme, &ThemeController::shownReplyFontChanged, this, &MarkdownStyles::currentChanged);
-  connect(theme, &ThemeController::stylesChanged, this, &MarkdownStyles::currentChanged);
-}
-
-MarkdownStyle MarkdownStyles::current() const {
-  const ThemeController* controller = ThemeController::instance();
-  TavroThemeData theme = controller->theme();
-  theme.replyFont = controller->shownReplyFont();
-  return tavroMarkdownStyle(theme);
-}
 
 }  // namespace tavro

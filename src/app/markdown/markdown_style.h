@@ -2,7 +2,8 @@
 // The reply style sheet: how Markdown looks in one theme. Built once per
 // theme (brightness, reply font, letter spacing) and then taken from a cache,
 // because the view is drawn again for every step of a streaming reply.
-// QML reads the current one from the singleton "MarkdownStyles".
+// QML reads the current one from the singleton "MarkdownStyles"
+// (markdown_styles.h).
 
 #include <QColor>
 #include <QFont>
@@ -75,22 +76,6 @@ class MarkdownStyle {
 MarkdownStyle tavroMarkdownStyle(const TavroThemeData& theme);
 /// How many style sheets were built since start (for tests).
 int markdownStyleBuilds();
-
-/// The style sheet of the theme in force; notifies when the theme changes.
-class MarkdownStyles : public QObject {
-  Q_OBJECT
-  QML_ELEMENT
-  QML_SINGLETON
-
-  Q_PROPERTY(tavro::MarkdownStyle current READ current NOTIFY currentChanged)
-
- public:
-  explicit MarkdownStyles(QObject* parent = nullptr);
-  MarkdownStyle current() const;
-
- signals:
-  void currentChanged();
-};
 
 }  // namespace tavro
 

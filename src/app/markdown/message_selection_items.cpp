@@ -4,17 +4,9 @@
 #include <QtQml/qqml.h>
 #include <algorithm>
 
+#include "markdown/message_selection.h"
+
 namespace tavro {
-
-void MessageSelectionAttached::setSelectable(bool selectable) {
-  if (selectable == selectable_) return;
-  selectable_ = selectable;
-  emit selectableChanged();
-}
-
-MessageSelectionAttached* MessageSelection::qmlAttachedProperties(QObject* object) {
-  return new MessageSelectionAttached(object);
-}
 
 namespace selection_items {
 

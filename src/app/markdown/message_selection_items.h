@@ -1,45 +1,15 @@
 #pragma once
 // The texts of a message view that take part in the list's selection. A
-// text opts in with the attached property `MessageSelection.selectable`;
-// both TextEdit and SpanText answer the same calls (positionAt, select,
-// getText, length), so one selection drives either.
+// text opts in with the attached property `MessageSelection.selectable`
+// (message_selection.h); both TextEdit and SpanText answer the same calls
+// (positionAt, select, getText, length), so one selection drives either.
 
 #include <QObject>
 #include <QPointF>
-#include <QtQml/qqmlregistration.h>
 
 class QQuickItem;
 
 namespace tavro {
-
-/// The attached object: `MessageSelection.selectable: true` on a text.
-class MessageSelectionAttached : public QObject {
-  Q_OBJECT
-  QML_ANONYMOUS
-  /// The text is part of the message list's selection.
-  Q_PROPERTY(bool selectable READ selectable WRITE setSelectable NOTIFY selectableChanged)
-
- public:
-  using QObject::QObject;
-  bool selectable() const { return selectable_; }
-  void setSelectable(bool selectable);
-
- signals:
-  void selectableChanged();
-
- private:
-  bool selectable_ = false;
-};
-
-class MessageSelection : public QObject {
-  Q_OBJECT
-  QML_ELEMENT
-  QML_UNCREATABLE("Attached only")
-  QML_ATTACHED(MessageSelectionAttached)
-
- public:
-  static MessageSelectionAttached* qmlAttachedProperties(QObject* object);
-};
 
 namespace selection_items {
 

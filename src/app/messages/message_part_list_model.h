@@ -6,7 +6,7 @@
 
 #include <QtQml/qqmlregistration.h>
 
-#include "messages/assistant_message_parts.h"
+#include "messages/reply_parts.h"
 #include "util/record_list_model.h"
 
 namespace tavro {

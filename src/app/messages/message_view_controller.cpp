@@ -5,7 +5,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
 #include "models/answer.h"
-#include "speech/read_aloud.h"
+#include "speech/tts_read_aloud.h"
 #include "util/snack_host.h"
 #include "attachments/attachment_pickers.h"
 #include "chat/chat_controller.h"

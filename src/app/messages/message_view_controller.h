@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "models/chat_message.h"
-#include "messages/assistant_message_parts.h"
+#include "messages/reply_parts.h"
 #include "chat/chat_controller.h"
 #include "chat/message_row.h"
 #include "chat/message_row_follower.h"

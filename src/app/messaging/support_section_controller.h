@@ -9,7 +9,8 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "messaging/support_list_models.h"
+#include "messaging/support_message_list_model.h"
+#include "messaging/support_ticket_list_model.h"
 #include "messaging/support_records.h"
 #include "services/settings_drafts.h"
 #include "util/shown_names.h"

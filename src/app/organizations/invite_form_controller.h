@@ -12,41 +12,12 @@
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
+#include "organizations/invite_address_list_model.h"
 #include "organizations/organization_records.h"
-#include "util/record_list_model.h"
 
 namespace tavro {
 
 class OrganizationSectionController;
-
-struct InviteAddressChip {
-  QString address;
-  bool valid = true;
-  bool operator==(const InviteAddressChip&) const = default;
-};
-
-class InviteAddressListModel : public RecordListModel<InviteAddressChip> {
-  Q_OBJECT
-  QML_ELEMENT
-  QML_UNCREATABLE("Filled by the invite form")
-
- public:
-  enum Role {
-    AddressRole = Qt::UserRole + 1,  ///< "address": the lower-cased address (the row's key)
-    ValidRole,                       ///< "valid": it has the form of an address
-  };
-  Q_ENUM(Role)
-  explicit InviteAddressListModel(QObject* parent = nullptr) : RecordListModel(parent) {}
-  QHash<int, QByteArray> roleNames() const override { return {{AddressRole, "address"}, {ValidRole, "valid"}}; }
-
- protected:
-  QString keyOf(const InviteAddressChip& chip) const override { return chip.address; }
-  QVariant roleData(const InviteAddressChip& chip, int role) const override {
-    if (role == AddressRole) return chip.address;
-    if (role == ValidRole) return chip.valid;
-    return {};
-  }
-};
 
 class InviteFormController : public QObject {
   Q_OBJECT

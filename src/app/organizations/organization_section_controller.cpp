@@ -6,7 +6,7 @@
 #include "chat/conversation_list_controller.h"
 #include "l10n/l10n.h"
 #include "services/session_controller.h"
-#include "organizations/organization_texts.h"
+#include "organizations/organization_views.h"
 #include "usage/billing_controller.h"
 #include "util/shown_names.h"
 #include "util/snack_host.h"

@@ -2,9 +2,7 @@
 
 #include <QPointer>
 
-#include "l10n/app_localizations.h"
 #include "platform/browser_readiness.h"
-#include "util/links.h"
 
 namespace tavro {
 
@@ -56,16 +54,6 @@ void EmbeddedBrowserController::setReadiness(Readiness readiness) {
   if (readiness_ == readiness) return;
   readiness_ = readiness;
   emit readinessChanged();
-}
-
-ServerPreviewBrowserController::ServerPreviewBrowserController(QObject* parent) : EmbeddedBrowserController(parent) {}
-
-void ServerPreviewBrowserController::openInBrowser(const QUrl& address) {
-  [](QPointer<ServerPreviewBrowserController> self, QUrl target) -> QCoro::Task<> {
-    QCoro::Task<bool> opening = openServiceLink(target);
-    const bool opened = co_await std::move(opening);
-    if (!opened && self) emit self->openFailed(AppLocalizations::of().serverPreviewOpenFailed());
-  }(this, address);
 }
 
 }  // namespace tavro

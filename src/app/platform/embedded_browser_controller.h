@@ -47,21 +47,4 @@ class EmbeddedBrowserController : public QObject {
   Readiness readiness_ = Readiness::Pending;
 };
 
-/// The server preview's browser: the embedded browser's readiness and the
-/// way out to the system browser.
-class ServerPreviewBrowserController : public EmbeddedBrowserController {
-  Q_OBJECT
-  QML_ELEMENT
-
- public:
-  explicit ServerPreviewBrowserController(QObject* parent = nullptr);
-
-  /// Asks the system browser to open the preview; `openFailed` when it could not.
-  Q_INVOKABLE void openInBrowser(const QUrl& address);
-
- signals:
-  /// The message to show: serverPreviewOpenFailed.
-  void openFailed(const QString& message);
-};
-
 }  // namespace tavro

@@ -11,8 +11,8 @@
 #include <QPointer>
 
 #include "models/connector_actions.h"
-#include "pull_requests/pull_request_cards.h"
-#include "pull_requests/pull_request_file_list.h"
+#include "pull_requests/pull_request_card_list_model.h"
+#include "pull_requests/pull_request_file_list_model.h"
 
 namespace tavro {
 

@@ -9,7 +9,7 @@
 #include <QObject>
 #include <optional>
 
-#include "pull_requests/pull_request_diff_lines.h"
+#include "pull_requests/pull_request_diff_line_model.h"
 #include "pull_requests/pull_request_texts.h"
 
 namespace tavro {

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QPointer>
 
+#include "speech/null_recognizer.h"
 #include "util/preferences.h"
 
 namespace tavro {

@@ -11,58 +11,15 @@
 #include <QStringList>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 
 #include <qcoro/qcorotask.h>
 
 #include "speech/composer_dictation.h"
+#include "speech/speech_recognizer.h"
 
 namespace tavro {
 
 class Preferences;
-
-/// The platform's own failure while a recogniser initialises.
-class SpeechPlatformError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-/// A speech recogniser: one run at a time, in dictation mode with partial
-/// results, ending by itself after 5 s of silence or 60 s in all.
-class SpeechRecognizer : public QObject {
-  Q_OBJECT
- public:
-  using QObject::QObject;
-  /// True when recognition is ready, false when refused; may throw
-  /// `SpeechPlatformError`.
-  virtual QCoro::Task<bool> initialize() = 0;
-  /// Locale identifiers ("fr_FR", "en-GB").
-  virtual QCoro::Task<QStringList> locales() = 0;
-  virtual QCoro::Task<> listen(QString localeId) = 0;
-  /// Ends the run keeping its final result.
-  virtual QCoro::Task<> stop() = 0;
-  /// Ends the run discarding its result.
-  virtual QCoro::Task<> cancel() = 0;
-
- signals:
-  /// The best alternative so far (empty when none).
-  void result(const QString& words, bool final);
-  /// "listening", "notListening" or "done".
-  void status(const QString& status);
-  void error(const QString& message, bool permanent);
-};
-
-/// No recogniser on this platform: initialising is refused.
-class NullRecognizer final : public SpeechRecognizer {
-  Q_OBJECT
- public:
-  using SpeechRecognizer::SpeechRecognizer;
-  QCoro::Task<bool> initialize() override { co_return false; }
-  QCoro::Task<QStringList> locales() override { co_return QStringList(); }
-  QCoro::Task<> listen(QString) override { co_return; }
-  QCoro::Task<> stop() override { co_return; }
-  QCoro::Task<> cancel() override { co_return; }
-};
 
 /// The recogniser locale to listen with for an interface language.
 QString pickSpeechLocale(const QString& language, const QStringList& recognizerLocales,

@@ -1,7 +1,7 @@
 #include "speech/voice_mode_controller.h"
 
 #include "speech/composer_dictation.h"
-#include "speech/read_aloud.h"
+#include "speech/tts_read_aloud.h"
 #include "speech/speakable_text.h"
 #include "speech/speech_dictation.h"
 

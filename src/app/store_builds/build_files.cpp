@@ -9,7 +9,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
-#include "attachments/attachment_file_dialog.h"
+#include "attachments/attachment_file_dialog_bridge.h"
 #include "models/json.h"
 
 namespace tavro::storebuild {

@@ -15,18 +15,4 @@ QString DesktopUpdateException::toString() const {
 DesktopUpdateUnsupported::DesktopUpdateUnsupported()
     : std::runtime_error("Mise à jour de l'ordinateur non prise en charge.") {}
 
-QCoro::Task<> UnsupportedDesktopUpdates::init(QString feedUrl, std::optional<QString> linuxManifestUrl) {
-  (void)feedUrl;
-  (void)linuxManifestUrl;
-  co_return;
-}
-
-QCoro::Task<> UnsupportedDesktopUpdates::checkInBackground() { co_return; }
-
-QCoro::Task<> UnsupportedDesktopUpdates::updateNow(AppUpdateInfo info) {
-  (void)info;
-  throw DesktopUpdateUnsupported();
-  co_return;
-}
-
 }  // namespace tavro

@@ -1,7 +1,7 @@
 #pragma once
 // The desktop update mechanism as the update routes reach it. The default
-// answers that no mechanism applies; the host's updater channel and the
-// AppImage path implement it for real.
+// (`UnsupportedDesktopUpdates`) answers that no mechanism applies; the host's
+// updater channel and the AppImage path implement it for real.
 
 #include <qcoro/qcorotask.h>
 
@@ -57,18 +57,6 @@ class DesktopUpdates : public QObject {
 
  signals:
   void progressChanged();
-};
-
-/// The default: no mechanism.
-class UnsupportedDesktopUpdates : public DesktopUpdates {
-  Q_OBJECT
- public:
-  using DesktopUpdates::DesktopUpdates;
-  bool supported() const override { return false; }
-  QCoro::Task<> init(QString feedUrl, std::optional<QString> linuxManifestUrl = std::nullopt) override;
-  QCoro::Task<> checkInBackground() override;
-  QCoro::Task<> updateNow(AppUpdateInfo info) override;
-  std::optional<double> progress() const override { return std::nullopt; }
 };
 
 }  // namespace tavro

@@ -5,6 +5,7 @@
 #include <QUrlQuery>
 
 #include "updates/in_app_play_updates.h"
+#include "updates/unsupported_desktop_updates.h"
 #include "util/links.h"
 #include "util/logging.h"
 

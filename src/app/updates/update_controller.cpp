@@ -10,6 +10,7 @@
 #include "api/app_update_signals.h"
 #include "l10n/l10n.h"
 #include "services/notice_controller.h"
+#include "updates/updates_hub.h"
 #include "util/preferences.h"
 #include "util/clock.h"
 #include "util/logging.h"
@@ -20,7 +21,6 @@ namespace tavro {
 namespace {
 
 QPointer<UpdateController> gUpdController;
-QPointer<UpdatesHub> gUpdHub;
 
 AppLocalizations* updCatalog() {
   L10n* l10n = L10n::instance();
@@ -401,19 +401,6 @@ QCoro::Task<> UpdateController::checkForSettings(QPointer<QObject> asker) {
   } else if (*result == UpdateStatus::available) {
     emit offerDialogRequested();
   }
-}
-
-UpdatesHub::UpdatesHub(QObject* parent) : QObject(parent) {}
-
-UpdatesHub* UpdatesHub::instance() {
-  if (!gUpdHub) gUpdHub = new UpdatesHub(QCoreApplication::instance());
-  return gUpdHub;
-}
-
-UpdatesHub* UpdatesHub::create(QQmlEngine*, QJSEngine*) {
-  UpdatesHub* hub = instance();
-  QJSEngine::setObjectOwnership(hub, QJSEngine::CppOwnership);
-  return hub;
 }
 
 }  // namespace tavro

@@ -172,23 +172,4 @@ class UpdateController : public QObject {
   QList<QMetaObject::Connection> connections_;
 };
 
-/// QML's way to the app-wide controller: `Updates.controller`, none until
-/// start-up made it.
-class UpdatesHub : public QObject {
-  Q_OBJECT
-  QML_NAMED_ELEMENT(Updates)
-  QML_SINGLETON
-  Q_PROPERTY(tavro::UpdateController* controller READ controller NOTIFY controllerChanged)
-
- public:
-  // No default argument: the engine must take the instance from create().
-  explicit UpdatesHub(QObject* parent);
-  static UpdatesHub* instance();
-  static UpdatesHub* create(QQmlEngine*, QJSEngine*);
-  UpdateController* controller() const { return UpdateController::instance(); }
-
- signals:
-  void controllerChanged();
-};
-
 }  // namespace tavro

@@ -6,7 +6,7 @@
 #include "services/notice_controller.h"
 #include "services/session_controller.h"
 #include "voice/chat_voice_conversation.h"
-#include "speech/read_aloud.h"
+#include "speech/tts_read_aloud.h"
 #include "speech/speech_dictation.h"
 #include "speech/voice_texts.h"
 
@@ -150,31 +150,6 @@ bool VoiceModeScreenController::replyMuted() const { return !youFirst(); }
 bool VoiceModeScreenController::pulsing() const {
   const VoicePhase p = voice_ ? voice_->phase() : VoicePhase::starting;
   return p == VoicePhase::listening || p == VoicePhase::thinking || p == VoicePhase::speaking;
-}
-
-VoiceModeEntryController::VoiceModeEntryController(QObject* parent) : QObject(parent) {
-  if (SpeechDictation* dictation = SpeechDictation::instance())
-    connect(dictation, &ComposerDictation::availableChanged, this, &VoiceModeEntryController::availableChanged);
-}
-
-bool VoiceModeEntryController::available() const {
-  return voiceModeAvailable(SpeechDictation::instance(), TtsReadAloud::instance());
-}
-
-void VoiceModeEntryController::open() { openTask(); }
-
-QCoro::Task<> VoiceModeEntryController::openTask() {
-  QPointer<VoiceModeEntryController> self(this);
-  if (SpeechDictation* dictation = SpeechDictation::instance(); dictation && dictation->listening()) dictation->cancel();
-  if (TtsReadAloud* readAloud = TtsReadAloud::instance(); readAloud && !readAloud->speakingKey().isEmpty()) {
-    QCoro::Task<> stopping = readAloud->stop();
-    co_await std::move(stopping);
-  }
-  if (self) emit openRequested();
-}
-
-void VoiceModeEntryController::ended(const QString& errorText) {
-  if (!errorText.isEmpty()) NoticeController::instance()->inform(errorText);
 }
 
 }  // namespace tavro

@@ -2,8 +2,7 @@
 // The state of the voice-mode screen: it owns the bridge and the voice
 // controller, words every phase (title, hint, tap action), follows the
 // session (another account or a sign-out ends voice mode) and asks once to
-// close. And the composer's entry: whether voice mode is offered, and the
-// way in, which first silences the composer's dictation and read-aloud.
+// close.
 
 #include <QObject>
 #include <QPointer>
@@ -86,28 +85,6 @@ class VoiceModeScreenController : public QObject {
   ChatVoiceConversation* bridge_ = nullptr;
   VoiceModeController* voice_ = nullptr;
   bool closing_ = false;
-};
-
-class VoiceModeEntryController : public QObject {
-  Q_OBJECT
-  QML_ELEMENT
-  /// Voice mode may be offered (dictation available, the speech services in place).
-  Q_PROPERTY(bool available READ available NOTIFY availableChanged)
-
- public:
-  explicit VoiceModeEntryController(QObject* parent = nullptr);
-  bool available() const;
-  /// Silences the composer's dictation and read-aloud, then asks to open.
-  Q_INVOKABLE void open();
-  /// Shows why voice mode ended (nothing when it simply ended).
-  Q_INVOKABLE void ended(const QString& errorText);
-
- signals:
-  void availableChanged();
-  void openRequested();
-
- private:
-  QCoro::Task<> openTask();
 };
 
 }  // namespace tavro

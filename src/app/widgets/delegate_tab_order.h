@@ -4,6 +4,7 @@
 // it builds after the others, wherever the row stands: once the page
 // scrolled back up, Tab would jump from the rows above to those below (QML
 // "DelegateTabOrder", given the view's contentItem).
+// Not `TabOrder`: a view whose delegates its users write cannot place each row.
 
 #include <QObject>
 #include <QPointer>

@@ -4,6 +4,7 @@
 // its views in the order it makes them, which is not always their rows'
 // (QML singleton "TabOrder"; QQuickItem's own stacking calls are not
 // reachable from QML in Qt 6.4).
+// Not `DelegateTabOrder`: rows that take their height late misorder by position.
 
 #include <QtQml/qqmlregistration.h>
 

@@ -1,6 +1,6 @@
 #include "workspace/workspace_picker.h"
 
-#include "workspace/workspace_picker_io.h"
+#include "workspace/workspace_picker_bridge.h"
 
 namespace tavro {
 

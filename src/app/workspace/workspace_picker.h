@@ -1,6 +1,6 @@
 #pragma once
 // How a folder is picked and silently reopened: replaceable process-wide
-// slots holding the desktop implementation (workspace_picker_io), so tests and
+// slots holding the desktop implementation (workspace_picker_bridge), so tests and
 // other platforms put their own in place.
 
 #include <QCoroTask>

@@ -1,0 +1,9 @@
+#include "markdown/message_selection.h"
+
+namespace tavro {
+
+MessageSelectionAttached* MessageSelection::qmlAttachedProperties(QObject* object) {
+  return new MessageSelectionAttached(object);
+}
+
+}  // namespace tavro
