@@ -18,17 +18,17 @@ QHash<int, QByteArray> BuildAppListModel::roleNames() const {
 
 QVariant BuildAppListModel::roleData(const storebuild::BuildApp& app, int role) const {
   switch (role) {
-    case IdRole: return app.id;
-    case NameRole: return app.name;
-    case VersionNameRole: return app.versionName;
-    case NextBuildNumberRole: return app.nextBuildNumber;
+    case IdRole: return app.id();
+    case NameRole: return app.name();
+    case VersionNameRole: return app.versionName();
+    case NextBuildNumberRole: return app.nextBuildNumber();
     case AndroidRole: return app.android();
     case IosRole: return app.ios();
-    case IconUrlRole: return app.iconUrl.value_or(QString());
-    case StackRole: return app.stack.value_or(QString());
-    case LastBuildIdRole: return app.lastBuild ? app.lastBuild->id : QString();
-    case LastBuildStatusRole: return app.lastBuild ? tavro::keyOf(app.lastBuild->status) : QString();
-    case LastBuildActiveRole: return app.lastBuild && app.lastBuild->active();
+    case IconUrlRole: return app.iconUrl().value_or(QString());
+    case StackRole: return app.stack().value_or(QString());
+    case LastBuildIdRole: return app.lastBuild() ? app.lastBuild()->id() : QString();
+    case LastBuildStatusRole: return app.lastBuild() ? tavro::keyOf(app.lastBuild()->status()) : QString();
+    case LastBuildActiveRole: return app.lastBuild() && app.lastBuild()->active();
   }
   return {};
 }
@@ -40,12 +40,12 @@ QHash<int, QByteArray> StoreAccountListModel::roleNames() const {
 
 QVariant StoreAccountListModel::roleData(const storebuild::StoreAccount& account, int role) const {
   switch (role) {
-    case IdRole: return account.id;
-    case KindRole: return tavro::keyOf(account.kind);
-    case LabelRole: return account.label;
-    case StatusRole: return tavro::keyOf(account.status);
-    case LastErrorRole: return account.lastError.value_or(QString());
-    case CheckedAtRole: return account.checkedAt.value_or(QDateTime());
+    case IdRole: return account.id();
+    case KindRole: return tavro::keyOf(account.kind());
+    case LabelRole: return account.label();
+    case StatusRole: return tavro::keyOf(account.status());
+    case LastErrorRole: return account.lastError().value_or(QString());
+    case CheckedAtRole: return account.checkedAt().value_or(QDateTime());
   }
   return {};
 }

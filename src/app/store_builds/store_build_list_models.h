@@ -34,7 +34,7 @@ class BuildAppListModel : public RecordListModel<storebuild::BuildApp> {
   QHash<int, QByteArray> roleNames() const override;
 
  protected:
-  QString keyOf(const storebuild::BuildApp& app) const override { return app.id; }
+  QString keyOf(const storebuild::BuildApp& app) const override { return app.id(); }
   QVariant roleData(const storebuild::BuildApp& app, int role) const override;
 };
 
@@ -58,7 +58,7 @@ class StoreAccountListModel : public RecordListModel<storebuild::StoreAccount> {
   QHash<int, QByteArray> roleNames() const override;
 
  protected:
-  QString keyOf(const storebuild::StoreAccount& account) const override { return account.id; }
+  QString keyOf(const storebuild::StoreAccount& account) const override { return account.id(); }
   QVariant roleData(const storebuild::StoreAccount& account, int role) const override;
 };
 
