@@ -1,4 +1,4 @@
-#include "store_builds/store_build_list_models.h"
+#include "store_builds/build_app_list_model.h"
 
 namespace tavro {
 
@@ -29,23 +29,6 @@ QVariant BuildAppListModel::roleData(const storebuild::BuildApp& app, int role) 
     case LastBuildIdRole: return app.lastBuild() ? app.lastBuild()->id() : QString();
     case LastBuildStatusRole: return app.lastBuild() ? tavro::keyOf(app.lastBuild()->status()) : QString();
     case LastBuildActiveRole: return app.lastBuild() && app.lastBuild()->active();
-  }
-  return {};
-}
-
-QHash<int, QByteArray> StoreAccountListModel::roleNames() const {
-  return {{IdRole, "accountId"}, {KindRole, "kind"},           {LabelRole, "label"},
-          {StatusRole, "status"},  {LastErrorRole, "lastError"}, {CheckedAtRole, "checkedAt"}};
-}
-
-QVariant StoreAccountListModel::roleData(const storebuild::StoreAccount& account, int role) const {
-  switch (role) {
-    case IdRole: return account.id();
-    case KindRole: return tavro::keyOf(account.kind());
-    case LabelRole: return account.label();
-    case StatusRole: return tavro::keyOf(account.status());
-    case LastErrorRole: return account.lastError().value_or(QString());
-    case CheckedAtRole: return account.checkedAt().value_or(QDateTime());
   }
   return {};
 }
