@@ -32,7 +32,7 @@ QByteArray benchReply(int events) {
 
 QList<BuildEvent> benchParse(const QByteArray& text) {
   const std::optional<Json> answer = parseJson(std::string_view(text.constData(), size_t(text.size())));
-  (void)StoreBuild::tryParse(field(*answer, "build"));
+  (void)StoreBuild::fromJson(field(*answer, "build"));
   QList<BuildEvent> events;
   for (const Json& entry : field(*answer, "events")) events.append(BuildEvent::fromJson(entry));
   return events;

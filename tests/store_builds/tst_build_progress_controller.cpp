@@ -31,7 +31,7 @@ struct BpcFixture {
     svc.installService();
     client = test::clientFor(test::baseOf(svc));
     client->setToken(QStringLiteral("demo-token"));
-    follower = std::make_unique<BuildProgressController>(*client, QStringLiteral("b1"), *StoreBuild::tryParse(initial),
+    follower = std::make_unique<BuildProgressController>(*client, QStringLiteral("b1"), StoreBuild::fromJson(initial),
                                                          [this](const StoreBuild& build) { noted.append(build); });
   }
   ~BpcFixture() {
@@ -68,7 +68,7 @@ class TestBuildProgressController : public QObject {
     f.clock.advance(4s);
     QVERIFY(test::runUntil([&] { return f.noted.size() == 3; }));
     QCOMPARE(f.follower->statusKey(), QStringLiteral("succeeded"));
-    QCOMPARE(f.follower->log().first().message, QStringLiteral("done"));
+    QCOMPARE(f.follower->log().first().message(), QStringLiteral("done"));
     QCOMPARE(f.clock.advance(60s), 0);
     QCOMPARE(f.polls(), size_t(3));
     QCOMPARE(f.clock.active(), 0);
@@ -108,7 +108,7 @@ class TestBuildProgressController : public QObject {
     f.clock.advance(4s);
     QVERIFY(test::runUntil([&] { return f.follower->pollError().has_value(); }));
     QVERIFY(!f.follower->pollErrorText().isEmpty());
-    QCOMPARE(f.follower->log().first().message, QStringLiteral("first"));
+    QCOMPARE(f.follower->log().first().message(), QStringLiteral("first"));
     QCOMPARE(f.follower->statusKey(), QStringLiteral("running"));
     QVERIFY(test::runUntil([&] { return f.clock.pending(4s); }));
     f.answer("running", "second");
@@ -174,7 +174,7 @@ class TestBuildProgressController : public QObject {
     StoreBuildApi api(*f.client);
     const auto started = test::finish(api.startBuild(QStringLiteral("7"), std::nullopt, false, false, {BuildTarget::iosIpa}));
     QVERIFY(started.value);
-    BuildProgressController follower(*f.client, started.value->id, *started.value, [&](const StoreBuild& b) {
+    BuildProgressController follower(*f.client, started.value->id(), *started.value, [&](const StoreBuild& b) {
       f.noted.append(b);
     });
     follower.setVisible(true);
@@ -183,10 +183,10 @@ class TestBuildProgressController : public QObject {
       QVERIFY(test::runUntil([&] { return f.noted.size() > seen; }));
       f.clock.advance(4s);
     }
-    QCOMPARE(follower.build().status, BuildStatus::failed);
-    QCOMPARE(follower.build().errorCode, QStringLiteral("signing_failed"));
+    QCOMPARE(follower.build().status(), BuildStatus::failed);
+    QCOMPARE(follower.build().errorCode(), QStringLiteral("signing_failed"));
     QCOMPARE(f.noted.size(), 5);  // preparing, signing, building for iOS, uploading, then the end
-    QCOMPARE(follower.log().last().level, QStringLiteral("error"));
+    QCOMPARE(follower.log().last().level(), QStringLiteral("error"));
   }
 };
 

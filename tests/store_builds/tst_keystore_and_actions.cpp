@@ -75,7 +75,7 @@ struct KeyFixture {
     draft.buildIos = ios;
     draft.iosBundleId = QStringLiteral("com.zoe.maze");
     auto saved = test::finish(controller->saveApp(draft, std::nullopt));
-    return saved.value ? saved.value->id : QString();
+    return saved.value ? saved.value->id() : QString();
   }
   ChecklistContext context() {
     ChecklistContext c;
@@ -177,8 +177,8 @@ class TestKeystoreAndActions : public QObject {
     // Blanks are a password, sent as typed.
     QVERIFY(test::finish(sheet.submit(QStringLiteral("  "), QString(), QStringLiteral("mine"))).value);
     QCOMPARE(imported.size(), 1);
-    QCOMPARE(f.controller->app(id)->keystore->alias, QStringLiteral("mine"));
-    QVERIFY(f.controller->app(id)->keystore->imported());
+    QCOMPARE(f.controller->app(id)->keystore()->alias(), QStringLiteral("mine"));
+    QVERIFY(f.controller->app(id)->keystore()->imported());
   }
 
   void whichActionsCallTheService_data() {
@@ -208,10 +208,9 @@ class TestKeystoreAndActions : public QObject {
     QFETCH(QString, locale);
     QFETCH(QString, interface);
     QFETCH(QString, shown);
-    BuildApp app;
-    app.name = QStringLiteral("Maze");
-    app.iosBundleId = QStringLiteral("com.zoe.maze");
-    if (locale != QLatin1String("-")) app.locale = locale;
+    const BuildApp app({.name = QStringLiteral("Maze"),
+                        .iosBundleId = QStringLiteral("com.zoe.maze"),
+                        .locale = locale != QLatin1String("-") ? std::optional<QString>(locale) : std::nullopt});
     const StoreAppGuideValues google = storeAppGuideValues(app, StoreKind::google, interface);
     QCOMPARE(google.language, shown);
     QCOMPARE(google.identifier, QString());  // no package: an empty row
@@ -261,18 +260,15 @@ class TestKeystoreAndActions : public QObject {
     QVERIFY(f.load());
     ChecklistContext context = f.context();
     context.addAccount = [](StoreKind kind) -> QCoro::Task<std::optional<StoreAccount>> {
-      StoreAccount account;
-      account.id = QStringLiteral("99");
-      account.kind = kind;
-      co_return account;
+      co_return StoreAccount({.id = QStringLiteral("99"), .kind = kind});
     };
     QVERIFY(*test::finish(runChecklistAction(context, QStringLiteral("7"), QStringLiteral("add_google_account"))).value);
-    QCOMPARE(f.controller->app(QStringLiteral("7"))->googleAccountId, std::optional<QString>(QStringLiteral("1")));
+    QCOMPARE(f.controller->app(QStringLiteral("7"))->googleAccountId(), std::optional<QString>(QStringLiteral("1")));
     QCOMPARE(f.count("PATCH", "/api/build/apps/7"), size_t(1));  // saved all the same
     QCOMPARE(f.count("POST", "/api/build/apps/7/check"), size_t(1));
     const QString ios = f.newApp(true);
     QVERIFY(*test::finish(runChecklistAction(context, ios, QStringLiteral("add_apple_account"))).value);
-    QCOMPARE(f.controller->app(ios)->appleAccountId, std::optional<QString>(QStringLiteral("99")));
+    QCOMPARE(f.controller->app(ios)->appleAccountId(), std::optional<QString>(QStringLiteral("99")));
     // Closed without an account: nothing saved, no check.
     context.addAccount = [](StoreKind) -> QCoro::Task<std::optional<StoreAccount>> { co_return std::nullopt; };
     QVERIFY(*test::finish(runChecklistAction(context, QStringLiteral("7"), QStringLiteral("add_google_account"))).value);

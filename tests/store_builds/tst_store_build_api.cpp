@@ -89,8 +89,8 @@ class TestStoreBuildApi : public QObject {
       QCOMPARE(outcome.error->code(), QStringLiteral("invalid_response"));
     } else {
       QVERIFY(outcome.value);
-      QCOMPARE(outcome.value->id, id);
-      QCOMPARE(outcome.value->name, QStringLiteral("A"));
+      QCOMPARE(outcome.value->id(), id);
+      QCOMPARE(outcome.value->name(), QStringLiteral("A"));
     }
   }
 
@@ -167,7 +167,7 @@ class TestStoreBuildApi : public QObject {
     const auto outcome = test::finish(f.api().buildsOf(QStringLiteral("7")));
     QVERIFY(outcome.value);
     QStringList read;
-    for (const StoreBuild& build : *outcome.value) read.append(build.id);
+    for (const StoreBuild& build : *outcome.value) read.append(build.id());
     QCOMPARE(read, ids);
   }
 
@@ -177,8 +177,8 @@ class TestStoreBuildApi : public QObject {
              fake::Response::json({{"data", {{"id", "b1"}, {"status", "running"}}}, {"events", {{"x", 1}}}}));
     const auto outcome = test::finish(f.api().buildDetail(QStringLiteral("b1")));
     QVERIFY(outcome.value);
-    QCOMPARE(outcome.value->build.status, BuildStatus::running);
-    QVERIFY(outcome.value->events.isEmpty());
+    QCOMPARE(outcome.value->build().status(), BuildStatus::running);
+    QVERIFY(outcome.value->events().isEmpty());
   }
 
   void keyImportSendsOnlyWhatIsFilled_data() {
@@ -247,8 +247,8 @@ class TestStoreBuildApi : public QObject {
     const auto outcome = test::finish(f.api().addAppleBuildAccount(
         QStringLiteral(" ISSUER "), QStringLiteral(" ABC123 "), BuildUpload{name, bytes, QStringLiteral("nonsense")}));
     QVERIFY(outcome.value);
-    QCOMPARE(outcome.value->kind, StoreKind::apple);
-    QCOMPARE(outcome.value->label, QStringLiteral("Key ABC123"));
+    QCOMPARE(outcome.value->kind(), StoreKind::apple);
+    QCOMPARE(outcome.value->label(), QStringLiteral("Key ABC123"));
     fake::FormFile part;
     QVERIFY(fake::formFile(f.last("POST"), "p8", part));
     QCOMPARE(QByteArray::fromStdString(part.bytes), bytes);
@@ -281,23 +281,23 @@ class TestStoreBuildApi : public QObject {
     SbaFixture f;
     const auto overview = test::finish(f.api().buildOverview());
     QVERIFY(overview.value);
-    QVERIFY(overview.value->enabled && overview.value->allowed);
-    QCOMPARE(overview.value->apps.size(), 1);
-    const QString appId = overview.value->apps.first().id;
+    QVERIFY(overview.value->enabled() && overview.value->allowed());
+    QCOMPARE(overview.value->apps().size(), 1);
+    const QString appId = overview.value->apps().first().id();
     const auto started = test::finish(
         f.api().startBuild(appId, std::nullopt, false, true, {BuildTarget::androidAab, BuildTarget::androidApk}));
     QVERIFY(started.value);
-    QCOMPARE(started.value->status, BuildStatus::queued);
-    QCOMPARE(started.value->appId, appId);
+    QCOMPARE(started.value->status(), BuildStatus::queued);
+    QCOMPARE(started.value->appId(), appId);
     std::optional<BuildDetail> detail;
-    for (int reads = 0; reads < 8 && (!detail || detail->build.active()); ++reads)
-      detail = test::finish(f.api().buildDetail(started.value->id)).value;
+    for (int reads = 0; reads < 8 && (!detail || detail->build().active()); ++reads)
+      detail = test::finish(f.api().buildDetail(started.value->id())).value;
     QVERIFY(detail);
-    QCOMPARE(detail->build.status, BuildStatus::succeeded);
-    QVERIFY(detail->build.result(QStringLiteral("google"))->ok());
-    QVERIFY(detail->build.artifact(BuildTarget::androidApk));
-    QVERIFY(detail->events.size() > 3);
-    const auto url = test::finish(f.api().buildArtifactUrl(started.value->id, BuildTarget::androidAab));
+    QCOMPARE(detail->build().status(), BuildStatus::succeeded);
+    QVERIFY(detail->build().result(QStringLiteral("google"))->ok());
+    QVERIFY(detail->build().artifact(BuildTarget::androidApk));
+    QVERIFY(detail->events().size() > 3);
+    const auto url = test::finish(f.api().buildArtifactUrl(started.value->id(), BuildTarget::androidAab));
     QVERIFY(url.value);
     QCOMPARE(url.value->scheme(), QStringLiteral("https"));
   }

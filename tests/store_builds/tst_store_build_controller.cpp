@@ -39,13 +39,13 @@ struct SbcFixture {
   bool loaded() { return test::finish(controller->load()).value.has_value(); }
   QStringList appIds() const {
     QStringList ids;
-    for (const BuildApp& app : controller->apps()) ids.append(app.id);
+    for (const BuildApp& app : controller->apps()) ids.append(app.id());
     return ids;
   }
 };
 
 StoreBuild sbcBuild(const char* id, const char* status, const char* app = "a1") {
-  return *StoreBuild::tryParse(fake::Json{{"id", id}, {"status", status}, {"app_id", app}});
+  return StoreBuild::fromJson(fake::Json{{"id", id}, {"status", status}, {"app_id", app}});
 }
 
 fake::Json sbcOverview() {
@@ -151,8 +151,8 @@ class TestStoreBuildController : public QObject {
     QVERIFY(!f.controller->loadError());
     QCOMPARE(f.appIds(), (QStringList{"a1", "a2"}));
     QCOMPARE(f.controller->appsModel()->rowCount(), 2);
-    QCOMPARE(f.controller->accountsOf(StoreKind::apple).first().id, QStringLiteral("p1"));
-    QCOMPARE(f.controller->appForConversation(QStringLiteral("c_9"))->id, QStringLiteral("a2"));
+    QCOMPARE(f.controller->accountsOf(StoreKind::apple).first().id(), QStringLiteral("p1"));
+    QCOMPARE(f.controller->appForConversation(QStringLiteral("c_9"))->id(), QStringLiteral("a2"));
     QVERIFY(!f.controller->appForConversation(std::nullopt));
   }
 
@@ -205,12 +205,12 @@ class TestStoreBuildController : public QObject {
     const StoreBuild fresh = sbcBuild(build.toUtf8().constData(), status.toUtf8().constData());
     f.controller->noteBuild(fresh, QStringLiteral("a2"));  // the build's own app wins
     QCOMPARE(changed.count(), 1);
-    QCOMPARE(f.controller->app(QStringLiteral("a1"))->lastBuild->id, lastBuild);
+    QCOMPARE(f.controller->app(QStringLiteral("a1"))->lastBuild()->id(), lastBuild);
     const QList<StoreBuild> kept = f.controller->history(QStringLiteral("a1")).value_or(QList<StoreBuild>());
     QStringList ids;
-    for (const StoreBuild& b : kept) ids.append(b.id);
+    for (const StoreBuild& b : kept) ids.append(b.id());
     QCOMPARE(ids, history);
-    QCOMPARE(kept.at(ids.indexOf(build)).status, fresh.status);
+    QCOMPARE(kept.at(ids.indexOf(build)).status(), fresh.status());
     QVERIFY(!f.controller->history(QStringLiteral("a2")));
   }
 
@@ -226,11 +226,11 @@ class TestStoreBuildController : public QObject {
     QCOMPARE(f.appIds(), (QStringList{"a3", "a1", "a2"}));
     QVERIFY(test::finish(f.controller->saveApp(draft, QStringLiteral("a2"))).value);
     QCOMPARE(f.appIds(), (QStringList{"a3", "a1", "a2"}));
-    QCOMPARE(f.controller->app(QStringLiteral("a2"))->name, QStringLiteral("Renamed"));
+    QCOMPARE(f.controller->app(QStringLiteral("a2"))->name(), QStringLiteral("Renamed"));
     QCOMPARE(f.controller->appsModel()->data(f.controller->appsModel()->index(2), BuildAppListModel::NameRole),
              QVariant(QStringLiteral("Renamed")));
 
-    f.controller->setChecklist(QStringLiteral("a1"), {ChecklistItem{QStringLiteral("icon")}});
+    f.controller->setChecklist(QStringLiteral("a1"), {ChecklistItem({.key = QStringLiteral("icon")})});
     f.svc.on("GET", "/api/build/builds", fake::Response::json(fake::Json::array()));
     QVERIFY(test::finish(f.controller->loadHistory(QStringLiteral("a1"))).value);
     f.svc.on("DELETE", "/api/build/apps/a1", fake::Response::noContent());
@@ -254,7 +254,7 @@ class TestStoreBuildController : public QObject {
   void checksKeepTheirListOrTheirError() {
     SbcFixture f;
     QVERIFY(f.loaded());
-    const QString app = f.controller->apps().first().id;
+    const QString app = f.controller->apps().first().id();
     f.svc.holdAnswers("POST", "/api/build/apps/.*/check");
     auto check = test::start(f.controller->check(app));
     QVERIFY(f.controller->checking(app));
@@ -263,7 +263,7 @@ class TestStoreBuildController : public QObject {
     QVERIFY(check->value);
     QVERIFY(!f.controller->checking(app));
     QCOMPARE(f.controller->checklist(app)->size(), check->value->size());
-    QCOMPARE(f.controller->checklist(app)->first().key, QStringLiteral("creation"));
+    QCOMPARE(f.controller->checklist(app)->first().key(), QStringLiteral("creation"));
 
     f.svc.on("POST", "/api/build/apps/.*/check", fake::Response::error(502, "runner_unavailable"));
     const auto failed = test::finish(f.controller->check(app));
@@ -276,19 +276,19 @@ class TestStoreBuildController : public QObject {
   void aStartedBuildBecomesTheLastAndRefreshesTheQuota() {
     SbcFixture f;
     QVERIFY(f.loaded());
-    const QString app = f.controller->apps().first().id;
-    QCOMPARE(f.controller->overview()->quota.used, qint64(0));
+    const QString app = f.controller->apps().first().id();
+    QCOMPARE(f.controller->overview()->quota().used(), qint64(0));
     const auto started =
         test::finish(f.controller->startBuild(app, std::nullopt, false, false, {BuildTarget::androidApk}));
     QVERIFY(started.value);
-    QCOMPARE(f.controller->app(app)->lastBuild->id, started.value->id);
-    QVERIFY(test::runUntil([&] { return f.controller->overview()->quota.used == 1; }));
+    QCOMPARE(f.controller->app(app)->lastBuild()->id(), started.value->id());
+    QVERIFY(test::runUntil([&] { return f.controller->overview()->quota().used() == 1; }));
   }
 
   void aRefusedStartCarriesItsChecklist() {
     SbcFixture f;
     QVERIFY(f.loaded());
-    const QString app = f.controller->apps().first().id;
+    const QString app = f.controller->apps().first().id();
     {
       std::lock_guard lock(f.svc.state().lock());
       f.svc.state().slot<fake::StoreBuildDemo>().refuseStartWith =
@@ -301,7 +301,7 @@ class TestStoreBuildController : public QObject {
     QCOMPARE(checklist.size(), 2);
     f.controller->setChecklist(app, checklist);
     QCOMPARE(f.controller->checklist(app)->at(1).resolvedAction().value_or(QString()), QStringLiteral("create_google_app"));
-    QVERIFY(!f.controller->app(app)->lastBuild);
+    QVERIFY(!f.controller->app(app)->lastBuild());
   }
 
   void nothingNotifiesAfterDisposal() {

@@ -20,8 +20,8 @@ using namespace tavro::storebuild;
 
 namespace {
 
-StoreBuild sbrBuild(const char* json) { return *StoreBuild::tryParse(*parseJson(std::string_view(json))); }
-BuildApp sbrApp(const char* json) { return *BuildApp::tryParse(*parseJson(std::string_view(json))); }
+StoreBuild sbrBuild(const char* json) { return StoreBuild::fromJson(*parseJson(std::string_view(json))); }
+BuildApp sbrApp(const char* json) { return BuildApp::fromJson(*parseJson(std::string_view(json))); }
 
 }  // namespace
 
@@ -105,12 +105,12 @@ class TestStoreBuildHubRules : public QObject {
     QFETCH(QString, left);
     QFETCH(qreal, bar);
     QFETCH(bool, danger);
-    const QuotaView view = quotaView(l10n(), BuildQuota{.used = used, .limit = limit});
+    const QuotaView view = quotaView(l10n(), BuildQuota({.used = used, .limit = limit}));
     QCOMPARE(view.left, left);
     QCOMPARE(view.bar, bar);
     QCOMPARE(view.danger, danger);
     QCOMPARE(view.detail, QStringLiteral("%1 of %2 used").arg(used).arg(limit));
-    QCOMPARE(quotaUsedUp(BuildQuota{.used = used, .limit = limit}), danger);
+    QCOMPARE(quotaUsedUp(BuildQuota({.used = used, .limit = limit})), danger);
   }
 
   void accountSummaryPill_data() {
@@ -128,7 +128,8 @@ class TestStoreBuildHubRules : public QObject {
     QFETCH(QString, count);
     QList<StoreAccount> accounts;
     for (const QString& status : statuses)
-      accounts << StoreAccount{.id = QString::number(accounts.size()), .status = *fromKey<AccountStatus>(std::string_view(status.toStdString()))};
+      accounts << StoreAccount({.id = QString::number(accounts.size()),
+                                .status = *fromKey<AccountStatus>(std::string_view(status.toStdString()))});
     const AccountSummary summary = accountSummary(l10n(), accounts);
     QCOMPARE(summary.tone, tone);
     QCOMPARE(summary.count, count);
@@ -245,19 +246,19 @@ class TestStoreBuildHubRules : public QObject {
   void theLogAppendsAndKeepsItsRows() {
     BuildEventListModel model;
     QList<BuildEvent> events;
-    for (int i = 0; i < 3; ++i) events << BuildEvent{.message = QString::number(i)};
+    for (int i = 0; i < 3; ++i) events << BuildEvent({.message = QString::number(i)});
     QCOMPARE(model.follow(events, QStringLiteral("en")), 3);
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
-    events << BuildEvent{.message = QStringLiteral("3")} << BuildEvent{.message = QStringLiteral("4")};
+    events << BuildEvent({.message = QStringLiteral("3")}) << BuildEvent({.message = QStringLiteral("4")});
     QCOMPARE(model.follow(events, QStringLiteral("en")), 2);
     QCOMPARE(inserted.size(), 1);
     QCOMPARE(inserted.first().at(1).toInt(), 3);
     QCOMPARE(changed.size(), 0);
     QCOMPARE(model.follow(events, QStringLiteral("en")), 0);
     // A log that is not a continuation starts over.
-    events.first().message = QStringLiteral("other");
+    events.first() = BuildEvent({.message = QStringLiteral("other")});
     QCOMPARE(model.follow(events, QStringLiteral("en")), 5);
     QCOMPARE(reset.size(), 1);
     QCOMPARE(model.rowCount(), 5);
@@ -280,7 +281,7 @@ class TestStoreBuildHubRules : public QObject {
     QFETCH(bool, rightToLeft);
     BuildEventListModel model;
     const QString message = QString::fromUtf8("Café Crème: بدأ البناء");
-    model.follow({BuildEvent{.message = message, .fromRunner = runner}}, language);
+    model.follow({BuildEvent({.message = message, .fromRunner = runner})}, language);
     const QModelIndex row = model.index(0);
     QCOMPARE(model.data(row, BuildEventListModel::RightToLeftRole).toBool(), rightToLeft);
     QCOMPARE(model.data(row, BuildEventListModel::MessageRole).toString(),
@@ -292,7 +293,7 @@ class TestStoreBuildHubRules : public QObject {
   void aLongLogLineShowsItsStart() {
     BuildEventListModel model;
     const QString huge(4 * 1024 * 1024, QLatin1Char('x'));
-    QCOMPARE(model.follow({BuildEvent{.message = huge}, BuildEvent{.message = QStringLiteral("\x1b[31mred\u202E")}},
+    QCOMPARE(model.follow({BuildEvent({.message = huge}), BuildEvent({.message = QStringLiteral("\x1b[31mred\u202E")})},
                           QStringLiteral("en")),
              2);
     const QString shown = model.data(model.index(0), BuildEventListModel::MessageRole).toString();
@@ -310,9 +311,9 @@ class TestStoreBuildHubRules : public QObject {
     QCOMPARE(messageIdToBuild(QStringLiteral("m2"), app), QStringLiteral("m2"));
     QCOMPARE(checklistSubtitle(l10n(), std::nullopt), l10n().storeBuildChecklistIntro());
     QCOMPARE(checklistSubtitle(l10n(), QList<ChecklistItem>{}), l10n().storeBuildChecklistAllGood());
-    const QList<ChecklistItem> items{{.key = QStringLiteral("icon"), .status = CheckStatus::missing},
-                                     {.key = QStringLiteral("creation"), .status = CheckStatus::ok},
-                                     {.key = QStringLiteral("keystore"), .status = CheckStatus::error}};
+    const QList<ChecklistItem> items{ChecklistItem({.key = QStringLiteral("icon"), .status = CheckStatus::missing}),
+                                     ChecklistItem({.key = QStringLiteral("creation"), .status = CheckStatus::ok}),
+                                     ChecklistItem({.key = QStringLiteral("keystore"), .status = CheckStatus::error})};
     QCOMPARE(checklistSubtitle(l10n(), items), QStringLiteral("2 things to fix before building"));
     const QStringList lines = blockingLines(l10n(), items).split(u'\n');
     QCOMPARE(lines.size(), 2);

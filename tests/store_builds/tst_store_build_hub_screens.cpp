@@ -234,7 +234,7 @@ class TestStoreBuildHubScreens : public tavro::test::ScreenTest {
     QTRY_VERIFY(f.shown("compiler-app"));
     QVERIFY(!f.item("compiler-app")->isEnabled());
     QVERIFY(f.shown("compilation-en-cours"));
-    f.controller->noteBuild(*StoreBuild::tryParse(*parseJson(std::string_view(R"({"id":"b9","status":"succeeded"})"))),
+    f.controller->noteBuild(StoreBuild::fromJson(*parseJson(std::string_view(R"({"id":"b9","status":"succeeded"})"))),
                             QStringLiteral("1"));
     // No build left this month: still enabled.
     QTRY_VERIFY(f.item("compiler-app")->isEnabled());

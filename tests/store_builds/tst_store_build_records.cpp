@@ -39,8 +39,8 @@ class TestStoreBuildRecords : public QObject {
     QFETCH(bool, enabled);
     QFETCH(bool, allowed);
     const BuildOverview overview = BuildOverview::fromJson(parse(json));
-    QCOMPARE(overview.enabled, enabled);
-    QCOMPARE(overview.allowed, allowed);
+    QCOMPARE(overview.enabled(), enabled);
+    QCOMPARE(overview.allowed(), allowed);
   }
 
   void overviewDropsRecordsThatCannotExist() {
@@ -48,12 +48,12 @@ class TestStoreBuildRecords : public QObject {
       "accounts": [{"id": 1, "kind": "google"}, {"id": 2, "kind": "Apple"}, {"kind": "apple"}, {"id": "", "kind": "apple"}],
       "apps": [{"name": "no id"}, {"id": 42, "name": "Café"}, {"id": "", "name": "empty id"}],
       "quota": {"used": 12, "limit": 10}})"));
-    QCOMPARE(overview.accounts.size(), 1);
-    QCOMPARE(overview.accounts.first().id, QStringLiteral("1"));
-    QCOMPARE(overview.apps.size(), 1);
-    QCOMPARE(overview.apps.first().id, QStringLiteral("42"));
-    QCOMPARE(overview.quota.left(), qint64(0));
-    QVERIFY(BuildOverview::fromJson(parse(R"({"apps": {"id": 1}})")).apps.isEmpty());
+    QCOMPARE(overview.accounts().size(), 1);
+    QCOMPARE(overview.accounts().first().id(), QStringLiteral("1"));
+    QCOMPARE(overview.apps().size(), 1);
+    QCOMPARE(overview.apps().first().id(), QStringLiteral("42"));
+    QCOMPARE(overview.quota().left(), qint64(0));
+    QVERIFY(BuildOverview::fromJson(parse(R"({"apps": {"id": 1}})")).apps().isEmpty());
   }
 
   void appFields_data() {
@@ -74,11 +74,11 @@ class TestStoreBuildRecords : public QObject {
     QFETCH(QString, id);
     QFETCH(QString, versionName);
     QFETCH(qint64, nextBuildNumber);
-    const std::optional<BuildApp> app = BuildApp::tryParse(parse(json));
-    QVERIFY(app);
-    QCOMPARE(app->id, id);
-    QCOMPARE(app->versionName, versionName);
-    QCOMPARE(app->nextBuildNumber, nextBuildNumber);
+    const BuildApp app = BuildApp::fromJson(parse(json));
+    QVERIFY(app.isValid());
+    QCOMPARE(app.id(), id);
+    QCOMPARE(app.versionName(), versionName);
+    QCOMPARE(app.nextBuildNumber(), nextBuildNumber);
   }
 
   void appWithoutIdIsNothing_data() {
@@ -90,7 +90,34 @@ class TestStoreBuildRecords : public QObject {
   }
   void appWithoutIdIsNothing() {
     QFETCH(QString, json);
-    QVERIFY(!BuildApp::tryParse(parse(json)));
+    QVERIFY(!BuildApp::fromJson(parse(json)).isValid());
+  }
+
+  void recordsWithoutWhatNamesThemAreNotValid_data() {
+    QTest::addColumn<QString>("json");
+    QTest::addColumn<bool>("build");
+    QTest::addColumn<bool>("account");
+    QTest::newRow("id and kind") << R"({"id": 7, "kind": "apple"})" << true << true;
+    QTest::newRow("no id") << R"({"kind": "apple"})" << false << false;
+    QTest::newRow("empty id") << R"({"id": "", "kind": "google"})" << false << false;
+    QTest::newRow("unknown kind") << R"({"id": "a", "kind": "Apple"})" << true << false;
+    QTest::newRow("no kind") << R"({"id": "a"})" << true << false;
+    QTest::newRow("not an object") << R"(["id", 7])" << false << false;
+  }
+  void recordsWithoutWhatNamesThemAreNotValid() {
+    QFETCH(QString, json);
+    QFETCH(bool, build);
+    QFETCH(bool, account);
+    QCOMPARE(StoreBuild::fromJson(parse(json)).isValid(), build);
+    QCOMPARE(StoreAccount::fromJson(parse(json)).isValid(), account);
+  }
+
+  void buildKeepsOnlyFilesWithAKind() {
+    const StoreBuild build = StoreBuild::fromJson(parse(R"({"id": 1, "artifacts": [{"size": 3}, {"kind": ""},
+        {"kind": "ios_ipa", "size": 9}, "android_aab"]})"));
+    QCOMPARE(build.artifacts().size(), 1);
+    QCOMPARE(build.artifact(BuildTarget::iosIpa)->size(), qint64(9));
+    QVERIFY(!build.artifact(BuildTarget::androidAab));
   }
 
   void buildFields_data() {
@@ -111,17 +138,17 @@ class TestStoreBuildRecords : public QObject {
     QFETCH(int, progress);
     QFETCH(int, status);
     QFETCH(int, step);
-    const std::optional<StoreBuild> build = StoreBuild::tryParse(parse(json));
-    QVERIFY(build);
-    QCOMPARE(build->progress, progress);
-    QCOMPARE(int(build->status), status);
-    QCOMPARE(build->step ? int(*build->step) : -1, step);
+    const StoreBuild build = StoreBuild::fromJson(parse(json));
+    QVERIFY(build.isValid());
+    QCOMPARE(build.progress(), progress);
+    QCOMPARE(int(build.status()), status);
+    QCOMPARE(build.step() ? int(*build.step()) : -1, step);
   }
 
   void targetsKeepKnownKeysInOrder() {
-    const std::optional<StoreBuild> build =
-        StoreBuild::tryParse(parse(R"({"id": "b", "targets": ["ios_ipa", "windows_exe", "android_aab"]})"));
-    QCOMPARE(build->targets, (QList<BuildTarget>{BuildTarget::iosIpa, BuildTarget::androidAab}));
+    const StoreBuild build =
+        StoreBuild::fromJson(parse(R"({"id": "b", "targets": ["ios_ipa", "windows_exe", "android_aab"]})"));
+    QCOMPARE(build.targets(), (QList<BuildTarget>{BuildTarget::iosIpa, BuildTarget::androidAab}));
   }
 
   void partial_data() {
@@ -138,7 +165,7 @@ class TestStoreBuildRecords : public QObject {
   void partial() {
     QFETCH(QString, json);
     QFETCH(bool, partial);
-    QCOMPARE(StoreBuild::tryParse(parse(json))->partial(), partial);
+    QCOMPARE(StoreBuild::fromJson(parse(json)).partial(), partial);
   }
 
   void plannedSteps_data() {
@@ -157,7 +184,7 @@ class TestStoreBuildRecords : public QObject {
   void plannedSteps() {
     QFETCH(QString, json);
     QFETCH(QList<BuildStep>, steps);
-    QCOMPARE(StoreBuild::tryParse(parse(json))->plannedSteps(), steps);
+    QCOMPARE(StoreBuild::fromJson(parse(json)).plannedSteps(), steps);
   }
 
   void duration_data() {
@@ -186,7 +213,7 @@ class TestStoreBuildRecords : public QObject {
     put("queued_at", queued);
     put("started_at", started);
     put("finished_at", finished);
-    const std::optional<qint64> duration = StoreBuild::tryParse(json)->durationMs(sbrAt(100));
+    const std::optional<qint64> duration = StoreBuild::fromJson(json).durationMs(sbrAt(100));
     QCOMPARE(duration.value_or(-1), ms);
   }
 
@@ -226,7 +253,7 @@ class TestStoreBuildRecords : public QObject {
     QFETCH(QString, json);
     QFETCH(QStringList, keys);
     QStringList read;
-    for (const ChecklistItem& item : storebuild::checklistFrom(parse(json))) read.append(item.key);
+    for (const ChecklistItem& item : storebuild::checklistFrom(parse(json))) read.append(item.key());
     QCOMPARE(read, keys);
   }
 
@@ -241,7 +268,7 @@ class TestStoreBuildRecords : public QObject {
     draft.appleAccountId = QStringLiteral("12");
     draft.themeColor = QStringLiteral("#3d4bff");
     draft.messageId = QStringLiteral("m_4");
-    draft.listing.title = QStringLiteral("   ");
+    draft.listing = BuildListing({.title = QStringLiteral("   ")});
     const char* const expected =
       "{\"name\":\"Café\",\"android_package\":null,\"ios_bundle_id\":\"com.cafe.ios\",\""
       "version_name\":\"1.0.0\",\"message_id\":\"m_4\",\"theme_color\":\"#3D4BFF\",\"back"
@@ -249,13 +276,14 @@ class TestStoreBuildRecords : public QObject {
       "ull,\"apple_account_id\":12,\"google_track\":\"internal\",\"google_release_st"
       "atus\":\"draft\",\"listing\":null}";
     QCOMPARE(QString::fromStdString(draft.toJson().dump()), QString::fromUtf8(expected));
-    draft.listing.privacyUrl = QStringLiteral(" https://cafe.example/privacy ");
+    draft.listing =
+        BuildListing({.title = QStringLiteral("   "), .privacyUrl = QStringLiteral(" https://cafe.example/privacy ")});
     QCOMPARE(QString::fromStdString(draft.toJson()["listing"].dump()),
              QStringLiteral("{\"privacy_url\":\"https://cafe.example/privacy\"}"));
   }
 
   void draftFromAppKeepsTextsAndDefaultsColours() {
-    const BuildApp app = *BuildApp::tryParse(parse(R"({"id": 3, "name": "A", "android_package": "com.a",
+    const BuildApp app = BuildApp::fromJson(parse(R"({"id": 3, "name": "A", "android_package": "com.a",
         "ios_bundle_id": "", "google_account_id": 5, "orientation": "any"})"));
     const BuildAppDraft draft = BuildAppDraft::fromApp(app);
     QVERIFY(draft.buildAndroid);
@@ -293,13 +321,13 @@ class TestStoreBuildRecords : public QObject {
   }
 
   void appCopyKeepsWhatIsOmitted() {
-    const BuildApp app = *BuildApp::tryParse(parse(R"({"id": 1, "keystore": {"alias": "k"},
+    const BuildApp app = BuildApp::fromJson(parse(R"({"id": 1, "keystore": {"alias": "k"},
         "last_build": {"id": "b1", "status": "succeeded"}})"));
-    QCOMPARE(app.keystore->origin, QStringLiteral("generated"));
-    const BuildApp copy = app.copyWith({.lastBuild = *StoreBuild::tryParse(parse(R"({"id": "b2"})"))});
-    QCOMPARE(copy.keystore, app.keystore);
-    QCOMPARE(copy.lastBuild->id, QStringLiteral("b2"));
-    QVERIFY(!BuildApp::tryParse(parse(R"({"id": 1, "keystore": "yes", "last_build": {"status": "x"}})"))->keystore);
+    QCOMPARE(app.keystore()->origin(), QStringLiteral("generated"));
+    const BuildApp copy = app.copyWith({.lastBuild = StoreBuild::fromJson(parse(R"({"id": "b2"})"))});
+    QCOMPARE(copy.keystore(), app.keystore());
+    QCOMPARE(copy.lastBuild()->id(), QStringLiteral("b2"));
+    QVERIFY(!BuildApp::fromJson(parse(R"({"id": 1, "keystore": "yes", "last_build": {"status": "x"}})")).keystore());
   }
 };
 

@@ -140,7 +140,7 @@ class TestStoreBuildTexts : public QObject {
     QFETCH(QString, status);
     QFETCH(QString, headline);
     QFETCH(QString, subLine);
-    const StoreBuild build = *StoreBuild::tryParse(parse(json));
+    const StoreBuild build = StoreBuild::fromJson(parse(json));
     QCOMPARE(buildStatusText(l10n(), build), status);
     const auto [head, sub] = buildHeadline(l10n(), build);
     QCOMPARE(head, headline);

@@ -9,6 +9,5 @@ StoreBuildEntry {
     required property SidebarPages host
 
     session: host.session
-    chat: host.chat
     onClosed: host.back()
 }

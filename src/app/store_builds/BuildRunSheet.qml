@@ -11,7 +11,6 @@ BuildAdaptiveSheet {
     id: sheet
     maxWidth: 560
     property StoreBuildController controller: null
-    property var chat: null
     property var pages: null
     property string appId
     property string messageId

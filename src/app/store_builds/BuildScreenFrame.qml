@@ -11,7 +11,6 @@ import Tavro.StoreBuilds
 FocusScope {
     id: frame
     property StoreBuildController controller: null
-    property var chat: null
     property var pages: null
     property bool fullscreenDialog: false
     /// Called with the result when the screen closes (set by the pages).

@@ -12,7 +12,6 @@ Item {
     id: entry
     objectName: "entree-build"
     property SessionController session: null
-    property ChatController chat: null
     signal closed()
     /// The creation the hub opens for ({} from the menu), taken once.
     readonly property var creation: StoreBuildRoute.takeCreation()
@@ -27,7 +26,6 @@ Item {
         active: scope.controller !== null
         sourceComponent: StoreBuildPages {
             controller: scope.controller
-            chat: entry.chat
             home: Component { StoreBuildScreen { creation: entry.creation; session: entry.session } }
             onClosed: entry.closed()
         }

@@ -5,15 +5,14 @@ import Tavro.Core
 import Tavro.StoreBuilds
 
 // The store-build screens above the chat: every screen is pushed through
-// `pushBuildScreen`, which hands it the hub's one controller and the chat
-// state (when there is one). Nothing pushed here makes or disposes a
+// `pushBuildScreen`, which hands it the hub's one controller and the
+// pages. Nothing pushed here makes or disposes a
 // controller; the scope that owns it does, when the pages go.
 StackView {
     id: pages
     objectName: "pages-build"
 
     property StoreBuildController controller: null
-    property ChatController chat: null
     /// The first screen.
     property Component home: null
     signal closed()
@@ -22,7 +21,6 @@ StackView {
     function wrapBuildProviders(properties) {
         var wrapped = properties || {}
         wrapped.controller = pages.controller
-        if (pages.chat) wrapped.chat = pages.chat
         wrapped.pages = pages
         return wrapped
     }

@@ -30,8 +30,8 @@ bool isIdentityField(const QString& field) {
 // The first account that works, else the first, else none.
 std::optional<QString> defaultAccount(const QList<StoreAccount>& accounts) {
   for (const StoreAccount& account : accounts)
-    if (account.status == AccountStatus::ok) return account.id;
-  if (!accounts.isEmpty()) return accounts.first().id;
+    if (account.status() == AccountStatus::ok) return account.id();
+  if (!accounts.isEmpty()) return accounts.first().id();
   return std::nullopt;
 }
 
@@ -87,10 +87,10 @@ void BuildAppWizardController::open(ChecklistActionsController* actions, const Q
 
 void BuildAppWizardController::initFrom(const std::optional<BuildApp>& app) {
   if (app) {
-    savedId_ = app->id;
+    savedId_ = app->id();
     draft_ = BuildAppDraft::fromApp(*app);
-    const QString android = app->androidPackage.value_or(QString());
-    const QString ios = app->iosBundleId.value_or(QString());
+    const QString android = app->androidPackage().value_or(QString());
+    const QString ios = app->iosBundleId().value_or(QString());
     sameIdentifier_ = android.isEmpty() || ios.isEmpty() || android == ios;
     identifierEdited_ = true;
     for (Step s : allSteps()) visited_.insert(s);
@@ -116,7 +116,14 @@ void BuildAppWizardController::initFrom(const std::optional<BuildApp>& app) {
   version_ = draft_.versionName;
   themeColor_ = draft_.themeColor.toUpper();
   backgroundColor_ = draft_.backgroundColor.toUpper();
-  listing_ = draft_.listing;
+  const BuildListing& listing = draft_.listing;
+  listing_ = {.title = listing.title(),
+              .shortDescription = listing.shortDescription(),
+              .fullDescription = listing.fullDescription(),
+              .keywords = listing.keywords(),
+              .supportUrl = listing.supportUrl(),
+              .privacyUrl = listing.privacyUrl(),
+              .marketingUrl = listing.marketingUrl()};
 }
 
 QString BuildAppWizardController::title() const {
@@ -280,7 +287,7 @@ QString BuildAppWizardController::identifierNotice() const {
   const AppLocalizations& l10n = wizardCatalog();
   if (!creating() && context_.controller && savedId_) {
     const auto app = context_.controller->app(*savedId_);
-    if (app && app->lastBuild) return l10n.storeBuildIdentifierPublished();
+    if (app && app->lastBuild()) return l10n.storeBuildIdentifierPublished();
   }
   return l10n.storeBuildIdentifierHelp();
 }
@@ -289,14 +296,14 @@ QString BuildAppWizardController::buildNumberInfo() const {
   if (creating()) return {};
   qint64 number = 1;
   if (context_.controller && inputs_.appId)
-    if (const auto app = context_.controller->app(*inputs_.appId)) number = app->nextBuildNumber;
+    if (const auto app = context_.controller->app(*inputs_.appId)) number = app->nextBuildNumber();
   return wizardCatalog().storeBuildBuildNumberInfo(int(number));
 }
 
 QString BuildAppWizardController::iconAddress() const {
   if (!context_.controller || !savedId_) return {};
   const auto app = context_.controller->app(*savedId_);
-  return app && app->iconUrl ? *app->iconUrl : QString();
+  return app && app->iconUrl() ? *app->iconUrl() : QString();
 }
 
 bool BuildAppWizardController::hasIcon() const { return !iconBytes_.isEmpty() || !iconAddress().isEmpty(); }
@@ -324,7 +331,7 @@ QString BuildAppWizardController::checkSubtitle() const {
   if (!list) return l10n.storeBuildChecklistIntro();
   int blocking = 0;
   for (const ChecklistItem& item : *list)
-    blocking += item.status == CheckStatus::missing || item.status == CheckStatus::error;
+    blocking += item.status() == CheckStatus::missing || item.status() == CheckStatus::error;
   return blocking > 0 ? l10n.storeBuildChecklistBlocking(blocking) : l10n.storeBuildChecklistAllGood();
 }
 
@@ -341,11 +348,12 @@ QVariantList BuildAppWizardController::accountChoices(const QString& storeKey) c
   const auto kind = fromKey<StoreKind>(storeKey);
   if (!kind || !context_.controller) return list;
   for (const StoreAccount& account : context_.controller->accountsOf(*kind)) {
-    const QString status = account.status == AccountStatus::ok        ? l10n.storeBuildAccountOk()
-                           : account.status == AccountStatus::invalid ? l10n.storeBuildAccountInvalid()
-                                                                      : l10n.storeBuildAccountUnchecked();
-    const QString name = account.label.isEmpty() ? account.id : account.label;
-    list.append(QVariantMap{{QStringLiteral("id"), account.id}, {QStringLiteral("text"), storebuild::namedLine(l10n, name, status)}});
+    const QString status = account.status() == AccountStatus::ok        ? l10n.storeBuildAccountOk()
+                           : account.status() == AccountStatus::invalid ? l10n.storeBuildAccountInvalid()
+                                                                        : l10n.storeBuildAccountUnchecked();
+    const QString name = account.label().isEmpty() ? account.id() : account.label();
+    list.append(QVariantMap{{QStringLiteral("id"), account.id()},
+                            {QStringLiteral("text"), storebuild::namedLine(l10n, name, status)}});
   }
   return list;
 }
@@ -356,7 +364,7 @@ QString BuildAppWizardController::chosenAccount(const QString& storeKey) const {
   const std::optional<QString>& chosen = *kind == StoreKind::google ? draft_.googleAccountId : draft_.appleAccountId;
   if (!chosen) return {};
   for (const StoreAccount& account : context_.controller->accountsOf(*kind))
-    if (account.id == *chosen) return account.id;
+    if (account.id() == *chosen) return account.id();
   return {};
 }
 
@@ -512,7 +520,7 @@ void BuildAppWizardController::syncDraft() {
   draft_.versionName = version_.trimmed();
   draft_.themeColor = themeColor_.trimmed().toUpper();
   draft_.backgroundColor = backgroundColor_.trimmed().toUpper();
-  draft_.listing = listing_;
+  draft_.listing = BuildListing(listing_);
 }
 
 QCoro::Task<bool> BuildAppWizardController::save() {
@@ -526,8 +534,8 @@ QCoro::Task<bool> BuildAppWizardController::save() {
     auto call = context_.controller->saveApp(draft_, savedId_);
     const BuildApp saved = co_await std::move(call);
     if (!self) co_return true;
-    savedId_ = saved.id;
-    checklist_->assign(context_.controller ? context_.controller->checklist(saved.id).value_or(QList<ChecklistItem>())
+    savedId_ = saved.id();
+    checklist_->assign(context_.controller ? context_.controller->checklist(saved.id()).value_or(QList<ChecklistItem>())
                                            : QList<ChecklistItem>());
     saving_ = false;
     emit formChanged();
@@ -598,8 +606,8 @@ QCoro::Task<> BuildAppWizardController::checklistAction(QString itemKey, QString
   if (!self) co_return;
   if (context_.controller) {
     if (const auto app = context_.controller->app(appId)) {
-      draft_.googleAccountId = app->googleAccountId;
-      draft_.appleAccountId = app->appleAccountId;
+      draft_.googleAccountId = app->googleAccountId();
+      draft_.appleAccountId = app->appleAccountId();
     }
   }
   actionRunning_.reset();

@@ -292,7 +292,8 @@ class BuildAppWizardController : public QObject {
   WizardStep step_ = WizardStep::identity;
   QSet<WizardStep> visited_;
   QString name_, androidPackage_, iosBundleId_, version_, themeColor_, backgroundColor_;
-  storebuild::BuildListing listing_;
+  /// The listing as typed, field by field.
+  storebuild::BuildListing::Data listing_;
   bool sameIdentifier_ = true;
   bool identifierEdited_ = false;
   bool saving_ = false;

@@ -13,21 +13,23 @@ namespace tavro {
 namespace storebuild {
 
 std::optional<QString> messageIdToBuild(const QString& screenMessageId, const BuildApp& app) {
-  if (screenMessageId.isEmpty() || app.messageId == screenMessageId) return std::nullopt;
+  if (screenMessageId.isEmpty() || app.messageId() == screenMessageId) return std::nullopt;
   return screenMessageId;
 }
 
 QString checklistSubtitle(const AppLocalizations& l10n, const std::optional<QList<ChecklistItem>>& checklist) {
   if (!checklist) return l10n.storeBuildChecklistIntro();
   const auto blocking = std::count_if(checklist->begin(), checklist->end(), [](const ChecklistItem& item) {
-    return item.status == CheckStatus::missing || item.status == CheckStatus::error;
+    return item.status() == CheckStatus::missing || item.status() == CheckStatus::error;
   });
   return blocking > 0 ? l10n.storeBuildChecklistBlocking(blocking) : l10n.storeBuildChecklistAllGood();
 }
 
 QString historySubtitle(const AppLocalizations& l10n, const StoreBuild& build, const QDateTime& now) {
   QStringList parts;
-  if (const std::optional<QDateTime> at = build.finishedAt ? build.finishedAt : build.startedAt ? build.startedAt : build.queuedAt)
+  if (const std::optional<QDateTime> at = build.finishedAt()  ? build.finishedAt()
+                                          : build.startedAt() ? build.startedAt()
+                                                              : build.queuedAt())
     parts << buildDateTime(l10n, *at);
   if (build.finished())
     if (const std::optional<qint64> ms = build.durationMs(now)) parts << buildDurationText(l10n, *ms);
@@ -49,14 +51,14 @@ QHash<int, QByteArray> BuildHistoryListModel::roleNames() const {
 
 QVariant BuildHistoryListModel::roleData(const StoreBuild& build, int role) const {
   switch (role) {
-    case IdRole: return build.id;
-    case TitleRole: return basCatalog().storeBuildVersionNumber(build.versionName, build.buildNumber.value_or(0));
+    case IdRole: return build.id();
+    case TitleRole: return basCatalog().storeBuildVersionNumber(build.versionName(), build.buildNumber().value_or(0));
     case SubtitleRole: return historySubtitle(basCatalog(), build, tavroNow());
-    case StatusRole: return tavro::keyOf(build.status);
+    case StatusRole: return tavro::keyOf(build.status());
     case PartialRole: return build.partial();
     case PlatformsRole: {
       QStringList platforms;
-      for (BuildTarget target : build.targets)
+      for (BuildTarget target : build.targets())
         platforms << (target == BuildTarget::iosIpa ? QStringLiteral("apple") : QStringLiteral("android"));
       return platforms;
     }
@@ -107,11 +109,11 @@ void BuildAppScreenController::reread() {
 }
 
 QString BuildAppScreenController::versionText() const {
-  return app_ ? basCatalog().storeBuildAppVersion(app_->versionName, app_->nextBuildNumber) : QString();
+  return app_ ? basCatalog().storeBuildAppVersion(app_->versionName(), app_->nextBuildNumber()) : QString();
 }
 
 QString BuildAppScreenController::quotaText() const {
-  const BuildQuota quota = controller_ && controller_->overview() ? controller_->overview()->quota : BuildQuota{};
+  const BuildQuota quota = controller_ && controller_->overview() ? controller_->overview()->quota() : BuildQuota();
   return basCatalog().storeBuildQuotaLeft(quota.left());
 }
 
@@ -120,16 +122,16 @@ QString BuildAppScreenController::messageIdToBuildText() const {
 }
 
 QString BuildAppScreenController::activeBuildId() const {
-  return app_ && app_->lastBuild && app_->lastBuild->active() ? app_->lastBuild->id : QString();
+  return app_ && app_->lastBuild() && app_->lastBuild()->active() ? app_->lastBuild()->id() : QString();
 }
 
 QString BuildAppScreenController::activeStatusText() const {
-  return activeBuildId().isEmpty() ? QString() : buildStatusText(basCatalog(), *app_->lastBuild);
+  return activeBuildId().isEmpty() ? QString() : buildStatusText(basCatalog(), *app_->lastBuild());
 }
 
 QString BuildAppScreenController::activeStepText() const {
-  if (activeBuildId().isEmpty() || !app_->lastBuild->step) return {};
-  return buildStepTitle(basCatalog(), *app_->lastBuild->step);
+  if (activeBuildId().isEmpty() || !app_->lastBuild()->step()) return {};
+  return buildStepTitle(basCatalog(), *app_->lastBuild()->step());
 }
 
 bool BuildAppScreenController::hasChecklist() const { return shownChecklist_.has_value(); }

@@ -49,7 +49,7 @@ class BuildHistoryListModel : public RecordListModel<storebuild::StoreBuild> {
   void setBuilds(QList<storebuild::StoreBuild> builds) { assign(std::move(builds)); }
 
  protected:
-  QString keyOf(const storebuild::StoreBuild& build) const override { return build.id; }
+  QString keyOf(const storebuild::StoreBuild& build) const override { return build.id(); }
   QVariant roleData(const storebuild::StoreBuild& build, int role) const override;
 };
 
@@ -102,16 +102,16 @@ class BuildAppScreenController : public QObject {
   void setMessageId(const QString& messageId);
 
   bool known() const { return app_.has_value(); }
-  QString name() const { return app_ ? app_->name : QString(); }
-  QString iconUrl() const { return app_ ? app_->iconUrl.value_or(QString()) : QString(); }
-  QString themeColor() const { return app_ ? app_->themeColor.value_or(QString()) : QString(); }
-  QString backgroundColor() const { return app_ ? app_->backgroundColor.value_or(QString()) : QString(); }
-  QString stack() const { return app_ ? app_->stack.value_or(QString()) : QString(); }
+  QString name() const { return app_ ? app_->name() : QString(); }
+  QString iconUrl() const { return app_ ? app_->iconUrl().value_or(QString()) : QString(); }
+  QString themeColor() const { return app_ ? app_->themeColor().value_or(QString()) : QString(); }
+  QString backgroundColor() const { return app_ ? app_->backgroundColor().value_or(QString()) : QString(); }
+  QString stack() const { return app_ ? app_->stack().value_or(QString()) : QString(); }
   QString versionText() const;
-  QString androidPackage() const { return app_ ? app_->androidPackage.value_or(QString()) : QString(); }
-  QString iosBundleId() const { return app_ ? app_->iosBundleId.value_or(QString()) : QString(); }
-  bool hasKeystore() const { return app_ && app_->keystore.has_value(); }
-  bool buildEnabled() const { return app_ && !(app_->lastBuild && app_->lastBuild->active()); }
+  QString androidPackage() const { return app_ ? app_->androidPackage().value_or(QString()) : QString(); }
+  QString iosBundleId() const { return app_ ? app_->iosBundleId().value_or(QString()) : QString(); }
+  bool hasKeystore() const { return app_ && app_->keystore().has_value(); }
+  bool buildEnabled() const { return app_ && !(app_->lastBuild() && app_->lastBuild()->active()); }
   QString quotaText() const;
   QString messageIdToBuildText() const;
   QString activeBuildId() const;

@@ -20,7 +20,7 @@ BuildProgressController::BuildProgressController(ApiClient& api, QString buildId
 
 BuildProgressController::~BuildProgressController() = default;
 
-QString BuildProgressController::statusKey() const { return keyOf(build_.status); }
+QString BuildProgressController::statusKey() const { return keyOf(build_.status()); }
 
 QString BuildProgressController::pollErrorText() const {
   if (!pollError_) return {};
@@ -66,8 +66,8 @@ QCoro::Task<> BuildProgressController::refresh() {
       refreshing_ = false;
       co_return;
     }
-    build_ = std::move(detail.build);
-    log_ = std::move(detail.events);
+    build_ = std::move(detail.build());
+    log_ = std::move(detail.events());
     pollError_.reset();
     if (onBuild_) onBuild_(build_);
     if (!self) co_return;

@@ -53,7 +53,7 @@ class BuildProgressController : public QObject {
   bool cancelling() const { return cancelling_; }
   bool visible() const { return visible_; }
   QString statusKey() const;
-  int progress() const { return build_.progress; }
+  int progress() const { return build_.progress(); }
   bool active() const { return build_.active(); }
   QString pollErrorText() const;
 

@@ -19,11 +19,11 @@ namespace storebuild {
 
 QList<std::pair<BuildStep, StepState>> stepStates(const StoreBuild& build) {
   const QList<BuildStep> plan = build.plannedSteps();
-  const qsizetype c = build.step ? plan.indexOf(*build.step) : -1;
+  const qsizetype c = build.step() ? plan.indexOf(*build.step()) : -1;
   QList<std::pair<BuildStep, StepState>> states;
   for (qsizetype i = 0; i < plan.size(); ++i) {
     StepState state = StepState::waiting;
-    switch (build.status) {
+    switch (build.status()) {
       case BuildStatus::queued: state = StepState::waiting; break;
       case BuildStatus::succeeded: state = StepState::done; break;
       case BuildStatus::running: {
@@ -34,7 +34,7 @@ QList<std::pair<BuildStep, StepState>> stepStates(const StoreBuild& build) {
       case BuildStatus::failed:
       case BuildStatus::cancelled: {
         const qsizetype at = c < 0 ? 0 : c;
-        const StepState stopped = build.status == BuildStatus::failed ? StepState::failed : StepState::skipped;
+        const StepState stopped = build.status() == BuildStatus::failed ? StepState::failed : StepState::skipped;
         state = i < at ? StepState::done : i == at ? stopped : StepState::skipped;
         const BuildStep step = plan.at(i);
         const QString store = step == BuildStep::publishingGoogle ? QStringLiteral("google")
@@ -83,11 +83,11 @@ void bpvPill(const AppLocalizations& l10n, const StoreBuild& build, const std::o
 void bpvStoreSubtitle(const AppLocalizations& l10n, const std::optional<BuildResult>& result, ResultRow& row) {
   if (!result) return;
   if (result->failed()) {
-    row.subtitle = buildErrorText(l10n, result->error).title;
-    row.detail = result->detail.value_or(QString());
+    row.subtitle = buildErrorText(l10n, result->error()).title;
+    row.detail = result->detail().value_or(QString());
   } else if (result->skipped()) {
-    if (result->reason == QLatin1String("android_aab")) row.subtitle = l10n.storeBuildPublishSkippedAab();
-    if (result->reason == QLatin1String("ios_ipa")) row.subtitle = l10n.storeBuildPublishSkippedIpa();
+    if (result->reason() == QLatin1String("android_aab")) row.subtitle = l10n.storeBuildPublishSkippedAab();
+    if (result->reason() == QLatin1String("ios_ipa")) row.subtitle = l10n.storeBuildPublishSkippedIpa();
   }
 }
 
@@ -95,7 +95,7 @@ void bpvStoreSubtitle(const AppLocalizations& l10n, const std::optional<BuildRes
 
 QList<ResultRow> resultRows(const AppLocalizations& l10n, const StoreBuild& build, const QDateTime& now) {
   QList<ResultRow> rows;
-  for (BuildTarget target : build.targets) {
+  for (BuildTarget target : build.targets()) {
     ResultRow row;
     row.key = keyOf(target);
     if (std::any_of(rows.begin(), rows.end(), [&](const ResultRow& r) { return r.key == row.key; })) continue;
@@ -106,43 +106,43 @@ QList<ResultRow> resultRows(const AppLocalizations& l10n, const StoreBuild& buil
     const std::optional<BuildArtifact> artifact = build.artifact(target);
     bool expired = false;
     if (result && result->failed()) {
-      row.subtitle = buildErrorText(l10n, result->error).title;
-      row.detail = result->detail.value_or(QString());
+      row.subtitle = buildErrorText(l10n, result->error()).title;
+      row.detail = result->detail().value_or(QString());
     } else if (artifact) {
-      row.subtitle = formatFileSize(l10n, artifact->size);
-      if (artifact->expiresAt) {
-        expired = *artifact->expiresAt <= now;
+      row.subtitle = formatFileSize(l10n, artifact->size());
+      if (artifact->expiresAt()) {
+        expired = *artifact->expiresAt() <= now;
         row.subtitle += QStringLiteral(" · ") +
                         (expired ? l10n.storeBuildDownloadExpired()
-                                 : l10n.storeBuildDownloadExpires(
-                                       formatDateSkeleton(*artifact->expiresAt, l10n.localeName(), QStringLiteral("yMMMd"))));
+                                 : l10n.storeBuildDownloadExpires(formatDateSkeleton(
+                                       *artifact->expiresAt(), l10n.localeName(), QStringLiteral("yMMMd"))));
       }
     }
     if (artifact && !expired && (!result || result->ok())) row.button = QStringLiteral("download");
     rows << row;
   }
-  if (build.publishGoogle) {
+  if (build.publishGoogle()) {
     ResultRow row{.key = QStringLiteral("google"), .icon = QStringLiteral("shop"), .title = l10n.storeBuildGooglePlay()};
     const std::optional<BuildResult> result = build.result(row.key);
     bpvPill(l10n, build, result, row);
     if (result && result->ok()) {
-      const qint64 code = result->versionCode.value_or(build.buildNumber.value_or(0));
-      row.subtitle = l10n.storeBuildGoogleResult(googleTrackName(l10n, result->track), code);
+      const qint64 code = result->versionCode().value_or(build.buildNumber().value_or(0));
+      row.subtitle = l10n.storeBuildGoogleResult(googleTrackName(l10n, result->track()), code);
       if (result->draft()) row.subtitle += QStringLiteral(" ") + l10n.storeBuildGoogleDraft();
       row.button = QStringLiteral("console");
-      row.consoleUrl = result->consoleUrl.value_or(QStringLiteral("https://play.google.com/console"));
+      row.consoleUrl = result->consoleUrl().value_or(QStringLiteral("https://play.google.com/console"));
     }
     bpvStoreSubtitle(l10n, result, row);
     rows << row;
   }
-  if (build.publishApple) {
+  if (build.publishApple()) {
     ResultRow row{.key = QStringLiteral("apple"), .icon = QStringLiteral("plane"), .title = l10n.storeBuildTestFlight()};
     const std::optional<BuildResult> result = build.result(row.key);
     bpvPill(l10n, build, result, row);
     if (result && result->ok()) {
       row.subtitle = l10n.storeBuildAppleResult();
       row.button = QStringLiteral("console");
-      row.consoleUrl = result->consoleUrl.value_or(QStringLiteral("https://appstoreconnect.apple.com/apps"));
+      row.consoleUrl = result->consoleUrl().value_or(QStringLiteral("https://appstoreconnect.apple.com/apps"));
     }
     bpvStoreSubtitle(l10n, result, row);
     rows << row;
@@ -244,11 +244,11 @@ qsizetype BuildEventListModel::follow(const QList<BuildEvent>& events, const QSt
   auto lineOf = [&](qsizetype i) {
     const BuildEvent& event = events.at(i);
     return LogLine{.index = i,
-                   .time = event.createdAt ? formatTime(*event.createdAt, localeName) : QString(),
-                   .message = event.message,
-                   .level = event.level,
-                   .runner = event.fromRunner,
-                   .rightToLeft = rightToLeft && !event.fromRunner};
+                   .time = event.createdAt() ? formatTime(*event.createdAt(), localeName) : QString(),
+                   .message = event.message(),
+                   .level = event.level(),
+                   .runner = event.fromRunner(),
+                   .rightToLeft = rightToLeft && !event.fromRunner()};
   };
   // A continuation keeps every shown event in place: only the tail is new.
   bool continues = events.size() >= shown_.size();
@@ -329,14 +329,14 @@ void BuildProgressScreenController::setUp() {
     return;
   }
   // The build as known now: from the history, else the app's last build.
-  StoreBuild known;
-  known.id = buildId_;
+  StoreBuild known({.id = buildId_});
   if (const std::optional<QList<StoreBuild>> history = controller_->history(appId_))
     for (const StoreBuild& build : *history)
-      if (build.id == buildId_) known = build;
-  if (known.versionName.isEmpty())
-    if (const std::optional<BuildApp> app = controller_->app(appId_); app && app->lastBuild && app->lastBuild->id == buildId_)
-      known = *app->lastBuild;
+      if (build.id() == buildId_) known = build;
+  if (known.versionName().isEmpty())
+    if (const std::optional<BuildApp> app = controller_->app(appId_);
+        app && app->lastBuild() && app->lastBuild()->id() == buildId_)
+      known = *app->lastBuild();
   QPointer<StoreBuildController> owner = controller_;
   const QString appId = appId_;
   follower_ = new BuildProgressController(controller_->api(), buildId_, known,
@@ -369,14 +369,14 @@ void BuildProgressScreenController::reread() {
 QString BuildProgressScreenController::title() const {
   const StoreBuild& shown = build();
   const QString version =
-      bpvCatalog().storeBuildVersionNumber(shown.versionName, shown.buildNumber.value_or(0));
-  return app_ ? storebuild::namedLine(bpvCatalog(), app_->name, version) : version;
+      bpvCatalog().storeBuildVersionNumber(shown.versionName(), shown.buildNumber().value_or(0));
+  return app_ ? storebuild::namedLine(bpvCatalog(), app_->name(), version) : version;
 }
 
-QString BuildProgressScreenController::status() const { return keyOf(build().status); }
+QString BuildProgressScreenController::status() const { return keyOf(build().status()); }
 
 QString BuildProgressScreenController::progressText() const {
-  return formatPercent(build().progress, bpvCatalog().localeName());
+  return formatPercent(build().progress(), bpvCatalog().localeName());
 }
 
 QString BuildProgressScreenController::headline() const { return buildHeadline(bpvCatalog(), build()).first; }

@@ -201,20 +201,20 @@ class BuildProgressScreenController : public QObject {
   QString status() const;
   bool partial() const { return build().partial(); }
   bool active() const { return build().active(); }
-  int progress() const { return build().progress; }
+  int progress() const { return build().progress(); }
   QString progressText() const;
   QString headline() const;
   QString headlineBody() const;
   QString timeText() const;
   QString pollErrorText() const { return follower_ ? follower_->pollErrorText() : QString(); }
-  QString errorCode() const { return build().errorCode.value_or(QString()); }
-  QString errorMessage() const { return build().errorMessage.value_or(QString()); }
+  QString errorCode() const { return build().errorCode().value_or(QString()); }
+  QString errorMessage() const { return build().errorMessage().value_or(QString()); }
   bool cancelling() const { return follower_ && follower_->cancelling(); }
   bool appKnown() const { return app_.has_value(); }
-  QString appName() const { return app_ ? app_->name : QString(); }
-  QString iconUrl() const { return app_ ? app_->iconUrl.value_or(QString()) : QString(); }
-  QString themeColor() const { return app_ ? app_->themeColor.value_or(QString()) : QString(); }
-  QString backgroundColor() const { return app_ ? app_->backgroundColor.value_or(QString()) : QString(); }
+  QString appName() const { return app_ ? app_->name() : QString(); }
+  QString iconUrl() const { return app_ ? app_->iconUrl().value_or(QString()) : QString(); }
+  QString themeColor() const { return app_ ? app_->themeColor().value_or(QString()) : QString(); }
+  QString backgroundColor() const { return app_ ? app_->backgroundColor().value_or(QString()) : QString(); }
   BuildStepListModel* steps() const { return steps_; }
   BuildResultListModel* results() const { return results_; }
   BuildEventListModel* events() const { return events_; }

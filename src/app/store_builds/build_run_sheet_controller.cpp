@@ -9,7 +9,7 @@ namespace tavro {
 namespace storebuild {
 
 bool targetAvailable(const BuildApp& app, BuildTarget target) {
-  if (target == BuildTarget::iosIpa) return app.ios() && app.appleAccountId && !app.appleAccountId->isEmpty();
+  if (target == BuildTarget::iosIpa) return app.ios() && app.appleAccountId() && !app.appleAccountId()->isEmpty();
   return app.android();
 }
 
@@ -20,12 +20,12 @@ QList<BuildTarget> orderedTargets(const QList<BuildTarget>& ticked) {
   return ordered;
 }
 
-bool quotaUsedUp(const BuildQuota& quota) { return quota.limit >= 1 && quota.used >= quota.limit; }
+bool quotaUsedUp(const BuildQuota& quota) { return quota.limit() >= 1 && quota.used() >= quota.limit(); }
 
 QString blockingLines(const AppLocalizations& l10n, const QList<ChecklistItem>& checklist) {
   QStringList lines;
   for (const ChecklistItem& item : checklist)
-    if (item.status == CheckStatus::missing || item.status == CheckStatus::error)
+    if (item.status() == CheckStatus::missing || item.status() == CheckStatus::error)
       lines << QStringLiteral("• ") + checklistTitle(l10n, item);
   return lines.join(u'\n');
 }
@@ -89,26 +89,28 @@ void BuildRunSheetController::initialise() {
   if (!previous_ && !previousBuildId_.isEmpty()) {
     if (const std::optional<QList<StoreBuild>> history = controller_->history(appId_))
       for (const StoreBuild& build : *history)
-        if (build.id == previousBuildId_) previous_ = build;
-    if (!previous_ && app_->lastBuild && app_->lastBuild->id == previousBuildId_) previous_ = app_->lastBuild;
+        if (build.id() == previousBuildId_) previous_ = build;
+    if (!previous_ && app_->lastBuild() && app_->lastBuild()->id() == previousBuildId_) previous_ = app_->lastBuild();
   }
   if (!previous_) {
     if (app_->android()) ticked_ << BuildTarget::androidAab << BuildTarget::androidApk;
-    if (app_->ios() && brsHas(app_->appleAccountId)) ticked_ << BuildTarget::iosIpa;
-    publishGoogle_ = brsHas(app_->googleAccountId);
-    publishApple_ = brsHas(app_->appleAccountId);
+    if (app_->ios() && brsHas(app_->appleAccountId())) ticked_ << BuildTarget::iosIpa;
+    publishGoogle_ = brsHas(app_->googleAccountId());
+    publishApple_ = brsHas(app_->appleAccountId());
     return;
   }
-  for (BuildTarget target : previous_->targets)
+  for (BuildTarget target : previous_->targets())
     if (targetAvailable(*app_, target) && !ticked_.contains(target)) ticked_ << target;
-  publishGoogle_ = previous_->publishGoogle;
-  publishApple_ = previous_->publishApple;
+  publishGoogle_ = previous_->publishGoogle();
+  publishApple_ = previous_->publishApple();
 }
 
-QString BuildRunSheetController::title() const { return app_ ? brsCatalog().storeBuildRunTitle(app_->name) : QString(); }
+QString BuildRunSheetController::title() const {
+  return app_ ? brsCatalog().storeBuildRunTitle(app_->name()) : QString();
+}
 
 QString BuildRunSheetController::versionText() const {
-  return app_ ? brsCatalog().storeBuildRunVersion(app_->versionName, app_->nextBuildNumber) : QString();
+  return app_ ? brsCatalog().storeBuildRunVersion(app_->versionName(), app_->nextBuildNumber()) : QString();
 }
 
 QVariantMap BuildRunSheetController::targets() const {
@@ -128,35 +130,35 @@ QVariantMap BuildRunSheetController::targets() const {
 }
 
 bool BuildRunSheetController::canGoogle() const {
-  return app_ && ticked_.contains(BuildTarget::androidAab) && brsHas(app_->googleAccountId);
+  return app_ && ticked_.contains(BuildTarget::androidAab) && brsHas(app_->googleAccountId());
 }
 
 bool BuildRunSheetController::canApple() const {
-  return app_ && ticked_.contains(BuildTarget::iosIpa) && brsHas(app_->appleAccountId);
+  return app_ && ticked_.contains(BuildTarget::iosIpa) && brsHas(app_->appleAccountId());
 }
 
 QVariantMap BuildRunSheetController::google() const {
   if (!app_) return {};
   const AppLocalizations& l10n = brsCatalog();
   QString subtitle;
-  if (!brsHas(app_->googleAccountId))
+  if (!brsHas(app_->googleAccountId()))
     subtitle = l10n.storeBuildPublishNeedsGoogleAccount();
   else if (ticked_.contains(BuildTarget::androidAab))
-    subtitle = app_->googleReleaseStatus == ReleaseStatus::draft ? l10n.storeBuildPublishGoogleDraft()
+    subtitle = app_->googleReleaseStatus() == ReleaseStatus::draft ? l10n.storeBuildPublishGoogleDraft()
                                                                   : l10n.storeBuildPublishGoogleLive();
   else
     subtitle = l10n.storeBuildPublishNeedsAab();
   return {{QStringLiteral("offered"), app_->android()},
           {QStringLiteral("on"), publishGoogle_ && canGoogle()},
           {QStringLiteral("enabled"), canGoogle() && !busy_},
-          {QStringLiteral("title"), l10n.storeBuildPublishGoogle(googleTrackTitle(l10n, app_->googleTrack))},
+          {QStringLiteral("title"), l10n.storeBuildPublishGoogle(googleTrackTitle(l10n, app_->googleTrack()))},
           {QStringLiteral("subtitle"), subtitle}};
 }
 
 QVariantMap BuildRunSheetController::apple() const {
   if (!app_) return {};
   const AppLocalizations& l10n = brsCatalog();
-  const QString subtitle = !brsHas(app_->appleAccountId)            ? l10n.storeBuildPublishNeedsAppleAccount()
+  const QString subtitle = !brsHas(app_->appleAccountId())            ? l10n.storeBuildPublishNeedsAppleAccount()
                            : ticked_.contains(BuildTarget::iosIpa) ? l10n.storeBuildAppleTestflightShort()
                                                                    : l10n.storeBuildPublishNeedsIpa();
   return {{QStringLiteral("offered"), app_->ios()},
@@ -168,7 +170,7 @@ QVariantMap BuildRunSheetController::apple() const {
 
 namespace {
 BuildQuota brsQuota(const StoreBuildController* controller) {
-  return controller && controller->overview() ? controller->overview()->quota : BuildQuota{};
+  return controller && controller->overview() ? controller->overview()->quota() : BuildQuota();
 }
 }  // namespace
 
@@ -227,7 +229,7 @@ QCoro::Task<> BuildRunSheetController::runStart() {
     if (!self) co_return;
     busy_ = false;
     emit viewChanged();
-    emit started(build.id);
+    emit started(build.id());
   } catch (const ApiException& error) {
     if (!self) co_return;
     busy_ = false;

@@ -79,10 +79,10 @@ class BuildRunSheetController : public QObject {
   void setPreviousBuildId(const QString& buildId);
 
   bool known() const { return app_.has_value(); }
-  QString appName() const { return app_ ? app_->name : QString(); }
-  QString iconUrl() const { return app_ ? app_->iconUrl.value_or(QString()) : QString(); }
-  QString themeColor() const { return app_ ? app_->themeColor.value_or(QString()) : QString(); }
-  QString backgroundColor() const { return app_ ? app_->backgroundColor.value_or(QString()) : QString(); }
+  QString appName() const { return app_ ? app_->name() : QString(); }
+  QString iconUrl() const { return app_ ? app_->iconUrl().value_or(QString()) : QString(); }
+  QString themeColor() const { return app_ ? app_->themeColor().value_or(QString()) : QString(); }
+  QString backgroundColor() const { return app_ ? app_->backgroundColor().value_or(QString()) : QString(); }
   QString title() const;
   QString versionText() const;
   QVariantMap targets() const;

@@ -107,9 +107,7 @@ QColor iconFrameColor(const QString& backgroundColor) {
 }
 
 BuildChip buildChip(const AppLocalizations& l10n, BuildStatus status, bool partial) {
-  StoreBuild build;
-  build.status = status;
-  QString text = buildStatusText(l10n, build);
+  QString text = buildStatusText(l10n, StoreBuild({.status = status}));
   switch (status) {
     case BuildStatus::queued: return {text, QStringLiteral("accent"), QStringLiteral("clock"), false};
     case BuildStatus::running: return {text, QStringLiteral("accent"), QString(), true};

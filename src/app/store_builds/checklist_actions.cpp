@@ -29,7 +29,7 @@ QCoro::Task<bool> linkAccount(ChecklistContext context, QString appId, BuildApp 
   const BuildApp app = context.controller->app(appId).value_or(first);
   BuildAppDraft draft = BuildAppDraft::fromApp(app);
   std::optional<QString>& slot = kind == StoreKind::google ? draft.googleAccountId : draft.appleAccountId;
-  if (!slot || slot->isEmpty()) slot = account->id;
+  if (!slot || slot->isEmpty()) slot = account->id();
   auto save = context.controller->saveApp(draft, appId);
   co_await std::move(save);
   co_return true;
@@ -43,10 +43,10 @@ bool checklistActionCallsServer(const QString& action) {
 }
 
 std::optional<QString> checklistAccountFor(const BuildApp& app, const QString& key) {
-  if (key == QLatin1String("google_account") || key == QLatin1String("google_app")) return app.googleAccountId;
+  if (key == QLatin1String("google_account") || key == QLatin1String("google_app")) return app.googleAccountId();
   if (key == QLatin1String("apple_account") || key == QLatin1String("apple_bundle_id") ||
       key == QLatin1String("apple_app"))
-    return app.appleAccountId;
+    return app.appleAccountId();
   return std::nullopt;
 }
 
@@ -60,11 +60,11 @@ QString iconProblemText(const AppLocalizations& l10n, IconProblem problem) {
 }
 
 StoreAppGuideValues storeAppGuideValues(const BuildApp& app, StoreKind store, const QString& interfaceLanguage) {
-  QString language = app.locale ? listingLanguageName(*app.locale) : QString();
+  QString language = app.locale() ? listingLanguageName(*app.locale()) : QString();
   if (language.isEmpty()) language = listingLanguageName(interfaceLanguage);
   if (language.isEmpty()) language = interfaceLanguage;
-  const std::optional<QString>& id = store == StoreKind::google ? app.androidPackage : app.iosBundleId;
-  return {app.name, language, id.value_or(QString())};
+  const std::optional<QString>& id = store == StoreKind::google ? app.androidPackage() : app.iosBundleId();
+  return {app.name(), language, id.value_or(QString())};
 }
 
 QCoro::Task<bool> runChecklistAction(ChecklistContext context, QString appId, QString action,

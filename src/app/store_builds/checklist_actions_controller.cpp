@@ -35,11 +35,8 @@ ChecklistContext ChecklistActionsController::context() {
     const QString id = co_await std::move(done);
     if (!self || id.isEmpty() || !self->controller_) co_return std::nullopt;
     for (const StoreAccount& account : self->controller_->accounts())
-      if (account.id == id) co_return account;
-    StoreAccount linked;
-    linked.id = id;
-    linked.kind = kind;
-    co_return linked;
+      if (account.id() == id) co_return account;
+    co_return StoreAccount({.id = id, .kind = kind});
   };
   auto waitClosed = [self](std::function<void()> ask) -> QCoro::Task<> {
     if (!self) co_return;
@@ -57,7 +54,7 @@ ChecklistContext ChecklistActionsController::context() {
   };
   c.showCreateStoreApp = [self, waitClosed](BuildApp app, StoreKind store) -> QCoro::Task<> {
     const QString storeKey = storeKeyOf(store);
-    auto wait = waitClosed([self, id = app.id, storeKey] { emit self->storeAppGuideRequested(id, storeKey); });
+    auto wait = waitClosed([self, id = app.id(), storeKey] { emit self->storeAppGuideRequested(id, storeKey); });
     co_await std::move(wait);
   };
   return c;

@@ -28,15 +28,15 @@ QVariant ChecklistListModel::roleData(const ChecklistItem& item, int role) const
   const AppLocalizations& l10n = *scope->l10n();
   const std::optional<QString> action = item.resolvedAction();
   switch (role) {
-    case KeyRole: return item.key;
-    case StatusRole: return tavro::keyOf(item.status);
+    case KeyRole: return item.key();
+    case StatusRole: return tavro::keyOf(item.status());
     case TitleRole: return checklistTitle(l10n, item);
-    case StatusTextRole: return checkStatusText(l10n, item.status);
+    case StatusTextRole: return checkStatusText(l10n, item.status());
     case HintRole: return checklistHint(l10n, item).value_or(QString());
     case ActionRole: return action.value_or(QString());
     case ActionLabelRole: return action ? checklistActionLabel(l10n, *action).value_or(QString()) : QString();
     case HelpUrlRole: {
-      const QUrl url(item.helpUrl.value_or(QString()), QUrl::StrictMode);
+      const QUrl url(item.helpUrl().value_or(QString()), QUrl::StrictMode);
       return url.isValid() && !url.scheme().isEmpty() ? url.toString() : QString();
     }
   }

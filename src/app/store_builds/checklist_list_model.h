@@ -34,7 +34,7 @@ class ChecklistListModel : public RecordListModel<storebuild::ChecklistItem> {
   void setItems(QList<storebuild::ChecklistItem> items) { reset(std::move(items)); }
 
  protected:
-  QString keyOf(const storebuild::ChecklistItem& item) const override { return item.key; }
+  QString keyOf(const storebuild::ChecklistItem& item) const override { return item.key(); }
   QVariant roleData(const storebuild::ChecklistItem& item, int role) const override;
 };
 

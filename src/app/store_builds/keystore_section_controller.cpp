@@ -59,7 +59,7 @@ void KeystoreSectionController::setAppId(const QString& appId) {
 void KeystoreSectionController::refresh() {
   std::optional<BuildKeystore> key;
   if (controller_)
-    if (const auto app = controller_->app(appId_)) key = app->keystore;
+    if (const auto app = controller_->app(appId_)) key = app->keystore();
   if (key == key_) return;
   key_ = key;
   emit keyChanged();
@@ -68,8 +68,8 @@ void KeystoreSectionController::refresh() {
 QString KeystoreSectionController::originText() const {
   if (!key_) return {};
   const AppLocalizations& l10n = keyCatalog();
-  if (key_->createdAt) {
-    const QString date = buildDate(l10n, *key_->createdAt);
+  if (key_->createdAt()) {
+    const QString date = buildDate(l10n, *key_->createdAt());
     return key_->imported() ? l10n.storeBuildKeyImported(date) : l10n.storeBuildKeyGenerated(date);
   }
   return key_->imported() ? l10n.storeBuildKeyImportedShort() : l10n.storeBuildKeyGeneratedShort();

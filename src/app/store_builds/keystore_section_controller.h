@@ -44,9 +44,9 @@ class KeystoreSectionController : public QObject {
   void setAppId(const QString& appId);
   bool hasKey() const { return key_.has_value(); }
   QString originText() const;
-  QString alias() const { return key_ ? key_->alias : QString(); }
-  QString sha1() const { return key_ ? key_->sha1 : QString(); }
-  QString sha256() const { return key_ ? key_->sha256 : QString(); }
+  QString alias() const { return key_ ? key_->alias() : QString(); }
+  QString sha1() const { return key_ ? key_->sha1() : QString(); }
+  QString sha256() const { return key_ ? key_->sha256() : QString(); }
   bool busy() const { return busy_; }
 
   /// Creates a key (replacing it when asked), then shows the created-key dialog until it closes.

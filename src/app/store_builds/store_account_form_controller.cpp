@@ -174,7 +174,7 @@ QCoro::Task<> StoreAccountFormController::submitTask() {
   busy_ = false;
   if (failure && !failure->endsSession()) refusal_ = accountRefusalText(formCatalog(), *failure, store);
   changed();
-  if (account) emit added(account->id, account->label);
+  if (account) emit added(account->id(), account->label());
 }
 
 }  // namespace tavro

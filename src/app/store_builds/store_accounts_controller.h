@@ -14,7 +14,7 @@
 #include <QStringList>
 
 #include "store_builds/store_build_controller.h"
-#include "store_builds/store_build_list_models.h"
+#include "store_builds/store_account_list_model.h"
 
 namespace tavro {
 

@@ -3,6 +3,7 @@
 #include "api/api_client.h"
 #include "api/api_exception.h"
 #include "api/operation_support.h"
+#include "models/record_lists.h"
 
 namespace tavro {
 
@@ -46,27 +47,27 @@ QString accountPath(const QString& accountId, const QString& rest = QString()) {
 }
 
 StoreBuild buildIn(const Json& answer) {
-  std::optional<StoreBuild> build = StoreBuild::tryParse(itemIn(answer, "build"));
-  if (!build) throw ApiException::invalidResponse(200);
-  return std::move(*build);
+  StoreBuild build = StoreBuild::fromJson(itemIn(answer, "build"));
+  if (!build.isValid()) throw ApiException::invalidResponse(200);
+  return build;
 }
 
 BuildApp appIn(const Json& answer) {
-  std::optional<BuildApp> app = BuildApp::tryParse(itemIn(answer, "app"));
-  if (!app) throw ApiException::invalidResponse(200);
-  return std::move(*app);
+  BuildApp app = BuildApp::fromJson(itemIn(answer, "app"));
+  if (!app.isValid()) throw ApiException::invalidResponse(200);
+  return app;
 }
 
 StoreAccount accountIn(const Json& answer) {
-  std::optional<StoreAccount> account = StoreAccount::tryParse(itemIn(answer, "account"));
-  if (!account) throw ApiException::invalidResponse(200);
-  return std::move(*account);
+  StoreAccount account = StoreAccount::fromJson(itemIn(answer, "account"));
+  if (!account.isValid()) throw ApiException::invalidResponse(200);
+  return account;
 }
 
 BuildKeystore keystoreIn(const Json& answer) {
-  std::optional<BuildKeystore> keystore = BuildKeystore::tryParse(itemIn(answer, "keystore"));
-  if (!keystore) throw ApiException::invalidResponse(200);
-  return std::move(*keystore);
+  const Json& keystore = itemIn(answer, "keystore");
+  if (!keystore.is_object()) throw ApiException::invalidResponse(200);
+  return BuildKeystore::fromJson(keystore);
 }
 
 }  // namespace
@@ -85,20 +86,15 @@ QCoro::Task<QList<StoreBuild>> StoreBuildApi::buildsOf(QString appId) {
     list = &field(answer, "builds");
     if (list->is_null()) list = &field(answer, "data");
   }
-  QList<StoreBuild> builds;
-  if (list->is_array())
-    for (const Json& entry : *list)
-      if (std::optional<StoreBuild> build = StoreBuild::tryParse(entry)) builds.append(std::move(*build));
-  co_return builds;
+  co_return listFrom<StoreBuild>(*list, StoreBuild::fromJson, [](const StoreBuild& build) { return build.isValid(); });
 }
 
 QCoro::Task<BuildDetail> StoreBuildApi::buildDetail(QString buildId) {
   QCoro::Task<Json> call = api_.callJson("GET", buildPath(buildId));
   const Json answer = co_await std::move(call);
-  BuildDetail detail{buildIn(answer), {}};
-  if (const Json& events = field(answer, "events"); events.is_array())
-    for (const Json& entry : events) detail.events.append(BuildEvent::fromJson(entry));
-  co_return detail;
+  co_return BuildDetail({.build = buildIn(answer),
+                         .events = listFrom<BuildEvent>(field(answer, "events"), BuildEvent::fromJson,
+                                                        [](const BuildEvent&) { return true; })});
 }
 
 QCoro::Task<StoreBuild> StoreBuildApi::cancelBuild(QString buildId) {

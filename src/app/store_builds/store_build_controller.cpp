@@ -38,8 +38,8 @@ StoreBuildController::BuildGate StoreBuildController::gate() const {
   if (refusal_ == QLatin1String("account_required")) return BuildGate::guest;
   if (refusal_ == QLatin1String("build_disabled")) return BuildGate::disabled;
   if (!overview_) return loadError_ ? BuildGate::error : BuildGate::loading;
-  if (!overview_->enabled) return BuildGate::disabled;
-  if (!overview_->allowed && overview_->reason == QLatin1String("account_required")) return BuildGate::guest;
+  if (!overview_->enabled()) return BuildGate::disabled;
+  if (!overview_->allowed() && overview_->reason() == QLatin1String("account_required")) return BuildGate::guest;
   return BuildGate::open;
 }
 
@@ -57,13 +57,13 @@ std::optional<QList<ChecklistItem>> StoreBuildController::checklist(const QStrin
 QList<StoreAccount> StoreBuildController::accountsOf(StoreKind kind) const {
   QList<StoreAccount> out;
   for (const StoreAccount& account : accounts_)
-    if (account.kind == kind) out.append(account);
+    if (account.kind() == kind) out.append(account);
   return out;
 }
 
 qsizetype StoreBuildController::appIndex(const QString& appId) const {
   for (qsizetype i = 0; i < apps_.size(); ++i)
-    if (apps_.at(i).id == appId) return i;
+    if (apps_.at(i).id() == appId) return i;
   return -1;
 }
 
@@ -76,7 +76,7 @@ std::optional<BuildApp> StoreBuildController::app(const QString& appId) const {
 std::optional<BuildApp> StoreBuildController::appForConversation(const std::optional<QString>& conversationId) const {
   if (!conversationId) return std::nullopt;
   for (const BuildApp& app : apps_)
-    if (app.conversationId == conversationId) return app;
+    if (app.conversationId() == conversationId) return app;
   return std::nullopt;
 }
 
@@ -116,8 +116,8 @@ QCoro::Task<> StoreBuildController::load() {
   try {
     BuildOverview overview = co_await std::move(call);
     if (!self) co_return;
-    accounts_ = overview.accounts;
-    apps_ = overview.apps;
+    accounts_ = overview.accounts();
+    apps_ = overview.apps();
     overview_ = std::move(overview);
     refusal_.reset();
     loadErrorDirty_ = loadErrorDirty_ || loadError_.has_value();
@@ -147,7 +147,7 @@ QCoro::Task<> StoreBuildController::refreshQuietly() {
   }
   if (!self || disposed_) co_return;
   overview_ = *overview;
-  for (const BuildApp& app : overview->apps) upsertApp(app);
+  for (const BuildApp& app : overview->apps()) upsertApp(app);
 }
 
 QCoro::Task<> StoreBuildController::loadHistory(QString appId) {
@@ -231,12 +231,12 @@ QCoro::Task<StoreBuild> StoreBuildController::startBuild(QString appId, std::opt
 }
 
 void StoreBuildController::noteBuild(const StoreBuild& build, const QString& appId) {
-  const QString owner = build.appId.value_or(appId);
+  const QString owner = build.appId().value_or(appId);
   if (auto it = histories_.find(owner); it != histories_.end()) {
     QList<StoreBuild>& list = it->second;
     qsizetype at = -1;
     for (qsizetype i = 0; i < list.size(); ++i)
-      if (list.at(i).id == build.id) {
+      if (list.at(i).id() == build.id()) {
         at = i;
         break;
       }
@@ -247,7 +247,7 @@ void StoreBuildController::noteBuild(const StoreBuild& build, const QString& app
   }
   if (const qsizetype at = appIndex(owner); at >= 0) {
     const BuildApp& app = apps_.at(at);
-    if (!app.lastBuild || app.lastBuild->id == build.id || build.active()) {
+    if (!app.lastBuild() || app.lastBuild()->id() == build.id() || build.active()) {
       upsertApp(app.copyWith({.lastBuild = build}));
       return;
     }
@@ -300,7 +300,7 @@ QCoro::Task<> StoreBuildController::deleteApp(QString appId) {
   QCoro::Task<> call = StoreBuildApi(api_).deleteBuildApp(appId);
   co_await std::move(call);
   if (!self) co_return;
-  apps_.removeIf([&](const BuildApp& app) { return app.id == appId; });
+  apps_.removeIf([&](const BuildApp& app) { return app.id() == appId; });
   checklists_.erase(appId);
   histories_.erase(appId);
   notify();
@@ -336,14 +336,14 @@ QCoro::Task<> StoreBuildController::deleteAccount(QString accountId) {
   QCoro::Task<> call = StoreBuildApi(api_).deleteBuildAccount(accountId);
   co_await std::move(call);
   if (!self) co_return;
-  accounts_.removeIf([&](const StoreAccount& account) { return account.id == accountId; });
+  accounts_.removeIf([&](const StoreAccount& account) { return account.id() == accountId; });
   notify();
 }
 
 void StoreBuildController::dispose() { disposed_ = true; }
 
 void StoreBuildController::upsertApp(const BuildApp& app) {
-  if (const qsizetype at = appIndex(app.id); at >= 0)
+  if (const qsizetype at = appIndex(app.id()); at >= 0)
     apps_[at] = app;
   else
     apps_.prepend(app);
@@ -353,7 +353,7 @@ void StoreBuildController::upsertApp(const BuildApp& app) {
 void StoreBuildController::upsertAccount(const StoreAccount& account) {
   qsizetype at = -1;
   for (qsizetype i = 0; i < accounts_.size(); ++i)
-    if (accounts_.at(i).id == account.id) {
+    if (accounts_.at(i).id() == account.id()) {
       at = i;
       break;
     }

@@ -21,7 +21,8 @@
 
 #include "api/api_exception.h"
 #include "store_builds/store_build_api.h"
-#include "store_builds/store_build_list_models.h"
+#include "store_builds/build_app_list_model.h"
+#include "store_builds/store_account_list_model.h"
 #include "store_builds/store_build_records.h"
 
 namespace tavro {

@@ -27,10 +27,11 @@ QuotaView quotaView(const AppLocalizations& l10n, const BuildQuota& quota) {
   QuotaView view;
   view.left = l10n.storeBuildQuotaLeft(quota.left());
   const QString language = l10n.localeName();
-  view.detail = l10n.storeBuildQuotaUsed(formatCount(quota.used, language), formatCount(quota.limit, language));
-  if (quota.resetsAt) view.detail += QStringLiteral(" · ") + l10n.storeBuildQuotaResets(buildDate(l10n, *quota.resetsAt));
-  if (quota.limit > 0) view.bar = std::clamp(qreal(quota.used) / qreal(quota.limit), qreal(0), qreal(1));
-  view.danger = quota.limit >= 1 && quota.used >= quota.limit;
+  view.detail = l10n.storeBuildQuotaUsed(formatCount(quota.used(), language), formatCount(quota.limit(), language));
+  if (quota.resetsAt())
+    view.detail += QStringLiteral(" · ") + l10n.storeBuildQuotaResets(buildDate(l10n, *quota.resetsAt()));
+  if (quota.limit() > 0) view.bar = std::clamp(qreal(quota.used()) / qreal(quota.limit()), qreal(0), qreal(1));
+  view.danger = quota.limit() >= 1 && quota.used() >= quota.limit();
   return view;
 }
 
@@ -41,9 +42,10 @@ AccountSummary accountSummary(const AppLocalizations& l10n, const QList<StoreAcc
     return summary;
   }
   summary.count = l10n.storeBuildAccountsCount(accounts.size());
-  const bool anyOk = std::any_of(accounts.begin(), accounts.end(), [](const StoreAccount& a) { return a.status == AccountStatus::ok; });
-  const bool allInvalid =
-      std::all_of(accounts.begin(), accounts.end(), [](const StoreAccount& a) { return a.status == AccountStatus::invalid; });
+  const bool anyOk = std::any_of(accounts.begin(), accounts.end(),
+                                 [](const StoreAccount& a) { return a.status() == AccountStatus::ok; });
+  const bool allInvalid = std::all_of(accounts.begin(), accounts.end(),
+                                      [](const StoreAccount& a) { return a.status() == AccountStatus::invalid; });
   const AccountStatus shown = anyOk ? AccountStatus::ok : allInvalid ? AccountStatus::invalid : AccountStatus::unchecked;
   summary.pill = accountStatusText(l10n, shown);
   summary.tone = anyOk ? QStringLiteral("ok") : allInvalid ? QStringLiteral("danger") : QStringLiteral("muted");
@@ -52,17 +54,18 @@ AccountSummary accountSummary(const AppLocalizations& l10n, const QList<StoreAcc
 
 QString appIdentifiers(const BuildApp& app) {
   QStringList parts;
-  if (app.androidPackage && !app.androidPackage->isEmpty()) parts << *app.androidPackage;
-  if (app.iosBundleId && !app.iosBundleId->isEmpty() && !parts.contains(*app.iosBundleId)) parts << *app.iosBundleId;
+  if (app.androidPackage() && !app.androidPackage()->isEmpty()) parts << *app.androidPackage();
+  if (app.iosBundleId() && !app.iosBundleId()->isEmpty() && !parts.contains(*app.iosBundleId()))
+    parts << *app.iosBundleId();
   return parts.join(QStringLiteral(" · "));
 }
 
 QString appCardStatus(const AppLocalizations& l10n, const BuildApp& app) {
-  if (!app.lastBuild) return l10n.storeBuildNeverBuilt();
-  const StoreBuild& last = *app.lastBuild;
-  if (const std::optional<QDateTime> at = last.finishedAt ? last.finishedAt : last.queuedAt)
+  if (!app.lastBuild()) return l10n.storeBuildNeverBuilt();
+  const StoreBuild& last = *app.lastBuild();
+  if (const std::optional<QDateTime> at = last.finishedAt() ? last.finishedAt() : last.queuedAt())
     return l10n.storeBuildLastBuild(buildDate(l10n, *at));
-  return l10n.storeBuildVersionNumber(last.versionName, last.buildNumber.value_or(0));
+  return l10n.storeBuildVersionNumber(last.versionName(), last.buildNumber().value_or(0));
 }
 
 }  // namespace storebuild
@@ -156,14 +159,14 @@ QVariantMap StoreBuildHubController::appCard(const QString& appId) const {
   const AppLocalizations& l10n = AppLocalizations::of();
   return {{QStringLiteral("identifiers"), appIdentifiers(*app)},
           {QStringLiteral("status"), appCardStatus(l10n, *app)},
-          {QStringLiteral("lastStatus"), app->lastBuild ? keyOf(app->lastBuild->status) : QString()},
-          {QStringLiteral("partial"), app->lastBuild && app->lastBuild->partial()},
-          {QStringLiteral("themeColor"), app->themeColor.value_or(QString())},
-          {QStringLiteral("backgroundColor"), app->backgroundColor.value_or(QString())}};
+          {QStringLiteral("lastStatus"), app->lastBuild() ? keyOf(app->lastBuild()->status()) : QString()},
+          {QStringLiteral("partial"), app->lastBuild() && app->lastBuild()->partial()},
+          {QStringLiteral("themeColor"), app->themeColor().value_or(QString())},
+          {QStringLiteral("backgroundColor"), app->backgroundColor().value_or(QString())}};
 }
 
 void StoreBuildHubController::rewordQuota() {
-  const BuildQuota quota = controller_ && controller_->overview() ? controller_->overview()->quota : BuildQuota{};
+  const BuildQuota quota = controller_ && controller_->overview() ? controller_->overview()->quota() : BuildQuota();
   // The header changes only with the quota itself.
   if (shownQuota_ && *shownQuota_ == quota) return;
   shownQuota_ = quota;
@@ -184,7 +187,7 @@ void StoreBuildHubController::onChange() {
   const std::optional<QString> conversation =
       conversationId_.isEmpty() ? std::nullopt : std::optional<QString>(conversationId_);
   if (const std::optional<BuildApp> app = controller_->appForConversation(conversation)) {
-    emit appScreenRequested(app->id, creationMessageId_);
+    emit appScreenRequested(app->id(), creationMessageId_);
     return;
   }
   QVariantMap properties{{QStringLiteral("initialName"), handOverName(creationTitle_)},

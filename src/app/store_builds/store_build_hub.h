@@ -25,7 +25,6 @@ namespace tavro {
 
 class AppLocalizations;
 class SessionController;
-class ChatController;
 
 namespace storebuild {
 

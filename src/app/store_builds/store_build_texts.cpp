@@ -130,7 +130,7 @@ QString buildApiErrorText(const AppLocalizations& l10n, const ApiException& erro
 }
 
 QString buildStatusText(const AppLocalizations& l10n, const StoreBuild& build) {
-  switch (build.status) {
+  switch (build.status()) {
     case BuildStatus::queued: return l10n.storeBuildStatusQueued();
     case BuildStatus::running: return l10n.storeBuildStatusRunning();
     case BuildStatus::succeeded: return l10n.storeBuildStatusSucceeded();
@@ -141,13 +141,13 @@ QString buildStatusText(const AppLocalizations& l10n, const StoreBuild& build) {
 }
 
 std::pair<QString, QString> buildHeadline(const AppLocalizations& l10n, const StoreBuild& build) {
-  switch (build.status) {
+  switch (build.status()) {
     case BuildStatus::queued: return {l10n.storeBuildHeadlineQueued(), l10n.storeBuildHeadlineQueuedBody()};
     case BuildStatus::running: return {l10n.storeBuildHeadlineRunning(), l10n.storeBuildHeadlineRunningBody()};
     case BuildStatus::succeeded: return {l10n.storeBuildHeadlineSucceeded(), l10n.storeBuildHeadlineSucceededBody()};
     case BuildStatus::failed:
       if (build.partial()) return {l10n.storeBuildHeadlinePartial(), l10n.storeBuildHeadlinePartialBody()};
-      return {l10n.storeBuildHeadlineFailed(), buildErrorText(l10n, build.errorCode, build.errorMessage).title};
+      return {l10n.storeBuildHeadlineFailed(), buildErrorText(l10n, build.errorCode(), build.errorMessage()).title};
     case BuildStatus::cancelled: return {l10n.storeBuildHeadlineCancelled(), l10n.storeBuildHeadlineCancelledBody()};
   }
   return {};
@@ -232,15 +232,15 @@ QString checkStatusText(const AppLocalizations& l10n, CheckStatus status) {
 }
 
 QString checklistTitle(const AppLocalizations& l10n, const ChecklistItem& item) {
-  if (const CheckRow* row = checkRowOf(item.key)) return (l10n.*row->title)();
-  return item.detail ? *item.detail : l10n.storeBuildCheckOther();
+  if (const CheckRow* row = checkRowOf(item.key())) return (l10n.*row->title)();
+  return item.detail() ? *item.detail() : l10n.storeBuildCheckOther();
 }
 
 std::optional<QString> checklistHint(const AppLocalizations& l10n, const ChecklistItem& item) {
-  const CheckRow* row = checkRowOf(item.key);
+  const CheckRow* row = checkRowOf(item.key());
   if (!row) return std::nullopt;
-  if (item.detail) return item.detail;
-  if (item.status == CheckStatus::missing || item.status == CheckStatus::error) return (l10n.*row->hint)();
+  if (item.detail()) return item.detail();
+  if (item.status() == CheckStatus::missing || item.status() == CheckStatus::error) return (l10n.*row->hint)();
   return std::nullopt;
 }
 
