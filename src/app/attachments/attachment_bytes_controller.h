@@ -23,6 +23,7 @@ QCoro::Task<QByteArray> loadAttachmentBytes(ApiClient& api, Attachment attachmen
 
 class AttachmentBytesController : public QObject {
   Q_OBJECT
+  Q_MOC_INCLUDE("api/api_client.h")
   QML_ELEMENT
 
   /// The client that downloads.

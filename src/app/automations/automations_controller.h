@@ -18,16 +18,17 @@
 #include "automations/automation_tile_list_model.h"
 #include "models/automations.h"
 #include "util/clock.h"
+#include "api/api_client.h"
+#include "chat/conversation_opener.h"
+#include "chat/reply_session_controller.h"
 
 namespace tavro {
 
-class ApiClient;
 class AutomationEditorController;
-class ConversationOpener;
-class ReplySessionController;
 
 class AutomationsController : public QObject {
   Q_OBJECT
+  Q_MOC_INCLUDE("automations/automation_editor_controller.h")
   QML_ELEMENT
 
   Q_MOC_INCLUDE("api/api_client.h")

@@ -11,10 +11,10 @@
 
 #include "models/json.h"
 #include "models/user.h"
+#include "services/session_controller.h"
 
 namespace tavro {
 
-class SessionController;
 
 class CapabilitiesSectionController : public QObject {
   Q_OBJECT

@@ -8,10 +8,10 @@
 
 #include "capabilities/device_capability_list_model.h"
 #include "device/device_capabilities.h"
+#include "device/device_controller.h"
 
 namespace tavro {
 
-class DeviceController;
 
 class DeviceSectionController : public QObject {
   Q_OBJECT

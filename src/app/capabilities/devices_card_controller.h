@@ -10,10 +10,10 @@
 #include <qcoro/qcorotask.h>
 
 #include "services/connected_device_list_model.h"
+#include "services/session_controller.h"
 
 namespace tavro {
 
-class SessionController;
 
 class DevicesCardController : public QObject {
   Q_OBJECT

@@ -8,10 +8,10 @@
 #include <optional>
 
 #include <qcoro/qcorotask.h>
+#include "services/session_controller.h"
 
 namespace tavro {
 
-class SessionController;
 
 class EmailPreferencesCardController : public QObject {
   Q_OBJECT

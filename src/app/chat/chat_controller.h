@@ -70,6 +70,8 @@ struct SseEvent;
 
 class ChatController : public QObject {
   Q_OBJECT
+  Q_MOC_INCLUDE("device/device_controller.h")
+  Q_MOC_INCLUDE("workspace/workspace_controller.h")
   QML_ELEMENT
   QML_UNCREATABLE("Made by the sign-in gate for each session")
   Q_PROPERTY(bool guest READ guest NOTIFY guestChanged)

@@ -18,13 +18,13 @@
 #include "connectors/connector_auth.h"
 #include "connectors/connector_row_models.h"
 #include "models/connectors_catalog.h"
+#include "chat/conversation_list_controller.h"
+#include "services/session_controller.h"
 
 namespace tavro {
 
 class ApiClient;
 class ConnectorAuthorization;
-class ConversationListController;
-class SessionController;
 
 class ConnectorsSectionController : public QObject {
   Q_OBJECT

@@ -12,10 +12,10 @@
 
 #include "models/build_project.h"
 #include "util/record_list_model.h"
+#include "creation/creation_preview_controller.h"
 
 namespace tavro {
 
-class CreationPreviewController;
 
 /// One row of the tree.
 struct ProjectTreeRow {

@@ -13,11 +13,11 @@
 #include <QQuickItem>
 
 #include "desktop/app_commands.h"
+#include "chat/chat_controller.h"
+#include "services/session_controller.h"
 
 namespace tavro {
 
-class ChatController;
-class SessionController;
 
 class AppCommandReceiverController : public QObject {
   Q_OBJECT

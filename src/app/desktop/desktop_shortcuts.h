@@ -11,10 +11,10 @@
 #include <optional>
 
 #include "desktop/app_commands.h"
+#include "services/session_controller.h"
 
 namespace tavro {
 
-class SessionController;
 
 /// The command of a key press: Control alone held (no Alt, Shift or Meta),
 /// no auto-repeat, the logical key N or comma.

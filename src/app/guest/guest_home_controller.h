@@ -7,6 +7,8 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "guest/guest_view_controller.h"
+#include "chat/conversation_list_controller.h"
+#include "chat/guest_limits_controller.h"
 
 namespace tavro {
 

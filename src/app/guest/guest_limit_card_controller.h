@@ -11,6 +11,8 @@
 #include "chat/chat_notice.h"
 #include "guest/guest_view_controller.h"
 #include "guest/guest_views.h"
+#include "chat/conversation_list_controller.h"
+#include "chat/guest_limits_controller.h"
 
 namespace tavro {
 

@@ -12,10 +12,10 @@
 #include <optional>
 
 #include "util/clock.h"
+#include "chat/conversation_list_controller.h"
 
 namespace tavro {
 
-class ConversationListController;
 
 class GuestTicker : public QObject {
   Q_OBJECT

@@ -12,11 +12,11 @@
 #include <optional>
 
 #include "guest/guest_ticker.h"
+#include "chat/conversation_list_controller.h"
+#include "chat/guest_limits_controller.h"
 
 namespace tavro {
 
-class ConversationListController;
-class GuestLimitsController;
 
 class GuestViewController : public QObject {
   Q_OBJECT

@@ -15,11 +15,11 @@
 #include "messaging/messaging_channel_list_model.h"
 #include "messaging/messaging_records.h"
 #include "util/clock.h"
+#include "services/session_controller.h"
 
 namespace tavro {
 
 class ConversationOpener;
-class SessionController;
 
 class MessagingSectionController : public QObject {
   Q_OBJECT

@@ -14,10 +14,10 @@
 #include "messaging/support_records.h"
 #include "services/settings_drafts.h"
 #include "util/shown_names.h"
+#include "services/session_controller.h"
 
 namespace tavro {
 
-class SessionController;
 
 class SupportSectionController : public QObject {
   Q_OBJECT

@@ -13,11 +13,11 @@
 #include <optional>
 
 #include "organizations/invitation_sheet_controller.h"
+#include "chat/conversation_list_controller.h"
+#include "services/session_controller.h"
 
 namespace tavro {
 
-class ConversationListController;
-class SessionController;
 
 class InvitationGateController : public QObject {
   Q_OBJECT

@@ -14,10 +14,10 @@
 
 #include "organizations/invite_address_list_model.h"
 #include "organizations/organization_records.h"
+#include "organizations/organization_section_controller.h"
 
 namespace tavro {
 
-class OrganizationSectionController;
 
 class InviteFormController : public QObject {
   Q_OBJECT

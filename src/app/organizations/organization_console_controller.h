@@ -13,6 +13,7 @@
 #include "organizations/org_member_list_model.h"
 #include "usage/invoice_list_model.h"
 #include "util/shown_names.h"
+#include <qcoro/qcorotask.h>
 
 namespace tavro {
 

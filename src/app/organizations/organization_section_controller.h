@@ -16,11 +16,11 @@
 #include "organizations/organization_controller.h"
 #include "services/settings_drafts.h"
 #include "usage/billing_controller.h"
+#include "chat/chat_controller.h"
+#include "services/session_controller.h"
 
 namespace tavro {
 
-class ChatController;
-class SessionController;
 
 class OrganizationSectionController : public QObject {
   Q_OBJECT

@@ -18,6 +18,7 @@ class ProjectFormController;
 
 class ProjectListController : public QObject {
   Q_OBJECT
+  Q_MOC_INCLUDE("projects/project_form_controller.h")
   QML_ELEMENT
 
   /// The session's conversation list, which holds the projects.

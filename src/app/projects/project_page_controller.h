@@ -29,6 +29,7 @@ class ProjectFormController;
 
 class ProjectPageController : public QObject {
   Q_OBJECT
+  Q_MOC_INCLUDE("projects/project_form_controller.h")
   QML_ELEMENT
 
   /// The session's chat state.

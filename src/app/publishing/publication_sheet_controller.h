@@ -19,13 +19,13 @@
 #include "models/publication.h"
 #include "publishing/site_name_controller.h"
 #include "util/clock.h"
+#include "chat/message_list_model.h"
+#include "chat/publications_controller.h"
 
 class QQuickItem;
 
 namespace tavro {
 
-class MessageListModel;
-class PublicationsController;
 
 class PublicationSheetController : public QObject {
   Q_OBJECT

@@ -8,10 +8,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include "chat/publications_controller.h"
 
 namespace tavro {
 
-class PublicationsController;
 
 class PublishButtonController : public QObject {
   Q_OBJECT

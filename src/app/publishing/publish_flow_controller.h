@@ -11,11 +11,11 @@
 #include <QString>
 
 #include <qcoro/qcorotask.h>
+#include "chat/message_list_model.h"
+#include "chat/publications_controller.h"
 
 namespace tavro {
 
-class MessageListModel;
-class PublicationsController;
 
 class PublishFlowController : public QObject {
   Q_OBJECT

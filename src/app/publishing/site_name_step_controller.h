@@ -11,12 +11,12 @@
 #include <qcoro/qcorotask.h>
 
 #include "publishing/site_name_controller.h"
+#include "chat/conversation_list_controller.h"
+#include "chat/message_list_model.h"
+#include "chat/publications_controller.h"
 
 namespace tavro {
 
-class ConversationListController;
-class MessageListModel;
-class PublicationsController;
 
 class SiteNameStepController : public QObject {
   Q_OBJECT

@@ -9,10 +9,10 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <qcoro/qcorotask.h>
+#include "services/session_controller.h"
 
 namespace tavro {
 
-class SessionController;
 
 class AccountSectionController : public QObject {
   Q_OBJECT

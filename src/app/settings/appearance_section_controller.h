@@ -7,10 +7,10 @@
 #include <QVariantMap>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
+#include "services/session_controller.h"
 
 namespace tavro {
 
-class SessionController;
 
 class AppearanceSectionController : public QObject {
   Q_OBJECT

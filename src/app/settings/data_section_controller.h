@@ -8,13 +8,13 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <qcoro/qcorotask.h>
+#include "chat/conversation_opener.h"
+#include "services/session_controller.h"
 
 class QQuickItem;
 
 namespace tavro {
 
-class ConversationOpener;
-class SessionController;
 
 class DataSectionController : public QObject {
   Q_OBJECT

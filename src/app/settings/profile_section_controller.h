@@ -9,10 +9,11 @@
 
 #include "models/json.h"
 #include "services/settings_drafts.h"
+#include "services/session_controller.h"
+#include <qcoro/qcorotask.h>
 
 namespace tavro {
 
-class SessionController;
 
 class ProfileSectionController : public QObject {
   Q_OBJECT

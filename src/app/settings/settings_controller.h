@@ -11,12 +11,12 @@
 #include "services/settings_drafts.h"
 #include "settings/settings_section_list_model.h"
 #include "settings/settings_sections.h"
+#include "chat/conversation_list_controller.h"
+#include "services/session_controller.h"
 
 namespace tavro {
 
 class AppLocalizations;
-class ConversationListController;
-class SessionController;
 class SettingsController : public QObject {
   Q_OBJECT
   QML_ELEMENT

@@ -9,14 +9,14 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
+#include "chat/chat_controller.h"
+#include "services/session_controller.h"
 
 class QQmlEngine;
 class QJSEngine;
 
 namespace tavro {
 
-class ChatController;
-class SessionController;
 class SettingsDrafts;
 
 class SettingsLauncher : public QObject {

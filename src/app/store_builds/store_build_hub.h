@@ -60,6 +60,7 @@ QString appCardStatus(const AppLocalizations& l10n, const BuildApp& app);
 
 class StoreBuildHubController : public QObject {
   Q_OBJECT
+  Q_MOC_INCLUDE("services/session_controller.h")
   QML_ELEMENT
   /// The hub's controller (owned by the route, never by this).
   Q_PROPERTY(tavro::StoreBuildController* controller READ controller WRITE setController NOTIFY controllerChanged)

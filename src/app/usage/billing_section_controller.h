@@ -25,6 +25,7 @@ class SessionController;
 
 class BillingSectionController : public QObject {
   Q_OBJECT
+  Q_MOC_INCLUDE("services/session_controller.h")
   QML_ELEMENT
 
   Q_PROPERTY(tavro::SessionController* session READ session WRITE setSession NOTIFY sessionChanged)

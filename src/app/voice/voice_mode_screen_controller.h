@@ -12,12 +12,12 @@
 #include <qcoro/qcorotask.h>
 
 #include "speech/voice_mode_controller.h"
+#include "chat/chat_controller.h"
+#include "services/session_controller.h"
 
 namespace tavro {
 
-class ChatController;
 class ChatVoiceConversation;
-class SessionController;
 
 class VoiceModeScreenController : public QObject {
   Q_OBJECT

@@ -15,6 +15,7 @@
 #include "models/chat_message.h"
 #include "chat/workspace_links.h"
 #include "util/record_list_model.h"
+#include "l10n/app_localizations.h"
 
 namespace tavro {
 

@@ -17,6 +17,7 @@
 #include "chat/message_row_tracker.h"
 #include "util/record_list_model.h"
 #include "util/line_diff.h"
+#include "l10n/app_localizations.h"
 
 namespace tavro {
 
