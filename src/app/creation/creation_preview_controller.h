@@ -29,6 +29,7 @@ class ApiClient;
 
 class CreationPreviewController : public QObject, public QQmlParserStatus {
   Q_OBJECT
+  Q_MOC_INCLUDE("server_preview/server_preview_controller.h")
   // The meta-object code needs the item whole; this header only names it.
   Q_MOC_INCLUDE(<QQuickItem>)
   Q_INTERFACES(QQmlParserStatus)

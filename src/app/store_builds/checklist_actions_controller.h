@@ -17,6 +17,7 @@ namespace tavro {
 
 class ChecklistActionsController : public QObject {
   Q_OBJECT
+  Q_MOC_INCLUDE("store_builds/store_build_controller.h")
   QML_ELEMENT
   Q_PROPERTY(tavro::StoreBuildController* controller READ controller WRITE setController NOTIFY controllerChanged)
   /// The action running now (an action that calls the service), for its row's spinner.
