@@ -28,6 +28,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +40,7 @@
 #include "bench_markdown_sample.h"
 #include "chat_screen_harness.h"
 #include "frame_waits.h"
+#include "memory_breakdown.h"
 #include "chat/chat_controller.h"
 #include "chat/conversation_opener.h"
 #include "chat/message_list_model.h"
@@ -258,8 +260,9 @@ void idleBeforeSwitching(Bench& b, bool cold) {
   if (!fonts.contains(QGuiApplication::font())) fonts.prepend(QGuiApplication::font());
   QStringList languages = tavro::supportedLanguageCodes();
   languages.removeAll(QStringLiteral("en"));
-  std::vector<tavro::GlyphWarmup::Slice> slices =
-      tavro::GlyphWarmup::slicesFor(fonts, languages, b.window->devicePixelRatio());
+  const bool software = b.window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
+  std::vector<tavro::GlyphWarmup::Slice> slices = tavro::GlyphWarmup::slicesFor(
+      fonts, languages, software ? std::optional<qreal>(b.window->devicePixelRatio()) : std::nullopt);
   const size_t count = slices.size();
   std::vector<double> sliceWall;
   for (tavro::GlyphWarmup::Slice& slice : slices) {
@@ -271,15 +274,19 @@ void idleBeforeSwitching(Bench& b, bool cold) {
     };
   }
   if (cold) slices.clear();
+  const tavro::bench::MemoryBreakdown before = tavro::bench::memoryBreakdown();
   tavro::GlyphWarmup warmup([&] { return std::move(slices); });
   QObject::connect(b.window.get(), &QQuickWindow::afterAnimating, &warmup, &tavro::GlyphWarmup::noteActivity);
   warmup.start();
   b.until([&] { return warmup.hasEnded() || wall.elapsed() > 60000; });
   if (cold) tavro::bench::runFor(2000);
   tavro::bench::runFor(500);
-  std::printf("%s: %zu fonts × %lld languages = %zu slices, idle %.1f s before the first switch\n",
-              cold ? "nothing prepared" : "prepared while idle", size_t(fonts.size()), qlonglong(languages.size()),
+  std::printf("%s (%s): %zu fonts × %lld languages = %zu slices, idle %.1f s before the first switch\n",
+              cold ? "nothing prepared" : "prepared while idle", software ? "laid out and drawn" : "laid out", size_t(fonts.size()), qlonglong(languages.size()),
               cold ? size_t(0) : count, double(wall.elapsed()) / 1e3);
+  const tavro::bench::MemoryBreakdown after = tavro::bench::memoryBreakdown();
+  std::printf("  resident memory over the idle time: %.1f → %.1f MB (anonymous %.1f → %.1f)\n", before.residentMb,
+              after.residentMb, before.anonymousMb, after.anonymousMb);
   if (!cold) printSpread("  warm-up slice, wall", sliceWall);
 }
 

@@ -1,5 +1,6 @@
 #include <QSignalSpy>
 #include <QTest>
+#include <optional>
 
 #include "support/manual_clock.h"
 #include "theme/glyph_warmup.h"
@@ -8,6 +9,7 @@ using namespace std::chrono_literals;
 using namespace tavro;
 
 Q_DECLARE_METATYPE(std::vector<int>)
+Q_DECLARE_METATYPE(std::optional<qreal>)
 
 namespace {
 
@@ -141,15 +143,21 @@ class TestGlyphWarmup : public QObject {
     QCOMPARE(clock.active(), 0);
   }
 
-  // One slice per font and language, each laying out and drawing the
-  // language's sample without a window.
+  // One slice per font and language, each laying out (and drawing, for the
+  // software renderer) the language's sample without a window.
+  void slicesCoverEveryFontAndLanguage_data() {
+    QTest::addColumn<std::optional<qreal>>("raster");
+    QTest::newRow("laid out") << std::optional<qreal>();
+    QTest::newRow("drawn at 1") << std::optional<qreal>(1);
+    QTest::newRow("drawn at 2") << std::optional<qreal>(2);
+  }
   void slicesCoverEveryFontAndLanguage() {
+    QFETCH(std::optional<qreal>, raster);
     const QList<QFont> fonts{QFont(QStringLiteral("Geist"), 10), QFont(QStringLiteral("Geist"), 11, QFont::DemiBold)};
-    std::vector<GlyphWarmup::Slice> slices = GlyphWarmup::slicesFor(fonts, {QStringLiteral("ar"), QStringLiteral("de")});
-    QCOMPARE(slices.size(), 4u);
+    const std::vector<GlyphWarmup::Slice> slices =
+        GlyphWarmup::slicesFor(fonts, {QStringLiteral("ar"), QStringLiteral("de"), QStringLiteral("xx")}, raster);
+    QCOMPARE(slices.size(), 6u);
     for (const GlyphWarmup::Slice& slice : slices) slice();
-    QCOMPARE(GlyphWarmup::slicesFor(fonts, {QStringLiteral("xx")}).size(), 2u);
-    for (const GlyphWarmup::Slice& slice : GlyphWarmup::slicesFor(fonts, {QStringLiteral("xx")})) slice();
   }
 };
 

@@ -7,6 +7,7 @@
 #include <QQmlApplicationEngine>
 #include <QCoro/QCoroTimer>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QTimer>
 
 #include "api/api_client.h"
@@ -189,13 +190,16 @@ void startGlyphWarmup(AppObjects& o, QQmlApplicationEngine* engine) {
   const QList<QObject*> roots = engine->rootObjects();
   QQuickWindow* window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
   if (!window) return;
-  const qreal pixelRatio = window->devicePixelRatio();
-  o.glyphWarmup = std::make_unique<GlyphWarmup>([pixelRatio] {
+  o.glyphWarmup = std::make_unique<GlyphWarmup>([window = QPointer<QQuickWindow>(window)] {
     QStringList languages = supportedLanguageCodes();
     if (const L10n* l10n = L10n::instance()) languages.removeAll(l10n->language());
     QList<QFont> fonts = fontsInUse();
     if (!fonts.contains(QGuiApplication::font())) fonts.prepend(QGuiApplication::font());
-    return GlyphWarmup::slicesFor(fonts, languages, pixelRatio);
+    std::optional<qreal> raster;
+    if (window && window->rendererInterface() &&
+        window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software)
+      raster = window->devicePixelRatio();
+    return GlyphWarmup::slicesFor(fonts, languages, raster);
   });
   GlyphWarmup* warmup = o.glyphWarmup.get();
   QObject::connect(window, &QQuickWindow::afterAnimating, warmup, &GlyphWarmup::noteActivity);

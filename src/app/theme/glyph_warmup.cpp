@@ -14,7 +14,7 @@ namespace tavro {
 
 namespace {
 
-void drawSample(const QFont& font, const QString& sample, qreal pixelRatio) {
+void prepareSample(const QFont& font, const QString& sample, std::optional<qreal> rasterPixelRatio) {
   QString text = sample;
   text.replace(QLatin1Char('\n'), QChar::LineSeparator);
   QTextLayout layout(text, font);
@@ -25,11 +25,12 @@ void drawSample(const QFont& font, const QString& sample, qreal pixelRatio) {
   layout.beginLayout();
   for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) line.setLineWidth(1e6);
   layout.endLayout();
+  if (!rasterPixelRatio) return;
   // The scene's text nodes draw glyph runs; the raster engine's glyph cache
   // is kept by the font, whatever the image drawn into, so a small image
   // with every line drawn over the same spot fills it.
   QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
-  image.setDevicePixelRatio(pixelRatio);
+  image.setDevicePixelRatio(*rasterPixelRatio);
   image.fill(Qt::transparent);
   QPainter painter(&image);
   painter.setPen(Qt::black);
@@ -48,15 +49,15 @@ GlyphWarmup::GlyphWarmup(Plan plan, Pacing pacing, QObject* parent)
 GlyphWarmup::~GlyphWarmup() = default;
 
 std::vector<GlyphWarmup::Slice> GlyphWarmup::slicesFor(const QList<QFont>& fonts, const QStringList& languages,
-                                                       qreal pixelRatio) {
+                                                       std::optional<qreal> rasterPixelRatio) {
   std::vector<Slice> slices;
   for (const QString& language : languages) {
     // Read from the catalog by the language's first slice, shared by the rest.
     auto sample = std::make_shared<std::optional<QString>>();
     for (const QFont& font : fonts) {
-      slices.emplace_back([sample, language, font, pixelRatio] {
+      slices.emplace_back([sample, language, font, rasterPixelRatio] {
         if (!sample->has_value()) *sample = languageSample(language);
-        if (!(*sample)->isEmpty()) drawSample(font, **sample, pixelRatio);
+        if (!(*sample)->isEmpty()) prepareSample(font, **sample, rasterPixelRatio);
       });
     }
   }

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tavro {
@@ -40,11 +41,13 @@ class GlyphWarmup : public QObject {
   ~GlyphWarmup() override;
 
   /// One slice per font and language: lays out a sample of the language's
-  /// catalog in the font and draws it off screen at `pixelRatio`, as the
-  /// window's software renderer does, so that the font's fallback faces and
-  /// glyph cache are ready when the window first shows that language.
+  /// catalog in the font, so that its fallback faces and shaping are ready
+  /// when the window first shows that language. With `rasterPixelRatio` (a
+  /// window drawn by the software renderer) it is also drawn off screen at
+  /// that ratio, which fills the glyph cache that renderer draws from; a
+  /// window on the graphics card keeps glyph textures of its own.
   static std::vector<Slice> slicesFor(const QList<QFont>& fonts, const QStringList& languages,
-                                      qreal pixelRatio = 1);
+                                      std::optional<qreal> rasterPixelRatio);
 
   /// Starts waiting for the first quiet moment; once only.
   void start();
