@@ -1,6 +1,6 @@
 // The real chat screen (ChatScreen over a ChatController, its message list,
 // views and model) against the local fake service, run under Xvfb:
-//   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/bench_chat_frames [stream|scroll|language]
+//   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/bench_chat_frames [stream|scroll|language|language-cold]
 // The program's own render loop (Qt's default: under Xvfb with Mesa, the
 // threaded loop, which draws on a thread of its own) makes the frames; the
 // bench waits blocked on the window's signals (bench/frame_waits.h), never
@@ -16,7 +16,10 @@
 //             with nothing changed in between
 //   language  20 messages shown, the language switched en→ar→de→fr→en
 //             several rounds: wall and processor time from the switch to its
-//             frame on screen, the first switch into each language apart
+//             frame on screen, the first switch into each language apart;
+//             first the fonts are prepared while idle, as the program does
+//             once its first page has settled (language-cold: not prepared,
+//             the same idle wait, as a reference)
 // Each prints p50, p90, p99 and the longest, and the load average.
 
 #include <QElapsedTimer>
@@ -25,6 +28,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +40,7 @@
 #include "bench_markdown_sample.h"
 #include "chat_screen_harness.h"
 #include "frame_waits.h"
+#include "memory_breakdown.h"
 #include "chat/chat_controller.h"
 #include "chat/conversation_opener.h"
 #include "chat/message_list_model.h"
@@ -49,6 +54,9 @@
 #include "util/preferences.h"
 #include "services/tavro_app.h"
 #include "main/tavro_main.h"
+#include "l10n/languages.h"
+#include "theme/fonts.h"
+#include "theme/glyph_warmup.h"
 #include "theme/theme_controller.h"
 #include "util/motion_preference.h"
 
@@ -242,8 +250,49 @@ int scroll(Bench& b) {
   return 0;
 }
 
-int language(Bench& b) {
+// The program's warm-up over the fonts the screen has used, for every
+// language but the one shown, waited for to its end; `cold`: the same wait
+// with nothing prepared. Reports its slices' longest wall time.
+void idleBeforeSwitching(Bench& b, bool cold) {
+  QElapsedTimer wall;
+  wall.start();
+  QList<QFont> fonts = tavro::fontsInUse();
+  if (!fonts.contains(QGuiApplication::font())) fonts.prepend(QGuiApplication::font());
+  QStringList languages = tavro::supportedLanguageCodes();
+  languages.removeAll(QStringLiteral("en"));
+  const bool software = b.window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
+  std::vector<tavro::GlyphWarmup::Slice> slices = tavro::GlyphWarmup::slicesFor(
+      fonts, languages, software ? std::optional<qreal>(b.window->devicePixelRatio()) : std::nullopt);
+  const size_t count = slices.size();
+  std::vector<double> sliceWall;
+  for (tavro::GlyphWarmup::Slice& slice : slices) {
+    slice = [inner = std::move(slice), &sliceWall] {
+      QElapsedTimer t;
+      t.start();
+      inner();
+      sliceWall.push_back(double(t.nsecsElapsed()) / 1e6);
+    };
+  }
+  if (cold) slices.clear();
+  const tavro::bench::MemoryBreakdown before = tavro::bench::memoryBreakdown();
+  tavro::GlyphWarmup warmup([&] { return std::move(slices); });
+  QObject::connect(b.window.get(), &QQuickWindow::afterAnimating, &warmup, &tavro::GlyphWarmup::noteActivity);
+  warmup.start();
+  b.until([&] { return warmup.hasEnded() || wall.elapsed() > 60000; });
+  if (cold) tavro::bench::runFor(2000);
+  tavro::bench::runFor(500);
+  std::printf("%s (%s): %zu fonts × %lld languages = %zu slices, idle %.1f s before the first switch\n",
+              cold ? "nothing prepared" : "prepared while idle", software ? "laid out and drawn" : "laid out", size_t(fonts.size()), qlonglong(languages.size()),
+              cold ? size_t(0) : count, double(wall.elapsed()) / 1e3);
+  const tavro::bench::MemoryBreakdown after = tavro::bench::memoryBreakdown();
+  std::printf("  resident memory over the idle time: %.1f → %.1f MB (anonymous %.1f → %.1f)\n", before.residentMb,
+              after.residentMb, before.anonymousMb, after.anonymousMb);
+  if (!cold) printSpread("  warm-up slice, wall", sliceWall);
+}
+
+int language(Bench& b, bool cold) {
   b.open(QStringLiteral("c_20"), 20);
+  idleBeforeSwitching(b, cold);
   const double loadBefore = loadAverage();
   const QStringList order{QStringLiteral("ar"), QStringLiteral("de"), QStringLiteral("fr"), QStringLiteral("en")};
   std::map<QString, std::vector<double>> cpu;
@@ -286,7 +335,9 @@ int main(int argc, char** argv) {
   int rc = 0;
   {
     Bench b;
-    rc = mode == QLatin1String("scroll") ? scroll(b) : mode == QLatin1String("language") ? language(b) : stream(b);
+    rc = mode == QLatin1String("scroll") ? scroll(b) : mode.startsWith(QLatin1String("language"))
+             ? language(b, mode == QLatin1String("language-cold"))
+             : stream(b);
     std::fflush(stdout);
   }
   // Views that outlive the window under the application object (a list's

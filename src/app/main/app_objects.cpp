@@ -7,6 +7,7 @@
 #include <QQmlApplicationEngine>
 #include <QCoro/QCoroTimer>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QTimer>
 
 #include "api/api_client.h"
@@ -27,6 +28,9 @@
 #include "services/session_controller.h"
 #include "services/token_store.h"
 #include "speech/null_recognizer.h"
+#include "l10n/languages.h"
+#include "theme/fonts.h"
+#include "theme/glyph_warmup.h"
 #include "theme/theme_controller.h"
 #include "util/async.h"
 
@@ -180,6 +184,31 @@ void followForeground(AppObjects& o) {
   });
 }
 
+/// Once the first real page has settled, the other languages' letters are
+/// prepared in the fonts it uses, while the window draws nothing, so that
+/// the first switch of language does not wait on the font system.
+void startGlyphWarmup(AppObjects& o, QQmlApplicationEngine* engine) {
+  if (!engine) return;
+  const QList<QObject*> roots = engine->rootObjects();
+  QQuickWindow* window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
+  if (!window) return;
+  o.glyphWarmup = std::make_unique<GlyphWarmup>([window = QPointer<QQuickWindow>(window)] {
+    QStringList languages = supportedLanguageCodes();
+    if (const L10n* l10n = L10n::instance()) languages.removeAll(l10n->language());
+    QList<QFont> fonts = fontsInUse();
+    if (!fonts.contains(QGuiApplication::font())) fonts.prepend(QGuiApplication::font());
+    std::optional<qreal> raster;
+    if (window && window->rendererInterface() &&
+        window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software)
+      raster = window->devicePixelRatio();
+    return GlyphWarmup::slicesFor(fonts, languages, raster);
+  });
+  GlyphWarmup* warmup = o.glyphWarmup.get();
+  QObject::connect(window, &QQuickWindow::afterAnimating, warmup, &GlyphWarmup::noteActivity);
+  QObject::connect(qApp, &QCoreApplication::aboutToQuit, warmup, &GlyphWarmup::stop);
+  warmup->start();
+}
+
 }  // namespace
 
 QCoro::Task<> startApp(AppObjects& o, QQmlApplicationEngine* engine, StartOptions options) {
@@ -210,6 +239,7 @@ QCoro::Task<> startApp(AppObjects& o, QQmlApplicationEngine* engine, StartOption
   (void)probing;
   QCoro::Task<> restoring = o.session->restore();
   co_await std::move(restoring);
+  startGlyphWarmup(o, engine);
 }
 
 }  // namespace tavro

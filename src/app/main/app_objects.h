@@ -26,6 +26,7 @@ class AppearanceController;
 class LocaleController;
 class TavroApp;
 class DeviceController;
+class GlyphWarmup;
 class Preferences;
 class ServerConfig;
 class SessionController;
@@ -56,6 +57,7 @@ struct AppObjects {
   std::unique_ptr<TtsReadAloud> readAloud;
   std::unique_ptr<SpeechDictation> dictation;
   std::unique_ptr<TavroApp> root;
+  std::unique_ptr<GlyphWarmup> glyphWarmup;
 
   AppObjects();
   ~AppObjects();

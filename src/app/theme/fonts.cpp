@@ -2,8 +2,18 @@
 
 #include <QDir>
 #include <QFontDatabase>
+#include <QMutex>
 
 namespace tavro {
+
+namespace {
+
+constexpr qsizetype kMaxFontsInUse = 64;
+
+QMutex gFontsMutex;
+QList<QFont> gFontsInUse;
+
+}  // namespace
 
 int registerTavroFonts() {
   static int loaded = -1;
@@ -14,6 +24,20 @@ int registerTavroFonts() {
     if (QFontDatabase::addApplicationFont(dir.filePath(file)) >= 0) ++loaded;
   }
   return loaded;
+}
+
+void noteFontInUse(const QFont& font) {
+  // Letter spacing changes neither the face nor its glyphs.
+  QFont face = font;
+  face.setLetterSpacing(QFont::PercentageSpacing, 100);
+  const QMutexLocker lock(&gFontsMutex);
+  if (gFontsInUse.size() >= kMaxFontsInUse || gFontsInUse.contains(face)) return;
+  gFontsInUse.append(face);
+}
+
+QList<QFont> fontsInUse() {
+  const QMutexLocker lock(&gFontsMutex);
+  return gFontsInUse;
 }
 
 }  // namespace tavro

@@ -1,5 +1,7 @@
 #include "theme/tavro_text.h"
 
+#include "theme/fonts.h"
+
 #include <QFontDatabase>
 #include <algorithm>
 #include <atomic>
@@ -20,6 +22,7 @@ QFont TextStyle::font() const {
   if (weight > 0) f.setWeight(QFont::Weight(weight));
   f.setItalic(italic);
   if (letterSpacing != 0) f.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
+  noteFontInUse(f);
   return f;
 }
 
