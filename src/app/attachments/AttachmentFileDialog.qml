@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Dialogs
+import Tavro.Attachments
 import Tavro.Core
 
 // The file picker behind the attach menu and the store builds' files: opens

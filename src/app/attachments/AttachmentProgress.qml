@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
+import Tavro.Attachments
 import Tavro.Core
 
 // Upload progress: a ring showing the value, spinning without one at 0 and

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Tavro.Attachments
 import Tavro.Core
 
 // The retry glyph of a failed upload, in a round touch area.

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Tavro.Attachments
 import Tavro.Core
 
 // A sent image as a square cut from the picture (from the preview cache,

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Tavro.Attachments
 import Tavro.Core
 
 // One pending attachment in the tray: an image as a 64 square, any other file

@@ -1,4 +1,5 @@
 import QtQuick
+import Tavro.Attachments
 import Tavro.Core
 
 // The pending attachments above the composer: a strip of tiles, 64 high,

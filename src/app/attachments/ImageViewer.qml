@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Tavro.Attachments
 import Tavro.Core
 
 // A picture full screen over a dark barrier: scaled to fit, zoomed with the

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Tavro.Attachments
 import Tavro.Core
 
 // A round button of the image viewer: white glyph on white at 14 %.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Auth
 import Tavro.Core
 
 // The code step: where the code went, the development code when the

@@ -1,4 +1,5 @@
 import QtQuick
+import Tavro.Auth
 import Tavro.Core
 
 // Follows the session: the splash while its status is unknown, the

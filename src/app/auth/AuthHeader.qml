@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Tavro.Auth
 import Tavro.Core
 
 // The head of a sign-in step: the mark, the title in the serif style and

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Auth
 import Tavro.Core
 
 // The frame of a sign-in step: a top bar with back and the language button,

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Tavro.Auth
 import Tavro.Core
 
 // The sign-in screen: the start, code and password steps, each sliding in

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Auth
 import Tavro.Core
 
 // The start step: the providers, the e-mail field, the legal notice, the

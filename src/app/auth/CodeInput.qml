@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Tavro.Auth
 import Tavro.Core
 
 // The six-cell code field: one hidden text field over the cells takes

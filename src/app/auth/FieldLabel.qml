@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Tavro.Auth
 import Tavro.Core
 
 // The label above a form field.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Auth
 import Tavro.Core
 
 // The password step: e-mail and password, for accounts that have one.

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Tavro.Auth
 import Tavro.Core
 import Tavro.Organizations
 import Tavro.Welcome

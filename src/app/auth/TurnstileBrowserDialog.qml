@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Auth
 import Tavro.Core
 
 // The human check's dialog: shown while the prompt's check runs in the

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Automations
 import Tavro.Core
 
 // One automation a reply created or changed, as the reply said it; its

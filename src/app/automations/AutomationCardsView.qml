@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Tavro.Automations
 import Tavro.Chat
 import Tavro.Core
 

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Automations
 import Tavro.Core
 
 // The editor's date dialog: one month at a time, Monday first, offering only

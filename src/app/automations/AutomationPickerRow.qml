@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Automations
 import Tavro.Core
 
 // A row that opens a picker: its label, the value in the accent colour and a chevron.

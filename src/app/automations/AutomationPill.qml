@@ -1,4 +1,5 @@
 import QtQuick
+import Tavro.Automations
 import Tavro.Core
 
 // A small status label of a task: soft accent when highlighted, else grey.

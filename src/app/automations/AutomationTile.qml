@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Automations
 import Tavro.Core
 
 // One task of the tasks screen: title, schedule, status pills, next and last

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Automations
 import Tavro.Core
 
 // The editor's time dialog: an hour and a minute wheel, and a day-period

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Automations
 import Tavro.Chat
 import Tavro.Core
 

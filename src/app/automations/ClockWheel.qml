@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Tavro.Automations
 import Tavro.Core
 
 // One wheel of the time picker. A click on a value, the mouse wheel and the

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Capabilities
 import Tavro.Core
 
 // The capabilities page: the response style and the assistant's abilities.

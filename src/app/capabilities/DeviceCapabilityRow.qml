@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Tavro.Capabilities
 import Tavro.Core
 
 // One device capability: a switch when usable, else a lock and its note.

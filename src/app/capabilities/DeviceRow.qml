@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Capabilities
 import Tavro.Core
 
 // One signed-in device: its icon, name, kind and last activity, and signing

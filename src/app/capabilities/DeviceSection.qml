@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Capabilities
 import Tavro.Core
 
 // The device page: what the assistant may do on this computer. A guest sees

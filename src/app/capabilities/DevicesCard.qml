@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Capabilities
 import Tavro.Core
 
 // The account page's signed-in devices, and signing out all the others

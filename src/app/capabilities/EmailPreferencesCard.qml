@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Tavro.Capabilities
 import Tavro.Core
 
 // The account page's optional e-mails: tips and news, and reminders.

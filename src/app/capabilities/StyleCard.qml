@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Capabilities
 import Tavro.Core
 
 // One response style; the chosen one has the stronger border and a check.

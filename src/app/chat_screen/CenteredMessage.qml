@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Tavro.ChatScreen
 import Tavro.Core
 
 // A text centred in its place, in the error colour (a failed load).

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Tavro.Chat
+import Tavro.ChatScreen
 import Tavro.Composer
 import Tavro.Core
 import Tavro.Guest

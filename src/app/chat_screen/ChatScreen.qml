@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Automations
 import Tavro.Chat
+import Tavro.ChatScreen
 import Tavro.Core
 import Tavro.Creation
 import Tavro.Projects

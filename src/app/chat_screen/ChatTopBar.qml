@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.ChatScreen
 import Tavro.Core
 import Tavro.Projects
 

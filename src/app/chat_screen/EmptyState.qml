@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.ChatScreen
 import Tavro.Core
 
 // What a conversation without messages shows: the mark, the greeting, the

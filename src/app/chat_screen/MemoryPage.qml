@@ -1,4 +1,5 @@
 import QtQuick
+import Tavro.ChatScreen
 import Tavro.Core
 import Tavro.Memory
 

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tavro.Chat
+import Tavro.ChatScreen
 import Tavro.Core
 import Tavro.Messages
 

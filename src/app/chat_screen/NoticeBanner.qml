@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Chat
+import Tavro.ChatScreen
 import Tavro.Core
 
 // The chat state's notice above the composer: the kind's colours and glyph,

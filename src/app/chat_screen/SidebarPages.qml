@@ -1,6 +1,7 @@
 import QtQuick
 import Tavro.Automations
 import Tavro.Chat
+import Tavro.ChatScreen
 import Tavro.Core
 
 // The pages the sidebar leads to, over the chat screen: the store-build entry

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Tavro.ChatScreen
 import Tavro.Core
 
 // Stars or unstars the open conversation; nothing while the draft is open.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.ChatScreen
 import Tavro.Core
 
 // A suggestion: an icon in a small tile, the label above the prompt; a tap

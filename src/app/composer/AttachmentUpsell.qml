@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Tavro.Composer
 import Tavro.Core
 
 // Tells a guest that attaching files needs a free account.

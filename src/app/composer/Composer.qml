@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Attachments
 import Tavro.Chat
+import Tavro.Composer
 import Tavro.Core
 import Tavro.WorkspaceViews
 

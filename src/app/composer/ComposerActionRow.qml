@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Chat
+import Tavro.Composer
 import Tavro.Connectors
 import Tavro.Core
 import Tavro.Voice

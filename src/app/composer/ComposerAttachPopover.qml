@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Composer
 import Tavro.Core
 
 // The attach menu on the desktop: a 300-wide popover above the attach button,

@@ -1,5 +1,6 @@
 import QtQuick
 import Tavro.Chat
+import Tavro.Composer
 import Tavro.Core
 
 // What the attach menu's choices open: the file and media pickers, the

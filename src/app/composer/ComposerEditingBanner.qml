@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Composer
 import Tavro.Core
 
 // Above the tray while a sent message is edited: what editing does, and a

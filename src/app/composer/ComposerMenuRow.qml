@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Composer
 import Tavro.Core
 
 // A row of the composer's attach menu: a glyph, the title and an optional

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Composer
 import Tavro.Core
 
 // The deep-research switch for the next message: a labelled pill in wide

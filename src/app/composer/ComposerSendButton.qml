@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Tavro.Composer
 import Tavro.Core
 
 // The send button: an arrow on the accent while sending is possible, muted on

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Chat
+import Tavro.Composer
 import Tavro.Core
 
 // The current answer tier in an outlined pill; opens the tier sheet.

@@ -1,4 +1,5 @@
 import QtQuick
+import Tavro.Composer
 import Tavro.Core
 
 // Files dragged onto the pane it covers: an overlay while they hover, and the

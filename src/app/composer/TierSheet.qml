@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Chat
+import Tavro.Composer
 import Tavro.Core
 
 // The answer-tier sheet: a modal bottom sheet with the three tiers, locked

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Composer
 import Tavro.Core
 
 // One tier of the sheet: its name (and the lock pill when locked), its

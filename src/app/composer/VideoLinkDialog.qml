@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Chat
+import Tavro.Composer
 import Tavro.Core
 
 // The dialog that takes a video link and writes it into the composer text.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Connectors
 import Tavro.Core
 
 // Adding a remote tool server: name, https address, optional token and the

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Tavro.Chat
+import Tavro.Connectors
 import Tavro.Core
 import Tavro.PullRequests
 

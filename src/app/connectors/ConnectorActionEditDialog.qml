@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Connectors
 import Tavro.Core
 
 // Editing a connector action before confirming: one field per editable name,

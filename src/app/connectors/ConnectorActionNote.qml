@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Tavro.Connectors
 import Tavro.Core
 
 // A note of a connector action card: an icon and a text in one colour.

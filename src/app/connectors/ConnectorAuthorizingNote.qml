@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Tavro.Connectors
 import Tavro.Core
 
 // While an authorization waits in the browser: where to finish it, and a

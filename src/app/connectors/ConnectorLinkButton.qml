@@ -1,4 +1,5 @@
 import QtQuick
+import Tavro.Connectors
 import Tavro.Core
 
 // A compact text button that opens a page in the browser: its label, then

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Connectors
 import Tavro.Core
 
 // The composer's pill of active connectors: the hub glyph and their number,

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Connectors
 import Tavro.Core
 
 // The connectors page: outside services and remote tool servers. A guest

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavro.Connectors
 import Tavro.Core
 
 // One remote tool server: name, host, status, Authorize when its own sign-in

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Chat
 import Tavro.Core
+import Tavro.Creation
 
 // The status of a reply's creation: "Creating your site… · 12s" with the
 // tier, then the changed files, listed on demand; a written file's row

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Creation
 
 // "What's next?": up to three follow-ups as cards, side by side from 540 px
 // when there are at least two, else one under another.

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Creation
 
 // How long the assistant thought, or "Thinking…" while a live reply is
 // still empty.

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Chat
 import Tavro.Core
+import Tavro.Creation
 import Tavro.Publishing
 
 // The card of the creation a reply made: kind, title, summary and stack,

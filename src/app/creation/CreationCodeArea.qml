@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Creation
 
 // The Code tab: from 600 px the tree at the start, 200 wide; the code header
 // (the file menu when narrow) with the copy button; the file, or the live

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tavro.Core
+import Tavro.Creation
 
 // The Files tab: the number of files and the project's size, then the tree
 // with sizes.

@@ -1,5 +1,6 @@
 import QtQuick
 import Tavro.Core
+import Tavro.Creation
 
 // The icon of a creation's kind: a globe for a site, the app glyph for an
 // app, angle brackets one pixel larger for a project.

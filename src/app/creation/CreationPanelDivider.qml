@@ -1,5 +1,6 @@
 import QtQuick
 import Tavro.Core
+import Tavro.Creation
 
 // The 9 px divider between the conversation and the creation panel: a drag
 // resizes the panel (towards the start widens it, the panel standing at the

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Creation
 
 // The side panel's header: the kind's icon, title and version, the stack
 // and summary, then (once written) download, copy, full screen and publish,

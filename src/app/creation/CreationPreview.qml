@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Chat
 import Tavro.Core
+import Tavro.Creation
 
 // The workspace of one creation: the side panel (with a close action) or the
 // full-screen page's body; a header, the tabs, and the three areas stacked

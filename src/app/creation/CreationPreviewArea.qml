@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Creation
 import Tavro.ServerPreview
 
 // The Preview tab: the server preview pane for stacks that need a server;

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tavro.Core
+import Tavro.Creation
 
 // The creation's title in one line, then its version chip when 48 px more
 // than the chip's text remain, then, when asked and there is room too, the

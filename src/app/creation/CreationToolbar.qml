@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Creation
 
 // The tabs, and on a shown page the device switch (from 480 px) and reload.
 Item {

@@ -1,5 +1,6 @@
 import QtQuick
 import Tavro.Core
+import Tavro.Creation
 
 // Gives the page a device's width: framed devices sit at the top centre,
 // 14 px inside the area, with rounded corners and an outline; the desktop

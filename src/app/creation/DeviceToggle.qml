@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Creation
 
 // The preview's width: desktop, tablet or phone.
 Rectangle {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Creation
 
 // The compact file chooser: the shown file's icon and path; a press lists
 // every file of the project in tree order.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tavro.Core
+import Tavro.Creation
 
 // The tail of a file being written: its last 120 lines, numbered as in the
 // whole file, anchored at the bottom so the newest lines stay in view.

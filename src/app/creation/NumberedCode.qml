@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tavro.Core
+import Tavro.Creation
 
 // A finished file: line numbers beside selectable, highlighted code. The
 // code scrolls sideways on its own; both scroll up and down together.

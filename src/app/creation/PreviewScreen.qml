@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Chat
 import Tavro.Core
+import Tavro.Creation
 
 // The full-screen creation page over the chat screen: a back button (and
 // Escape), the title, and once written the download, copy and publish

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tavro.Core
+import Tavro.Creation
 
 // The project's files as a tree: folders open and close, a file row picks
 // the file. Rows are indented on the start side (the right in right-to-left

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Creation
 import Tavro.Publishing
 
 // Publishing's entry in the workspace header, in three sizes: "Publish",

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Creation
 
 // How to run a project that has no preview inside the program: where it
 // runs, the download, and the commands to copy (shown, never run here).

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tavro.Core
+import Tavro.Creation
 
 // The name of a project's stack in a small pill. Stack names read left to
 // right, except the web and code words, which follow the interface.

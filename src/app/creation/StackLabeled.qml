@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tavro.Core
+import Tavro.Creation
 
 // A one-line text with the stack's dense label in front of it when at least
 // 48 px remain for the text beside the label and its 6 px gap.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tavro.Core
+import Tavro.Creation
 
 // The store-build entry beside a finished creation's publish button: an
 // outlined icon, or the icon with "Mobile app" in an app bar at full size.

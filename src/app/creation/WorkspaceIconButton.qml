@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tavro.Core
+import Tavro.Creation
 
 // A small icon button of the creation views; its tooltip is its accessible name.
 ToolButton {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Creation
 
 // Preview (when offered), Code and Files. Each tab carries its own value of
 // CreationPreviewController.Tab, so the order here never decides which area

@@ -1,5 +1,6 @@
 import QtQuick
 import Tavro.Core
+import Tavro.Desktop
 
 // Above the chat and onboarding screens of one sign-in: carries out app
 // commands and the conversations and prompts that arrived as links.

@@ -1,5 +1,6 @@
 import QtQuick
 import Tavro.Core
+import Tavro.Desktop
 
 // The desktop shortcuts around everything the program shows: Ctrl+N and
 // Ctrl+, announce app commands while the chat is ready.

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.DeviceActions
 
 // The person's consent to one device tool: what it is, its input, the
 // remember choice for device-information tools, Decline and Allow (once).

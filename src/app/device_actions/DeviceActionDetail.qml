@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tavro.Core
+import Tavro.DeviceActions
 
 // A device tool's input: the command as a block, else its entries as
 // "key : value" lines, left to right.

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.DeviceActions
 
 // A device tool that is not waiting for consent: its state, exit code and,
 // unfolded or while it runs, its output.

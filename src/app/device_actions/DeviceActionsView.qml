@@ -1,6 +1,7 @@
 import QtQuick
 import Tavro.Chat
 import Tavro.Core
+import Tavro.DeviceActions
 
 // The device tools of a reply: a consent card for each call that waits for
 // the person, a status tile for every other one, in the message's order.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Shapes
 import Tavro.Core
+import Tavro.Guest
 
 // The guest cards' ground: a rounded card with a faint accent outline, a
 // soft shadow in the light theme only, and either the soft accent or a

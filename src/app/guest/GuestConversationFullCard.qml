@@ -1,5 +1,6 @@
 import QtQuick
 import Tavro.Core
+import Tavro.Guest
 
 // The card that takes the composer's place when a guest's conversation is
 // full: start a new one, or create a free account.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tavro.Core
+import Tavro.Guest
 
 // The limit card's countdown: a 64 by 64 ring over the share of the window
 // left, the minutes left in its centre.

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Chat
 import Tavro.Core
+import Tavro.Guest
 
 // What a guest sees in place of an empty conversation: the mark, the
 // question, the notice banner and the nudge when given, the composer or the

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Chat
 import Tavro.Core
+import Tavro.Guest
 
 // The card that takes the composer's place while a guest is blocked: the
 // countdown (or a sparkle), the headline and the reason, what a free account

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Guest
 
 // The nudge above the composer when only a few free messages are left: a
 // sparkle, how many are left, why an account helps, and a sign-up button.

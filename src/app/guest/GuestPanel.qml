@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Guest
 
 // A guest card on the soft accent: the leading element beside the title and
 // the detail, then two buttons, side by side with equal widths from an inner

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Guest
 
 // One perk of a free account as a chip: the glyph in a small soft-accent
 // circle, then the text.

@@ -1,5 +1,6 @@
 import QtQuick
 import Tavro.Core
+import Tavro.Guest
 
 // What a free account adds, in order: a glyph and the catalog key of its text.
 ListModel {

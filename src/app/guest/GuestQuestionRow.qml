@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Guest
 
 // A ready-made question of the guest home: the glyph, the question and an
 // arrow; a tap sends it. A disabled row is muted and takes no taps.

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Chat
 import Tavro.Core
+import Tavro.Guest
 
 // The guest's quota line: a dot, the free messages left and when they come
 // back, centred and muted; it takes no space when there is nothing to say.

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Guest
 
 // The card the sidebar's account panel shows a guest instead of the usage
 // gauge: what a free account adds, and buttons to create one or log in.

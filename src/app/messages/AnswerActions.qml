@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tavro.Core
+import Tavro.Messages
 
 // Under a finished reply: copy, read aloud, try again, like and dislike,
 // each when the reply allows it; a dislike asks for a comment first. One

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tavro.Core
+import Tavro.Messages
 
 // An icon of the answer actions: a 15-pixel glyph, strong accent when
 // active, muted otherwise; the label is its tooltip and accessible name.

@@ -8,6 +8,7 @@ import Tavro.Connectors
 import Tavro.Core
 import Tavro.Creation
 import Tavro.DeviceActions
+import Tavro.Messages
 import Tavro.WorkspaceViews
 
 // The assistant's reply: its parts in their fixed order, one delegate per

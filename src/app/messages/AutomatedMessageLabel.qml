@@ -1,5 +1,6 @@
 import QtQuick
 import Tavro.Core
+import Tavro.Messages
 
 // "Sent automatically by a scheduled task" above a message a scheduled task
 // sent: at the end edge in the person's form, else at the start.

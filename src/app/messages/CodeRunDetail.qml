@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tavro.Core
+import Tavro.Messages
 
 // One code run: its title or language, the code with a copy button, then
 // its output (or the running line while the reply streams).

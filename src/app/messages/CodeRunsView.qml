@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Tavro.Chat
 import Tavro.Core
+import Tavro.Messages
 
 // The code the assistant ran on the service's side: one folded line that
 // opens into each run's code and output.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tavro.Core
+import Tavro.Messages
 
 // Copies the reply's text; "Copied" with a check for 2 s after the last
 // successful copy.

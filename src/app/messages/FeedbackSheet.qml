@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Messages
 
 // "What went wrong?": an optional comment of at most 2,000 characters (the
 // field refuses more) and "Send". Closing it any other way sends nothing.

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Tavro.Attachments
 import Tavro.Core
+import Tavro.Messages
 
 // A document the assistant produced: its family's look and label, saved to
 // this computer on a tap (one save at a time), with an optional edit button.

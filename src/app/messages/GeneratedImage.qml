@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Tavro.Attachments
 import Tavro.Core
+import Tavro.Messages
 
 // A picture the assistant produced: a placeholder while it loads, then the
 // picture whole within size × size; a tap opens the viewer, and an edit pill

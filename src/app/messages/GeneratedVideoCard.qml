@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Tavro.Attachments
 import Tavro.Core
+import Tavro.Messages
 
 // A video the assistant produced: a tap opens a temporary link in the
 // browser (one request at a time).

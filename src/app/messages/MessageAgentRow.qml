@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Messages
 
 // One agent of the agents card; a finished one unfolds to its result
 // (Markdown) and files. Rows are keyed by the agent's index, so the unfolded

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Messages
 
 // The sub-agents of a reply: a header with "N of M", one row per agent (its
 // status glyph, name and status line); a finished agent unfolds to its

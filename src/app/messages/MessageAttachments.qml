@@ -2,6 +2,7 @@ import QtQuick
 import Tavro.Attachments
 import Tavro.Chat
 import Tavro.Core
+import Tavro.Messages
 
 // The attachments of a sent message at the end edge: pictures first as
 // thumbnails (a tap opens the viewer), then the other files as chips.

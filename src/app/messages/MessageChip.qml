@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tavro.Core
+import Tavro.Messages
 
 // A fully rounded chip of the reply's parts: outlined (the toggle, a source)
 // or filled (the "+N"); an optional glyph or domain mark, and a chevron that

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tavro.Core
+import Tavro.Messages
 
 // "Memory updated" under a reply that changed the person's memories; a tap
 // opens the sheet that lists what was remembered or forgotten.

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Messages
 
 // What a reply changed in the memories: one tile per non-blank update, and
 // "Manage memory", the only way out that opens the memory screen. A dialog

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tavro.Core
+import Tavro.Messages
 
 // Why a reply stopped or failed: an information glyph and the text, in the
 // error colour for a warning; "Try again" after it when offered.

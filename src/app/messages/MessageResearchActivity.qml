@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tavro.Core
+import Tavro.Messages
 
 // A research reply's line: a spinner while live (else the search glyph),
 // "Deep research" in bold with its counts, and, while the research is still

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tavro.Core
+import Tavro.Messages
 
 // The reply's web searches, one line each: "Searched: " with a globe, or for
 // the last one while it runs "Searching: " with a spinner.

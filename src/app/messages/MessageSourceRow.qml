@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Messages
 
 // One source in the unfolded list: its domain mark, label (two lines at
 // most) and domain, and an arrow; a tap opens it in the browser.

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Messages
 
 // The web sources a reply cites. Folded: "N sources", up to three source
 // chips and "+N" for the rest; unfolded: every source as a row in a box.

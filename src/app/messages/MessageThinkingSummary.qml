@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tavro.Core
+import Tavro.Messages
 
 // The reply's reasoning folded into one line ("Thinking…" with a spinner
 // while it thinks, else "Thinking" and its time); a tap unfolds the text.

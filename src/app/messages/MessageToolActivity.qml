@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tavro.Core
+import Tavro.Messages
 
 // The server tools the reply lists: running ones with a spinner and their
 // label (while live), failed ones with their error text in the error colour.

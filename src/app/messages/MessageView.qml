@@ -1,6 +1,7 @@
 import QtQuick
 import Tavro.Chat
 import Tavro.Core
+import Tavro.Messages
 
 // One message of the list: the person's bubble, or the assistant's reply
 // with its parts, answer actions and follow-up suggestions. Everything it

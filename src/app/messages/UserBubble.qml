@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tavro.Core
+import Tavro.Messages
 
 // The person's own message, at the end edge, in plain text on the soft
 // accent; a secondary click or a long press opens its menu (copy, edit).

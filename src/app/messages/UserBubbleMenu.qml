@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tavro.Core
+import Tavro.Messages
 
 // The menu of the person's message, as a sheet: Copy, and Edit when the
 // message may be edited (never while a reply is in progress).

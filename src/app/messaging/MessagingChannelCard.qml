@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Messaging
 
 // One messaging app: its state, the last message's moment and its actions.
 SettingsCard {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Messaging
 
 // The messaging page: one card per messaging app, its pairing link while
 // pending (polled while the page shows), and unlinking.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Messaging
 
 // One message of a support thread; the team's in the highlighted style.
 Rectangle {

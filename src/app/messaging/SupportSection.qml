@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Messaging
 
 // The support page: the list of conversations with the team, one thread with
 // its reply box, and the form for a new one. A guest sees the upsell.

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Organizations
 
 // The creation form: a name, a number of seats (the interval is monthly),
 // and the errors of the checks and of the service.

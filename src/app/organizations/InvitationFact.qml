@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Organizations
 
 // One line of the invitation's facts: an icon and a text; hidden when empty.
 RowLayout {

@@ -1,6 +1,7 @@
 import QtQuick
 import Tavro.Chat
 import Tavro.Core
+import Tavro.Organizations
 
 // Wraps a flow and opens the invitation sheet over it when a pending
 // invitation and the session allow it. `signIn` is emitted when the sheet

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Organizations
 
 // What an invitation link leads to: a dialog from 640 wide, else a bottom
 // sheet. It closes with the outcome the gate acts on; "" when dismissed

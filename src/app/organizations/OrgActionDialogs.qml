@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Organizations
 
 // The questions the organization's actions ask first: rename, transfer,
 // delete (the name typed), leave, remove a member, cancel an invitation.

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Organizations
 import Tavro.Usage
 
 // The organization's billing: status and payment method, the next payment

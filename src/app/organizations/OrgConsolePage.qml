@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Organizations
 
 // The console as a page over the whole window, on the section's controllers.
 // It closes itself once the viewer no longer manages the organization.

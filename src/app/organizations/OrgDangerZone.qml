@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Organizations
 
 // Transfer and delete for the owner; leave for anybody else.
 SettingsCard {

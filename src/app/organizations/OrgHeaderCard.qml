@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Organizations
 
 // The console's first card: mark, name, rename, the plan, status and role
 // chips, the open-full-screen button, and the seats with their bar.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tavro.Core
+import Tavro.Organizations
 
 // A round icon button with a plain-text tooltip.
 AbstractButton {

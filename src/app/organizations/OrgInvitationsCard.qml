@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Organizations
 
 // The open invitations; the owner can send one again or cancel it.
 SettingsCard {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Organizations
 
 // The owner's invite form: addresses typed or pasted become chips, a role,
 // the free seats, the send and what it did.

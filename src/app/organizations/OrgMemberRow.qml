@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Organizations
 
 // One member: avatar, name and address, the week's usage, the role as a menu
 // or a chip, and the removal. Compact: role and usage under the name.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Organizations
 
 // A plain member's page: the organization, their role, since when, the plan,
 // and the way out.

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Organizations
 
 // The members, owners first, each with the week's usage, the role and the
 // removal the viewer may use on that row.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tavro.Core
+import Tavro.Organizations
 
 // The removal: nothing (keeping the width), a progress circle, or the trash button.
 Item {

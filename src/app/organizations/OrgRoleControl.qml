@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Organizations
 
 // The role: a menu for the owner on another non-owner row, else a chip.
 Item {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Organizations
 
 // A member's week: the messages and a thin bar, one element for screen readers.
 ColumnLayout {

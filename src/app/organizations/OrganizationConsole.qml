@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Organizations
 
 // The console of owners and admins: one column in the settings window, two
 // on the console page from 860 wide (a 360-wide right column).

@@ -1,5 +1,6 @@
 import QtQuick
 import Tavro.Core
+import Tavro.Organizations
 
 // An organization's initials on a rounded square, shaded diagonally from the
 // accent at the top start corner to a blend toward the warm colour.

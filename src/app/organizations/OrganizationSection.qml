@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Organizations
 
 // The organization page: the guest notice, the loading and failure states,
 // for a person without organization the pitch or the creation form, the

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Organizations
 
 // Minus, a number field and plus. Typing reports each number (clamped to
 // 0..500, not to the minimum, so the form can say it is too few); Enter and

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Organizations
 
 // One benefit of the pitch: an icon in a bordered square, a title and a detail.
 RowLayout {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Organizations
 
 // What a person without organization sees: what a team organization gives
 // and the way to create one (or that organizations are coming soon).

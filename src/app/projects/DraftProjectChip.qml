@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Projects
 
 // The draft's project: a pill saying the next message starts a conversation
 // in that project, with a button that asks to take the draft out of it.

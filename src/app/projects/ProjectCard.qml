@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Projects
 
 // One project on the list page: folder tile, name and badge, up to two
 // lines of description, and the footer pushed to the bottom.

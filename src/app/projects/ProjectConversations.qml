@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Projects
 
 // The project's conversations: the error with a retry, progress, the empty
 // line, or a bordered box of rows that open the conversation.

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Projects
 
 // The open conversation's project in the chat header: a folder glyph and the
 // project's name; a tap asks to open the project page. Compact (narrow top bar):

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Projects
 
 // Confirms deleting a project; closing it any other way answers no.
 Dialog {

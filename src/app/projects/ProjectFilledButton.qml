@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Projects
 
 // The filled button of the projects pages: a glyph and a label, or a
 // spinner while `busy`. `danger` paints it in the error colour.

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Projects
 
 // One field of the project form: label, the input (one line, or a text area
 // of `minLines` to `maxLines`), the error under it and a character counter.

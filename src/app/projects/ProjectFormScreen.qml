@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Chat
 import Tavro.Core
+import Tavro.Projects
 
 // The project form, full screen: creates a project, or edits the name,
 // description and instructions of `page`'s project. The opener takes the

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Projects
 
 // One knowledge file: glyph, name, kind and size, and a remove button
 // unless the project is read-only.

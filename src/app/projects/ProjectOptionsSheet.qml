@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Projects
 
 // The project page's options: edit or delete. The choice runs once the
 // sheet has closed.

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Projects
 
 // The app bar of the projects pages: back, an optional glyph, the title on
 // one line, then the page's own actions (its children).

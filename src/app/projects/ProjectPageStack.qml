@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Tavro.Chat
 import Tavro.Core
+import Tavro.Projects
 
 // The projects pages over the chat screen: the list ("projects") or one
 // project ("project") first, then the pages and forms they open. Going back

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Projects
 
 // A rounded, bordered box of the project page: its title (a header) with an
 // optional trailing button, the content under it.

@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import Tavro.Attachments
 import Tavro.Chat
 import Tavro.Core
+import Tavro.Projects
 
 // One project: description, a new conversation in it and its conversations;
 // beside them (below when narrow) sharing, instructions and knowledge files.

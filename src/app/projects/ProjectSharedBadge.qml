@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Projects
 
 // The pill of a project shared with the organization (or another member's).
 Rectangle {

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Chat
 import Tavro.Core
+import Tavro.Projects
 
 // The projects list page: the conversation list's projects as cards in one or two
 // columns, the empty pitch, or the load's error with a retry.

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Publishing
 
 // The chip of a creation that is online: the dot and "Live", and in the
 // largest size the address; tapping it opens the publication sheet.

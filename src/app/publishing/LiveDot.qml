@@ -1,5 +1,6 @@
 import QtQuick
 import Tavro.Core
+import Tavro.Publishing
 
 // The success-coloured dot of a live site, with a soft glow.
 Item {

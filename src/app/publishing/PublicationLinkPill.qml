@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Publishing
 
 // The site's address with its copy control: a labelled button ("Copy
 // link", then "Link copied" for 2 s), or an icon alone when compact.

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Publishing
 
 // The live site shows another version than the one being viewed.
 Rectangle {

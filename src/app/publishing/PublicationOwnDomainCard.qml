@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Publishing
 
 // Hosting elsewhere: download the project, or discover the service's partner.
 Rectangle {

@@ -1,5 +1,6 @@
 import QtQuick
 import Tavro.Core
+import Tavro.Publishing
 
 // A white card with the QR code of the site's full address and its caption.
 Rectangle {

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Publishing
 
 // The change of address in the publication sheet: the name field on the
 // present name, its error line, Cancel and Save.

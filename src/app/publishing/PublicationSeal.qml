@@ -1,5 +1,6 @@
 import QtQuick
 import Tavro.Core
+import Tavro.Publishing
 
 // The badge of a site that is online: a white globe on the success colour
 // inside two pale rings; it springs in once when celebrating.

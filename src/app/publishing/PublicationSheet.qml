@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Chat
 import Tavro.Core
+import Tavro.Publishing
 
 // The sheet of a site that is online: the address with copy, share and
 // open, the QR code, the change of address, the update of an outdated site,

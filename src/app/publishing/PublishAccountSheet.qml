@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Publishing
 
 // Publishing needs an account: a guest is invited to create one or log in.
 AdaptiveSheet {

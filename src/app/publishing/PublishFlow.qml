@@ -1,6 +1,7 @@
 import QtQuick
 import Tavro.Chat
 import Tavro.Core
+import Tavro.Publishing
 
 // The chat screen's publish flow and the sheets it opens: the site-name
 // step, the account sheet for a guest and the publication sheet.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tavro.Core
+import Tavro.Publishing
 
 // The small "Live" pill of a published creation: a 6-wide live dot and the
 // word in the success colour on a 12 % tint of it.

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Publishing
 
 // The site-name field: the name, then "." and the domain, always left to
 // right; its status line, and a suggestion chip after a refusal.

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Tavro.Core
+import Tavro.Publishing
 
 // The line under the site-name field: an icon and the status's text, in the
 // icon's colour; empty while the status is unknown.

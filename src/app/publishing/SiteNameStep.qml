@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tavro.Chat
 import Tavro.Core
+import Tavro.Publishing
 
 // The step before a first publication: its address. Publishing closes it
 // with the result; cancelling closes it with nothing.

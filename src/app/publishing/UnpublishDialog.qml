@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tavro.Core
+import Tavro.Publishing
 
 // Takes the site off the web only after this confirmation.
 AppDialog {

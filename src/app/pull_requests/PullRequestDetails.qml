@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.PullRequests
 
 // The body of a pull-request card: where the change goes, what it says, the
 // warnings while the card awaits a decision, the test result and every

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tavro.Core
+import Tavro.PullRequests
 
 // The rows of one file's diff, built as they scroll into view, left to
 // right: the old and new line numbers, the sign and the line; gap rows say

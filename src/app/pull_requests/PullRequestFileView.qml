@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.PullRequests
 
 // One changed file of a pull request: a header that folds and unfolds it
 // (chevron, action, path, +additions, −deletions) and, unfolded, its diff in

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.PullRequests
 
 // A labelled row of a pull request's details: the label in a 72-wide muted
 // column, then the value as selectable text cut at `maximumLines`; the

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.PullRequests
 
 // The result of the repository's tests on a pull request's changes, in a
 // bordered box: the status line, then the note alone when the tests were not

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tavro.Core
+import Tavro.PullRequests
 
 // A tinted, rounded box at most 200 high whose selectable text scrolls inside it.
 Rectangle {

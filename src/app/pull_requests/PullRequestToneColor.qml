@@ -1,5 +1,6 @@
 import QtQuick
 import Tavro.Core
+import Tavro.PullRequests
 
 // The palette colour of a PullRequestTone.
 QtObject {

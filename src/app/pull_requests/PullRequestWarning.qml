@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.PullRequests
 
 // A warning line: the icon and the text in one colour, the text wrapping
 // beside the icon.

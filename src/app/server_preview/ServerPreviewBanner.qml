@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.ServerPreview
 
 // A bordered box under the server preview's views: an icon or a spinner, a
 // text, and the actions given as children.

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.ServerPreview
 
 // A running server preview inside the app: a spinner while the embedded
 // browser's readiness is unknown, the page once it is ready, else (or once

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.ServerPreview
 
 // The machine's log: every line, selectable, left to right, kept scrolled to
 // its end, with a copy button once there are lines.

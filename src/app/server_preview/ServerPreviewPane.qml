@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.ServerPreview
 
 // A project that needs a server, run for real on a temporary machine of the
 // service: the invitation, the start-up with its log, the running page under

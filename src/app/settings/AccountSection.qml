@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Capabilities
 import Tavro.Core
+import Tavro.Settings
 
 // The account page: the e-mail and creation date, the password change (only
 // with a password), the e-mail preferences and devices cards, and deleting

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Settings
 
 // The appearance page: three theme cards, four reply-font cards (four per
 // line from 440 wide, else two) and a preview in the chosen font. A choice

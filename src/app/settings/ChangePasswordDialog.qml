@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Settings
 
 // Changing the password: current, new and confirmation; Enter submits from
 // the confirmation only. The service's refusals show under their fields.

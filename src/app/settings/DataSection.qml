@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Settings
 
 // The data page: export the account's data, delete every conversation, and
 // the legal documents. A guest sees the upsell.

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Settings
 
 // Deleting the account: with the password when the account has one, else
 // without; the refusal shows under the field (or under the text).

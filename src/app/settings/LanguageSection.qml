@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Settings
 
 // The language page: the language options in a card. A choice switches the
 // interface at once and is sent to the account.

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Settings
 
 // The profile page: full name, what to be called, occupation and personal
 // preferences; Save only when something changed. A guest sees the upsell.

@@ -1,5 +1,6 @@
 import QtQuick
 import Tavro.Core
+import Tavro.Settings
 
 // Makes a dialog afresh each time it is opened and releases it once closed,
 // so its fields start empty.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tavro.Core
+import Tavro.Settings
 
 // A reply-font card: a sample in that font and its name, tinted when chosen.
 AbstractButton {

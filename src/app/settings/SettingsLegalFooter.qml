@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Settings
 
 // Four small links under the section list: help and the legal pages of the
 // service's site, in the interface language.

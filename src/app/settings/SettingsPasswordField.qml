@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Settings
 
 // A password field of the account dialogs: its label, the hidden text with
 // an eye that shows it, and its error under it on up to 3 lines.

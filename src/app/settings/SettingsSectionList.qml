@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Settings
 import Tavro.Updates
 
 // The list of sections: the person's header, the cards of rows, the guest's

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Settings
 
 // One section alone, in the list-alone layout: a back button and the
 // section's title over its page, which the window places in `slot`.

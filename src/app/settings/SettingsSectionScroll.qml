@@ -6,6 +6,7 @@ import Tavro.Connectors
 import Tavro.Core
 import Tavro.Messaging
 import Tavro.Organizations
+import Tavro.Settings
 import Tavro.Usage
 
 // The frame of every settings page: it scrolls, and holds a column at most

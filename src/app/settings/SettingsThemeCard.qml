@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Settings
 
 // A theme card: a 70-high miniature in the theme's own colours (the
 // automatic one light on its start half, dark on its end half) and the label.

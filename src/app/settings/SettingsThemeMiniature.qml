@@ -1,5 +1,6 @@
 import QtQuick
 import Tavro.Core
+import Tavro.Settings
 
 // A small conversation drawn in the fixed light or dark colours, `innerWidth`
 // wide and clipped to this item (the halves of the automatic card).

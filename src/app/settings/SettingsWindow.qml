@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Chat
 import Tavro.Core
+import Tavro.Settings
 
 // The settings window over the main window: a 900-wide dialog over a dimmed
 // window from 1000 × 560, else a page over the whole window; the form follows

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
 import Tavro.Guest
+import Tavro.Sidebar
 import Tavro.Usage
 
 // The foot of the sidebar: for a guest the unlock card, else the two usage

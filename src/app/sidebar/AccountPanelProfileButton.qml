@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Sidebar
 
 // The profile button: avatar, name, plan line and (for an account) e-mail,
 // and the more glyph; it opens the user menu.

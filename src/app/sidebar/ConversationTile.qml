@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Sidebar
 
 // One conversation of the sidebar's list: the scheduled-task and channel
 // glyphs, the title (bold when open or unread), the unread dot and the

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tavro.Core
+import Tavro.Sidebar
 
 // Confirming a conversation's deletion.
 AppDialog {

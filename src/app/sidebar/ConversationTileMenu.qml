@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Tavro.Core
+import Tavro.Sidebar
 
 // A conversation's options: star or unstar, rename, delete.
 Menu {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Sidebar
 
 // Renaming a conversation: one field of at most 120 characters, filled with
 // the shown title; a blank result renames nothing.

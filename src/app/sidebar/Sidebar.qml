@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Chat
 import Tavro.Core
+import Tavro.Sidebar
 
 // The left column of the chat screen, docked beside the chat or in the
 // drawer: the word mark, the search field, the new-conversation and projects

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Chat
 import Tavro.Core
+import Tavro.Sidebar
 
 // The sidebar's conversation list: the project filter when there are
 // projects, then one project's conversations, or the starred and recent

@@ -1,5 +1,6 @@
 import QtQuick
 import Tavro.Core
+import Tavro.Sidebar
 
 // A highlighted line of a search result: matches are the text's bold runs
 // drawn on its code background, in the accent colour; at most `lines` lines,

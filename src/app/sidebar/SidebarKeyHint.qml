@@ -1,5 +1,6 @@
 import QtQuick
 import Tavro.Core
+import Tavro.Sidebar
 
 // A keyboard hint in a small bordered box ("Ctrl K"); hidden from accessibility.
 Rectangle {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Sidebar
 
 // The sidebar's "New conversation": a bordered rounded button with a small
 // accent disc holding a plus.

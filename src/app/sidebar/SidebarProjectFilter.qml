@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Chat
 import Tavro.Core
+import Tavro.Sidebar
 
 // The project filter atop the list: the control naming the filtering project
 // (tinted) or "All conversations", its chooser anchored under it at its

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tavro.Core
+import Tavro.Sidebar
 
 // The projects button beside "New conversation": a bordered square with the
 // folder glyph.

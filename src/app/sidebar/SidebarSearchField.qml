@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Chat
 import Tavro.Core
+import Tavro.Sidebar
 
 // The conversation search field: every change goes to the chat state, which
 // waits for a pause in typing. At its end a clear button while it holds

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Sidebar
 
 // One search result: its title and its collapsed snippet, every occurrence
 // of the query highlighted (the spans are built in C++ and drawn without

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Tavro.Chat
 import Tavro.Core
+import Tavro.Sidebar
 
 // The search results in place of the list: "Results", then "Searching…",
 // the error, the matching conversations or the no-match text. Results already

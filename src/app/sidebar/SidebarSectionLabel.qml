@@ -1,5 +1,6 @@
 import QtQuick
 import Tavro.Core
+import Tavro.Sidebar
 
 // A heading of the sidebar's list ("Starred", "Recent", "Results").
 Text {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tavro.Core
+import Tavro.Sidebar
 
 // The user menu: a floating panel above the profile button when the sidebar
 // is docked (a click outside closes it), a bottom sheet in the drawer. The

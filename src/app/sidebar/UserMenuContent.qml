@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Sidebar
 
 // What the user menu holds: the header (avatar, name, e-mail, plan line),
 // the rows that apply, and after a divider the account's rows.

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Sidebar
 
 // One row of a menu: glyph, label, an optional muted value and trailing
 // glyph; accent or destructive colours.

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Usage
 
 // One invoice: its title, the date and status in the status's colour, the
 // amount in tabular figures and, when it has an address, the arrow.

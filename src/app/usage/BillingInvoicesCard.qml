@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Usage
 
 // The invoices, one row each; a row with an address opens it.
 SettingsCard {

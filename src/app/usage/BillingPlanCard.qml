@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Usage
 
 // The current plan: its name with the status chip, the subscription's lines
 // and the renewal line. No buttons.

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Usage
 
 // The plan page: the current plan, the way to the organization, the credit
 // balance and the invoices. A guest sees the sign-up card only.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Usage
 
 // The compact usage meter the sidebar's account panel shows for the session
 // window and the week.

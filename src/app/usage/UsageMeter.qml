@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Usage
 
 // One usage meter of the usage page: label and share used, the bar, when it
 // resets and the messages count. One node for screen readers.

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Usage
 
 // One offered reset: the retry glyph, the title, why it was granted, until
 // when it is valid, and the button that spends it (a spinner while it does).

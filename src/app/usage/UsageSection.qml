@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Usage
 
 // The usage page: the plan, the meters, the forecast, the credit balance,
 // the offered resets and the included answer tiers.

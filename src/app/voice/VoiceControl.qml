@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Voice
 
 // A control of voice mode: a circular button with its label under it.
 ColumnLayout {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Tavro.Chat
 import Tavro.Core
+import Tavro.Voice
 
 // The composer's way into voice mode: shown only where dictation and
 // read-aloud are the speech services and dictation is available, never while

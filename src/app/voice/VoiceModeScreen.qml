@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Chat
 import Tavro.Core
+import Tavro.Voice
 
 // Voice mode over the whole window: the phase, what was heard, what is
 // answered, and three controls. It closes itself once voice mode has ended.

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Voice
 
 // One entry of voice mode's transcript: its label over its text.
 ColumnLayout {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Welcome
 
 // A confirmation of onboarding: a rounded card that toggles when tapped
 // anywhere, a checkbox at the start, the label and a Required or Optional

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tavro.Core
+import Tavro.Welcome
 
 // A suggestion of the field of work: a stadium chip, checked when its label
 // is the field's text.

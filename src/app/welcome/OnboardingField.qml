@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Welcome
 
 // A one-line field of onboarding with an optional message under it.
 ColumnLayout {

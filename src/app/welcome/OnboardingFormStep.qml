@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Welcome
 
 // The shared layout of the four form steps: a scrolling column at most 460
 // wide, the title, the lead (with the Optional pill where asked), the step's

@@ -1,5 +1,6 @@
 import QtQuick
 import Tavro.Core
+import Tavro.Welcome
 
 // A small fully rounded label: highlighted for a required row, neutral for
 // an optional one.

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Chat
 import Tavro.Core
+import Tavro.Welcome
 
 // The first-run screen of a new account: full name, display name, field of
 // work and confirmations, one submission, then three tips. Steps slide over

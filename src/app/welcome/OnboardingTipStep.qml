@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Welcome
 
 // One of the three tips after the submission: a glyph tile, the title, the
 // body, three dots and the button (Next, or Start chatting on the last).

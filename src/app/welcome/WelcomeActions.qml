@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Welcome
 
 // The welcome screen's buttons: a failure or the session notice, then
 // continue without an account, create an account and log in. All three are

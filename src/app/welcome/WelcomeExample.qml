@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Shapes
 import Tavro.Core
+import Tavro.Welcome
 
 // The staged example of the welcome screen: a request, the reply and the
 // small website it made, each revealed over its window of the intro. Screen

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Welcome
 
 // The small rounded label above the welcome headline, with a warm dot.
 Rectangle {

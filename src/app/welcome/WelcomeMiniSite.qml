@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Welcome
 
 // A bakery's home page in miniature, 340 by 174, in fixed light colours that
 // do not follow the theme.

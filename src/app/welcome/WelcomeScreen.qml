@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.Welcome
 
 // The first step of the signed-out flow: a few words, a staged example that
 // builds up during an 1100 ms intro (at once under reduced motion), and three

@@ -1,5 +1,6 @@
 import QtQuick
 import Tavro.Core
+import Tavro.WorkspaceViews
 
 // A change's action as a small pill: New, Modified or Deleted.
 Rectangle {

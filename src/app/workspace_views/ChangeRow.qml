@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Core
+import Tavro.WorkspaceViews
 
 // One proposed file change: its icon, path, action badge and status part.
 // The whole row opens the diff.

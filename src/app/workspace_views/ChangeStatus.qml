@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Tavro.Core
+import Tavro.WorkspaceViews
 
 // What a change's status offers: Applied (and Undo), Declined (and Apply),
 // or Apply while pending, when actions are offered.

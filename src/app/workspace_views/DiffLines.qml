@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tavro.Core
+import Tavro.WorkspaceViews
 
 // The rows of a diff, always left to right: both line numbers, the sign and
 // the line; hidden runs as one centred row.

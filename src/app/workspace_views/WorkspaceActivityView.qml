@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Tavro.Chat
 import Tavro.Core
+import Tavro.WorkspaceViews
 
 // What the reply did in the linked folder: the running call's wording, or
 // the count of calls; a tap lists every call.

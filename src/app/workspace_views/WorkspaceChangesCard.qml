@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Chat
 import Tavro.Core
+import Tavro.WorkspaceViews
 
 // One proposal of file changes: its rows with their states, and while a
 // change is pending "Decline" and "Apply all". A row opens its diff.

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Tavro.Chat
 import Tavro.Core
+import Tavro.WorkspaceViews
 
 // The changes a reply proposes: one card per proposal; a card's row opens
 // the diff of its change over the window.

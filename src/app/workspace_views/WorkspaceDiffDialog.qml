@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Tavro.Chat
 import Tavro.Core
+import Tavro.WorkspaceViews
 
 // Where the diff pane opens: from 900 wide a dialog 1000 wide and 84 % of
 // the window's height, else a full-window page. Destroys itself once closed.

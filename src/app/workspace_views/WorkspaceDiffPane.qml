@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Chat
 import Tavro.Core
+import Tavro.WorkspaceViews
 
 // The comparison of one proposed change with the file on disk: header,
 // counts and notes, the lines, and Apply or the change's status.

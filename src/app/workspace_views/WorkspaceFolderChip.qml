@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tavro.Chat
 import Tavro.Core
+import Tavro.WorkspaceViews
 
 // The folder linked to the open conversation or the draft, above the
 // composer's field: its name, "Reopen" while access is lost, and close.

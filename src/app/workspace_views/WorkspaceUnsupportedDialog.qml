@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tavro.Core
+import Tavro.WorkspaceViews
 
 // Shown where this platform cannot give the program access to a folder.
 Dialog {
