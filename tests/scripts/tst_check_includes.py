@@ -50,6 +50,7 @@ CASES = [
     ("a layer includes a higher layer", "util/bad.h", '#include "models/user.h"\n', "layer util -> layer models"),
     ("a feature includes an undeclared one", "chat/bad.cpp", '#include "sidebar/sidebar.h"\n', "feature chat -> feature sidebar"),
     ("a header by bare name", "chat/bare.cpp", '#include "sidebar.h"\n', "feature chat -> feature sidebar"),
+    ("a header named for moc", "chat/moc.h", '  Q_MOC_INCLUDE("sidebar/sidebar.h")\n', "feature chat -> feature sidebar"),
     ("a QML type of an undeclared feature", "chat/Bad.qml", "Item { Sidebar {} }\n", "feature chat -> feature sidebar"),
     ("a C++ QML type in QML", "widgets/Bad.qml", "Item { property ChatState s }\n", "layer widgets -> feature chat"),
     ("an import of an undeclared module", "chat/Imp.qml", "import Tavro.Sidebar\nItem {}\n", "feature chat -> feature sidebar"),
