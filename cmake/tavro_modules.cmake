@@ -7,14 +7,15 @@
 #     QML join the core library, tavro_core, QML module Tavro.Core. A layer
 #     uses only the layers it names and theirs. ON_FIRST_USE: a module of its
 #     own, built by its folder's CMakeLists (the browser).
-#   tavro_feature(<folder> [URI <Tavro.Name>] [DEPENDS <feature>...] [ON_FIRST_USE | IN_APP])
+#   tavro_feature(<folder> [URI <Tavro.Name>] [DEPENDS <feature>...] [ON_FIRST_USE])
 #     In the folder's own CMakeLists: a library (and a QML module when it has
 #     a URI) of the folder's code and QML, on the core and the features it
-#     names. Its QML files import Tavro.Core and the modules they use.
+#     names. Its QML files import Tavro.Core, their own module and the
+#     modules they use.
 #     ON_FIRST_USE: a shared library and its plugin, not linked by the
 #     program; the QML engine loads it when a file that imports it is first
 #     loaded (through a file loaded by address, as widgets/EmbeddedPageView.qml
-#     loads the browser). IN_APP: still compiled into tavro_app (module Tavro).
+#     loads the browser).
 #   tavro_startup(<folder>)
 #     The start-up that composes the features: tavro_app.
 #
@@ -104,10 +105,7 @@ function(_tavro_uris out)
   set(uris "")
   foreach(folder IN LISTS ARGN)
     get_property(uri GLOBAL PROPERTY TAVRO_MODULE_URI_${folder})
-    get_property(in_app GLOBAL PROPERTY TAVRO_MODULE_IN_APP_${folder})
-    if(in_app)
-      list(APPEND uris Tavro)
-    elseif(uri)
+    if(uri)
       list(APPEND uris ${uri})
     endif()
   endforeach()
@@ -115,8 +113,7 @@ function(_tavro_uris out)
 endfunction()
 
 # How each feature is built, read before any is added, so that a feature may
-# name one added after it: the features loaded on first use are never linked,
-# those still in tavro_app are used through module Tavro.
+# name one added after it: the features loaded on first use are never linked.
 function(tavro_scan_features)
   foreach(list_file IN LISTS ARGN)
     file(READ ${CMAKE_CURRENT_SOURCE_DIR}/${list_file} text)
@@ -127,22 +124,14 @@ function(tavro_scan_features)
       if(args MATCHES "[ \n]ON_FIRST_USE[ \n]")
         set_property(GLOBAL PROPERTY TAVRO_MODULE_ON_FIRST_USE_${folder} TRUE)
       endif()
-      if(args MATCHES "[ \n]IN_APP[ \n]")
-        set_property(GLOBAL PROPERTY TAVRO_MODULE_IN_APP_${folder} TRUE)
-      endif()
     endif()
   endforeach()
 endfunction()
 
 function(tavro_feature folder)
-  cmake_parse_arguments(arg "ON_FIRST_USE;IN_APP" "URI" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(arg "ON_FIRST_USE" "URI" "DEPENDS" ${ARGN})
   _tavro_declare(${folder} feature "${arg_DEPENDS}")
   set_property(GLOBAL PROPERTY TAVRO_MODULE_URI_${folder} "${arg_URI}")
-  if(arg_IN_APP)
-    set_property(GLOBAL PROPERTY TAVRO_MODULE_IN_APP_${folder} TRUE)
-    set_property(GLOBAL APPEND PROPERTY TAVRO_APP_FOLDERS ${folder})
-    return()
-  endif()
   set(target tavro_${folder})
   _tavro_glob(sources qml header_dirs ${folder})
   if(arg_ON_FIRST_USE)
@@ -160,11 +149,6 @@ function(tavro_feature folder)
     target_link_libraries(${target} PUBLIC tavro_core)
     foreach(dep IN LISTS arg_DEPENDS)
       get_property(dep_lazy GLOBAL PROPERTY TAVRO_MODULE_ON_FIRST_USE_${dep})
-      get_property(dep_in_app GLOBAL PROPERTY TAVRO_MODULE_IN_APP_${dep})
-      if(dep_in_app)
-        message(FATAL_ERROR "${folder} is linked at start but depends on ${dep}, still in tavro_app: "
-                            "move ${dep} out first, or load ${folder} on first use")
-      endif()
       # A module loaded on first use is reached by address, never linked.
       if(NOT dep_lazy)
         target_link_libraries(${target} PUBLIC tavro_${dep})
