@@ -130,6 +130,54 @@ class TestMarkdownDocument : public QObject {
     QVERIFY(mirror.rows == doc.blocks());
   }
 
+  // Code, table and image rows keep their own fields apart from the prose:
+  // a rewrite of one of them names that role alone.
+  void aRewriteNamesOnlyTheRolesThatDiffer_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QList<int>>("roles");
+    using R = MarkdownDocument;
+    QTest::newRow("code") << "```py\na = 1\n```" << "```py\na = 2\n```" << QList<int>{R::CodeRole};
+    QTest::newRow("language") << "```py\nx\n```" << "```js\nx\n```" << QList<int>{R::LanguageRole};
+    QTest::newRow("image address") << "![n](https://a.example/x.png)" << "![n](https://b.example/x.png)"
+                                   << QList<int>{R::AddressRole};
+    QTest::newRow("image name") << "![n](https://a.example/x.png)" << "![m](https://a.example/x.png)"
+                                << QList<int>{R::ImageNameRole};
+    QTest::newRow("table cell") << "| a |\n|---|\n| 1 |" << "| a |\n|---|\n| 2 |" << QList<int>{R::TableRole};
+    QTest::newRow("style only") << "some *word*" << "some word" << QList<int>{R::ContentRole};
+    QTest::newRow("list marker") << "1. one" << "2. one" << QList<int>{R::DecorationsRole};
+  }
+  void aRewriteNamesOnlyTheRolesThatDiffer() {
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(QList<int>, roles);
+    MarkdownDocument doc;
+    doc.setText(before);
+    QSignalSpy changed(&doc, &QAbstractItemModel::dataChanged);
+    doc.setText(after);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed[0][2].value<QList<int>>(), roles);
+    // The same text again: equal rows, nothing signalled.
+    doc.setText(QString(after.data(), after.size()));
+    QCOMPARE(changed.count(), 1);
+  }
+
+  void aCopiedRowKeepsItsOwnFields() {
+    MarkdownBlock code = tavro::parseMarkdown(QStringLiteral("```py\nx\n```")).rows.at(0);
+    MarkdownBlock copy = code;
+    QVERIFY(copy == code);
+    copy.setCode(QStringLiteral("y"));
+    QCOMPARE(code.code(), QStringLiteral("x"));
+    QCOMPARE(copy.language(), QStringLiteral("py"));
+    QVERIFY(!(copy == code));
+    // A prose row has none of them, and equals one whose are set empty.
+    MarkdownBlock prose;
+    MarkdownBlock emptied;
+    emptied.setCode(QString());
+    QVERIFY(prose.code().isEmpty() && prose.table().rowCount() == 0);
+    QVERIFY(prose == emptied);
+  }
+
   // A long text is parsed a step at a time from the event loop, each step
   // bounded, and ends with the rows of a whole parse.
   void aLongTextArrivesInSteps_data() {
@@ -186,9 +234,9 @@ class TestMarkdownDocument : public QObject {
     QVERIFY(doc.blocks() == tavro::parseMarkdown(text).rows);
     for (const MarkdownBlock& b : doc.blocks()) {
       QVERIFY(b.content.text().size() <= tavro::MarkdownLimits::maxProseLength);
-      QVERIFY(b.table.rowCount() <= tavro::MarkdownLimits::maxTableRows);
+      QVERIFY(b.table().rowCount() <= tavro::MarkdownLimits::maxTableRows);
       QCOMPARE(b.content.text().capacity(), b.content.text().size());
-      for (const QList<tavro::InlineText>& row : b.table.rows())
+      for (const QList<tavro::InlineText>& row : b.table().rows())
         for (const tavro::InlineText& cell : row) QCOMPARE(cell.text().capacity(), cell.text().size());
     }
   }

@@ -131,14 +131,14 @@ class TestMarkdownParser : public QObject {
     const auto rows = parseMarkdown(source).rows;
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows[0].kind, Kind::Image);
-    QCOMPARE(rows[0].imageName, name);
-    QCOMPARE(rows[0].address, address);
+    QCOMPARE(rows[0].imageName(), name);
+    QCOMPARE(rows[0].address(), address);
   }
 
   void tableCells() {
     const auto rows = parseMarkdown(u"| h | **c** |\n|:--|--:|\n| 1 | ![pic](https://x.org/p.png) |\n| 3 |").rows;
     QCOMPARE(rows.size(), 1);
-    const tavro::MarkdownTableData& t = rows[0].table;
+    const tavro::MarkdownTableData& t = rows[0].table();
     QCOMPARE(t.columns(), 2);
     QCOMPARE(t.rowCount(), 3);
     QCOMPARE(t.align(), (QList{tavro::MarkdownTableData::Align::left, tavro::MarkdownTableData::Align::right}));
@@ -153,8 +153,8 @@ class TestMarkdownParser : public QObject {
 
   void codeBlock() {
     const auto rows = parseMarkdown(u"```python extra\nprint('<b>')\n\n```").rows;
-    QCOMPARE(rows[0].code, QStringLiteral("print('<b>')\n"));
-    QCOMPARE(rows[0].language, QStringLiteral("python"));
+    QCOMPARE(rows[0].code(), QStringLiteral("print('<b>')\n"));
+    QCOMPARE(rows[0].language(), QStringLiteral("python"));
   }
 
   void listsAndQuotesLayout() {
@@ -289,8 +289,8 @@ class TestMarkdownParser : public QObject {
       return;
     }
     QCOMPARE(rows[0].kind, Kind::Table);
-    QCOMPARE(rows[0].table.rowCount(), std::min(keptRows, bodyRows + 1));
-    QVERIFY(rows[0].table.rowCount() * rows[0].table.columns() <= Limits::maxTableCells);
+    QCOMPARE(rows[0].table().rowCount(), std::min(keptRows, bodyRows + 1));
+    QVERIFY(rows[0].table().rowCount() * rows[0].table().columns() <= Limits::maxTableCells);
     if (keptRows > bodyRows) {
       QCOMPARE(rows.size(), 1);
       return;
@@ -324,9 +324,9 @@ class TestMarkdownParser : public QObject {
     QStringList back;
     for (const MarkdownBlock& b : code) {
       QCOMPARE(b.kind, Kind::Code);
-      QCOMPARE(b.language, QStringLiteral("js"));
-      QVERIFY(b.code.count(QLatin1Char('\n')) < Limits::maxCodeLines);
-      back << b.code;
+      QCOMPARE(b.language(), QStringLiteral("js"));
+      QVERIFY(b.code().count(QLatin1Char('\n')) < Limits::maxCodeLines);
+      back << b.code();
     }
     QCOMPARE(back.join(QLatin1Char('\n')), lines.join(QLatin1Char('\n')));
   }

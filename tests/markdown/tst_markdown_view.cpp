@@ -315,7 +315,7 @@ class TestMarkdownView : public QObject {
     QVERIFY2(blocks->builtCount() < 60, qPrintable(QString::number(blocks->builtCount())));
     for (const tavro::MarkdownBlock& b : doc->blocks()) {
       QVERIFY(b.decorations.size() <= tavro::MarkdownLimits::maxDepth);
-      QVERIFY(b.table.rowCount() * b.table.columns() <= tavro::MarkdownLimits::maxTableCells);
+      QVERIFY(b.table().rowCount() * b.table().columns() <= tavro::MarkdownLimits::maxTableCells);
     }
     QTRY_VERIFY(screen.in<QQuickItem>(0) && screen.block(0)->height() > 0);
     // The end is reachable and built when scrolled to.

@@ -7,37 +7,34 @@
 
 namespace tavro {
 
-struct InlineText::Data {
-  QString text;
-  QList<InlineRun> runs;
-  QStringList targets;
-};
-
 namespace {
 
 bool isTrimmable(QChar c) { return c.isSpace() || c == QChar::LineSeparator; }
 
 }  // namespace
 
-const InlineText::Data& InlineText::emptyData() {
-  static const Data kEmpty;
-  return kEmpty;
+const InlineText::Styles& InlineText::noStyles() {
+  static const Styles kNone;
+  return kNone;
 }
 
-InlineText::InlineText(QString text, QList<InlineRun> runs, QStringList targets) {
+InlineText::InlineText(QString text, QList<InlineRun> runs, QStringList targets) : text_(std::move(text)) {
   // Texts are built by appending, which leaves room to grow: a reply keeps
   // its rows for as long as it is shown, so each keeps its own size only.
-  if (text.capacity() > text.size()) text.squeeze();
-  if (runs.capacity() > runs.size()) runs.squeeze();
-  if (targets.capacity() > targets.size()) targets.squeeze();
-  d_ = std::make_shared<const Data>(Data{std::move(text), std::move(runs), std::move(targets)});
+  if (text_.capacity() > text_.size()) text_.squeeze();
+  if (runs.isEmpty() && targets.isEmpty()) return;
+  auto* styles = new Styles;
+  styles->runs = std::move(runs);
+  styles->targets = std::move(targets);
+  if (styles->runs.capacity() > styles->runs.size()) styles->runs.squeeze();
+  if (styles->targets.capacity() > styles->targets.size()) styles->targets.squeeze();
+  styles_.reset(styles);
 }
 
 InlineText InlineText::plain(const QString& text) { return InlineText(text, {}, {}); }
 
-const QString& InlineText::text() const { return d_ ? d_->text : emptyData().text; }
-const QList<InlineRun>& InlineText::runs() const { return d_ ? d_->runs : emptyData().runs; }
-const QStringList& InlineText::targets() const { return d_ ? d_->targets : emptyData().targets; }
+const QList<InlineRun>& InlineText::runs() const { return styles_ ? styles_->runs : noStyles().runs; }
+const QStringList& InlineText::targets() const { return styles_ ? styles_->targets : noStyles().targets; }
 
 Qt::LayoutDirection InlineText::direction() const { return paragraphDirection(text(), Qt::LayoutDirectionAuto); }
 
@@ -108,8 +105,9 @@ QList<InlineText> InlineText::split(qsizetype maxLength) const {
 }
 
 bool InlineText::operator==(const InlineText& other) const {
-  if (d_ == other.d_) return true;
-  return text() == other.text() && runs() == other.runs() && targets() == other.targets();
+  const bool sameText = (text_.constData() == other.text_.constData() && text_.size() == other.text_.size()) ||
+                        text_ == other.text_;
+  return sameText && (styles_ == other.styles_ || (runs() == other.runs() && targets() == other.targets()));
 }
 
 void InlineTextBuilder::append(const QString& text, quint8 flags, const QString& target) {

@@ -5,10 +5,10 @@
 
 #include <QList>
 #include <QMetaType>
+#include <QSharedData>
 #include <QStringList>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
-#include <memory>
 #include <optional>
 
 namespace tavro {
@@ -32,8 +32,9 @@ struct InlineRun {
   bool operator==(const InlineRun&) const = default;
 };
 
-/// Immutable and shared: a copy is one reference count. Line breaks are
-/// U+2028 (a new line inside the same paragraph).
+/// Immutable and shared: a copy is two reference counts (the text, and the
+/// runs when there are any). Line breaks are U+2028 (a new line inside the
+/// same paragraph).
 class InlineText {
   Q_GADGET
   QML_VALUE_TYPE(inlineText)
@@ -52,14 +53,14 @@ class InlineText {
   /// Unstyled text.
   static InlineText plain(const QString& text);
 
-  const QString& text() const;
+  const QString& text() const { return text_; }
   const QList<InlineRun>& runs() const;
   /// Link targets (addresses for Markdown, tag names for tagged texts).
   const QStringList& targets() const;
   QString plainText() const;
   bool hasLinks() const;
   Qt::LayoutDirection direction() const;
-  bool isEmpty() const { return text().isEmpty(); }
+  bool isEmpty() const { return text_.isEmpty(); }
 
   /// The link target under a text position, or nothing (an empty target is
   /// still a link, so the caller can tell "link without address" apart).
@@ -77,9 +78,15 @@ class InlineText {
   bool operator==(const InlineText& other) const;
 
  private:
-  struct Data;
-  static const Data& emptyData();
-  std::shared_ptr<const Data> d_;
+  // Most prose of a long reply has no styles: it then holds its text only.
+  struct Styles : QSharedData {
+    QList<InlineRun> runs;
+    QStringList targets;
+  };
+  static const Styles& noStyles();
+
+  QString text_;
+  QExplicitlySharedDataPointer<const Styles> styles_;
 };
 
 /// Builds an InlineText run by run.
@@ -106,5 +113,5 @@ class InlineTextBuilder {
 }  // namespace tavro
 
 Q_DECLARE_METATYPE(tavro::InlineText)
-// A shared pointer, moved as bytes (rows of a long reply grow in place).
+// Shared pointers, moved as bytes (rows of a long reply grow in place).
 Q_DECLARE_TYPEINFO(tavro::InlineText, Q_RELOCATABLE_TYPE);

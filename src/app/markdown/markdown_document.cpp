@@ -10,12 +10,12 @@ QList<int> MarkdownDocument::changedRoles(const MarkdownBlock& a, const Markdown
   QList<int> roles;
   if (a.kind != b.kind) roles << R::KindRole;
   if (!(a.content == b.content)) roles << R::ContentRole;
-  if (a.code != b.code) roles << R::CodeRole;
-  if (a.language != b.language) roles << R::LanguageRole;
+  if (a.code() != b.code()) roles << R::CodeRole;
+  if (a.language() != b.language()) roles << R::LanguageRole;
   if (a.level != b.level) roles << R::LevelRole;
-  if (!(a.table == b.table)) roles << R::TableRole;
-  if (a.address != b.address) roles << R::AddressRole;
-  if (a.imageName != b.imageName) roles << R::ImageNameRole;
+  if (!(a.table() == b.table())) roles << R::TableRole;
+  if (a.address() != b.address()) roles << R::AddressRole;
+  if (a.imageName() != b.imageName()) roles << R::ImageNameRole;
   if (a.spacing != b.spacing) roles << R::SpacingRole;
   if (a.inset != b.inset) roles << R::InsetRole;
   if (a.decorations != b.decorations) roles << R::DecorationsRole;
@@ -164,17 +164,17 @@ QVariant MarkdownDocument::roleData(const MarkdownBlock& b, int role) const {
     case ContentRole:
       return QVariant::fromValue(b.content);
     case CodeRole:
-      return b.code;
+      return b.code();
     case LanguageRole:
-      return b.language;
+      return b.language();
     case LevelRole:
       return b.level;
     case TableRole:
-      return QVariant::fromValue(b.table);
+      return QVariant::fromValue(b.table());
     case AddressRole:
-      return b.address;
+      return b.address();
     case ImageNameRole:
-      return b.imageName;
+      return b.imageName();
     case SpacingRole:
       return b.spacing;
     case InsetRole:
@@ -209,7 +209,7 @@ QString markdownSelectableText(const QString& source) {
         lines << block.content.text();
         break;
       case MarkdownKind::Code:
-        lines << block.code;
+        lines << block.code();
         break;
       default:
         break;

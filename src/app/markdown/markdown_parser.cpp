@@ -191,8 +191,8 @@ class BlockSink : public InlineSink {
     flush();
     MarkdownBlock block;
     block.kind = MarkdownKind::Image;
-    block.address = address;
-    block.imageName = blockedImageName(address, alt);
+    block.setAddress(address);
+    block.setImageName(blockedImageName(address, alt));
     out_.append(Leaf{block, frames_});
   }
 
@@ -278,8 +278,8 @@ class Flattener {
         for (const QString& piece : codePieces(code)) {
           MarkdownBlock b;
           b.kind = MarkdownKind::Code;
-          b.code = piece;
-          b.language = language;
+          b.setCode(piece);
+          b.setLanguage(language);
           out_.append(Leaf{b, frames, continued});
           continued = true;
         }
@@ -414,7 +414,7 @@ class Flattener {
     }
     MarkdownBlock b;
     b.kind = MarkdownKind::Table;
-    b.table = MarkdownTableData(align, rows);
+    b.setTable(MarkdownTableData(align, rows));
     out_.append(Leaf{b, frames});
     if (!rest.isEmpty()) plain(rest, frames);
   }
@@ -448,8 +448,31 @@ double baseSpacing(const QList<Frame>& prev, const QList<Frame>& next, int share
   return MarkdownMetrics::blockSpacing;
 }
 
+// Rows of one list or quote mostly carry equal decorations (a bullet at the
+// same place): they share one copy, as a long reply has thousands of them.
+class DecorationPool {
+ public:
+  void share(QList<MarkdownDecoration>& decorations) {
+    if (decorations.isEmpty()) return;
+    for (const QList<MarkdownDecoration>& known : recent_) {
+      if (known == decorations) {
+        decorations = known;
+        return;
+      }
+    }
+    decorations.squeeze();
+    if (recent_.size() == kKept) recent_.removeFirst();
+    recent_.append(decorations);
+  }
+
+ private:
+  static constexpr qsizetype kKept = 16;
+  QList<QList<MarkdownDecoration>> recent_;
+};
+
 void layOut(QList<Leaf>& leaves, const MarkdownContext& context) {
   using namespace MarkdownMetrics;
+  DecorationPool pool;
   for (int i = 0; i < leaves.size(); ++i) {
     Leaf& leaf = leaves[i];
     const QList<Frame>* prev = i > 0 ? &leaves[i - 1].frames : nullptr;
@@ -501,6 +524,7 @@ void layOut(QList<Leaf>& leaves, const MarkdownContext& context) {
       }
     }
     b.inset = x;
+    pool.share(b.decorations);
   }
 }
 
