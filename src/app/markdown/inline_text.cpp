@@ -70,11 +70,9 @@ InlineText InlineText::truncated(qsizetype length, const QString& tail) const {
   return InlineText(all.left(end) + tail, kept, targets());
 }
 
-QList<InlineText> InlineText::split(qsizetype maxLength) const {
-  const QString& all = text();
-  if (all.size() <= maxLength || maxLength < 2) return {*this};
-  QList<InlineText> out;
-  qsizetype run = 0;  // the first run that may reach into the next piece
+QList<qsizetype> InlineText::pieceEnds(qsizetype maxLength) const {
+  const QString& all = text_;
+  QList<qsizetype> ends;
   for (qsizetype from = 0; from < all.size();) {
     qsizetype end = all.size();
     if (end - from > maxLength) {
@@ -87,19 +85,52 @@ QList<InlineText> InlineText::split(qsizetype maxLength) const {
         if (all.at(i - 1).isSpace()) end = i;
       if (!end) end = QChar::isHighSurrogate(all.at(limit - 1).unicode()) ? limit - 1 : limit;
     }
-    QList<InlineRun> kept;
-    while (run < runs().size() && runs().at(run).start + runs().at(run).length <= from) ++run;
-    for (qsizetype r = run; r < runs().size() && runs().at(r).start < end; ++r) {
-      InlineRun piece = runs().at(r);
-      const qsizetype a = std::max(piece.start, from);
-      const qsizetype b = std::min(piece.start + piece.length, end);
-      if (b <= a) continue;
-      piece.start = a - from;
-      piece.length = b - a;
-      kept.append(piece);
-    }
-    out.append(InlineText(all.mid(from, end - from), kept, targets()));
+    ends.append(end);
     from = end;
+  }
+  return ends;
+}
+
+InlineText InlineText::piece(qsizetype from, qsizetype end) const {
+  const QList<InlineRun>& all = runs();
+  // Runs follow one another, so their ends rise.
+  auto r = std::partition_point(all.begin(), all.end(),
+                                [from](const InlineRun& run) { return run.start + run.length <= from; });
+  QList<InlineRun> kept;
+  for (; r != all.end() && r->start < end; ++r) {
+    InlineRun cut = *r;
+    const qsizetype a = std::max(cut.start, from);
+    const qsizetype b = std::min(cut.start + cut.length, end);
+    if (b <= a) continue;
+    cut.start = a - from;
+    cut.length = b - a;
+    kept.append(cut);
+  }
+  return InlineText(text_.mid(from, end - from), kept, targets());
+}
+
+QList<InlineText> InlineText::split(qsizetype maxLength) const& {
+  if (text_.size() <= maxLength || maxLength < 2) return {*this};
+  QList<InlineText> out;
+  qsizetype from = 0;
+  for (const qsizetype end : pieceEnds(maxLength)) {
+    out.append(piece(from, end));
+    from = end;
+  }
+  return out;
+}
+
+QList<InlineText> InlineText::split(qsizetype maxLength) && {
+  // Cut from the end, the text shortened after each piece: a paragraph of
+  // megabytes is not held twice while it is cut.
+  if (text_.size() <= maxLength || maxLength < 2 || !text_.isDetached()) return std::as_const(*this).split(maxLength);
+  const QList<qsizetype> ends = pieceEnds(maxLength);
+  QList<InlineText> out(ends.size());
+  for (qsizetype k = ends.size() - 1; k >= 0; --k) {
+    const qsizetype from = k > 0 ? ends[k - 1] : 0;
+    out[k] = piece(from, ends[k]);
+    text_.truncate(from);
+    text_.squeeze();
   }
   return out;
 }

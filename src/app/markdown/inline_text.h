@@ -70,7 +70,9 @@ class InlineText {
   /// text: each ends after a line break or a blank in its second half when
   /// there is one, else at the limit (never inside a surrogate pair). Runs
   /// are cut to match; targets are kept.
-  QList<InlineText> split(qsizetype maxLength) const;
+  QList<InlineText> split(qsizetype maxLength) const&;
+  /// The same, using up this text.
+  QList<InlineText> split(qsizetype maxLength) &&;
   /// The first `length` units (white space at the cut dropped, never half a
   /// surrogate pair) followed by `tail` in plain style; runs are cut to match.
   InlineText truncated(qsizetype length, const QString& tail) const;
@@ -84,6 +86,8 @@ class InlineText {
     QStringList targets;
   };
   static const Styles& noStyles();
+  QList<qsizetype> pieceEnds(qsizetype maxLength) const;
+  InlineText piece(qsizetype from, qsizetype end) const;
 
   QString text_;
   QExplicitlySharedDataPointer<const Styles> styles_;
