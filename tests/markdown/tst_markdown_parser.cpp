@@ -4,6 +4,7 @@
 
 #include <QTest>
 #include <algorithm>
+#include <utility>
 
 #include "markdown/markdown_parser.h"
 
@@ -329,6 +330,25 @@ class TestMarkdownParser : public QObject {
       back << b.code();
     }
     QCOMPARE(back.join(QLatin1Char('\n')), lines.join(QLatin1Char('\n')));
+  }
+
+  // A paragraph the parser hands over is cut from its end in place; the
+  // pieces and their runs are those of cutting a shared copy.
+  void cuttingAHandedOverTextGivesTheSamePieces() {
+    tavro::InlineTextBuilder builder;
+    for (int i = 0; i < 400; ++i) {
+      builder.append(QStringLiteral("plain %1 ").arg(i));
+      builder.append(QStringLiteral("bold and long %1").arg(i), InlineRun::bold);
+      builder.append(QStringLiteral(" link "), InlineRun::link, QStringLiteral("https://e.com/%1").arg(i % 3));
+      if (i % 50 == 0) builder.append(QString(QChar::LineSeparator));
+    }
+    const tavro::InlineText whole = builder.build();
+    for (const qsizetype max : {qsizetype(7), qsizetype(100), qsizetype(4000)}) {
+      const QList<tavro::InlineText> shared = whole.split(max);
+      QVERIFY(shared.size() > 1);
+      tavro::InlineText own(QString(whole.text().data(), whole.text().size()), whole.runs(), whole.targets());
+      QVERIFY(std::move(own).split(max) == shared);
+    }
   }
 
   void topBlocksCarryTheirLines() {
