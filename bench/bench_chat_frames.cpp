@@ -309,7 +309,11 @@ struct PhaseProbe {
   QList<QMetaObject::Connection> connections;
   explicit PhaseProbe(QQuickWindow* window) : w(window) {
     using tavro::bench::threadCpuMs;
-    const auto note = [](double& at) { return [&at] { if (at < 0) at = threadCpuMs(); }; };
+    const auto note = [](double& at) {
+      return [&at] {
+        if (at < 0) at = threadCpuMs();
+      };
+    };
     connections << QObject::connect(w, &QQuickWindow::afterAnimating, w, note(polished), Qt::DirectConnection)
                 << QObject::connect(w, &QQuickWindow::afterSynchronizing, w, note(synced), Qt::DirectConnection)
                 << QObject::connect(w, &QQuickWindow::frameSwapped, w, note(rendered), Qt::DirectConnection);
@@ -362,7 +366,8 @@ int language(Bench& b, bool cold) {
     std::printf("→%s first switch: wall %.1f ms, main-thread CPU %.1f ms\n", qPrintable(code), wall[code].front(),
                 cpu[code].front());
     const SwitchPhases& p = first[code];
-    std::printf("  main-thread CPU: switch %.1f, polish %.1f, sync %.1f, draw %.1f ms\n", p.select, p.polish, p.sync, p.render);
+    std::printf("  main-thread CPU: switch %.1f, polish %.1f, sync %.1f, draw %.1f ms\n", p.select, p.polish, p.sync,
+                p.render);
     const std::vector<double> laterWall(wall[code].begin() + 1, wall[code].end());
     const std::vector<double> laterCpu(cpu[code].begin() + 1, cpu[code].end());
     printSpread(qPrintable(QStringLiteral("  →%1 later switches, wall").arg(code)), laterWall);
