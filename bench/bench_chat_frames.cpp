@@ -19,7 +19,10 @@
 //             frame on screen, the first switch into each language apart;
 //             first the fonts are prepared while idle, as the program does
 //             once its first page has settled (language-cold: not prepared,
-//             the same idle wait, as a reference)
+//             the same idle wait, as a reference); the first switches also
+//             show where their main-thread time went (the switch's own
+//             bindings, polish, sync, drawing), and with BENCH_PERF_CTL set
+//             to a profiler's control pipe only they are sampled
 // Each prints p50, p90, p99 and the longest, and the load average.
 
 #include <QElapsedTimer>
@@ -258,6 +261,9 @@ void idleBeforeSwitching(Bench& b, bool cold) {
   wall.start();
   QList<QFont> fonts = tavro::fontsInUse();
   if (!fonts.contains(QGuiApplication::font())) fonts.prepend(QGuiApplication::font());
+  if (!qEnvironmentVariableIsSet("BENCH_NOTED_FONTS_ONLY"))
+    for (const QFont& font : tavro::GlyphWarmup::fontsShownIn(b.window->contentItem()))
+      if (!fonts.contains(font)) fonts.append(font);
   QStringList languages = tavro::supportedLanguageCodes();
   languages.removeAll(QStringLiteral("en"));
   const bool software = b.window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
@@ -290,6 +296,34 @@ void idleBeforeSwitching(Bench& b, bool cold) {
   if (!cold) printSpread("  warm-up slice, wall", sliceWall);
 }
 
+// Where a switch's main-thread time goes: the switch itself (the catalog,
+// bindings re-evaluated), then its frame's polish (layout), the scene's sync
+// and the drawing with its flush to the window.
+struct SwitchPhases {
+  double select = 0, polish = 0, sync = 0, render = 0;
+};
+/// Notes this thread's processor time at each step of the next frame.
+struct PhaseProbe {
+  QQuickWindow* w;
+  double start = tavro::bench::threadCpuMs(), selected = -1, polished = -1, synced = -1, rendered = -1;
+  QList<QMetaObject::Connection> connections;
+  explicit PhaseProbe(QQuickWindow* window) : w(window) {
+    using tavro::bench::threadCpuMs;
+    const auto note = [](double& at) {
+      return [&at] {
+        if (at < 0) at = threadCpuMs();
+      };
+    };
+    connections << QObject::connect(w, &QQuickWindow::afterAnimating, w, note(polished), Qt::DirectConnection)
+                << QObject::connect(w, &QQuickWindow::afterSynchronizing, w, note(synced), Qt::DirectConnection)
+                << QObject::connect(w, &QQuickWindow::frameSwapped, w, note(rendered), Qt::DirectConnection);
+  }
+  ~PhaseProbe() {
+    for (const auto& c : connections) QObject::disconnect(c);
+  }
+  SwitchPhases phases() const { return {selected - start, polished - selected, synced - polished, rendered - synced}; }
+};
+
 int language(Bench& b, bool cold) {
   b.open(QStringLiteral("c_20"), 20);
   idleBeforeSwitching(b, cold);
@@ -298,9 +332,26 @@ int language(Bench& b, bool cold) {
   std::map<QString, std::vector<double>> cpu;
   std::map<QString, std::vector<double>> wall;
   std::vector<double> idleWall, idleCpu;
+  std::map<QString, SwitchPhases> first;
   for (int round = 0; round < 8; ++round) {
     for (const QString& code : order) {
-      const Bench::Timed t = b.frameAfter([&] { b.locale.select(code); });
+      PhaseProbe probe(b.window.get());
+      // BENCH_PERF_CTL: a profiler's control pipe, sampling the first switches only.
+      static const QByteArray perfControl = qgetenv("BENCH_PERF_CTL");
+      const auto profile = [&](const char* command) {
+        if (round != 0 || perfControl.isEmpty()) return;
+        if (FILE* f = std::fopen(perfControl.constData(), "w")) {
+          std::fputs(command, f);
+          std::fclose(f);
+        }
+      };
+      const Bench::Timed t = b.frameAfter([&] {
+        profile("enable\n");
+        b.locale.select(code);
+        profile("disable\n");
+        probe.selected = tavro::bench::threadCpuMs();
+      });
+      if (round == 0) first[code] = probe.phases();
       cpu[code].push_back(t.cpuMs);
       wall[code].push_back(t.wallMs);
       tavro::bench::runFor(300);
@@ -314,6 +365,9 @@ int language(Bench& b, bool cold) {
   for (const QString& code : order) {
     std::printf("→%s first switch: wall %.1f ms, main-thread CPU %.1f ms\n", qPrintable(code), wall[code].front(),
                 cpu[code].front());
+    const SwitchPhases& p = first[code];
+    std::printf("  main-thread CPU: switch %.1f, polish %.1f, sync %.1f, draw %.1f ms\n", p.select, p.polish, p.sync,
+                p.render);
     const std::vector<double> laterWall(wall[code].begin() + 1, wall[code].end());
     const std::vector<double> laterCpu(cpu[code].begin() + 1, cpu[code].end());
     printSpread(qPrintable(QStringLiteral("  →%1 later switches, wall").arg(code)), laterWall);

@@ -1,3 +1,6 @@
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
 #include <optional>
@@ -158,6 +161,40 @@ class TestGlyphWarmup : public QObject {
         GlyphWarmup::slicesFor(fonts, {QStringLiteral("ar"), QStringLiteral("de"), QStringLiteral("xx")}, raster);
     QCOMPARE(slices.size(), 6u);
     for (const GlyphWarmup::Slice& slice : slices) slice();
+  }
+
+  // The fonts a scene's texts are set in, found however deep (a list's rows
+  // included, shown or not) and whatever kind of text; one per face and
+  // size: a letter spacing alone makes no other font.
+  void findsTheFontsAScreenShows() {
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(R"(
+      import QtQuick
+      Item {
+        Text { font.pixelSize: 13; text: "a" }
+        Rectangle {
+          visible: false
+          Item { Text { font.pixelSize: 13; font.letterSpacing: 2; text: "b" } }
+          TextInput { font.pixelSize: 20; font.bold: true }
+        }
+        ListView {
+          width: 100; height: 100
+          model: 2
+          delegate: TextEdit { font.pixelSize: 17; text: "row " + index }
+        }
+      }
+    )",
+                      QUrl(QStringLiteral("qrc:/glyph_warmup_test/Scene.qml")));
+    std::unique_ptr<QObject> root(component.create());
+    QVERIFY2(root, qPrintable(component.errorString()));
+    const QList<QFont> fonts = GlyphWarmup::fontsShownIn(root.get());
+    QList<int> sizes;
+    for (const QFont& font : fonts) sizes.append(font.pixelSize());
+    QCOMPARE(sizes, (QList<int>{13, 20, 17}));
+    QVERIFY(fonts.at(1).bold());
+    QCOMPARE(GlyphWarmup::fontsShownIn(root.get(), 2).size(), 2);
+    QVERIFY(GlyphWarmup::fontsShownIn(nullptr).isEmpty());
   }
 };
 

@@ -197,6 +197,9 @@ void startGlyphWarmup(AppObjects& o, QQmlApplicationEngine* engine) {
     if (const L10n* l10n = L10n::instance()) languages.removeAll(l10n->language());
     QList<QFont> fonts = fontsInUse();
     if (!fonts.contains(QGuiApplication::font())) fonts.prepend(QGuiApplication::font());
+    // Then what the page shown sets text in outside the shared text styles.
+    for (const QFont& font : GlyphWarmup::fontsShownIn(window ? window->contentItem() : nullptr))
+      if (!fonts.contains(font)) fonts.append(font);
     std::optional<qreal> raster;
     if (window && window->rendererInterface() &&
         window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software)

@@ -19,8 +19,25 @@
 
 namespace tavro {
 
+namespace {
+
+/// The script engine compiles a function to machine code at its third call,
+/// and each compilation flips its code pages' protection, which costs every
+/// processor the program runs on a flush: the bindings a language switch (or
+/// any rare change) runs a few times paid for it inside that frame, 30-60 ms
+/// of the first switch into a language (a switch into a right-to-left one
+/// runs the mirrored bindings of every block shown, a few hundred calls).
+/// Only code that runs often is compiled; a threshold set in the environment
+/// holds.
+void compileOnlyHotScripts() {
+  if (!qEnvironmentVariableIsSet("QV4_JIT_CALL_THRESHOLD")) qputenv("QV4_JIT_CALL_THRESHOLD", "1000");
+}
+
+}  // namespace
+
 void prepareApplication() {
   keepLargeBlocksApart();
+  compileOnlyHotScripts();
   QCoreApplication::setOrganizationName(QStringLiteral("Tavro"));
   QCoreApplication::setOrganizationDomain(QStringLiteral("tavro.app"));
   QCoreApplication::setApplicationName(QStringLiteral("Tavro"));

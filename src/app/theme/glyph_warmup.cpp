@@ -3,6 +3,7 @@
 #include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
+#include <QQuickItem>
 #include <QTextLayout>
 #include <QTextOption>
 #include <optional>
@@ -62,6 +63,25 @@ std::vector<GlyphWarmup::Slice> GlyphWarmup::slicesFor(const QList<QFont>& fonts
     }
   }
   return slices;
+}
+
+QList<QFont> GlyphWarmup::fontsShownIn(const QObject* root, qsizetype max) {
+  QList<QFont> fonts;
+  std::vector<const QQuickItem*> pending;
+  if (const auto* item = qobject_cast<const QQuickItem*>(root)) pending.push_back(item);
+  while (!pending.empty() && fonts.size() < max) {
+    const QQuickItem* item = pending.back();
+    pending.pop_back();
+    if (item->inherits("QQuickText") || item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit")) {
+      QFont font = item->property("font").value<QFont>();
+      // Letter spacing changes neither the face nor its glyphs.
+      font.setLetterSpacing(QFont::PercentageSpacing, 100);
+      if (!fonts.contains(font)) fonts.append(font);
+    }
+    const QList<QQuickItem*> children = item->childItems();
+    for (auto it = children.crbegin(); it != children.crend(); ++it) pending.push_back(*it);
+  }
+  return fonts;
 }
 
 void GlyphWarmup::start() {

@@ -49,6 +49,11 @@ class GlyphWarmup : public QObject {
   static std::vector<Slice> slicesFor(const QList<QFont>& fonts, const QStringList& languages,
                                       std::optional<qreal> rasterPixelRatio);
 
+  /// The distinct fonts (letter spacing aside) of the texts under `root`,
+  /// shown or not, in the order met, at most `max`: texts set outside the
+  /// shared text styles (controls' own fonts, sizes set in place) too.
+  static QList<QFont> fontsShownIn(const QObject* root, qsizetype max = 64);
+
   /// Starts waiting for the first quiet moment; once only.
   void start();
   /// Something was drawn or is about to be: the next slice waits for quiet again.
