@@ -17,7 +17,9 @@
 // between frames until the reply is parsed and shown (and, streaming, until
 // the stream ends), the longest time the main thread held the event loop
 // (the lateness of a 5 ms timer: no frame can be made meanwhile), the main
-// thread's share of the wall time; each scroll step to its frame; and the
+// thread's share of the wall time, the frames more than 50 ms apart and the
+// main thread's processor time per frame (its own work, which the machine's
+// other load stretches less); each scroll step to its frame; and the
 // peak resident memory above what the process held before the reply came,
 // against the size of the text in UTF-8. With --runs N each case runs N
 // times, each printed with the load average.
@@ -133,6 +135,11 @@ struct Figures {
   double firstRowsMs = -1;
   double longestFrameMs = 0;
   double p99FrameMs = 0;
+  int framesOver50 = 0;
+  int frames = 0;
+  double p99CpuPerFrameMs = 0;
+  double longestCpuPerFrameMs = 0;
+  int cpuFramesOver50 = 0;
   double longestHoldMs = 0;
   double busyShare = 0;
   double busyLastTenth = 0;
@@ -232,6 +239,18 @@ Figures runCase(const QString& name, const QString& base, double megabytes) {
     std::sort(frames.begin(), frames.end());
     f.longestFrameMs = frames.back();
     f.p99FrameMs = frames[frames.size() * 99 / 100];
+    f.frames = int(frames.size());
+    f.framesOver50 = int(std::count_if(frames.begin(), frames.end(), [](double ms) { return ms > 50; }));
+  }
+  // The main thread's own work per frame: idle waits between frames, when
+  // nothing changed, do not count, a frame held by the machine's other load
+  // counts less.
+  std::vector<double> cpu = log.cpuPerFrame();
+  if (!cpu.empty()) {
+    std::sort(cpu.begin(), cpu.end());
+    f.longestCpuPerFrameMs = cpu.back();
+    f.p99CpuPerFrameMs = cpu[cpu.size() * 99 / 100];
+    f.cpuFramesOver50 = int(std::count_if(cpu.begin(), cpu.end(), [](double ms) { return ms > 50; }));
   }
   f.settledPeakTimesText = double(statusBytes("VmHWM:") - before) / double(textBytes);
   tavro::bench::printBreakdown("shown whole");
@@ -268,6 +287,9 @@ void print(const QString& name, const Figures& f) {
   std::printf("  then until shown whole: between frames longest %.1f ms, 99th %.1f ms; event loop held %.1f ms "
               "at most; main thread busy %.1f %% (last tenth %.1f %%)\n",
               f.longestFrameMs, f.p99FrameMs, f.longestHoldMs, f.busyShare * 100, f.busyLastTenth * 100);
+  std::printf("  frames %d, over 50 ms apart %d; main-thread CPU per frame 99th %.1f ms, longest %.1f ms, "
+              "over 50 ms %d\n",
+              f.frames, f.framesOver50, f.p99CpuPerFrameMs, f.longestCpuPerFrameMs, f.cpuFramesOver50);
   std::printf("  scroll step to its frame     %8.1f ms at most\n", f.longestScrollMs);
   std::printf("  peak memory above start      %8.1f x the text (%.1f x until shown whole)\n", f.peakTimesText,
               f.settledPeakTimesText);
