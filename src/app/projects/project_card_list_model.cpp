@@ -1,4 +1,4 @@
-#include "projects/project_list_models.h"
+#include "projects/project_card_list_model.h"
 
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
