@@ -1,4 +1,4 @@
-#include "connectors/connector_row_models.h"
+#include "connectors/connector_row_list_model.h"
 
 #include "connectors/connectors_texts.h"
 #include "l10n/l10n.h"
