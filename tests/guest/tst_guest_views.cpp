@@ -17,7 +17,7 @@
 #include "support/manual_clock.h"
 #include "util/clock.h"
 #include "util/format.h"
-#include "guest/ring_painter.h"
+#include "guest/ring_painter_item.h"
 
 using tavro::GuestBlock;
 using tavro::GuestBlockKind;

@@ -12,7 +12,8 @@
 
 #include "api/account_api.h"
 #include "api/api_exception.h"
-#include "settings/account_section_controller.h"
+#include "settings/change_password_controller.h"
+#include "settings/delete_account_controller.h"
 #include "settings/appearance_section_controller.h"
 #include "settings/data_section_controller.h"
 #include "settings/profile_section_controller.h"

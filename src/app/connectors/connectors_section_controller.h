@@ -16,7 +16,8 @@
 
 #include "api/api_exception.h"
 #include "connectors/connector_auth.h"
-#include "connectors/connector_row_models.h"
+#include "connectors/connector_row_list_model.h"
+#include "connectors/mcp_server_row_list_model.h"
 #include "models/connectors_catalog.h"
 #include "chat/conversation_list_controller.h"
 #include "services/session_controller.h"

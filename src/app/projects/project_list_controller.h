@@ -10,7 +10,7 @@
 #include <QPointer>
 
 #include "chat/conversation_list_controller.h"
-#include "projects/project_list_models.h"
+#include "projects/project_card_list_model.h"
 
 namespace tavro {
 

@@ -20,7 +20,8 @@
 #include "organizations/organization_api.h"
 #include "chat/chat_controller.h"
 #include "attachments/composer_attachments.h"
-#include "projects/project_list_models.h"
+#include "projects/knowledge_file_list_model.h"
+#include "projects/project_conversation_list_model.h"
 #include "services/session_controller.h"
 
 namespace tavro {

@@ -14,55 +14,10 @@
 #include "chat/message_row_follower.h"
 #include "models/chat_message.h"
 #include "chat/workspace_links.h"
-#include "util/record_list_model.h"
+#include "workspace_views/change_row_list_model.h"
 #include "l10n/app_localizations.h"
 
 namespace tavro {
-
-/// One change as its row shows it.
-struct ChangeRow {
-  QString id;
-  QString path;
-  /// The file-type icon's glyph.
-  QString glyph;
-  /// The WorkspaceChangeAction: 0 create, 1 update, 2 delete.
-  int action = 1;
-  /// "New", "Modified", "Deleted".
-  QString badge;
-  /// "pending", "applied" or "rejected".
-  QString status;
-  /// Undo is offered (an applied change with a backup, actions offered).
-  bool canUndo = false;
-  /// "See the changes to {path}".
-  QString viewLabel;
-  bool operator==(const ChangeRow&) const = default;
-};
-
-class ChangeRowListModel : public RecordListModel<ChangeRow> {
-  Q_OBJECT
-  QML_ELEMENT
-  QML_UNCREATABLE("Filled by the changes controller")
-
- public:
-  enum Role {
-    IdRole = Qt::UserRole + 1,  ///< "changeId"
-    PathRole,                   ///< "path"
-    GlyphRole,                  ///< "glyph"
-    ActionRole,                 ///< "action"
-    BadgeRole,                  ///< "badge"
-    StatusRole,                 ///< "status"
-    CanUndoRole,                ///< "canUndo"
-    ViewLabelRole,              ///< "viewLabel"
-  };
-  Q_ENUM(Role)
-
-  explicit ChangeRowListModel(QObject* parent = nullptr) : RecordListModel(parent) {}
-  QHash<int, QByteArray> roleNames() const override;
-
- protected:
-  QString keyOf(const ChangeRow& row) const override { return row.id; }
-  QVariant roleData(const ChangeRow& row, int role) const override;
-};
 
 /// The rows of a proposal's changes.
 QList<ChangeRow> changeRowsOf(const AppLocalizations& l10n, const WorkspaceLinks* links, const ChatMessage& message,

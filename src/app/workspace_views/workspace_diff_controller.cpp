@@ -8,22 +8,6 @@
 
 namespace tavro {
 
-QHash<int, QByteArray> DiffRowListModel::roleNames() const {
-  return {{OpRole, "op"}, {OldNumberRole, "oldNumber"}, {NewNumberRole, "newNumber"}, {SignRole, "sign"},
-          {TextRole, "lineText"}};
-}
-
-QVariant DiffRowListModel::roleData(const DiffRow& row, int role) const {
-  switch (role) {
-    case OpRole: return row.op;
-    case OldNumberRole: return row.oldNumber;
-    case NewNumberRole: return row.newNumber;
-    case SignRole: return row.sign;
-    case TextRole: return row.text;
-  }
-  return {};
-}
-
 QList<DiffRow> diffRowsOf(const AppLocalizations& l10n, const QList<DiffLine>& lines) {
   QList<DiffRow> rows;
   rows.reserve(lines.size());

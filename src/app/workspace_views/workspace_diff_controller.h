@@ -15,48 +15,11 @@
 #include "chat/message_list_model.h"
 #include "chat/workspace_links.h"
 #include "chat/message_row_tracker.h"
-#include "util/record_list_model.h"
+#include "workspace_views/diff_row_list_model.h"
 #include "util/line_diff.h"
 #include "l10n/app_localizations.h"
 
 namespace tavro {
-
-/// One row of the diff as the pane draws it.
-struct DiffRow {
-  int index = 0;
-  /// The DiffOp: 0 same, 1 added, 2 removed, 3 gap.
-  int op = 0;
-  QString oldNumber;
-  QString newNumber;
-  /// "+", "−" or a space.
-  QString sign;
-  /// The line, or for a gap "⋯ 12 unchanged lines".
-  QString text;
-  bool operator==(const DiffRow&) const = default;
-};
-
-class DiffRowListModel : public RecordListModel<DiffRow, int> {
-  Q_OBJECT
-  QML_ELEMENT
-  QML_UNCREATABLE("Filled by the diff controller")
-
- public:
-  enum Role {
-    OpRole = Qt::UserRole + 1,  ///< "op": 0 same, 1 added, 2 removed, 3 gap
-    OldNumberRole,              ///< "oldNumber"
-    NewNumberRole,              ///< "newNumber"
-    SignRole,                   ///< "sign"
-    TextRole,                   ///< "lineText"
-  };
-  Q_ENUM(Role)
-
-  explicit DiffRowListModel(QObject* parent = nullptr) : RecordListModel(parent) {}
-  QHash<int, QByteArray> roleNames() const override;
-
- protected:
-  int keyOf(const DiffRow& row) const override { return row.index; }
-  QVariant roleData(const DiffRow& row, int role) const override;
-};
 
 /// The rows of a diff in the pane's words.
 QList<DiffRow> diffRowsOf(const AppLocalizations& l10n, const QList<DiffLine>& lines);

@@ -2,6 +2,8 @@
 // The countdown ring of the guest's limit card: a track circle, an arc from
 // the top running clockwise over the share left, and a dot at the arc's end.
 // RingPainter { progress: 0.25; trackColor: …; progressColor: …; dotColor: … }
+// RingGeometry and RingColors are the item's own plain values, kept here with
+// the two functions that draw from them (a test checks them without a scene).
 
 #include <QtQml/qqmlregistration.h>
 

@@ -1,8 +1,7 @@
-#include "connectors/connector_row_models.h"
+#include "connectors/connector_row_list_model.h"
 
 #include "connectors/connectors_texts.h"
 #include "l10n/l10n.h"
-#include "util/shown_names.h"
 
 namespace tavro {
 
@@ -24,28 +23,6 @@ QVariant ConnectorRowListModel::roleData(const ConnectorInfo& row, int role) con
     case ConnectedRole: return row.connected();
     case NeedsReconnectRole: return row.needsReconnect();
     case InstallShownRole: return row.connected() && row.installUrl().has_value();
-    default: return {};
-  }
-}
-
-QHash<int, QByteArray> McpServerRowListModel::roleNames() const {
-  return {{IdRole, "serverId"},        {NameRole, "name"},
-          {HostRole, "host"},          {StatusTextRole, "statusText"},
-          {StatusToneRole, "statusTone"}, {ActiveRole, "active"},
-          {AuthorizeShownRole, "authorizeShown"}, {ReadOnlyAutoRole, "readOnlyAuto"}};
-}
-
-QVariant McpServerRowListModel::roleData(const McpServerInfo& row, int role) const {
-  const AppLocalizations& l10n = AppLocalizations::of();
-  switch (role) {
-    case IdRole: return row.id();
-    case NameRole: return isolatedName(row.name());
-    case HostRole: return isolatedName(row.host());
-    case StatusTextRole: return mcpServerStatusLine(l10n, row).text;
-    case StatusToneRole: return int(mcpServerStatusLine(l10n, row).tone);
-    case ActiveRole: return row.active();
-    case AuthorizeShownRole: return row.usesOAuth() && (row.pending() || row.needsReconnect());
-    case ReadOnlyAutoRole: return row.readOnlyAuto();
     default: return {};
   }
 }

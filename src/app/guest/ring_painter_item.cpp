@@ -1,4 +1,4 @@
-#include "guest/ring_painter.h"
+#include "guest/ring_painter_item.h"
 
 #include <QPen>
 #include <algorithm>
