@@ -10,7 +10,7 @@
 #include "side_by_side.h"
 #include "l10n/l10n.h"
 #include "models/json.h"
-#include "store_builds/build_progress_views.h"
+#include "store_builds/build_event_list_model.h"
 
 using namespace tavro;
 using namespace tavro::storebuild;

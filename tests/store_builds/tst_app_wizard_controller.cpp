@@ -11,7 +11,7 @@
 #include "demo/store_builds.h"
 #include "l10n/l10n.h"
 #include "services/notice_controller.h"
-#include "store_builds/app_wizard_controller.h"
+#include "store_builds/build_app_wizard_controller.h"
 
 using namespace tavro;
 using namespace tavro::storebuild;

@@ -12,7 +12,7 @@
 
 #include "demo/store_builds.h"
 #include "l10n/app_localizations.h"
-#include "store_builds/app_wizard_controller.h"
+#include "store_builds/build_app_wizard_controller.h"
 #include "store_builds/build_files.h"
 #include "store_builds/keystore_section_controller.h"
 #include "store_builds/store_build_controller.h"

@@ -17,6 +17,7 @@
 #include "services/notice_controller.h"
 #include "store_builds/build_files.h"
 #include "store_builds/checklist_actions.h"
+#include "store_builds/keystore_import_controller.h"
 #include "store_builds/keystore_section_controller.h"
 #include "util/links.h"
 

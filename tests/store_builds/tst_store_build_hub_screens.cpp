@@ -16,7 +16,7 @@
 #include "l10n/app_localizations.h"
 #include "models/json.h"
 #include "services/locale_controller.h"
-#include "store_builds/build_progress_views.h"
+#include "store_builds/build_progress_screen_controller.h"
 #include "store_builds/build_run_sheet_controller.h"
 #include "store_builds/store_build_controller.h"
 #include "store_builds/store_build_hub.h"

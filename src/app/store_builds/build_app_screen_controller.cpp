@@ -6,7 +6,6 @@
 #include "store_builds/build_views.h"
 #include "store_builds/keystore_section_controller.h"
 #include "store_builds/store_build_texts.h"
-#include "util/clock.h"
 
 namespace tavro {
 
@@ -25,17 +24,6 @@ QString checklistSubtitle(const AppLocalizations& l10n, const std::optional<QLis
   return blocking > 0 ? l10n.storeBuildChecklistBlocking(blocking) : l10n.storeBuildChecklistAllGood();
 }
 
-QString historySubtitle(const AppLocalizations& l10n, const StoreBuild& build, const QDateTime& now) {
-  QStringList parts;
-  if (const std::optional<QDateTime> at = build.finishedAt()  ? build.finishedAt()
-                                          : build.startedAt() ? build.startedAt()
-                                                              : build.queuedAt())
-    parts << buildDateTime(l10n, *at);
-  if (build.finished())
-    if (const std::optional<qint64> ms = build.durationMs(now)) parts << buildDurationText(l10n, *ms);
-  return parts.join(QStringLiteral(" · "));
-}
-
 }  // namespace storebuild
 
 using namespace storebuild;
@@ -43,28 +31,6 @@ using namespace storebuild;
 namespace {
 const AppLocalizations& basCatalog() { return AppLocalizations::of(); }
 }  // namespace
-
-QHash<int, QByteArray> BuildHistoryListModel::roleNames() const {
-  return {{IdRole, "buildId"},         {TitleRole, "title"},     {SubtitleRole, "subtitle"},
-          {StatusRole, "status"},      {PartialRole, "partial"}, {PlatformsRole, "platforms"}};
-}
-
-QVariant BuildHistoryListModel::roleData(const StoreBuild& build, int role) const {
-  switch (role) {
-    case IdRole: return build.id();
-    case TitleRole: return basCatalog().storeBuildVersionNumber(build.versionName(), build.buildNumber().value_or(0));
-    case SubtitleRole: return historySubtitle(basCatalog(), build, tavroNow());
-    case StatusRole: return tavro::keyOf(build.status());
-    case PartialRole: return build.partial();
-    case PlatformsRole: {
-      QStringList platforms;
-      for (BuildTarget target : build.targets())
-        platforms << (target == BuildTarget::iosIpa ? QStringLiteral("apple") : QStringLiteral("android"));
-      return platforms;
-    }
-  }
-  return {};
-}
 
 BuildAppScreenController::BuildAppScreenController(QObject* parent)
     : QObject(parent), checklist_(new ChecklistListModel(this)), history_(new BuildHistoryListModel(this)) {

@@ -1,4 +1,4 @@
-#include "store_builds/app_wizard_controller.h"
+#include "store_builds/build_app_wizard_controller.h"
 
 #include "api/api_exception.h"
 #include "l10n/app_localizations.h"

@@ -30,6 +30,8 @@
 
 namespace tavro {
 
+/// What the wizard opens with: `BuildAppWizardController::start`'s own
+/// argument, so it stays beside that class.
 struct WizardInputs {
   std::optional<QString> appId;
   std::optional<QString> initialName;

@@ -1,146 +1,25 @@
 #pragma once
-// What the build progress screen reads from one build: the planned steps
-// with their states, the rows of its files and store results, and its
-// event log. The log is a list that only grows with each poll: rows kept
-// from one poll to the next are not touched.
+// The build progress screen of one build: follows it while the screen is
+// shown, and lays out its planned steps with their states, the rows of its
+// files and store results, and its event log.
 
 #include <QtQml/qqmlregistration.h>
+#include <qcoro/qcorotask.h>
 
-#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
 #include <QString>
-#include <utility>
+#include <QStringList>
+#include <optional>
 
+#include "store_builds/build_event_list_model.h"
 #include "store_builds/build_progress_controller.h"
+#include "store_builds/build_result_list_model.h"
+#include "store_builds/build_step_list_model.h"
 #include "store_builds/store_build_controller.h"
-#include "util/record_list_model.h"
 
 namespace tavro {
-
-class AppLocalizations;
-
-namespace storebuild {
-
-enum class StepState { done, current, waiting, failed, skipped };
-/// One pair per planned step, in plan order.
-QList<std::pair<BuildStep, StepState>> stepStates(const StoreBuild& build);
-QString stepStateKey(StepState state);
-
-/// A row of the results: a file of a target, or a store.
-struct ResultRow {
-  /// The target key, "google" or "apple".
-  QString key;
-  QString icon;
-  QString title;
-  QString pill;
-  QString tone;
-  QString subtitle;
-  QString detail;
-  /// "download", "console" or "".
-  QString button;
-  QString consoleUrl;
-  bool operator==(const ResultRow&) const = default;
-};
-QList<ResultRow> resultRows(const AppLocalizations& l10n, const StoreBuild& build, const QDateTime& now);
-
-/// A log line as shown.
-struct LogLine {
-  qsizetype index = 0;
-  QString time;
-  QString message;
-  QString level;
-  bool runner = false;
-  /// The line runs right to left: the service's lines in a right-to-left
-  /// language; a build machine's output never.
-  bool rightToLeft = false;
-  bool operator==(const LogLine&) const = default;
-};
-
-}  // namespace storebuild
-
-class BuildStepListModel : public RecordListModel<std::pair<storebuild::BuildStep, storebuild::StepState>, int> {
-  Q_OBJECT
-  QML_ELEMENT
-  QML_UNCREATABLE("Filled by the progress screen")
-
- public:
-  enum Role {
-    KeyRole = Qt::UserRole + 1,  ///< "stepKey": the step's wire key
-    StateRole,                   ///< "state": "done", "current", "waiting", "failed", "skipped"
-    TitleRole,                   ///< "title"
-    BodyRole,                    ///< "body": the explanation, shown under the current step
-    StateLabelRole,              ///< "stateLabel": the dot's accessible label
-    LastRole,                    ///< "last": no connector below
-  };
-  Q_ENUM(Role)
-  explicit BuildStepListModel(QObject* parent = nullptr) : RecordListModel(parent) {}
-  QHash<int, QByteArray> roleNames() const override;
-  /// The plan's steps; a step that stops or starts being the last is told
-  /// (the connector under it comes or goes), since the row itself is unchanged.
-  void setSteps(QList<std::pair<storebuild::BuildStep, storebuild::StepState>> steps);
-  void reword() { rolesReread({TitleRole, BodyRole, StateLabelRole}); }
-
- protected:
-  int keyOf(const std::pair<storebuild::BuildStep, storebuild::StepState>& row) const override { return int(row.first); }
-  QVariant roleData(const std::pair<storebuild::BuildStep, storebuild::StepState>& row, int role) const override;
-};
-
-class BuildResultListModel : public RecordListModel<storebuild::ResultRow> {
-  Q_OBJECT
-  QML_ELEMENT
-  QML_UNCREATABLE("Filled by the progress screen")
-
- public:
-  enum Role {
-    KeyRole = Qt::UserRole + 1,  ///< "resultKey": target key, "google" or "apple"
-    IconRole,                    ///< "icon": a glyph name
-    TitleRole,                   ///< "title"
-    PillRole,                    ///< "pill"
-    ToneRole,                    ///< "tone"
-    SubtitleRole,                ///< "subtitle": empty when none
-    DetailRole,                  ///< "detail": the build machine's words, empty when none
-    ButtonRole,                  ///< "button": "download", "console" or ""
-    ConsoleUrlRole,              ///< "consoleUrl"
-  };
-  Q_ENUM(Role)
-  explicit BuildResultListModel(QObject* parent = nullptr) : RecordListModel(parent) {}
-  QHash<int, QByteArray> roleNames() const override;
-  void setRows(QList<storebuild::ResultRow> rows) { assign(std::move(rows)); }
-
- protected:
-  QString keyOf(const storebuild::ResultRow& row) const override { return row.key; }
-  QVariant roleData(const storebuild::ResultRow& row, int role) const override;
-};
-
-class BuildEventListModel : public RecordListModel<storebuild::LogLine, qsizetype> {
-  Q_OBJECT
-  QML_ELEMENT
-  QML_UNCREATABLE("Filled by the progress screen")
-
- public:
-  enum Role {
-    TimeRole = Qt::UserRole + 1,  ///< "time": empty without one
-    MessageRole,                  ///< "message": as shown (bounded, controls visible)
-    LevelRole,                    ///< "level": "info", "warning" or "error"
-    RunnerRole,                   ///< "runner": written by a build machine
-    RightToLeftRole,              ///< "rightToLeft": the line's direction
-  };
-  Q_ENUM(Role)
-  explicit BuildEventListModel(QObject* parent = nullptr) : RecordListModel(parent) {}
-  QHash<int, QByteArray> roleNames() const override;
-  /// A poll's whole log: the rows it keeps stay untouched, new ones are
-  /// appended; a log that is not a continuation starts over. Rows touched.
-  qsizetype follow(const QList<storebuild::BuildEvent>& events, const QString& localeName);
-
- protected:
-  qsizetype keyOf(const storebuild::LogLine& line) const override { return line.index; }
-  QVariant roleData(const storebuild::LogLine& line, int role) const override;
-
- private:
-  QList<storebuild::BuildEvent> shown_;
-};
 
 class BuildProgressScreenController : public QObject {
   Q_OBJECT
