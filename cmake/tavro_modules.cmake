@@ -23,6 +23,10 @@
 # folded whole into the one shared library tavro_app, which the program, the
 # tests and the benchmarks link. With it, each is a shared library of its own.
 
+# QML compiled to byte code only, not also to C++: the sanitized test pass
+# checks our C++, and the generated functions (megabytes of C++) would double
+# its build. The program and the first test pass keep the compiled functions.
+option(TAVRO_QML_BYTECODE_ONLY "Compile QML to byte code only, without C++ functions" OFF)
 option(TAVRO_SHARED_MODULES "Build the core and each feature as a shared library of its own" OFF)
 set(TAVRO_APP_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/../src/app)
 get_filename_component(TAVRO_APP_SOURCE_DIR ${TAVRO_APP_SOURCE_DIR} ABSOLUTE)
@@ -88,6 +92,9 @@ function(_tavro_module_settings target header_dirs)
   endif()
   set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp PROPERTIES
     COMPILE_OPTIONS "$<$<NOT:$<CONFIG:Debug>>:-O1;-g1>")
+  if(TAVRO_QML_BYTECODE_ONLY)
+    set_property(TARGET ${target} APPEND PROPERTY QT_QMLCACHEGEN_ARGUMENTS --only-bytecode)
+  endif()
   if(TAVRO_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 32)
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)

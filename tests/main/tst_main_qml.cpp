@@ -5,6 +5,7 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include "attachments/attachment_file_dialog_bridge.h"
 #include "l10n/l10n.h"
 #include "services/tavro_app.h"
 #include "main/tavro_main.h"
@@ -13,6 +14,7 @@
 #include "util/preferences.h"
 #include "support/test_support.h"
 #include "theme/theme_controller.h"
+#include "workspace/workspace_picker_bridge.h"
 
 class TestMainQml : public QObject {
   Q_OBJECT
@@ -42,9 +44,17 @@ class TestMainQml : public QObject {
       items.append(item->childItems());
     }
     QVERIFY(splash);
-    // The pickers come after the first frame; they bring the dialogs module.
-    for (const char* name : {"workspaceFolderDialog", "attachmentFileDialog"})
-      QTRY_VERIFY2(window->findChild<QObject*>(QLatin1String(name)), name);
+    // The pickers bring the dialogs module: they are made on their first
+    // request, and listen from then on.
+    const std::pair<tavro::QmlDialogBridge*, const char*> pickers[] = {
+        {tavro::WorkspacePickerBridge::instance(), "workspaceFolderDialog"},
+        {tavro::AttachmentFileDialogBridge::instance(), "attachmentFileDialog"}};
+    for (const auto& [bridge, name] : pickers) {
+      QVERIFY2(!window->findChild<QObject*>(QLatin1String(name)), name);
+      QVERIFY2(bridge->ensureDialog(), name);
+      QVERIFY2(window->findChild<QObject*>(QLatin1String(name)), name);
+      QVERIFY(bridge->attached());
+    }
     // The pages behind the splash are compiled when first shown: every
     // module they import must still be there.
     for (const char* page : {"qrc:/qt/qml/Tavro/main/SessionScope.qml", "qrc:/qt/qml/Tavro/Auth/SignedOutFlow.qml"}) {

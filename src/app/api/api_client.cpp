@@ -127,3 +127,5 @@ Json ApiClient::itemOf(const Json& value, std::string_view key, std::initializer
 }
 
 }  // namespace tavro
+
+#include "moc_api_client.cpp"

@@ -60,3 +60,5 @@ QCoro::Task<bool> reportFailure(QCoro::Task<> call, QPointer<QObject> owner,
 }
 
 }  // namespace tavro
+
+#include "moc_api_error.cpp"

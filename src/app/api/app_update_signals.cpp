@@ -15,3 +15,5 @@ std::unique_ptr<SignalingClient> AppUpdateSignals::wrap(std::unique_ptr<QNetwork
 }
 
 }  // namespace tavro
+
+#include "moc_app_update_signals.cpp"

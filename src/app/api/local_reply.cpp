@@ -58,3 +58,5 @@ qint64 LocalReply::readData(char* data, qint64 maxSize) {
 }
 
 }  // namespace tavro
+
+#include "moc_local_reply.cpp"

@@ -116,3 +116,5 @@ void MessageStream::closeClient() {
 }
 
 }  // namespace tavro
+
+#include "moc_message_stream.cpp"

@@ -97,3 +97,5 @@ QCoro::Task<> ServerConfig::electMirror(QString baseUrl) {
 bool ServerConfig::save(const QString&) { return false; }
 
 }  // namespace tavro
+
+#include "moc_server_config.cpp"

@@ -67,3 +67,5 @@ void SignalingClient::watch(QNetworkReply* reply) {
 }
 
 }  // namespace tavro
+
+#include "moc_signaling_client.cpp"

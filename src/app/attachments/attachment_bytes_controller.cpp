@@ -76,3 +76,5 @@ QCoro::Task<> AttachmentBytesController::load(QString uploadId) {
 }
 
 }  // namespace tavro
+
+#include "moc_attachment_bytes_controller.cpp"

@@ -242,3 +242,5 @@ QCoro::Task<> AttachmentFileController::runLink() {
 }
 
 }  // namespace tavro
+
+#include "moc_attachment_file_controller.cpp"

@@ -32,7 +32,7 @@ AttachmentFileDialogBridge::AttachmentFileDialogBridge(QObject* parent) : QmlDia
 void AttachmentFileDialogBridge::answer(const QList<QUrl>& files) { emit answered(files); }
 
 QCoro::Task<QList<QUrl>> AttachmentFileDialogBridge::ask(QStringList extensions) {
-  if (!attached()) co_return QList<QUrl>();
+  if (!ensureDialog()) co_return QList<QUrl>();
   const QStringList filters{fileDialogNameFilter(extensions)};
   const QUrl folder = fileDialogStartFolder(extensions);
   QCoro::Task<QList<QUrl>> asked = askDialog(
@@ -41,3 +41,5 @@ QCoro::Task<QList<QUrl>> AttachmentFileDialogBridge::ask(QStringList extensions)
 }
 
 }  // namespace tavro
+
+#include "moc_attachment_file_dialog_bridge.cpp"

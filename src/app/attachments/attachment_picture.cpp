@@ -67,3 +67,5 @@ void AttachmentPicture::paint(QPainter* painter) {
 }
 
 }  // namespace tavro
+
+#include "moc_attachment_picture.cpp"

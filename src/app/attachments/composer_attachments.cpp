@@ -345,3 +345,5 @@ void ComposerAttachments::notify() {
 }
 
 }  // namespace tavro
+
+#include "moc_composer_attachments.cpp"

@@ -74,3 +74,5 @@ QList<int> PendingAttachmentListModel::changedRoles(const PendingAttachment& bef
 }
 
 }  // namespace tavro
+
+#include "moc_pending_attachment_list_model.cpp"

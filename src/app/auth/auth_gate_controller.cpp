@@ -125,3 +125,5 @@ void AuthGateController::disposeChat() {
 }
 
 }  // namespace tavro
+
+#include "moc_auth_gate_controller.cpp"

@@ -364,3 +364,5 @@ QCoro::Task<> AuthScreenController::openLegalTask(QUrl page) {
 }
 
 }  // namespace tavro
+
+#include "moc_auth_screen_controller.cpp"

@@ -34,3 +34,5 @@ QSizeF CodeInputController::cellSize(qreal availableWidth) {
 }
 
 }  // namespace tavro
+
+#include "moc_code_input_controller.cpp"

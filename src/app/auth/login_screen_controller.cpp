@@ -105,3 +105,5 @@ QCoro::Task<> LoginScreenController::submitTask(QString email, QString password)
 }
 
 }  // namespace tavro
+
+#include "moc_login_screen_controller.cpp"

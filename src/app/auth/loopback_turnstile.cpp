@@ -111,3 +111,5 @@ void LoopbackTurnstile::finish(std::optional<QString> token) {
 }
 
 }  // namespace tavro
+
+#include "moc_loopback_turnstile.cpp"

@@ -52,3 +52,5 @@ TurnstileSolver SignInScreenBase::solver() {
 }
 
 }  // namespace tavro
+
+#include "moc_sign_in_screen_base.cpp"

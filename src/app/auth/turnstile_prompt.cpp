@@ -73,3 +73,5 @@ TurnstileSolver turnstileSolverFor(TurnstilePrompt* prompt, std::function<QStrin
 }
 
 }  // namespace tavro
+
+#include "moc_turnstile_prompt.cpp"

@@ -44,3 +44,5 @@ QVariant AutomationCardListModel::roleData(const AutomationCard& card, int role)
 }
 
 }  // namespace tavro
+
+#include "moc_automation_card_list_model.cpp"

@@ -203,3 +203,5 @@ void AutomationEditorController::setSaving(bool saving) {
 }
 
 }  // namespace tavro
+
+#include "moc_automation_editor_controller.cpp"

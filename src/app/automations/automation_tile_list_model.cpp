@@ -46,3 +46,5 @@ QVariant AutomationTileListModel::roleData(const Automation& automation, int rol
 }
 
 }  // namespace tavro
+
+#include "moc_automation_tile_list_model.cpp"

@@ -200,3 +200,5 @@ void AutomationsController::openConversation(const QString& id) {
 }
 
 }  // namespace tavro
+
+#include "moc_automations_controller.cpp"

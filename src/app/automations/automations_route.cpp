@@ -32,3 +32,5 @@ AutomationsRoute* AutomationsRoute::create(QQmlEngine*, QJSEngine*) {
 }
 
 }  // namespace tavro
+
+#include "moc_automations_route.cpp"

@@ -123,3 +123,5 @@ int ClockWheels::hourAt(int hourIndex, int periodIndex) const {
 }
 
 }  // namespace tavro
+
+#include "moc_clock_wheels.cpp"

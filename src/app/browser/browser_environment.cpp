@@ -103,3 +103,5 @@ PreviewDocumentStore* BrowserEnvironment::documents(QQuickWebEngineProfile* prof
 }
 
 }  // namespace tavro
+
+#include "moc_browser_environment.cpp"

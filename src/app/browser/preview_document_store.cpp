@@ -44,3 +44,5 @@ void PreviewDocumentStore::requestStarted(QWebEngineUrlRequestJob* job) {
 }
 
 }  // namespace tavro
+
+#include "moc_preview_document_store.cpp"

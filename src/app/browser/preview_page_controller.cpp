@@ -281,3 +281,5 @@ void PreviewPageController::failLater(const QString& reason) {
 }
 
 }  // namespace tavro
+
+#include "moc_preview_page_controller.cpp"

@@ -37,3 +37,5 @@ void ServerPreviewRequestGuard::interceptRequest(QWebEngineUrlRequestInfo& info)
 }
 
 }  // namespace tavro
+
+#include "moc_server_preview_request_guard.cpp"

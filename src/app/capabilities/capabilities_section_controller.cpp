@@ -97,3 +97,5 @@ QCoro::Task<> CapabilitiesSectionController::saveTask(int generation, Json patch
 }
 
 }  // namespace tavro
+
+#include "moc_capabilities_section_controller.cpp"

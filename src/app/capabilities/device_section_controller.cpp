@@ -88,3 +88,5 @@ void DeviceSectionController::rebuild() {
 }
 
 }  // namespace tavro
+
+#include "moc_device_section_controller.cpp"

@@ -121,3 +121,5 @@ QCoro::Task<> DevicesCardController::signOutTask(QString deviceId) {
 }
 
 }  // namespace tavro
+
+#include "moc_devices_card_controller.cpp"

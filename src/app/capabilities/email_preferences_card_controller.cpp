@@ -61,3 +61,5 @@ QCoro::Task<> EmailPreferencesCardController::saveTask(int generation, std::opti
 }
 
 }  // namespace tavro
+
+#include "moc_email_preferences_card_controller.cpp"

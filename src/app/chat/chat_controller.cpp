@@ -321,3 +321,5 @@ PublicationsController* ChatController::makePublications(ApiClient& api) {
 }
 
 }  // namespace tavro
+
+#include "moc_chat_controller.cpp"

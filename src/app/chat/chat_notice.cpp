@@ -77,3 +77,5 @@ QString ChatNotice::detailText() const {
 }
 
 }  // namespace tavro
+
+#include "moc_chat_notice.cpp"

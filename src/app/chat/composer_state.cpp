@@ -125,3 +125,5 @@ bool ComposerState::inputTooLong() const {
 }
 
 }  // namespace tavro
+
+#include "moc_composer_state.cpp"

@@ -470,3 +470,5 @@ void ConversationListController::removeProject(const QString& id) {
 }
 
 }  // namespace tavro
+
+#include "moc_conversation_list_controller.cpp"

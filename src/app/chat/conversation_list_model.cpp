@@ -26,3 +26,5 @@ QVariant ConversationListModel::roleData(const Conversation& conversation, int r
 }
 
 }  // namespace tavro
+
+#include "moc_conversation_list_model.cpp"

@@ -178,3 +178,5 @@ void ConversationOpener::forgetOpen() {
 }
 
 }  // namespace tavro
+
+#include "moc_conversation_opener.cpp"

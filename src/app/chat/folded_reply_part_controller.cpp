@@ -28,3 +28,5 @@ void FoldedReplyPartController::setExpanded(bool on) {
 }
 
 }  // namespace tavro
+
+#include "moc_folded_reply_part_controller.cpp"

@@ -98,3 +98,5 @@ bool GuestLimitsController::isTierAllowed(TavroTier tier) const {
 }
 
 }  // namespace tavro
+
+#include "moc_guest_limits_controller.cpp"

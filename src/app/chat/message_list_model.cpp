@@ -122,3 +122,5 @@ QList<int> MessageListModel::changedRoles(const ChatMessage& before, const ChatM
 }
 
 }  // namespace tavro
+
+#include "moc_message_list_model.cpp"

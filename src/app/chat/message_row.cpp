@@ -11,3 +11,5 @@ void MessageRow::setMessage(const ChatMessage& message) {
 }
 
 }  // namespace tavro
+
+#include "moc_message_row.cpp"

@@ -49,3 +49,5 @@ void MessageRowTracker::rowsChangedFrom(int first) {
 }
 
 }  // namespace tavro
+
+#include "moc_message_row_tracker.cpp"

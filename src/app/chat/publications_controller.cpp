@@ -154,3 +154,5 @@ std::optional<AttachmentRejection> PublicationsController::attachGenerated(const
 }
 
 }  // namespace tavro
+
+#include "moc_publications_controller.cpp"

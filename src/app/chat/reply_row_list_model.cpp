@@ -25,3 +25,5 @@ QVariant ReplyRowListModel::roleData(const ReplyRow& row, int role) const {
 }
 
 }  // namespace tavro
+
+#include "moc_reply_row_list_model.cpp"

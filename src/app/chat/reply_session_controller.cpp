@@ -439,3 +439,5 @@ void ReplySessionController::retryKey(const QString& localKey) {
 void ReplySessionController::repeatRefused() { retryRefused(); }
 
 }  // namespace tavro
+
+#include "moc_reply_session_controller.cpp"

@@ -151,3 +151,5 @@ QCoro::Task<std::optional<QString>> WorkspaceLinks::workspaceCurrentContent(Chat
 }
 
 }  // namespace tavro
+
+#include "moc_workspace_links.cpp"

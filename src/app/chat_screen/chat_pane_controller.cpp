@@ -178,3 +178,5 @@ namespace tavro {
 // The banner's actions follow the notice's, in the same order.
 static_assert(int(ChatNotice::Action::useStandardTier) == int(ChatPaneController::NoticeAction::UseStandardTier));
 }  // namespace tavro
+
+#include "moc_chat_pane_controller.cpp"

@@ -245,3 +245,5 @@ bool ChatScreenController::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace tavro
+
+#include "moc_chat_screen_controller.cpp"

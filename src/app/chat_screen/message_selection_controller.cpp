@@ -255,3 +255,5 @@ bool MessageSelectionController::copy() {
 }
 
 }  // namespace tavro
+
+#include "moc_message_selection_controller.cpp"

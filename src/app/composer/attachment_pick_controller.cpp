@@ -79,3 +79,5 @@ bool AttachmentPickController::drop(const QList<QUrl>& urls) {
 }
 
 }  // namespace tavro
+
+#include "moc_attachment_pick_controller.cpp"

@@ -14,3 +14,5 @@ double ComposerAttachMenu::popoverTop(double buttonTop, double overlayHeight) co
 }
 
 }  // namespace tavro
+
+#include "moc_composer_attach_menu.cpp"

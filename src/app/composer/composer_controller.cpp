@@ -375,3 +375,5 @@ double ComposerController::popoverTop(double buttonTop, double buttonHeight, dou
 }
 
 }  // namespace tavro
+
+#include "moc_composer_controller.cpp"

@@ -31,3 +31,5 @@ QVariant TierOptionListModel::roleData(const TierOption& option, int role) const
 }
 
 }  // namespace tavro
+
+#include "moc_tier_option_list_model.cpp"

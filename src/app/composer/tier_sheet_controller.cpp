@@ -79,3 +79,5 @@ void TierSheetController::refresh() {
 }
 
 }  // namespace tavro
+
+#include "moc_tier_sheet_controller.cpp"

@@ -44,3 +44,5 @@ void VideoLinkController::setError(const QString& error) {
 }
 
 }  // namespace tavro
+
+#include "moc_video_link_controller.cpp"

@@ -132,3 +132,5 @@ QVariant ConnectorActionCardListModel::roleData(const ConnectorActionCardRow& ro
 }
 
 }  // namespace tavro
+
+#include "moc_connector_action_card_list_model.cpp"

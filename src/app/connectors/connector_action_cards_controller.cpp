@@ -141,3 +141,5 @@ void ConnectorActionCardsController::openResult(const QString& cardId) {
 }
 
 }  // namespace tavro
+
+#include "moc_connector_action_cards_controller.cpp"

@@ -107,3 +107,5 @@ QCoro::Task<bool> ConnectorAuthorization::run(QString key, QString successText, 
 }
 
 }  // namespace tavro
+
+#include "moc_connector_authorization.cpp"

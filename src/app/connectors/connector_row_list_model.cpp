@@ -28,3 +28,5 @@ QVariant ConnectorRowListModel::roleData(const ConnectorInfo& row, int role) con
 }
 
 }  // namespace tavro
+
+#include "moc_connector_row_list_model.cpp"

@@ -329,3 +329,5 @@ QString ConnectorsSectionController::removeServerTitle(const QString& id) const 
 }
 
 }  // namespace tavro
+
+#include "moc_connectors_section_controller.cpp"

@@ -29,3 +29,5 @@ QVariant McpServerRowListModel::roleData(const McpServerInfo& row, int role) con
 }
 
 }  // namespace tavro
+
+#include "moc_mcp_server_row_list_model.cpp"

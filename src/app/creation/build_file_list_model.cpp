@@ -34,3 +34,5 @@ QVariant BuildFileListModel::roleData(const FileChange& change, int role) const 
 }
 
 }  // namespace tavro
+
+#include "moc_build_file_list_model.cpp"

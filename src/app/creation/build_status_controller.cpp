@@ -61,3 +61,5 @@ QString BuildStatusController::filesLabel() const {
 }
 
 }  // namespace tavro
+
+#include "moc_build_status_controller.cpp"

@@ -32,3 +32,5 @@ QString CreationCardController::accessibleLabel() const {
 }
 
 }  // namespace tavro
+
+#include "moc_creation_card_controller.cpp"

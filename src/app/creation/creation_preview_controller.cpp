@@ -308,3 +308,5 @@ bool CreationPreviewController::runStoreHint() const {
 }
 
 }  // namespace tavro
+
+#include "moc_creation_preview_controller.cpp"

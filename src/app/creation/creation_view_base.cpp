@@ -70,3 +70,5 @@ void CreationViewBase::setRecords(std::optional<ChatMessage> message, std::optio
 }
 
 }  // namespace tavro
+
+#include "moc_creation_view_base.cpp"

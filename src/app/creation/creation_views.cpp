@@ -66,3 +66,5 @@ void CreationViews::copyCommand(const QString& command) {
 }
 
 }  // namespace tavro
+
+#include "moc_creation_views.cpp"

@@ -114,3 +114,5 @@ QVariant ProjectTreeModel::roleData(const ProjectTreeRow& row, int role) const {
 }
 
 }  // namespace tavro
+
+#include "moc_project_tree_model.cpp"

@@ -49,3 +49,5 @@ void StoreBuildRoute::openForCreation(const QString& messageId, const QString& t
 QVariantMap StoreBuildRoute::takeCreation() { return std::exchange(pending_, {}); }
 
 }  // namespace tavro
+
+#include "moc_store_build_route.cpp"

@@ -124,3 +124,5 @@ void AppCommandReceiverController::returnToFirstScreen() {
 }
 
 }  // namespace tavro
+
+#include "moc_app_command_receiver_controller.cpp"

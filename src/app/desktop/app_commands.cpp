@@ -18,3 +18,5 @@ void AppCommands::dispatch(AppCommand command) {
 }
 
 }  // namespace tavro
+
+#include "moc_app_commands.cpp"

@@ -18,3 +18,5 @@ void ConversationLinks::receive(const std::optional<QString>& text) {
 }
 
 }  // namespace tavro
+
+#include "moc_conversation_links.cpp"

@@ -48,3 +48,5 @@ bool DesktopShortcuts::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace tavro
+
+#include "moc_desktop_shortcuts.cpp"

@@ -152,3 +152,5 @@ bool handOverToRunningInstance(const QStringList& arguments) {
 }
 
 }  // namespace tavro
+
+#include "moc_link_channel.cpp"

@@ -16,3 +16,5 @@ void PendingLinkSlot::set(std::optional<QString> value) {
 }
 
 }  // namespace tavro
+
+#include "moc_pending_link_slot.cpp"

@@ -16,3 +16,5 @@ PromptLinks* PromptLinks::instance() {
 void PromptLinks::receive(const std::optional<QString>& text) { instance()->set(cleanPrompt(text)); }
 
 }  // namespace tavro
+
+#include "moc_prompt_links.cpp"

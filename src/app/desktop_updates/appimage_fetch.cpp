@@ -130,3 +130,5 @@ void AppImageFetch::finish() {
 }
 
 }  // namespace tavro
+
+#include "moc_appimage_fetch.cpp"

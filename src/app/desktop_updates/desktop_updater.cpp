@@ -248,3 +248,5 @@ QCoro::Task<> DesktopUpdater::installAppImage(AppUpdateInfo info) {
 }
 
 }  // namespace tavro
+
+#include "moc_desktop_updater.cpp"

@@ -20,3 +20,5 @@ QCoro::Task<> StaticDesktopUpdates::updateNow(AppUpdateInfo info) { return updat
 std::optional<double> StaticDesktopUpdates::progress() const { return updater_->progress(); }
 
 }  // namespace tavro
+
+#include "moc_static_desktop_updates.cpp"

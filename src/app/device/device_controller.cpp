@@ -218,3 +218,5 @@ void DeviceController::notify() {
 }
 
 }  // namespace tavro
+
+#include "moc_device_controller.cpp"

@@ -33,3 +33,5 @@ QVariant DeviceActionListModel::roleData(const DeviceActionRow& row, int role) c
 }
 
 }  // namespace tavro
+
+#include "moc_device_action_list_model.cpp"

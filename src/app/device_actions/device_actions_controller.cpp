@@ -97,3 +97,5 @@ void DeviceActionsController::deny(const QString& id) {
 }
 
 }  // namespace tavro
+
+#include "moc_device_actions_controller.cpp"

@@ -36,3 +36,5 @@ void GuestHomeController::ask(const QString& question) {
 }
 
 }  // namespace tavro
+
+#include "moc_guest_home_controller.cpp"

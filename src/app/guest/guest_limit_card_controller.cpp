@@ -30,3 +30,5 @@ void GuestLimitCardController::rebuild() {
 }
 
 }  // namespace tavro
+
+#include "moc_guest_limit_card_controller.cpp"

@@ -24,3 +24,5 @@ void GuestQuotaLineController::rebuild() {
 }
 
 }  // namespace tavro
+
+#include "moc_guest_quota_line_controller.cpp"

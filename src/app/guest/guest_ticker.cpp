@@ -30,3 +30,5 @@ void GuestTicker::tick() {
 }
 
 }  // namespace tavro
+
+#include "moc_guest_ticker.cpp"

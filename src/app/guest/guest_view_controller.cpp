@@ -45,3 +45,5 @@ void GuestViewController::update() {
 }
 
 }  // namespace tavro
+
+#include "moc_guest_view_controller.cpp"

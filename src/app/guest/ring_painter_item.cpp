@@ -66,3 +66,5 @@ void RingPainterItem::setColor(QColor& slot, const QColor& color) {
 void RingPainterItem::paint(QPainter* painter) { paintRing(*painter, size(), progress_, colors_); }
 
 }  // namespace tavro
+
+#include "moc_ring_painter_item.cpp"

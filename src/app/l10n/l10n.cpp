@@ -57,3 +57,5 @@ QString L10n::counter(qint64 count, qint64 max) const { return formatCounter(cou
 QString L10n::count(qint64 value) const { return formatCount(value, language()); }
 
 }  // namespace tavro
+
+#include "moc_l10n.cpp"

@@ -45,16 +45,28 @@ ThemedWindow {
 
     // The system folder picker behind "open a folder" and the file picker
     // behind the attach menu. They bring the dialogs module with them, so
-    // they are made after the first frame.
+    // they are made on their first request.
     Loader {
+        id: folderDialogLoader
         objectName: "folderDialogLoader"
-        asynchronous: true
+        active: false
         source: "qrc:/qt/qml/Tavro/Core/workspace/WorkspaceFolderDialog.qml"
+
+        Connections {
+            target: WorkspacePicker
+            function onDialogWanted() { folderDialogLoader.active = true }
+        }
     }
     Loader {
+        id: fileDialogLoader
         objectName: "fileDialogLoader"
-        asynchronous: true
+        active: false
         source: "qrc:/qt/qml/Tavro/Attachments/AttachmentFileDialog.qml"
+
+        Connections {
+            target: AttachmentFiles
+            function onDialogWanted() { fileDialogLoader.active = true }
+        }
     }
 
     // Short confirmations ("Link copied: …") over every page.

@@ -37,3 +37,5 @@ void DocumentLineHeight::apply() {
 }
 
 }  // namespace tavro
+
+#include "moc_document_line_height.cpp"

@@ -197,3 +197,5 @@ void InlineTextBuilder::clear() {
 }
 
 }  // namespace tavro
+
+#include "moc_inline_text.cpp"

@@ -383,3 +383,5 @@ void MarkdownBlockList::updateRows() {
 }
 
 }  // namespace tavro
+
+#include "moc_markdown_block_list.cpp"

@@ -219,3 +219,5 @@ QString markdownSelectableText(const QString& source) {
 }
 
 }  // namespace tavro
+
+#include "moc_markdown_document.cpp"

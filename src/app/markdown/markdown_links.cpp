@@ -15,3 +15,5 @@ void copyLink(const QString& address) {
 }
 
 }  // namespace tavro
+
+#include "moc_markdown_links.cpp"

@@ -58,3 +58,5 @@ MarkdownStyle tavroMarkdownStyle(const TavroThemeData& theme) {
 int markdownStyleBuilds() { return gBuilds; }
 
 }  // namespace tavro
+
+#include "moc_markdown_style.cpp"

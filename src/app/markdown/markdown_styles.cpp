@@ -19,3 +19,5 @@ MarkdownStyle MarkdownStyles::current() const {
 }
 
 }  // namespace tavro
+
+#include "moc_markdown_styles.cpp"

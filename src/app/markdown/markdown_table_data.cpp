@@ -24,3 +24,5 @@ bool MarkdownTableData::operator==(const MarkdownTableData& other) const {
 }
 
 }  // namespace tavro
+
+#include "moc_markdown_table_data.cpp"

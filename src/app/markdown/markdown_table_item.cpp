@@ -184,3 +184,5 @@ void MarkdownTableItem::hoverMoveEvent(QHoverEvent* event) {
 }
 
 }  // namespace tavro
+
+#include "moc_markdown_table_item.cpp"

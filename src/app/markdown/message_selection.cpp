@@ -7,3 +7,5 @@ MessageSelectionAttached* MessageSelection::qmlAttachedProperties(QObject* objec
 }
 
 }  // namespace tavro
+
+#include "moc_message_selection.cpp"

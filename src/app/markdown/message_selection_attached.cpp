@@ -9,3 +9,5 @@ void MessageSelectionAttached::setSelectable(bool selectable) {
 }
 
 }  // namespace tavro
+
+#include "moc_message_selection_attached.cpp"

@@ -77,3 +77,5 @@ QString collapseSnippet(const QString& snippet) {
 }
 
 }  // namespace tavro
+
+#include "moc_search_highlight.cpp"

@@ -158,3 +158,5 @@ void SpanTextItem::hoverMoveEvent(QHoverEvent* event) { LinkTaps::hover(this, li
 void SpanTextItem::hoverLeaveEvent(QHoverEvent*) { unsetCursor(); }
 
 }  // namespace tavro
+
+#include "moc_span_text_item.cpp"

@@ -160,3 +160,5 @@ void StreamingReveal::stopTicking() {
 }
 
 }  // namespace tavro
+
+#include "moc_streaming_reveal.cpp"

@@ -48,3 +48,5 @@ InlineText parseTaggedText(const QString& text, const QStringList& linkTags) {
 }
 
 }  // namespace tavro
+
+#include "moc_tagged_texts.cpp"

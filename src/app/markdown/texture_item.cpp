@@ -158,3 +158,5 @@ QSGNode* TextureItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
 }
 
 }  // namespace tavro
+
+#include "moc_texture_item.cpp"

@@ -245,3 +245,5 @@ QCoro::Task<> MemoryController::setEnabledTask(bool enabled) {
 }
 
 }  // namespace tavro
+
+#include "moc_memory_controller.cpp"

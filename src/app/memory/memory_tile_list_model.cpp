@@ -31,3 +31,5 @@ QVariant MemoryTileListModel::roleData(const Memory& memory, int role) const {
 }
 
 }  // namespace tavro
+
+#include "moc_memory_tile_list_model.cpp"

@@ -28,3 +28,5 @@ QVariant CodeRunListModel::roleData(const CodeRunRow& row, int role) const {
 }
 
 }  // namespace tavro
+
+#include "moc_code_run_list_model.cpp"

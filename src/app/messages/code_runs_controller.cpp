@@ -54,3 +54,5 @@ void CodeRunsController::copy(const QString& runId) {
 }
 
 }  // namespace tavro
+
+#include "moc_code_runs_controller.cpp"

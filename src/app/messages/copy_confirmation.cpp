@@ -32,3 +32,5 @@ void CopyConfirmation::setCopied(bool copied) {
 }
 
 }  // namespace tavro
+
+#include "moc_copy_confirmation.cpp"

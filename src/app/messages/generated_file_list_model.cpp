@@ -48,3 +48,5 @@ QList<GeneratedFileRow> GeneratedFileListModel::rowsOf(const ChatMessage& messag
 }
 
 }  // namespace tavro
+
+#include "moc_generated_file_list_model.cpp"

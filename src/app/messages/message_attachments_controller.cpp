@@ -27,3 +27,5 @@ void MessageAttachmentsController::setAttachments(const QList<Attachment>& attac
 }
 
 }  // namespace tavro
+
+#include "moc_message_attachments_controller.cpp"

@@ -39,3 +39,5 @@ QList<MessagePartRow> MessagePartListModel::rowsOf(const ReplyParts& parts) {
 }
 
 }  // namespace tavro
+
+#include "moc_message_part_list_model.cpp"

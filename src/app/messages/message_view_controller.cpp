@@ -322,3 +322,5 @@ QString MessageViewController::limitComment(const QString& text) {
 }
 
 }  // namespace tavro
+
+#include "moc_message_view_controller.cpp"

@@ -98,3 +98,5 @@ ReplyParts replyParts(const ChatMessage& message, const ReplyContext& context) {
 }
 
 }  // namespace tavro
+
+#include "moc_reply_parts.cpp"

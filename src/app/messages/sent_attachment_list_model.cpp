@@ -28,3 +28,5 @@ QVariant SentAttachmentListModel::roleData(const Attachment& entry, int role) co
 }
 
 }  // namespace tavro
+
+#include "moc_sent_attachment_list_model.cpp"

@@ -256,3 +256,5 @@ void MessagingSectionController::rebuild() {
 }
 
 }  // namespace tavro
+
+#include "moc_messaging_section_controller.cpp"

@@ -335,3 +335,5 @@ void SupportSectionController::rebuild() {
 }
 
 }  // namespace tavro
+
+#include "moc_support_section_controller.cpp"

@@ -151,3 +151,5 @@ void InvitationGateController::finish(Outcome outcome) {
 }
 
 }  // namespace tavro
+
+#include "moc_invitation_gate_controller.cpp"

@@ -221,3 +221,5 @@ QString InvitationSheetController::welcomeBody() const {
 }
 
 }  // namespace tavro
+
+#include "moc_invitation_sheet_controller.cpp"

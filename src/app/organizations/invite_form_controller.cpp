@@ -231,3 +231,5 @@ QCoro::Task<> InviteFormController::sendTask(QStringList addresses, OrgRole role
 }
 
 }  // namespace tavro
+
+#include "moc_invite_form_controller.cpp"

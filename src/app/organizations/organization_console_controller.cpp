@@ -336,3 +336,5 @@ QCoro::Task<bool> OrganizationConsoleController::openInvoiceTask(QString invoice
 }
 
 }  // namespace tavro
+
+#include "moc_organization_console_controller.cpp"

@@ -331,3 +331,5 @@ QCoro::Task<> OrganizationController::roleWork(QString userId, OrgRole role) {
 }
 
 }  // namespace tavro
+
+#include "moc_organization_controller.cpp"

@@ -38,3 +38,5 @@ void OrganizationLinks::set(std::optional<QString> value) {
 }
 
 }  // namespace tavro
+
+#include "moc_organization_links.cpp"

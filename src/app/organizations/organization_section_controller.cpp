@@ -221,3 +221,5 @@ QCoro::Task<> OrganizationSectionController::leaveTask() {
 }
 
 }  // namespace tavro
+
+#include "moc_organization_section_controller.cpp"

@@ -68,3 +68,5 @@ bool OrganizationViews::fieldDiffers(const QString& text, int value) {
 }
 
 }  // namespace tavro
+
+#include "moc_organization_views.cpp"

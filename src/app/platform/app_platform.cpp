@@ -16,3 +16,5 @@ const AppPlatform& AppPlatform::of(const QQuickItem* item) {
 }
 
 }  // namespace tavro
+
+#include "moc_app_platform.cpp"

@@ -12,3 +12,5 @@ void AppPlatformScope::setPlatform(const AppPlatform& platform) {
 }
 
 }  // namespace tavro
+
+#include "moc_app_platform_scope.cpp"

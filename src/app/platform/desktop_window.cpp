@@ -194,3 +194,5 @@ void DesktopWindow::bringToFront() {
 }
 
 }  // namespace tavro
+
+#include "moc_desktop_window.cpp"

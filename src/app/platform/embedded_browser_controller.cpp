@@ -59,3 +59,5 @@ void EmbeddedBrowserController::setReadiness(Readiness readiness) {
 }  // namespace tavro
 
 #include "embedded_browser_controller.moc"
+
+#include "moc_embedded_browser_controller.cpp"

@@ -148,3 +148,5 @@ void LoopbackListener::answer(QTcpSocket* socket, const LoopbackRequest& request
 }
 
 }  // namespace tavro
+
+#include "moc_loopback_listener.cpp"

@@ -165,3 +165,5 @@ std::optional<ScreenArea> QtWindowManager::primaryScreen() const {
 }
 
 }  // namespace tavro
+
+#include "moc_qt_window_manager.cpp"

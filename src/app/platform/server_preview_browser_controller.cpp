@@ -19,3 +19,5 @@ void ServerPreviewBrowserController::openInBrowser(const QUrl& address) {
 }
 
 }  // namespace tavro
+
+#include "moc_server_preview_browser_controller.cpp"

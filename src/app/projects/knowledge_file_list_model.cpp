@@ -29,3 +29,5 @@ QVariant KnowledgeFileListModel::roleData(const Attachment& file, int role) cons
 }
 
 }  // namespace tavro
+
+#include "moc_knowledge_file_list_model.cpp"

@@ -28,3 +28,5 @@ QVariant ProjectCardListModel::roleData(const Project& project, int role) const 
 }
 
 }  // namespace tavro
+
+#include "moc_project_card_list_model.cpp"

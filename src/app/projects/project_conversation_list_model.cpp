@@ -26,3 +26,5 @@ QVariant ProjectConversationListModel::roleData(const Conversation& conversation
 }
 
 }  // namespace tavro
+
+#include "moc_project_conversation_list_model.cpp"

@@ -89,3 +89,5 @@ void ProjectFormController::setNameError(std::optional<QString> error) {
 }
 
 }  // namespace tavro
+
+#include "moc_project_form_controller.cpp"

@@ -69,3 +69,5 @@ void ProjectListController::refresh() {
 }
 
 }  // namespace tavro
+
+#include "moc_project_list_controller.cpp"

@@ -280,3 +280,5 @@ QCoro::Task<> ProjectPageController::deleteProject() {
 }
 
 }  // namespace tavro
+
+#include "moc_project_page_controller.cpp"

@@ -321,3 +321,5 @@ void PublicationSheetController::endRename() {
 }
 
 }  // namespace tavro
+
+#include "moc_publication_sheet_controller.cpp"

@@ -114,3 +114,5 @@ QString PublishButtonController::address() const {
 }
 
 }  // namespace tavro
+
+#include "moc_publish_button_controller.cpp"

@@ -78,3 +78,5 @@ QCoro::Task<> PublishFlowController::republish(QString messageId, QString messag
 }
 
 }  // namespace tavro
+
+#include "moc_publish_flow_controller.cpp"

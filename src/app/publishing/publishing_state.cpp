@@ -41,3 +41,5 @@ std::optional<Creation> creationByMessageId(const MessageListModel& messages, co
 }
 
 }  // namespace tavro
+
+#include "moc_publishing_state.cpp"

@@ -72,3 +72,5 @@ void QrCodeItem::setText(const QString& text) {
 void QrCodeItem::paint(QPainter* painter) { drawQr(*painter, boundingRect(), matrix_); }
 
 }  // namespace tavro
+
+#include "moc_qr_code_item.cpp"

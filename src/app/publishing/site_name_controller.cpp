@@ -241,3 +241,5 @@ void SiteNameController::replaceText(const QString& name) {
 }
 
 }  // namespace tavro
+
+#include "moc_site_name_controller.cpp"

@@ -138,3 +138,5 @@ void SiteNameStepController::setError(const QString& error) {
 }
 
 }  // namespace tavro
+
+#include "moc_site_name_step_controller.cpp"

@@ -35,3 +35,5 @@ QVariant PullRequestCardListModel::roleData(const PullRequestCardRow& row, int r
 }
 
 }  // namespace tavro
+
+#include "moc_pull_request_card_list_model.cpp"

@@ -42,3 +42,5 @@ void PullRequestCardsController::refresh() {
 }
 
 }  // namespace tavro
+
+#include "moc_pull_request_cards_controller.cpp"

@@ -111,3 +111,5 @@ QString PullRequestDetailsController::summary() const {
 }
 
 }  // namespace tavro
+
+#include "moc_pull_request_details_controller.cpp"

@@ -59,3 +59,5 @@ QVariant PullRequestDiffLineModel::roleData(const PullRequestDiffRow& row, int r
 }
 
 }  // namespace tavro
+
+#include "moc_pull_request_diff_line_model.cpp"

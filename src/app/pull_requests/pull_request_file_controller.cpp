@@ -72,3 +72,5 @@ void PullRequestFileController::parseIfShown() {
 }
 
 }  // namespace tavro
+
+#include "moc_pull_request_file_controller.cpp"

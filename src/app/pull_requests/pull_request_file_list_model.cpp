@@ -46,3 +46,5 @@ QList<int> PullRequestFileListModel::changedRoles(const PullRequestFileRow& befo
 }
 
 }  // namespace tavro
+
+#include "moc_pull_request_file_list_model.cpp"

@@ -63,3 +63,5 @@ void PullRequestTestsController::toggleOutput() {
 }
 
 }  // namespace tavro
+
+#include "moc_pull_request_tests_controller.cpp"

@@ -181,3 +181,5 @@ QString pullRequestTestsReason(const AppLocalizations& l10n, const std::optional
 }
 
 }  // namespace tavro
+
+#include "moc_pull_request_texts.cpp"

@@ -477,3 +477,5 @@ void ServerPreviewController::cancelGrace() {
 }
 
 }  // namespace tavro
+
+#include "moc_server_preview_controller.cpp"

@@ -282,3 +282,5 @@ void ServerPreviewPaneController::openInBrowser() {
 }
 
 }  // namespace tavro
+
+#include "moc_server_preview_pane_controller.cpp"

@@ -91,3 +91,5 @@ void AppearanceController::apply() {
 }
 
 }  // namespace tavro
+
+#include "moc_appearance_controller.cpp"

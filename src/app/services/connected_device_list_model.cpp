@@ -28,3 +28,5 @@ QVariant ConnectedDeviceListModel::roleData(const ConnectedDevice& device, int r
 }
 
 }  // namespace tavro
+
+#include "moc_connected_device_list_model.cpp"

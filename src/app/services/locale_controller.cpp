@@ -109,3 +109,5 @@ QString languageSettingLabel(const AppLocalizations& l10n, const LocaleControlle
 }
 
 }  // namespace tavro
+
+#include "moc_locale_controller.cpp"

@@ -61,3 +61,5 @@ void NoticeController::inform(const QString& message, const QString& actionLabel
 }
 
 }  // namespace tavro
+
+#include "moc_notice_controller.cpp"

@@ -410,3 +410,5 @@ std::optional<User> SessionController::cachedUser() const {
 }
 
 }  // namespace tavro
+
+#include "moc_session_controller.cpp"

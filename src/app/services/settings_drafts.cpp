@@ -11,3 +11,5 @@ void SettingsDrafts::claim(const QString& owner) {
 }
 
 }  // namespace tavro
+
+#include "moc_settings_drafts.cpp"

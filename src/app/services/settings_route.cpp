@@ -32,3 +32,5 @@ void SettingsRoute::open(QQuickItem* over, const QString& key) { emit openReques
 void SettingsRoute::close() { emit closeRequested(); }
 
 }  // namespace tavro
+
+#include "moc_settings_route.cpp"

@@ -52,3 +52,5 @@ void TavroApp::applyLanguage() {
 }
 
 }  // namespace tavro
+
+#include "moc_tavro_app.cpp"

@@ -65,3 +65,5 @@ QCoro::Task<bool> AccountSectionController::revokeSessionsTask() {
 }
 
 }  // namespace tavro
+
+#include "moc_account_section_controller.cpp"

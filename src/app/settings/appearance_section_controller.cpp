@@ -84,3 +84,5 @@ QVariantMap AppearanceSectionController::palette(bool dark) {
 }
 
 }  // namespace tavro
+
+#include "moc_appearance_section_controller.cpp"

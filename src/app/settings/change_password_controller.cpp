@@ -80,3 +80,5 @@ QCoro::Task<> ChangePasswordController::submitTask() {
 }
 
 }  // namespace tavro
+
+#include "moc_change_password_controller.cpp"

@@ -97,3 +97,5 @@ void DataSectionController::openSitePage(const QString& path) {
 }
 
 }  // namespace tavro
+
+#include "moc_data_section_controller.cpp"

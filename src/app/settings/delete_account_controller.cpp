@@ -62,3 +62,5 @@ QCoro::Task<> DeleteAccountController::submitTask() {
 }
 
 }  // namespace tavro
+
+#include "moc_delete_account_controller.cpp"

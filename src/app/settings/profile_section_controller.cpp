@@ -190,3 +190,5 @@ QCoro::Task<> ProfileSectionController::saveTask() {
 }
 
 }  // namespace tavro
+
+#include "moc_profile_section_controller.cpp"

@@ -248,3 +248,5 @@ void SettingsController::rebuild() {
 }
 
 }  // namespace tavro
+
+#include "moc_settings_controller.cpp"

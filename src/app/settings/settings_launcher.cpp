@@ -103,3 +103,5 @@ void SettingsLauncher::openAccountScreen() {
 }
 
 }  // namespace tavro
+
+#include "moc_settings_launcher.cpp"

@@ -72,3 +72,5 @@ double dialogHeight(double windowHeight) { return std::clamp(windowHeight - 2 * 
 bool twoPanes(double contentWidth) { return contentWidth >= 840; }
 
 }  // namespace tavro::settings_rules
+
+#include "moc_settings_sections.cpp"

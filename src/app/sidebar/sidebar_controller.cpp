@@ -182,3 +182,5 @@ QString SidebarController::channelLabel(const QString& channel) const {
 QString SidebarController::channelGlyph(const QString& channel) const { return channelIcon(channel); }
 
 }  // namespace tavro
+
+#include "moc_sidebar_controller.cpp"

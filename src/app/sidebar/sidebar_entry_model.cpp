@@ -23,3 +23,5 @@ QVariant SidebarEntryModel::roleData(const SidebarEntry& entry, int role) const 
 }
 
 }  // namespace tavro
+
+#include "moc_sidebar_entry_model.cpp"

@@ -39,3 +39,5 @@ DictationSplice spliceDictation(const QString& prefix, const QString& words, con
 }
 
 }  // namespace tavro
+
+#include "moc_composer_dictation.cpp"

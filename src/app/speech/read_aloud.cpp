@@ -17,3 +17,5 @@ QCoro::Task<> ReadAloud::toggle(QString key, QString text, QString language) {
 }
 
 }  // namespace tavro
+
+#include "moc_read_aloud.cpp"

@@ -214,3 +214,5 @@ void SpeechDictation::setListening(bool listening) {
 }
 
 }  // namespace tavro
+
+#include "moc_speech_dictation.cpp"

@@ -119,3 +119,5 @@ QCoro::Task<bool> TtsEngine::canSpeak() { co_return true; }
 std::unique_ptr<TtsEngine> makePlatformTtsEngine() { return std::make_unique<QtTtsEngine>(); }
 
 }  // namespace tavro
+
+#include "moc_tts_engine.cpp"

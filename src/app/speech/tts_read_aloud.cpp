@@ -162,3 +162,5 @@ void TtsReadAloud::reset() {
 }
 
 }  // namespace tavro
+
+#include "moc_tts_read_aloud.cpp"

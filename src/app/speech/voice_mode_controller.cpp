@@ -412,3 +412,5 @@ void VoiceModeController::notify() {
 }
 
 }  // namespace tavro
+
+#include "moc_voice_mode_controller.cpp"

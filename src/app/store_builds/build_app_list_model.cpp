@@ -34,3 +34,5 @@ QVariant BuildAppListModel::roleData(const storebuild::BuildApp& app, int role) 
 }
 
 }  // namespace tavro
+
+#include "moc_build_app_list_model.cpp"

@@ -154,3 +154,5 @@ QCoro::Task<> BuildAppScreenController::runDelete() {
 void BuildAppScreenController::downloadKey() { downloadKeystore(controller_, appId_, this); }
 
 }  // namespace tavro
+
+#include "moc_build_app_screen_controller.cpp"

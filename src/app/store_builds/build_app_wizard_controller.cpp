@@ -646,3 +646,5 @@ void BuildAppWizardController::requestChecklistAction(const QString& itemKey, co
 }
 
 }  // namespace tavro
+
+#include "moc_build_app_wizard_controller.cpp"

@@ -65,3 +65,5 @@ qsizetype BuildEventListModel::follow(const QList<BuildEvent>& events, const QSt
 }
 
 }  // namespace tavro
+
+#include "moc_build_event_list_model.cpp"

@@ -53,3 +53,5 @@ QVariant BuildHistoryListModel::roleData(const StoreBuild& build, int role) cons
 }
 
 }  // namespace tavro
+
+#include "moc_build_history_list_model.cpp"

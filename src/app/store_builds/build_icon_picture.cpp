@@ -148,3 +148,5 @@ void BuildIconPicture::paint(QPainter* painter) {
 }
 
 }  // namespace tavro
+
+#include "moc_build_icon_picture.cpp"

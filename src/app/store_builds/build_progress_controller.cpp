@@ -143,3 +143,5 @@ void BuildProgressController::dispose() {
 }
 
 }  // namespace tavro
+
+#include "moc_build_progress_controller.cpp"

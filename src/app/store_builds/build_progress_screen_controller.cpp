@@ -177,3 +177,5 @@ void BuildProgressScreenController::actionFinished(const QString& action, bool s
 }
 
 }  // namespace tavro
+
+#include "moc_build_progress_screen_controller.cpp"

@@ -126,3 +126,5 @@ QVariant BuildResultListModel::roleData(const ResultRow& row, int role) const {
 }
 
 }  // namespace tavro
+
+#include "moc_build_result_list_model.cpp"

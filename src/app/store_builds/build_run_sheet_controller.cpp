@@ -249,3 +249,5 @@ QCoro::Task<> BuildRunSheetController::runStart() {
 }
 
 }  // namespace tavro
+
+#include "moc_build_run_sheet_controller.cpp"

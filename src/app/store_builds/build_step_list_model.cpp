@@ -98,3 +98,5 @@ QVariant BuildStepListModel::roleData(const std::pair<BuildStep, StepState>& row
 }
 
 }  // namespace tavro
+
+#include "moc_build_step_list_model.cpp"

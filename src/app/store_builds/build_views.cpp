@@ -212,3 +212,5 @@ void BuildViews::copyValue(const QString& value) {
 }
 
 }  // namespace tavro
+
+#include "moc_build_views.cpp"

@@ -96,3 +96,5 @@ QVariantMap ChecklistActionsController::storeAppGuide(const QString& appId, cons
 void ChecklistActionsController::closed() { emit closedDone(); }
 
 }  // namespace tavro
+
+#include "moc_checklist_actions_controller.cpp"

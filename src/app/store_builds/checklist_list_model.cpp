@@ -44,3 +44,5 @@ QVariant ChecklistListModel::roleData(const ChecklistItem& item, int role) const
 }
 
 }  // namespace tavro
+
+#include "moc_checklist_list_model.cpp"

@@ -91,3 +91,5 @@ void KeystoreImportController::requestSubmit(const QString& storePassword, const
 }
 
 }  // namespace tavro
+
+#include "moc_keystore_import_controller.cpp"

@@ -115,3 +115,5 @@ void KeystoreSectionController::importClosed(bool imported) {
 }
 
 }  // namespace tavro
+
+#include "moc_keystore_section_controller.cpp"

@@ -178,3 +178,5 @@ QCoro::Task<> StoreAccountFormController::submitTask() {
 }
 
 }  // namespace tavro
+
+#include "moc_store_account_form_controller.cpp"

@@ -20,3 +20,5 @@ QVariant StoreAccountListModel::roleData(const storebuild::StoreAccount& account
 }
 
 }  // namespace tavro
+
+#include "moc_store_account_list_model.cpp"

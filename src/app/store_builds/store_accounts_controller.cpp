@@ -109,3 +109,5 @@ QCoro::Task<> StoreAccountsController::removeTask(QString accountId) {
 }
 
 }  // namespace tavro
+
+#include "moc_store_accounts_controller.cpp"

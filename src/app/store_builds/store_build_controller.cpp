@@ -371,3 +371,5 @@ void StoreBuildController::setKeystore(const QString& appId, const BuildKeystore
 }
 
 }  // namespace tavro
+
+#include "moc_store_build_controller.cpp"

@@ -202,3 +202,5 @@ void StoreBuildHubController::onChange() {
 }
 
 }  // namespace tavro
+
+#include "moc_store_build_hub.cpp"

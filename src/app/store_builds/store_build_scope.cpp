@@ -19,3 +19,5 @@ void StoreBuildScope::setSession(SessionController* session) {
 }
 
 }  // namespace tavro
+
+#include "moc_store_build_scope.cpp"

@@ -141,3 +141,5 @@ void GlyphWarmup::end() {
 }
 
 }  // namespace tavro
+
+#include "moc_glyph_warmup.cpp"

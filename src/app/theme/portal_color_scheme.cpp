@@ -36,3 +36,5 @@ void PortalColorScheme::adopt(std::optional<bool> dark) {
 }
 
 }  // namespace tavro
+
+#include "moc_portal_color_scheme.cpp"

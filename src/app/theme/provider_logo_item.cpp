@@ -116,3 +116,5 @@ void ProviderLogoItem::paint(QPainter* painter) {
 }
 
 }  // namespace tavro
+
+#include "moc_provider_logo_item.cpp"

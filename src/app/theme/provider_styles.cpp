@@ -36,3 +36,5 @@ QVariantMap ProviderStyles::styleFor(const QString& provider, bool dark) const {
 }
 
 }  // namespace tavro
+
+#include "moc_provider_styles.cpp"

@@ -41,3 +41,5 @@ bool SystemColorScheme::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace tavro
+
+#include "moc_system_color_scheme.cpp"

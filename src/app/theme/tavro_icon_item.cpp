@@ -82,3 +82,5 @@ void TavroIconItem::paint(QPainter* painter) {
 }
 
 }  // namespace tavro
+
+#include "moc_tavro_icon_item.cpp"

@@ -37,3 +37,5 @@ TavroMarkItem::TavroMarkItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
 void TavroMarkItem::paint(QPainter* painter) { paintMark(*painter, QSizeF(width(), height()), tile_, arch_, dot_); }
 
 }  // namespace tavro
+
+#include "moc_tavro_mark_item.cpp"

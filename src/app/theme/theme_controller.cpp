@@ -115,3 +115,5 @@ QFont ThemeController::uiFont(double size, int weight) const {
 }
 
 }  // namespace tavro
+
+#include "moc_theme_controller.cpp"

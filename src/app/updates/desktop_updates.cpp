@@ -16,3 +16,5 @@ DesktopUpdateUnsupported::DesktopUpdateUnsupported()
     : std::runtime_error("Mise à jour de l'ordinateur non prise en charge.") {}
 
 }  // namespace tavro
+
+#include "moc_desktop_updates.cpp"

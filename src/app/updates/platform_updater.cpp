@@ -258,3 +258,5 @@ QCoro::Task<> PlatformUpdater::completeDownloaded() {
 }
 
 }  // namespace tavro
+
+#include "moc_platform_updater.cpp"

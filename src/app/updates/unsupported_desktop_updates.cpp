@@ -17,3 +17,5 @@ QCoro::Task<> UnsupportedDesktopUpdates::updateNow(AppUpdateInfo info) {
 }
 
 }  // namespace tavro
+
+#include "moc_unsupported_desktop_updates.cpp"

@@ -404,3 +404,5 @@ QCoro::Task<> UpdateController::checkForSettings(QPointer<QObject> asker) {
 }
 
 }  // namespace tavro
+
+#include "moc_update_controller.cpp"

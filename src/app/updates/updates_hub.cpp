@@ -24,3 +24,5 @@ UpdatesHub* UpdatesHub::create(QQmlEngine*, QJSEngine*) {
 }
 
 }  // namespace tavro
+
+#include "moc_updates_hub.cpp"

@@ -81,3 +81,5 @@ QString BillingController::fingerprint(const std::optional<BillingInfo>& info) {
 }
 
 }  // namespace tavro
+
+#include "moc_billing_controller.cpp"

@@ -147,3 +147,5 @@ QCoro::Task<bool> BillingSectionController::openInvoiceTask(QString invoiceId) {
 }
 
 }  // namespace tavro
+
+#include "moc_billing_section_controller.cpp"

@@ -64,3 +64,5 @@ void UsageGaugeController::rebuild() {
 }
 
 }  // namespace tavro
+
+#include "moc_usage_gauge_controller.cpp"

@@ -201,3 +201,5 @@ QCoro::Task<> UsageSectionController::useResetTask(QString resetId) {
 }
 
 }  // namespace tavro
+
+#include "moc_usage_section_controller.cpp"

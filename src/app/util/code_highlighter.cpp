@@ -55,3 +55,5 @@ void CodeHighlighter::refresh() {
 }
 
 }  // namespace tavro
+
+#include "moc_code_highlighter.cpp"

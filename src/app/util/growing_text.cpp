@@ -87,3 +87,5 @@ bool GrowingText::operator==(const GrowingText& other) const {
 }
 
 }  // namespace tavro
+
+#include "moc_growing_text.cpp"

@@ -34,3 +34,5 @@ LinkOpener* LinkOpener::create(QQmlEngine*, QJSEngine*) {
 void LinkOpener::openServiceLink(const QString& address) { openAndReport(this, address); }
 
 }  // namespace tavro
+
+#include "moc_link_opener.cpp"

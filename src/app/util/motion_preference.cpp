@@ -65,3 +65,5 @@ void MotionPreference::settingChanged(const QString& group, const QString& key, 
 }
 
 }  // namespace tavro
+
+#include "moc_motion_preference.cpp"

@@ -8,4 +8,12 @@ void QmlDialogBridge::setAttached(bool attached) {
   emit attachedChanged();
 }
 
+bool QmlDialogBridge::ensureDialog() {
+  // The window's loader makes the dialog while this signal is handled.
+  if (!attached_) emit dialogWanted();
+  return attached_;
+}
+
 }  // namespace tavro
+
+#include "moc_qml_dialog_bridge.cpp"

@@ -1,8 +1,9 @@
 #pragma once
 // The link between C++ that asks for a choice and a QML dialog placed in the
 // main window: the dialog sets `attached` while it listens, opens on the
-// bridge's request signal and answers through the bridge. Without that dialog
-// (tests, tools) nothing is chosen.
+// bridge's request signal and answers through the bridge. The window makes the
+// dialog on the first request (`dialogWanted`): the dialogs module costs
+// start-up time. Without that dialog (tests, tools) nothing is chosen.
 
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
@@ -28,9 +29,13 @@ class QmlDialogBridge : public QObject {
  public:
   bool attached() const { return attached_; }
   void setAttached(bool attached);
+  /// Has the window make the dialog when there is none yet; whether one listens now.
+  bool ensureDialog();
 
  signals:
   void attachedChanged();
+  /// No dialog listens: the window makes one now, if it has one to make.
+  void dialogWanted();
 
  protected:
   explicit QmlDialogBridge(QObject* parent) : QObject(parent) {}

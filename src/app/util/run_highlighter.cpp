@@ -30,3 +30,5 @@ void RunHighlighter::highlightBlock(const QString& text) {
 }
 
 }  // namespace tavro
+
+#include "moc_run_highlighter.cpp"

@@ -81,3 +81,5 @@ void SettingsPortal::announced(const QString& group, const QString& key, const Q
 }
 
 }  // namespace tavro
+
+#include "moc_settings_portal.cpp"

@@ -60,3 +60,5 @@ QString shownText(const QString& text, qsizetype maxChars) {
 }
 
 }  // namespace tavro
+
+#include "moc_shown_names.cpp"

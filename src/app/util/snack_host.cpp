@@ -73,3 +73,5 @@ void SnackHost::setBar(QQuickItem* bar) {
 }
 
 }  // namespace tavro
+
+#include "moc_snack_host.cpp"

@@ -142,3 +142,5 @@ void ChatVoiceConversation::close() {
 }
 
 }  // namespace tavro
+
+#include "moc_chat_voice_conversation.cpp"

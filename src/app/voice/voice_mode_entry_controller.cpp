@@ -35,3 +35,5 @@ void VoiceModeEntryController::ended(const QString& errorText) {
 }
 
 }  // namespace tavro
+
+#include "moc_voice_mode_entry_controller.cpp"

@@ -153,3 +153,5 @@ bool VoiceModeScreenController::pulsing() const {
 }
 
 }  // namespace tavro
+
+#include "moc_voice_mode_screen_controller.cpp"

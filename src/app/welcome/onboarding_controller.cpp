@@ -260,3 +260,5 @@ QCoro::Task<> OnboardingController::openLegalTask(QUrl page) {
 }
 
 }  // namespace tavro
+
+#include "moc_onboarding_controller.cpp"

@@ -110,3 +110,5 @@ QCoro::Task<> WelcomeController::guestTask() {
 }
 
 }  // namespace tavro
+
+#include "moc_welcome_controller.cpp"

@@ -40,3 +40,5 @@ bool DelegateTabOrder::restack(QQuickItem* content) {
 }
 
 }  // namespace tavro
+
+#include "moc_delegate_tab_order.cpp"

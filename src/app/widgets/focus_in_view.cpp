@@ -131,3 +131,5 @@ void FocusInView::keepInView(QQuickItem* control) {
 }
 
 }  // namespace tavro
+
+#include "moc_focus_in_view.cpp"

@@ -105,3 +105,5 @@ bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
 void installKeyboardFocus(QCoreApplication* app) { app->installEventFilter(KeyboardFocus::instance()); }
 
 }  // namespace tavro
+
+#include "moc_keyboard_focus.cpp"

@@ -54,3 +54,5 @@ void installReturnClicksButton(QCoreApplication* app) {
 }
 
 }  // namespace tavro
+
+#include "moc_return_clicks_button.cpp"

@@ -19,3 +19,5 @@ void TabOrder::placeAfter(QQuickItem* item, QQuickItem* sibling) const {
 }
 
 }  // namespace tavro
+
+#include "moc_tab_order.cpp"

@@ -69,3 +69,5 @@ QList<double> ThinkingDotsMotion::lifts() const {
 }
 
 }  // namespace tavro
+
+#include "moc_thinking_dots_motion.cpp"

@@ -81,3 +81,5 @@ void ViewportSpan::update() {
 }
 
 }  // namespace tavro
+
+#include "moc_viewport_span.cpp"

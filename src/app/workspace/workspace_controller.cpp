@@ -286,3 +286,5 @@ QCoro::Task<std::optional<QString>> WorkspaceController::readCurrent(WorkspaceFs
 void WorkspaceController::dispose() { disposed_ = true; }
 
 }  // namespace tavro
+
+#include "moc_workspace_controller.cpp"

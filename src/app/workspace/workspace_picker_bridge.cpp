@@ -20,7 +20,7 @@ QCoro::Task<QString> WorkspacePickerBridge::ask(std::optional<QString> initialPa
 
 QCoro::Task<WorkspaceFsPtr> pickWorkspaceFolder(std::optional<QString> initialPath) {
   WorkspacePickerBridge* bridge = WorkspacePickerBridge::instance();
-  if (!bridge->attached()) co_return WorkspaceFsPtr();
+  if (!bridge->ensureDialog()) co_return WorkspaceFsPtr();
   QCoro::Task<QString> asked = bridge->ask(std::move(initialPath));
   const QString path = co_await std::move(asked);
   if (path.isEmpty()) co_return WorkspaceFsPtr();
@@ -43,3 +43,5 @@ QCoro::Task<WorkspaceFsPtr> restoreWorkspaceFolder(QString path) {
 }
 
 }  // namespace tavro
+
+#include "moc_workspace_picker_bridge.cpp"

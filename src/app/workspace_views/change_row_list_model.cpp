@@ -22,3 +22,5 @@ QVariant ChangeRowListModel::roleData(const ChangeRow& row, int role) const {
 }
 
 }  // namespace tavro
+
+#include "moc_change_row_list_model.cpp"

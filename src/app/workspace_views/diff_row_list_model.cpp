@@ -19,3 +19,5 @@ QVariant DiffRowListModel::roleData(const DiffRow& row, int role) const {
 }
 
 }  // namespace tavro
+
+#include "moc_diff_row_list_model.cpp"

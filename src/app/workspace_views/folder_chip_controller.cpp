@@ -60,3 +60,5 @@ QCoro::Task<> FolderChipController::runReopen() {
 }
 
 }  // namespace tavro
+
+#include "moc_folder_chip_controller.cpp"

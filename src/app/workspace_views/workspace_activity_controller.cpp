@@ -33,3 +33,5 @@ void WorkspaceActivityController::refresh() {
 }
 
 }  // namespace tavro
+
+#include "moc_workspace_activity_controller.cpp"

@@ -142,3 +142,5 @@ QCoro::Task<> WorkspaceChangesController::runUndo(QString changeId, QString path
 }
 
 }  // namespace tavro
+
+#include "moc_workspace_changes_controller.cpp"

@@ -200,3 +200,5 @@ QCoro::Task<> WorkspaceDiffController::runUndo() {
 }
 
 }  // namespace tavro
+
+#include "moc_workspace_diff_controller.cpp"
