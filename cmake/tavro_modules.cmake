@@ -24,8 +24,9 @@
 # tests and the benchmarks link. With it, each is a shared library of its own.
 
 # QML compiled to byte code only, not also to C++: the sanitized test pass
-# checks our C++, and the generated functions (megabytes of C++) would double
-# its build. The program and the first test pass keep the compiled functions.
+# checks our C++, and the generated functions (megabytes of C++, compiled
+# with the sanitizers) only lengthen its build. The program and the first test
+# pass keep the compiled functions.
 option(TAVRO_QML_BYTECODE_ONLY "Compile QML to byte code only, without C++ functions" OFF)
 option(TAVRO_SHARED_MODULES "Build the core and each feature as a shared library of its own" OFF)
 set(TAVRO_APP_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/../src/app)
