@@ -173,6 +173,31 @@ class TestMessageFold : public QObject {
     QCOMPARE(grown.contentView(), QStringView(m.content() + u'd'));
   }
 
+  // A reply that stops streaming, however it ends, keeps its text at its own
+  // size, not the stream's buffer with its room; the versions read while it
+  // streamed keep theirs, and a later change keeps the settled text.
+  void finishedReplyKeepsNoRoom_data() {
+    QTest::addColumn<QString>("status");
+    QTest::newRow("complete") << "complete";
+    QTest::newRow("error") << "error";
+    QTest::newRow("cancelled") << "cancelled";
+  }
+  void finishedReplyKeepsNoRoom() {
+    QFETCH(QString, status);
+    ChatMessage m({.id = "local-a6", .content = "", .status = "streaming"});
+    for (int i = 0; i < 3000; ++i) m = m.withContentDelta(u"0123456789");
+    const QStringView streamed = m.contentView();
+    const ChatMessage done = m.copyWith({.status = status});
+    QCOMPARE(done.content(), QStringLiteral("0123456789").repeated(3000));
+    QCOMPARE(done.content().capacity(), done.content().size());
+    QVERIFY(done.contentView().data() == done.content().constData());
+    QCOMPARE(streamed, QStringView(done.content()));
+    const ChatMessage rated = done.copyWith({.feedback = QStringLiteral("up")});
+    QVERIFY(rated.content().constData() == done.content().constData());
+    // Still streaming: the buffer is kept.
+    QVERIFY(m.copyWith({.status = QStringLiteral("streaming")}).contentView().data() == streamed.data());
+  }
+
   void foldsShareWhatTheyDoNotChange() {
     const auto m = ChatMessage({.id = "local-a4", .status = "streaming"})
                        .withToolEvent(ToolActivity({.name = "web_fetch"}))

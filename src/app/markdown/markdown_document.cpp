@@ -3,6 +3,8 @@
 #include <QVariantList>
 #include <algorithm>
 
+#include "util/memory_release.h"
+
 namespace tavro {
 
 QList<int> MarkdownDocument::changedRoles(const MarkdownBlock& a, const MarkdownBlock& b) const {
@@ -98,6 +100,9 @@ void MarkdownDocument::parseNext() {
   if (more != parsing_) {
     parsing_ = more;
     emit parsingChanged();
+    // The steps of a long text leave megabytes freed between its rows,
+    // resident until given back.
+    if (!more && length_ >= kReleaseAfterLength) releaseFreedMemory();
   }
 }
 

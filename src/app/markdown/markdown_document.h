@@ -79,6 +79,9 @@ class MarkdownDocument : public RecordListModel<MarkdownBlock, int> {
   void replaceFrom(int from, QList<MarkdownBlock> tail);
   void commit(const ParsedMarkdown& parsed);
 
+  // Texts parsed in steps at least this long give back what parsing freed.
+  static constexpr qsizetype kReleaseAfterLength = qsizetype(1) << 20;
+
   QString source_;
   qsizetype length_ = 0;
   // The parsed tail starts at stable_; rows before committedRows_ are final.

@@ -109,6 +109,9 @@ ChatMessage ChatMessage::copyWith(const Changes& c) const {
   if (c.tools) stored->tools = std::make_shared<const ToolList>(*c.tools);
   take(d.workspaceChanges, c.workspaceChanges);
   take(d.workspaceTools, c.workspaceTools);
+  // Done streaming: the text is copied out of the stream's buffer once.
+  const bool live = d.status == QLatin1String("pending") || d.status == QLatin1String("streaming");
+  if (!live) stored->content = MessageText::settled(stored->content);
   return ChatMessage(std::move(stored));
 }
 

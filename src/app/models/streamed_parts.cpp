@@ -43,6 +43,11 @@ std::shared_ptr<const MessageText> MessageText::appended(const std::shared_ptr<c
   return out;
 }
 
+std::shared_ptr<const MessageText> MessageText::settled(const std::shared_ptr<const MessageText>& text) {
+  if (!text->buffer_) return text;
+  return std::make_shared<const MessageText>(text->view().toString());
+}
+
 const QString& MessageText::text() const {
   if (!buffer_) return text_;
   std::call_once(once_, [this] {

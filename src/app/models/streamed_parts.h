@@ -33,6 +33,10 @@ class MessageText {
   explicit MessageText(QString whole = {});
   static std::shared_ptr<const MessageText> appended(const std::shared_ptr<const MessageText>& text,
                                                      QStringView delta);
+  /// `text` as a whole text of its own size when it is a version over a
+  /// stream's buffer, else `text`: a finished reply keeps neither the
+  /// buffer's spare room (up to as much again) nor its shorter versions.
+  static std::shared_ptr<const MessageText> settled(const std::shared_ptr<const MessageText>& text);
   /// Valid as long as this version lives.
   QStringView view() const { return {data_, size_}; }
   const QString& text() const;
