@@ -10,7 +10,7 @@
 //           chat screen
 //   table   a conversation whose reply is a table of 200,000 cells (20
 //           columns, 10,000 rows) opened likewise
-// An opened reply is then scrolled through, a page a frame for 200 pages,
+// An opened reply is then scrolled through from its top, a page a frame for 200 pages,
 // and to its end. The program's own render loop draws; the bench waits
 // blocked on the window's signals (bench/frame_waits.h). Printed per case:
 // the time to the first frame that shows the reply's rows; the wall time
@@ -28,6 +28,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -148,6 +149,7 @@ struct Figures {
   double settledPeakTimesText = 0;
   double textMb = 0;
   int rows = 0;
+  bool viewKept = true;
 };
 
 tavro::MarkdownBlockList* replyBlocks(const tavro::bench::ChatScreenHarness& screen) {
@@ -255,15 +257,29 @@ Figures runCase(const QString& name, const QString& base, double megabytes) {
   f.settledPeakTimesText = double(statusBytes("VmHWM:") - before) / double(textBytes);
   tavro::bench::printBreakdown("shown whole");
 
-  // Through the reply a page a frame (the first 200 pages), then to its end.
+  // The reply's rows as parsed whole: its view must outlive the scroll (one
+  // made again would be parsed again, and its count and height read early).
+  tavro::MarkdownBlockList* shown = replyBlocks(screen);
+  f.rows = shown ? shown->count() : 0;
+  const QPointer<tavro::MarkdownBlockList> kept(shown);
+
+  // Through the reply a page a frame (the first 200 pages) from its top, then
+  // to the list's end. Each page goes on from where the list is: the list
+  // moves its origin as it measures, so a position read before may lie far
+  // off the content by then, and a jump there lets go of the reply.
   QQuickItem* list = screen.messageList();
   std::vector<double> steps;
   if (list) {
     list->setProperty("atEnd", false);
-    const double top = list->property("originY").toDouble();
     for (int page = 0; page < 200; ++page) {
+      double y = list->property("contentY").toDouble() + list->height();
+      if (page == 0) {
+        auto* answer = shown ? shown->parentItem() : nullptr;
+        QQuickItem* content = list->property("contentItem").value<QQuickItem*>();
+        y = answer && content ? answer->mapToItem(content, QPointF(0, 0)).y() : list->property("originY").toDouble();
+      }
       const double wall = steadyMs();
-      list->setProperty("contentY", top + page * list->height());
+      list->setProperty("contentY", y);
       tavro::bench::waitForFrame(window);
       steps.push_back(steadyMs() - wall);
     }
@@ -274,10 +290,10 @@ Figures runCase(const QString& name, const QString& base, double megabytes) {
     steps.push_back(steadyMs() - wall);
     tavro::bench::runFor(300);
   }
+  f.viewKept = kept && replyBlocks(screen) == kept.data();
   f.longestScrollMs = steps.empty() ? 0 : *std::max_element(steps.begin(), steps.end());
   f.peakTimesText = double(statusBytes("VmHWM:") - before) / double(textBytes);
   tavro::bench::printBreakdown("scrolled through");
-  if (tavro::MarkdownBlockList* blocks = replyBlocks(screen)) f.rows = blocks->count();
   return f;
 }
 
@@ -290,7 +306,8 @@ void print(const QString& name, const Figures& f) {
   std::printf("  frames %d, over 50 ms apart %d; main-thread CPU per frame 99th %.1f ms, longest %.1f ms, "
               "over 50 ms %d\n",
               f.frames, f.framesOver50, f.p99CpuPerFrameMs, f.longestCpuPerFrameMs, f.cpuFramesOver50);
-  std::printf("  scroll step to its frame     %8.1f ms at most\n", f.longestScrollMs);
+  std::printf("  scroll step to its frame     %8.1f ms at most%s\n", f.longestScrollMs,
+              f.viewKept ? "" : " (the reply's view was made again: scrolled through text parsed anew)");
   std::printf("  peak memory above start      %8.1f x the text (%.1f x until shown whole)\n", f.peakTimesText,
               f.settledPeakTimesText);
 }
