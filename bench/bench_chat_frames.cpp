@@ -25,6 +25,9 @@
 //             to a profiler's control pipe only they are sampled
 // Each prints p50, p90, p99 and the longest, and the load average.
 
+#include <pthread.h>
+#include <time.h>
+
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -302,16 +305,29 @@ void idleBeforeSwitching(Bench& b, bool cold) {
 struct SwitchPhases {
   double select = 0, polish = 0, sync = 0, render = 0;
 };
-/// Notes this thread's processor time at each step of the next frame.
+/// Notes the main thread's processor time at each step of the next frame.
+/// The threaded render loop signals sync and swap on its own thread, so the
+/// main thread's clock is read by its id, whichever thread asks.
 struct PhaseProbe {
   QQuickWindow* w;
-  double start = tavro::bench::threadCpuMs(), selected = -1, polished = -1, synced = -1, rendered = -1;
+  clockid_t mainClock = mainThreadClock();
+  double start = cpuMs(mainClock), selected = -1, polished = -1, synced = -1, rendered = -1;
   QList<QMetaObject::Connection> connections;
+  static clockid_t mainThreadClock() {
+    clockid_t id = CLOCK_THREAD_CPUTIME_ID;
+    pthread_getcpuclockid(pthread_self(), &id);
+    return id;
+  }
+  static double cpuMs(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+  }
   explicit PhaseProbe(QQuickWindow* window) : w(window) {
-    using tavro::bench::threadCpuMs;
-    const auto note = [](double& at) {
-      return [&at] {
-        if (at < 0) at = threadCpuMs();
+    const clockid_t clock = mainClock;
+    const auto note = [clock](double& at) {
+      return [&at, clock] {
+        if (at < 0) at = cpuMs(clock);
       };
     };
     connections << QObject::connect(w, &QQuickWindow::afterAnimating, w, note(polished), Qt::DirectConnection)
@@ -321,6 +337,7 @@ struct PhaseProbe {
   ~PhaseProbe() {
     for (const auto& c : connections) QObject::disconnect(c);
   }
+  double now() const { return cpuMs(mainClock); }
   SwitchPhases phases() const { return {selected - start, polished - selected, synced - polished, rendered - synced}; }
 };
 
@@ -349,7 +366,7 @@ int language(Bench& b, bool cold) {
         profile("enable\n");
         b.locale.select(code);
         profile("disable\n");
-        probe.selected = tavro::bench::threadCpuMs();
+        probe.selected = probe.now();
       });
       if (round == 0) first[code] = probe.phases();
       cpu[code].push_back(t.cpuMs);
