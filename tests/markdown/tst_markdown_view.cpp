@@ -264,6 +264,31 @@ class TestMarkdownView : public QObject {
     QCOMPARE(blocks->itemAt(0)->y(), 0.0);
   }
 
+  // While a long text still arrives in steps only rows in sight are built (a
+  // view following its end moves past any margin each step), also before the
+  // window is laid out; once the text is whole, rows around the sight are
+  // built ahead of a scroll.
+  void theMarginWaitsForTheWholeText() {
+    tavro::L10n l10n(QStringLiteral("en"));
+    QString text;
+    for (int i = 0; i < 20000; ++i) text += QStringLiteral("Block %1 of a long reply.\n\n").arg(i);
+    Screen screen(text, true);
+    MarkdownBlockList* blocks = screen.blocks();
+    int during = blocks->builtCount();
+    QVERIFY(screen.settle());
+    tavro::MarkdownDocument* doc = screen.document();
+    QVERIFY(doc->parsing());
+    while (doc->parsing()) {
+      during = std::max(during, blocks->builtCount());
+      QCoreApplication::processEvents();
+    }
+    // The sight, 300 px, holds about ten rows.
+    QVERIFY2(during > 0 && during < 30, qPrintable(QString::number(during)));
+    // The margin below the sight is more than twice its height.
+    QTRY_VERIFY2(blocks->builtCount() >= 2 * during,
+                 qPrintable(QStringLiteral("%1 then %2").arg(during).arg(blocks->builtCount())));
+  }
+
   // A tall row (short lines, each broken) is drawn in tiles; scrolling
   // through it adds tiles to a tree the renderer already shows.
   void aTallBlockAddsTilesAsItScrolls() {

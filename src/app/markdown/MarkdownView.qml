@@ -32,6 +32,7 @@ Item {
         width: view.width
         height: implicitHeight
         model: doc
+        buildsMargin: !doc.parsing
         delegate: Component {
             MarkdownBlockView {
                 style: view.style

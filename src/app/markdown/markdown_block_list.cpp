@@ -98,6 +98,13 @@ void MarkdownBlockList::setCacheMargin(double margin) {
   emit cacheMarginChanged();
 }
 
+void MarkdownBlockList::setBuildsMargin(bool builds) {
+  if (builds == buildsMargin_) return;
+  buildsMargin_ = builds;
+  updateRows();
+  emit buildsMarginChanged();
+}
+
 QQuickItem* MarkdownBlockList::itemAt(int row) const {
   return row >= 0 && row < int(rows_.size()) ? rows_[row].item : nullptr;
 }
@@ -311,7 +318,9 @@ void MarkdownBlockList::updateRows() {
     int first = 0;
     int last = n - 1;
     const QRectF area = visibleArea();
-    if (area.isValid()) {
+    // A viewport not laid out yet (no width) still bounds the rows by its
+    // height: building every row of a long text for it would stop a frame.
+    if (viewport_) {
       // Rows are in order of y: the first row that ends below the top, and
       // the last that starts above the bottom.
       first = int(std::partition_point(rows_.begin(), rows_.end(),
@@ -331,7 +340,7 @@ void MarkdownBlockList::updateRows() {
     // the event loop, nearest first, so that a jump does not stop a frame.
     int shownFirst = first;
     int shownLast = last;
-    if (area.isValid()) {
+    if (viewport_) {
       const double top = area.top() + cacheMargin_;
       const double bottom = area.bottom() - cacheMargin_;
       shownFirst = std::max(first, int(std::partition_point(rows_.begin(), rows_.end(), [&](const Row& r) {
@@ -347,6 +356,7 @@ void MarkdownBlockList::updateRows() {
     bool deferred = false;
     auto build = [&](int i, bool shown) {
       if (rows_[i].item) return;
+      if (!shown && !buildsMargin_) return;
       // The margin waits while rows in sight do.
       if (!shown && (sightLeft || budget-- <= 0)) {
         if (!sightLeft) deferred = true;

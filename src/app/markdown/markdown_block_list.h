@@ -33,6 +33,10 @@ class MarkdownBlockList : public QQuickItem {
   Q_PROPERTY(QQuickItem* viewport READ viewport WRITE setViewport NOTIFY viewportChanged)
   /// Rows closer than this to the visible part have a delegate.
   Q_PROPERTY(double cacheMargin READ cacheMargin WRITE setCacheMargin NOTIFY cacheMarginChanged)
+  /// Rows of the margin are built ahead of a scroll. Off while the model
+  /// still arrives in steps: a view that follows its end then moves by a
+  /// step's rows each frame, past any margin built for it.
+  Q_PROPERTY(bool buildsMargin READ buildsMargin WRITE setBuildsMargin NOTIFY buildsMarginChanged)
   Q_PROPERTY(int count READ count NOTIFY countChanged)
 
  public:
@@ -47,6 +51,8 @@ class MarkdownBlockList : public QQuickItem {
   void setViewport(QQuickItem* viewport);
   double cacheMargin() const { return cacheMargin_; }
   void setCacheMargin(double margin);
+  bool buildsMargin() const { return buildsMargin_; }
+  void setBuildsMargin(bool builds);
   int count() const { return int(rows_.size()); }
 
   /// The row's delegate, or null while it has none.
@@ -59,6 +65,7 @@ class MarkdownBlockList : public QQuickItem {
   void delegateChanged();
   void viewportChanged();
   void cacheMarginChanged();
+  void buildsMarginChanged();
   void countChanged();
 
  protected:
@@ -100,6 +107,7 @@ class MarkdownBlockList : public QQuickItem {
   QList<QMetaObject::Connection> modelConnections_;
   QList<QMetaObject::Connection> viewportConnections_;
   double cacheMargin_ = 800;
+  bool buildsMargin_ = true;
   std::vector<Row> rows_;
   // Rows that have a delegate: [builtFirst_, builtLast_].
   int builtFirst_ = 0;

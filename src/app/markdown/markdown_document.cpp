@@ -1,11 +1,99 @@
 #include "markdown/markdown_document.h"
 
+#include <QCoreApplication>
+#include <QMutex>
 #include <QVariantList>
 #include <algorithm>
+#include <atomic>
+#include <vector>
 
 #include "util/memory_release.h"
 
 namespace tavro {
+
+namespace {
+
+// The rows of a long text shown whole, and where its parse stood.
+struct KeptParse {
+  // Shares the text's buffer: its address is the key, and once this is its
+  // only holder the text is gone from the program and the rows with it.
+  QString source;
+  qsizetype length = 0;
+  QList<MarkdownBlock> rows;
+  qsizetype stable = 0;
+  int committedRows = 0;
+  MarkdownContext committedContext;
+  bool wholeParse = false;
+  qsizetype scannedTo = 0;
+};
+
+// Newest last; a couple of texts at most (each is megabytes of rows).
+constexpr std::size_t kKeptTexts = 2;
+QMutex keptMutex;
+std::vector<KeptParse> kept;
+std::atomic_bool sweepPending = false;
+
+// Lets go of the rows of texts nothing else holds.
+void sweepKept() {
+  std::vector<KeptParse> gone;
+  {
+    QMutexLocker lock(&keptMutex);
+    for (auto it = kept.begin(); it != kept.end();) {
+      if (it->source.isDetached()) {
+        gone.push_back(std::move(*it));
+        it = kept.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  if (gone.empty()) return;
+  gone.clear();
+  releaseFreedMemoryLater();
+}
+
+}  // namespace
+
+int MarkdownDocument::keptTextCount() {
+  sweepKept();
+  QMutexLocker lock(&keptMutex);
+  return int(kept.size());
+}
+
+void MarkdownDocument::keepParsed() const {
+  KeptParse entry{source_, length_, records(), stable_, committedRows_, committedContext_, wholeParse_, scannedTo_};
+  QMutexLocker lock(&keptMutex);
+  std::erase_if(kept, [&](const KeptParse& k) { return k.source.constData() == source_.constData(); });
+  kept.push_back(std::move(entry));
+  if (kept.size() > kKeptTexts) kept.erase(kept.begin());
+}
+
+// The rows kept for this very text, taken as if just parsed.
+bool MarkdownDocument::takeKept() {
+  KeptParse found;
+  {
+    QMutexLocker lock(&keptMutex);
+    const auto it = std::find_if(kept.begin(), kept.end(), [&](const KeptParse& k) {
+      return k.source.constData() == source_.constData() && k.length == length_;
+    });
+    if (it == kept.end()) return false;
+    found = *it;
+    // The newest again.
+    std::rotate(it, it + 1, kept.end());
+  }
+  stable_ = found.stable;
+  committedContext_ = found.committedContext;
+  wholeParse_ = found.wholeParse;
+  scannedTo_ = found.scannedTo;
+  lastParsed_ = 0;
+  committedRows_ = 0;
+  replaceFrom(0, std::move(found.rows));
+  committedRows_ = found.committedRows;
+  parsedTo_ = length_;
+  step_ = parseStep_;
+  next_.stop();
+  return true;
+}
 
 QList<int> MarkdownDocument::changedRoles(const MarkdownBlock& a, const MarkdownBlock& b) const {
   using R = MarkdownDocument;
@@ -30,6 +118,24 @@ MarkdownDocument::MarkdownDocument(QObject* parent) : RecordListModel(parent) {
   next_.setInterval(0);
   connect(&next_, &QTimer::timeout, this, [this] {
     if (parsedTo_ < length_) parseNext();
+  });
+  sweepKept();
+}
+
+// The view that goes may have been the text's last holder but for this
+// document, itself deleted only now: looked at a moment later.
+MarkdownDocument::~MarkdownDocument() {
+  if (!QCoreApplication::instance() || sweepPending.exchange(true)) return;
+  {
+    QMutexLocker lock(&keptMutex);
+    if (kept.empty()) {
+      sweepPending = false;
+      return;
+    }
+  }
+  QTimer::singleShot(1000, QCoreApplication::instance(), [] {
+    sweepPending = false;
+    sweepKept();
   });
 }
 
@@ -56,8 +162,18 @@ void MarkdownDocument::setSource(const QString& text, qsizetype length) {
     scannedTo_ = 0;
   }
   const bool changed = !extends || length != length_;
+  const bool fresh = !extends || length_ == 0;
   source_ = text;
   length_ = length;
+  wholeAtOnce_ = fresh ? length_ >= kReleaseAfterLength : wholeAtOnce_ && !changed;
+  if (wholeAtOnce_ && takeKept()) {
+    if (parsing_) {
+      parsing_ = false;
+      emit parsingChanged();
+    }
+    if (changed) emit textChanged();
+    return;
+  }
   scanForReferences();
   if (wholeParse_ && stable_ > 0) {
     stable_ = 0;
@@ -83,11 +199,16 @@ void MarkdownDocument::parseNext() {
   const QStringView tail = QStringView(source_).mid(stable_, end - stable_);
   lastParsed_ = tail.size();
   ParsedMarkdown parsed = parseMarkdown(tail, committedContext_);
+  const bool more = end < length_;
+  // Said before the first step's rows arrive, so views take them as partial.
+  if (more && !parsing_) {
+    parsing_ = true;
+    emit parsingChanged();
+  }
   // Rows before committedRows_ stay as they are (after a reset there are none).
   replaceFrom(committedRows_, std::move(parsed.rows));
   if (!wholeParse_) commit(parsed);
   parsedTo_ = end;
-  const bool more = parsedTo_ < length_;
   if (more) {
     // A block longer than a step: take twice as much next time, so the work
     // stays in proportion to the text.
@@ -97,13 +218,15 @@ void MarkdownDocument::parseNext() {
     step_ = parseStep_;
     next_.stop();
   }
-  if (more != parsing_) {
-    parsing_ = more;
+  if (!more && parsing_) {
+    parsing_ = false;
     emit parsingChanged();
     // The steps of a long text leave megabytes freed between its rows,
     // resident until given back.
     if (!more && length_ >= kReleaseAfterLength) releaseFreedMemory();
   }
+  // Views parse in steps; a text parsed at once for its words is not kept.
+  if (!more && wholeAtOnce_ && parseStep_ > 0) keepParsed();
 }
 
 void MarkdownDocument::scanForReferences() {
