@@ -241,55 +241,6 @@ class TestMarkdownDocument : public QObject {
     }
   }
 
-  // A long text shown whole keeps its rows while something else holds it: a
-  // view made again for it shows them at once and grows from where the parse
-  // stood; they go with the text. A text that grew is never held (each delta
-  // would copy it).
-  void aLongTextShownAgainTakesItsRows() {
-    {
-      const QString text = kReply.repeated(3000);
-      QVERIFY(text.size() >= (qsizetype(1) << 20));
-      const QList<MarkdownBlock> whole = tavro::parseMarkdown(text).rows;
-      {
-        MarkdownDocument first;
-        first.setParseStep(32768);
-        first.setText(text);
-        while (first.parsing()) QCoreApplication::processEvents();
-      }
-      QCOMPARE(MarkdownDocument::keptTextCount(), 1);
-
-      MarkdownDocument again;
-      QAbstractItemModelTester tester(&again, QAbstractItemModelTester::FailureReportingMode::QtTest);
-      again.setParseStep(32768);
-      Mirror mirror(again);
-      again.setText(text);
-      QVERIFY(!again.parsing());
-      QVERIFY(again.blocks() == whole);
-      QVERIFY(mirror.rows == whole);
-      // Equal text in a buffer of its own is parsed.
-      MarkdownDocument copy;
-      copy.setParseStep(32768);
-      copy.setText(QString(text.constData(), text.size()));
-      QVERIFY(copy.parsing());
-
-      const QString longer = text + QStringLiteral("\n\nOne more *paragraph*.\n");
-      again.setText(longer);
-      while (again.parsing()) QCoreApplication::processEvents();
-      QVERIFY(again.lastParsedLength() < 4096);
-      QVERIFY(again.blocks() == tavro::parseMarkdown(longer).rows);
-      QVERIFY(mirror.rows == again.blocks());
-    }
-    QCOMPARE(MarkdownDocument::keptTextCount(), 0);
-
-    const QString streamed = kReply.repeated(3000);
-    MarkdownDocument doc;
-    doc.setParseStep(32768);
-    for (qsizetype n = 0; n < streamed.size(); n += streamed.size() / 9) doc.setSource(streamed, n);
-    doc.setSource(streamed, streamed.size());
-    while (doc.parsing()) QCoreApplication::processEvents();
-    QCOMPARE(MarkdownDocument::keptTextCount(), 0);
-  }
-
   void sharedTextIsNotCompared() {
     // The reveal hands the same text with a growing length: nothing is copied
     // and the shown part reads back.

@@ -1,99 +1,11 @@
 #include "markdown/markdown_document.h"
 
-#include <QCoreApplication>
-#include <QMutex>
 #include <QVariantList>
 #include <algorithm>
-#include <atomic>
-#include <vector>
 
 #include "util/memory_release.h"
 
 namespace tavro {
-
-namespace {
-
-// The rows of a long text shown whole, and where its parse stood.
-struct KeptParse {
-  // Shares the text's buffer: its address is the key, and once this is its
-  // only holder the text is gone from the program and the rows with it.
-  QString source;
-  qsizetype length = 0;
-  QList<MarkdownBlock> rows;
-  qsizetype stable = 0;
-  int committedRows = 0;
-  MarkdownContext committedContext;
-  bool wholeParse = false;
-  qsizetype scannedTo = 0;
-};
-
-// Newest last; a couple of texts at most (each is megabytes of rows).
-constexpr std::size_t kKeptTexts = 2;
-QMutex keptMutex;
-std::vector<KeptParse> kept;
-std::atomic_bool sweepPending = false;
-
-// Lets go of the rows of texts nothing else holds.
-void sweepKept() {
-  std::vector<KeptParse> gone;
-  {
-    QMutexLocker lock(&keptMutex);
-    for (auto it = kept.begin(); it != kept.end();) {
-      if (it->source.isDetached()) {
-        gone.push_back(std::move(*it));
-        it = kept.erase(it);
-      } else {
-        ++it;
-      }
-    }
-  }
-  if (gone.empty()) return;
-  gone.clear();
-  releaseFreedMemoryLater();
-}
-
-}  // namespace
-
-int MarkdownDocument::keptTextCount() {
-  sweepKept();
-  QMutexLocker lock(&keptMutex);
-  return int(kept.size());
-}
-
-void MarkdownDocument::keepParsed() const {
-  KeptParse entry{source_, length_, records(), stable_, committedRows_, committedContext_, wholeParse_, scannedTo_};
-  QMutexLocker lock(&keptMutex);
-  std::erase_if(kept, [&](const KeptParse& k) { return k.source.constData() == source_.constData(); });
-  kept.push_back(std::move(entry));
-  if (kept.size() > kKeptTexts) kept.erase(kept.begin());
-}
-
-// The rows kept for this very text, taken as if just parsed.
-bool MarkdownDocument::takeKept() {
-  KeptParse found;
-  {
-    QMutexLocker lock(&keptMutex);
-    const auto it = std::find_if(kept.begin(), kept.end(), [&](const KeptParse& k) {
-      return k.source.constData() == source_.constData() && k.length == length_;
-    });
-    if (it == kept.end()) return false;
-    found = *it;
-    // The newest again.
-    std::rotate(it, it + 1, kept.end());
-  }
-  stable_ = found.stable;
-  committedContext_ = found.committedContext;
-  wholeParse_ = found.wholeParse;
-  scannedTo_ = found.scannedTo;
-  lastParsed_ = 0;
-  committedRows_ = 0;
-  replaceFrom(0, std::move(found.rows));
-  committedRows_ = found.committedRows;
-  parsedTo_ = length_;
-  step_ = parseStep_;
-  next_.stop();
-  return true;
-}
 
 QList<int> MarkdownDocument::changedRoles(const MarkdownBlock& a, const MarkdownBlock& b) const {
   using R = MarkdownDocument;
@@ -118,24 +30,6 @@ MarkdownDocument::MarkdownDocument(QObject* parent) : RecordListModel(parent) {
   next_.setInterval(0);
   connect(&next_, &QTimer::timeout, this, [this] {
     if (parsedTo_ < length_) parseNext();
-  });
-  sweepKept();
-}
-
-// The view that goes may have been the text's last holder but for this
-// document, itself deleted only now: looked at a moment later.
-MarkdownDocument::~MarkdownDocument() {
-  if (!QCoreApplication::instance() || sweepPending.exchange(true)) return;
-  {
-    QMutexLocker lock(&keptMutex);
-    if (kept.empty()) {
-      sweepPending = false;
-      return;
-    }
-  }
-  QTimer::singleShot(1000, QCoreApplication::instance(), [] {
-    sweepPending = false;
-    sweepKept();
   });
 }
 
@@ -162,18 +56,8 @@ void MarkdownDocument::setSource(const QString& text, qsizetype length) {
     scannedTo_ = 0;
   }
   const bool changed = !extends || length != length_;
-  const bool fresh = !extends || length_ == 0;
   source_ = text;
   length_ = length;
-  wholeAtOnce_ = fresh ? length_ >= kReleaseAfterLength : wholeAtOnce_ && !changed;
-  if (wholeAtOnce_ && takeKept()) {
-    if (parsing_) {
-      parsing_ = false;
-      emit parsingChanged();
-    }
-    if (changed) emit textChanged();
-    return;
-  }
   scanForReferences();
   if (wholeParse_ && stable_ > 0) {
     stable_ = 0;
@@ -225,8 +109,6 @@ void MarkdownDocument::parseNext() {
     // resident until given back.
     if (!more && length_ >= kReleaseAfterLength) releaseFreedMemory();
   }
-  // Views parse in steps; a text parsed at once for its words is not kept.
-  if (!more && wholeAtOnce_ && parseStep_ > 0) keepParsed();
 }
 
 void MarkdownDocument::scanForReferences() {

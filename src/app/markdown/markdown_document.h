@@ -6,10 +6,7 @@
 // A text that is rewritten rather than extended is parsed again whole, and
 // only the rows that differ are signalled. With a parse step, a long text is
 // parsed a step at a time, one step per turn of the event loop (rows arrive
-// in order; `parsing` until the rows match the text). The rows of a long text
-// shown whole are kept while anything else still holds that text, so a view
-// made again for it (a long reply scrolled back into the list) shows them at
-// once instead of parsing it anew.
+// in order; `parsing` until the rows match the text).
 
 #include <QString>
 #include <QTimer>
@@ -50,7 +47,6 @@ class MarkdownDocument : public RecordListModel<MarkdownBlock, int> {
   Q_ENUM(Role)
 
   explicit MarkdownDocument(QObject* parent = nullptr);
-  ~MarkdownDocument() override;
 
   QString text() const { return source_.left(length_); }
   void setText(const QString& text) { setSource(text, text.size()); }
@@ -67,10 +63,6 @@ class MarkdownDocument : public RecordListModel<MarkdownBlock, int> {
   /// Code units parsed by the last update (the unfinished tail).
   qsizetype lastParsedLength() const { return lastParsed_; }
 
-  /// Long texts whose rows are kept; those no longer held by anything else
-  /// are let go first.
-  static int keptTextCount();
-
  signals:
   void textChanged();
   void parseStepChanged();
@@ -86,11 +78,8 @@ class MarkdownDocument : public RecordListModel<MarkdownBlock, int> {
   void scanForReferences();
   void replaceFrom(int from, QList<MarkdownBlock> tail);
   void commit(const ParsedMarkdown& parsed);
-  void keepParsed() const;
-  bool takeKept();
 
-  // Texts parsed in steps at least this long give back what parsing freed;
-  // those shown whole at once keep their rows.
+  // Texts parsed in steps at least this long give back what parsing freed.
   static constexpr qsizetype kReleaseAfterLength = qsizetype(1) << 20;
 
   QString source_;
@@ -108,9 +97,6 @@ class MarkdownDocument : public RecordListModel<MarkdownBlock, int> {
   qsizetype parseStep_ = 0;
   qsizetype step_ = 0;
   bool parsing_ = false;
-  // The text was shown whole at once, not grown (a stream's buffer is never
-  // kept: holding it would make each delta copy it).
-  bool wholeAtOnce_ = false;
   QTimer next_;
 };
 
