@@ -157,7 +157,7 @@ void MarkdownDocument::commit(const ParsedMarkdown& parsed) {
     }
     stable_ += parsed.lineStarts[top.startLine - 1];
     committedRows_ += top.firstRow;
-    committedContext_ = MarkdownContext{committedRows_ > 0, openQuotes};
+    committedContext_ = MarkdownContext{committedRows_ > 0, openQuotes, top.tableRest};
     return;
   }
 }
