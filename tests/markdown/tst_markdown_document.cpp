@@ -28,6 +28,25 @@ const QString kReply = QStringLiteral(
     "![a picture](https://www.img.example/a.png) and text\n\n"
     "***\n\nThe end \U0001F600 with emoji.\n");
 
+// A table of `rows` rows of 20 cells (the head row and 49 rows of the body
+// are kept).
+QString wideTable(int rows) {
+  QString text = QStringLiteral("|") + QStringLiteral(" head |").repeated(20) + QStringLiteral("\n|") +
+                 QStringLiteral("---|").repeated(20) + QLatin1Char('\n');
+  for (int r = 0; r < rows; ++r) {
+    text += QLatin1Char('|');
+    for (int c = 0; c < 20; ++c) text += QStringLiteral(" r%1c%2 |").arg(r).arg(c);
+    text += QLatin1Char('\n');
+  }
+  return text;
+}
+
+// Tables whose rows past the caps run to a line without a pipe, to a blank
+// line and to the end of the text.
+const QString kCappedTables = QStringLiteral("Intro *text*.\n\n") + wideTable(120) +
+                              QStringLiteral("| **as** | written |\nno pipe\n| y |\n\n# After\n\n") +
+                              wideTable(52) + QStringLiteral("\nText.\n\n") + wideTable(100);
+
 // Keeps a copy of the rows from the model's signals alone.
 class Mirror : public QObject {
  public:
@@ -57,19 +76,24 @@ class TestMarkdownDocument : public QObject {
 
  private slots:
   void everyPrefixMatchesAWholeParse_data() {
+    QTest::addColumn<QString>("text");
     QTest::addColumn<int>("step");
-    QTest::newRow("1 character") << 1;
-    QTest::newRow("7 characters") << 7;
-    QTest::newRow("20 characters") << 20;
+    QTest::newRow("1 character") << kReply << 1;
+    QTest::newRow("7 characters") << kReply << 7;
+    QTest::newRow("20 characters") << kReply << 20;
+    QTest::newRow("rows past a table's caps, 31 characters") << kCappedTables << 31;
+    QTest::newRow("rows past a table's caps, with carriage returns")
+        << QString(kCappedTables).replace(QLatin1Char('\n'), QStringLiteral("\r\n")) << 53;
   }
   void everyPrefixMatchesAWholeParse() {
+    QFETCH(QString, text);
     QFETCH(int, step);
     MarkdownDocument doc;
     QAbstractItemModelTester tester(&doc, QAbstractItemModelTester::FailureReportingMode::QtTest);
     Mirror mirror(doc);
-    for (qsizetype n = 0; n <= kReply.size(); n += step) {
-      doc.setSource(kReply, n);
-      const QList<MarkdownBlock> whole = tavro::parseMarkdown(QStringView(kReply).first(n)).rows;
+    for (qsizetype n = 0; n <= text.size(); n += step) {
+      doc.setSource(text, n);
+      const QList<MarkdownBlock> whole = tavro::parseMarkdown(QStringView(text).first(n)).rows;
       QVERIFY2(doc.blocks() == whole, qPrintable(QStringLiteral("prefix of %1").arg(n)));
       QVERIFY(mirror.rows == whole);
     }
@@ -183,15 +207,19 @@ class TestMarkdownDocument : public QObject {
   void aLongTextArrivesInSteps_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("step");
-    QTest::newRow("many blocks") << kReply.repeated(2000) << 32768;
+    QTest::addColumn<bool>("bounded");
+    QTest::newRow("many blocks") << kReply.repeated(2000) << 32768 << true;
     // One block longer than a step: the step grows rather than starting over.
     QTest::newRow("one long code block")
         << QStringLiteral("```\n") + QStringLiteral("some code line\n").repeated(40000) + QStringLiteral("```\n")
-        << 4096;
+        << 4096 << false;
+    // Rows past a table's caps read as pieces of their own: no step takes more.
+    QTest::newRow("a table's rows past its caps") << wideTable(4000) << 32768 << true;
   }
   void aLongTextArrivesInSteps() {
     QFETCH(QString, text);
     QFETCH(int, step);
+    QFETCH(bool, bounded);
     MarkdownDocument whole;
     whole.setText(text);
     MarkdownDocument doc;
@@ -207,6 +235,7 @@ class TestMarkdownDocument : public QObject {
     while (doc.parsing()) {
       QCoreApplication::processEvents();
       parsed += doc.lastParsedLength();
+      if (bounded) QVERIFY2(doc.lastParsedLength() <= step, qPrintable(QString::number(doc.lastParsedLength())));
       ++steps;
       QVERIFY(steps < 10000);
     }

@@ -303,6 +303,62 @@ class TestMarkdownParser : public QObject {
     for (const MarkdownBlock& b : rows) QVERIFY(b.content.text().size() <= Limits::maxProseLength);
   }
 
+  // The rows past a table's caps read as written, up to the first line that
+  // is no row, in pieces of whole lines (one longer than a row's text alone);
+  // the text after them is Markdown again.
+  void rowsPastTheCapReadAsWritten_data() {
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("rest");
+    QTest::addColumn<QString>("then");
+    const QString wide = QStringLiteral("|") + QStringLiteral("w ").repeated(5000) + QStringLiteral("|");
+    QTest::newRow("styles, escapes and entities as written")
+        << "| **b** | \\| | &amp; |\n| 2 |" << "| **b** | \\| | &amp; |\u2028| 2 |" << "";
+    QTest::newRow("a delimiter row among them is a row") << "| x |\n|---|\n| y |"
+                                                         << "| x |\u2028|---|\u2028| y |" << "";
+    QTest::newRow("up to a blank line") << "| x |\n\n*after*" << "| x |" << "Paragraph";
+    QTest::newRow("up to a line without a pipe") << "| x |\nno pipe\n| y |" << "| x |" << "Paragraph";
+    QTest::newRow("up to a fence") << "| x |\n```\n| code |\n```" << "| x |" << "Code";
+    QTest::newRow("carriage returns") << "| x |\r\n| y |\r| z |\r\n" << "| x |\u2028| y |\u2028| z |" << "";
+    QTest::newRow("a line longer than a row") << "| x |\n" + wide + "\n| y |"
+                                              << "| x |\u2028" + wide + "\u2028| y |" << "";
+    QTest::newRow("many lines") << QStringLiteral("| a row of the table |\n").repeated(2000)
+                                << QStringLiteral("| a row of the table |\u2028").repeated(2000).chopped(1) << "";
+  }
+  void rowsPastTheCapReadAsWritten() {
+    QFETCH(QString, after);
+    QFETCH(QString, rest);
+    QFETCH(QString, then);
+    // 20 columns: the head row and 49 rows of the body are kept.
+    QString source = QStringLiteral("|") + QStringLiteral(" h |").repeated(20) + QStringLiteral("\n|") +
+                     QStringLiteral("---|").repeated(20) + QLatin1Char('\n');
+    for (int r = 0; r < 49; ++r) source += QStringLiteral("|") + QStringLiteral(" c |").repeated(20) + QLatin1Char('\n');
+    const tavro::ParsedMarkdown parsed = parseMarkdown(source + after);
+    const QList<MarkdownBlock>& rows = parsed.rows;
+    QCOMPARE(rows[0].kind, Kind::Table);
+    QCOMPARE(rows[0].table().rowCount(), 50);
+    // Each top-level piece is whole lines: its rows join to them.
+    QStringList pieces;
+    int restRows = 0;
+    for (const tavro::ParsedMarkdown::Top& top : parsed.tops) {
+      if (top.tableRest == tavro::TableRest::none) continue;
+      QCOMPARE(top.tableRest, pieces.isEmpty() ? tavro::TableRest::first : tavro::TableRest::more);
+      QCOMPARE(top.firstRow, 1 + restRows);
+      QString piece;
+      for (int i = top.firstRow; i < top.firstRow + top.rowCount; ++i) {
+        QCOMPARE(rows[i].kind, Kind::Paragraph);
+        QVERIFY(rows[i].content.runs().isEmpty());
+        QVERIFY(rows[i].content.text().size() <= Limits::maxProseLength);
+        // Space only between the table and its rest.
+        QCOMPARE(rows[i].spacing, i == 1 ? tavro::MarkdownMetrics::blockSpacing : 0.0);
+        piece += rows[i].content.text();
+      }
+      restRows += top.rowCount;
+      pieces << piece;
+    }
+    QCOMPARE(pieces.join(QChar::LineSeparator), rest);
+    QCOMPARE(kinds(rows.sliced(1 + restRows)), then);
+  }
+
   void longProseAndCodeGoOnInFurtherRows() {
     QString words;
     for (int i = 0; i < 3000; ++i) words += QStringLiteral("word%1 *it* ").arg(i);

@@ -1,5 +1,6 @@
 #include "markdown/markdown_document.h"
 
+#include <QElapsedTimer>
 #include <QVariantList>
 #include <algorithm>
 
@@ -29,7 +30,14 @@ MarkdownDocument::MarkdownDocument(QObject* parent) : RecordListModel(parent) {
   next_.setSingleShot(true);
   next_.setInterval(0);
   connect(&next_, &QTimer::timeout, this, [this] {
-    if (parsedTo_ < length_) parseNext();
+    // Steps go on while the turn is young: each turn's rows cost a frame to
+    // draw, so a text of many quick steps would otherwise take a frame each.
+    QElapsedTimer turn;
+    turn.start();
+    while (parsedTo_ < length_) {
+      parseNext();
+      if (turn.elapsed() >= kTurnMs) break;
+    }
   });
 }
 
@@ -162,7 +170,7 @@ void MarkdownDocument::commit(const ParsedMarkdown& parsed) {
     }
     stable_ += parsed.lineStarts[top.startLine - 1];
     committedRows_ += top.firstRow;
-    committedContext_ = MarkdownContext{committedRows_ > 0, openQuotes};
+    committedContext_ = MarkdownContext{committedRows_ > 0, openQuotes, top.tableRest};
     return;
   }
 }

@@ -5,8 +5,8 @@
 // their rows, and a delta changes the rows at the end (usually the last one).
 // A text that is rewritten rather than extended is parsed again whole, and
 // only the rows that differ are signalled. With a parse step, a long text is
-// parsed a step at a time, one step per turn of the event loop (rows arrive
-// in order; `parsing` until the rows match the text).
+// parsed a step at a time, steps for a few milliseconds per turn of the
+// event loop (rows arrive in order; `parsing` until the rows match the text).
 
 #include <QString>
 #include <QTimer>
@@ -23,8 +23,9 @@ class MarkdownDocument : public RecordListModel<MarkdownBlock, int> {
 
   /// The Markdown source, shown whole. Setting it replaces what is shown.
   Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
-  /// Code units parsed at most per turn of the event loop (cut after a line
-  /// break; a block longer than that takes more); 0 parses all at once.
+  /// Code units parsed at most per step (cut after a line break; a block
+  /// longer than that takes more), steps following one another for a few
+  /// milliseconds per turn of the event loop; 0 parses all at once.
   Q_PROPERTY(int parseStep READ parseStep WRITE setParseStep NOTIFY parseStepChanged)
   /// Text is waiting for a later step.
   Q_PROPERTY(bool parsing READ parsing NOTIFY parsingChanged)
@@ -81,6 +82,8 @@ class MarkdownDocument : public RecordListModel<MarkdownBlock, int> {
 
   // Texts parsed in steps at least this long give back what parsing freed.
   static constexpr qsizetype kReleaseAfterLength = qsizetype(1) << 20;
+  // Steps of one turn of the event loop go on this long at most.
+  static constexpr int kTurnMs = 6;
 
   QString source_;
   qsizetype length_ = 0;

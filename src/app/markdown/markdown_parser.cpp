@@ -597,13 +597,22 @@ int delimiterCells(QStringView line) {
   return int(cells.size());
 }
 
-// Where the text is parsed afresh: at the first row past the caps of a
-// table outside quotes and lists, so that cmark-gfm (about a second for a
-// table of 2 MB) never reads the rows we would not keep; they read as a
-// paragraph. Fenced code is skipped. The cuts follow from the text after
-// the table's head only, so a tail parsed from a block's start cuts alike.
-QList<qsizetype> tableCuts(QStringView text, const QList<qsizetype>& lineStarts) {
-  QList<qsizetype> cuts;
+bool isTableRow(QStringView line) { return !isBlank(line) && line.contains(QLatin1Char('|')); }
+
+// Lines [first, end) of the text: the rows past the caps of a table.
+struct TableRows {
+  qsizetype first = 0;
+  qsizetype end = 0;
+};
+
+// The rows past the caps of each table outside quotes and lists, up to the
+// first line that is no row: cmark-gfm (about a second for a table of 2 MB)
+// never reads them, they read as written, and the text after them is parsed
+// afresh. Fenced code is skipped. The rows follow from the text after the
+// table's head only, so a tail parsed from a block's start finds them alike;
+// a tail that begins inside them (`inRest`) starts with them.
+QList<TableRows> tableRests(QStringView text, const QList<qsizetype>& lineStarts, bool inRest) {
+  QList<TableRows> rests;
   const qsizetype lines = lineStarts.size();
   auto line = [&](qsizetype i) {
     const qsizetype end = i + 1 < lines ? lineStarts[i + 1] : text.size();
@@ -611,9 +620,15 @@ QList<qsizetype> tableCuts(QStringView text, const QList<qsizetype>& lineStarts)
     while (l.endsWith(QLatin1Char('\n')) || l.endsWith(QLatin1Char('\r'))) l.chop(1);
     return l;
   };
+  auto restFrom = [&](qsizetype first) {
+    qsizetype end = first;
+    while (end < lines && isTableRow(line(end))) ++end;
+    rests.append(TableRows{first, end});
+    return end;
+  };
   QChar fence;
   qsizetype fenceLength = 0;
-  for (qsizetype i = 0; i < lines; ++i) {
+  for (qsizetype i = inRest ? restFrom(0) : 0; i < lines; ++i) {
     const QStringView l = line(i);
     const qsizetype indent = indentOf(l);
     if (indent < 4 && indent + 3 <= l.size()) {
@@ -644,13 +659,62 @@ QList<qsizetype> tableCuts(QStringView text, const QList<qsizetype>& lineStarts)
     if (keep < 1) continue;
     // The head row counts: keep - 1 rows of the body.
     qsizetype j = i + 1;
-    while (j < lines && j - i <= keep - 1 && !isBlank(line(j)) && line(j).contains(QLatin1Char('|'))) ++j;
-    if (j - i - 1 == keep - 1 && j < lines && !isBlank(line(j)) && line(j).contains(QLatin1Char('|'))) {
-      cuts.append(lineStarts[j]);
-    }
+    while (j < lines && j - i <= keep - 1 && isTableRow(line(j))) ++j;
+    if (j - i - 1 == keep - 1 && j < lines && isTableRow(line(j))) j = restFrom(j);
     i = j - 1;
   }
-  return cuts;
+  return rests;
+}
+
+// Rows of one part, laid out after what came before it.
+void appendRows(QList<Leaf>& leaves, const MarkdownContext& context, ParsedMarkdown& out) {
+  layOut(leaves, context);
+  out.rows.reserve(out.rows.size() + leaves.size());
+  for (Leaf& leaf : leaves) {
+    leaf.block.index = int(out.rows.size());
+    out.rows.append(std::move(leaf.block));
+  }
+}
+
+// Rows past a table's caps as written, in pieces of whole lines up to
+// maxProseLength (a longer line alone, cut), each piece a top-level block of
+// its own: a text growing through them is parsed a piece at a time.
+void parseRest(QStringView text, const TableRows& rest, const MarkdownContext& context, ParsedMarkdown& out) {
+  const QList<qsizetype>& starts = out.lineStarts;
+  auto line = [&](qsizetype i) {
+    const qsizetype end = i + 1 < starts.size() ? starts[i + 1] : text.size();
+    QStringView l = text.sliced(starts[i], end - starts[i]);
+    while (l.endsWith(QLatin1Char('\n')) || l.endsWith(QLatin1Char('\r'))) l.chop(1);
+    return l;
+  };
+  QList<Leaf> leaves;
+  TableRest kind = context.tableRest == TableRest::more ? TableRest::more : TableRest::first;
+  for (qsizetype first = rest.first; first < rest.end;) {
+    qsizetype end = first + 1;
+    qsizetype length = line(first).size();
+    while (end < rest.end && length + 1 + line(end).size() <= MarkdownLimits::maxProseLength)
+      length += 1 + line(end++).size();
+    QString piece;
+    piece.reserve(length);
+    for (qsizetype i = first; i < end; ++i) {
+      if (i > first) piece += kLineBreak;
+      piece += line(i);
+    }
+    ParsedMarkdown::Top top;
+    top.startLine = int(first) + 1;
+    top.firstRow = int(out.rows.size() + leaves.size());
+    top.tableRest = kind;
+    for (InlineText& row : InlineText::plain(piece).split(MarkdownLimits::maxProseLength)) {
+      MarkdownBlock b;
+      b.content = std::move(row);
+      leaves.append(Leaf{b, {}, kind == TableRest::more || top.rowCount > 0});
+      ++top.rowCount;
+    }
+    out.tops.append(top);
+    kind = TableRest::more;
+    first = end;
+  }
+  appendRows(leaves, context, out);
 }
 
 void parsePart(QStringView part, const MarkdownContext& context, int lineOffset, ParsedMarkdown& out) {
@@ -676,12 +740,7 @@ void parsePart(QStringView part, const MarkdownContext& context, int lineOffset,
     if (entry.rowCount > 0) entry.endQuotes = quotesFrom(leaves.last().frames, 0);
     out.tops.append(entry);
   }
-  layOut(leaves, context);
-  out.rows.reserve(out.rows.size() + leaves.size());
-  for (Leaf& leaf : leaves) {
-    leaf.block.index = int(out.rows.size());
-    out.rows.append(std::move(leaf.block));
-  }
+  appendRows(leaves, context, out);
 }
 
 }  // namespace
@@ -692,21 +751,28 @@ ParsedMarkdown parseMarkdown(QStringView source, const MarkdownContext& context)
 
   ParsedMarkdown out;
   countSourceLines(source, out);
-  QList<qsizetype> cuts = tableCuts(source, out.lineStarts);
-  cuts.append(source.size());
-  qsizetype from = 0;
+  const qsizetype lines = out.lineStarts.size();
+  auto offsetOf = [&](qsizetype line) { return line < lines ? out.lineStarts[line] : source.size(); };
   MarkdownContext partContext = context;
-  for (const qsizetype cut : cuts) {
-    const int lineOffset = int(std::lower_bound(out.lineStarts.begin(), out.lineStarts.end(), from) -
-                               out.lineStarts.begin());
-    parsePart(source.sliced(from, cut - from), partContext, lineOffset, out);
+  // What follows a part begins after its last block that gave rows.
+  auto after = [&] {
     for (qsizetype k = out.tops.size() - 1; k >= 0; --k) {
       if (out.tops[k].rowCount == 0) continue;
       partContext = MarkdownContext{true, out.tops[k].endQuotes};
       break;
     }
-    from = cut;
+  };
+  qsizetype line = 0;
+  for (const TableRows& rest : tableRests(source, out.lineStarts, context.tableRest != TableRest::none)) {
+    if (rest.first > line) {
+      parsePart(source.sliced(offsetOf(line), offsetOf(rest.first) - offsetOf(line)), partContext, int(line), out);
+      after();
+    }
+    parseRest(source, rest, partContext, out);
+    after();
+    line = rest.end;
   }
+  if (line < lines) parsePart(source.sliced(offsetOf(line)), partContext, int(line), out);
   return out;
 }
 

@@ -44,11 +44,17 @@ inline constexpr int maxCodeLines = 200;
 inline constexpr qsizetype maxCodeLength = 16000;
 }  // namespace MarkdownLimits
 
+/// Where a piece of the rows past a table's caps lies in them: they read as
+/// written, in pieces of whole lines, each after the first with no space above.
+enum class TableRest : quint8 { none, first, more };
+
 /// What lies before the text being parsed, for the first block's space.
 struct MarkdownContext {
   bool afterBlocks = false;
   /// Quotes that the last block before it sits in (each adds its bottom padding).
   int openQuotes = 0;
+  /// The text begins with rows past a table's caps.
+  TableRest tableRest = TableRest::none;
 };
 
 struct ParsedMarkdown {
@@ -58,6 +64,7 @@ struct ParsedMarkdown {
     int firstRow = 0;
     int rowCount = 0;
     int endQuotes = 0;  ///< quotes around its last row
+    TableRest tableRest = TableRest::none;  ///< a piece of rows past a table's caps
   };
   QList<MarkdownBlock> rows;
   QList<Top> tops;
