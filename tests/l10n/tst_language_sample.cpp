@@ -1,4 +1,5 @@
 #include <QMetaProperty>
+#include <QSet>
 #include <QTest>
 
 #include "l10n/app_localizations.h"
@@ -55,6 +56,32 @@ class TestLanguageSample : public QObject {
     QVERIFY(at(true, false));
   }
 
+  // A lam and the alef after it are drawn as one glyph, another for each
+  // alef and whether a letter comes before: every such pair of the catalog
+  // is in the sample (the first switch into Arabic drew "الأسبوع" anew).
+  void showsEveryLamAlefOfTheCatalog() {
+    const auto pairs = [](const QString& text) {
+      QSet<QString> found;
+      for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        const char16_t next = text.at(i + 1).unicode();
+        if (text.at(i).unicode() != 0x0644 || (next != 0x0622 && next != 0x0623 && next != 0x0625 && next != 0x0627))
+          continue;
+        const bool before = i > 0 && text.at(i - 1).isLetter();
+        found.insert((before ? QStringLiteral("-") : QString()) + text.mid(i, 2));
+      }
+      return found;
+    };
+    const QString language = QStringLiteral("ar");
+    const std::unique_ptr<AppLocalizations> catalog = AppLocalizations::create(language);
+    QSet<QString> inCatalog;
+    const QMetaObject* meta = catalog->metaObject();
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
+      if (meta->property(i).typeId() == QMetaType::QString)
+        inCatalog.unite(pairs(meta->property(i).read(catalog.get()).toString()));
+    QVERIFY(!inCatalog.isEmpty());
+    const QSet<QString> inSample = pairs(languageSample(language));
+    QVERIFY2(inSample.contains(inCatalog), qPrintable(QStringList(inCatalog.subtract(inSample).values()).join(u' ')));
+  }
   void boundedAndEmptyForAnUnknownLanguage() {
     QVERIFY(languageSample(QStringLiteral("xx")).isEmpty());
     QVERIFY(languageSample(QStringLiteral("ar"), 300).size() <= 300);
