@@ -599,6 +599,14 @@ int delimiterCells(QStringView line) {
 
 bool isTableRow(QStringView line) { return !isBlank(line) && line.contains(QLatin1Char('|')); }
 
+// Line `i` of the text without its line end.
+QStringView lineOf(QStringView text, const QList<qsizetype>& starts, qsizetype i) {
+  const qsizetype end = i + 1 < starts.size() ? starts[i + 1] : text.size();
+  QStringView l = text.sliced(starts[i], end - starts[i]);
+  while (l.endsWith(QLatin1Char('\n')) || l.endsWith(QLatin1Char('\r'))) l.chop(1);
+  return l;
+}
+
 // Lines [first, end) of the text: the rows past the caps of a table.
 struct TableRows {
   qsizetype first = 0;
@@ -614,12 +622,7 @@ struct TableRows {
 QList<TableRows> tableRests(QStringView text, const QList<qsizetype>& lineStarts, bool inRest) {
   QList<TableRows> rests;
   const qsizetype lines = lineStarts.size();
-  auto line = [&](qsizetype i) {
-    const qsizetype end = i + 1 < lines ? lineStarts[i + 1] : text.size();
-    QStringView l = text.sliced(lineStarts[i], end - lineStarts[i]);
-    while (l.endsWith(QLatin1Char('\n')) || l.endsWith(QLatin1Char('\r'))) l.chop(1);
-    return l;
-  };
+  auto line = [&](qsizetype i) { return lineOf(text, lineStarts, i); };
   auto restFrom = [&](qsizetype first) {
     qsizetype end = first;
     while (end < lines && isTableRow(line(end))) ++end;
@@ -681,12 +684,7 @@ void appendRows(QList<Leaf>& leaves, const MarkdownContext& context, ParsedMarkd
 // its own: a text growing through them is parsed a piece at a time.
 void parseRest(QStringView text, const TableRows& rest, const MarkdownContext& context, ParsedMarkdown& out) {
   const QList<qsizetype>& starts = out.lineStarts;
-  auto line = [&](qsizetype i) {
-    const qsizetype end = i + 1 < starts.size() ? starts[i + 1] : text.size();
-    QStringView l = text.sliced(starts[i], end - starts[i]);
-    while (l.endsWith(QLatin1Char('\n')) || l.endsWith(QLatin1Char('\r'))) l.chop(1);
-    return l;
-  };
+  auto line = [&](qsizetype i) { return lineOf(text, starts, i); };
   QList<Leaf> leaves;
   TableRest kind = context.tableRest == TableRest::more ? TableRest::more : TableRest::first;
   for (qsizetype first = rest.first; first < rest.end;) {
