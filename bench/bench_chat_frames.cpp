@@ -19,7 +19,8 @@
 //             frame on screen, the first switch into each language apart;
 //             first the fonts are prepared while idle, as the program does
 //             once its first page has settled (language-cold: not prepared,
-//             the same idle wait, as a reference); the first switches also
+//             the same idle wait, as a reference; BENCH_NO_RENDER_THREAD_WARMUP
+//             set: prepared on the main thread only); the first switches also
 //             show where their main-thread time went (the switch's own
 //             bindings, polish, sync, drawing), and with BENCH_PERF_CTL set
 //             to a profiler's control pipe only they are sampled
@@ -271,7 +272,8 @@ void idleBeforeSwitching(Bench& b, bool cold) {
   languages.removeAll(QStringLiteral("en"));
   const bool software = b.window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
   std::vector<tavro::GlyphWarmup::Slice> slices = tavro::GlyphWarmup::slicesFor(
-      fonts, languages, software ? std::optional<qreal>(b.window->devicePixelRatio()) : std::nullopt);
+      fonts, languages, software ? std::optional<qreal>(b.window->devicePixelRatio()) : std::nullopt,
+      qEnvironmentVariableIsSet("BENCH_NO_RENDER_THREAD_WARMUP") ? nullptr : b.window.get());
   const size_t count = slices.size();
   std::vector<double> sliceWall;
   for (tavro::GlyphWarmup::Slice& slice : slices) {

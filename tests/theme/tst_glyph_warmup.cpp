@@ -1,6 +1,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 #include <optional>
@@ -161,6 +162,25 @@ class TestGlyphWarmup : public QObject {
         GlyphWarmup::slicesFor(fonts, {QStringLiteral("ar"), QStringLiteral("de"), QStringLiteral("xx")}, raster);
     QCOMPARE(slices.size(), 6u);
     for (const GlyphWarmup::Slice& slice : slices) slice();
+  }
+
+  // With a window, a slice also lays its sample out where the window is
+  // drawn; one that runs once the window is gone does only its own part.
+  void slicesForAWindowRunWithOrWithoutIt() {
+    const QList<QFont> fonts{QFont(QStringLiteral("Geist"), 10)};
+    auto window = std::make_unique<QQuickWindow>();
+    window->resize(50, 50);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const std::vector<GlyphWarmup::Slice> slices =
+        GlyphWarmup::slicesFor(fonts, {QStringLiteral("ar"), QStringLiteral("de")}, std::nullopt, window.get());
+    QCOMPARE(slices.size(), 2u);
+    slices[0]();
+    QSignalSpy swapped(window.get(), &QQuickWindow::frameSwapped);
+    window->update();
+    QTRY_VERIFY(swapped.count() > 0);
+    window.reset();
+    slices[1]();
   }
 
   // The fonts a scene's texts are set in, found however deep (a list's rows

@@ -204,7 +204,7 @@ void startGlyphWarmup(AppObjects& o, QQmlApplicationEngine* engine) {
     if (window && window->rendererInterface() &&
         window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software)
       raster = window->devicePixelRatio();
-    return GlyphWarmup::slicesFor(fonts, languages, raster);
+    return GlyphWarmup::slicesFor(fonts, languages, raster, window);
   });
   GlyphWarmup* warmup = o.glyphWarmup.get();
   QObject::connect(window, &QQuickWindow::afterAnimating, warmup, &GlyphWarmup::noteActivity);

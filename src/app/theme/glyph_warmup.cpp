@@ -3,7 +3,10 @@
 #include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QRunnable>
 #include <QTextLayout>
 #include <QTextOption>
 #include <optional>
@@ -15,10 +18,7 @@ namespace tavro {
 
 namespace {
 
-void prepareSample(const QFont& font, const QString& sample, std::optional<qreal> rasterPixelRatio) {
-  QString text = sample;
-  text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-  QTextLayout layout(text, font);
+void layOut(QTextLayout& layout) {
   QTextOption option;
   option.setWrapMode(QTextOption::NoWrap);
   layout.setTextOption(option);
@@ -26,6 +26,17 @@ void prepareSample(const QFont& font, const QString& sample, std::optional<qreal
   layout.beginLayout();
   for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) line.setLineWidth(1e6);
   layout.endLayout();
+}
+
+QString sampleText(const QString& sample) {
+  QString text = sample;
+  text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+  return text;
+}
+
+void prepareSample(const QFont& font, const QString& sample, std::optional<qreal> rasterPixelRatio) {
+  QTextLayout layout(sampleText(sample), font);
+  layOut(layout);
   if (!rasterPixelRatio) return;
   // The scene's text nodes draw glyph runs; the raster engine's glyph cache
   // is kept by the font, whatever the image drawn into, so a small image
@@ -42,6 +53,20 @@ void prepareSample(const QFont& font, const QString& sample, std::optional<qreal
   }
 }
 
+// On the thread that draws `window`, at its first moment free of a frame:
+// the text's glyph runs, as a text node takes them, with a font of that
+// thread's own (a font's faces are looked up per thread).
+void prepareSampleForDrawing(QQuickWindow* window, const QFont& font, const QString& sample) {
+  window->scheduleRenderJob(QRunnable::create([described = font.toString(), text = sampleText(sample)] {
+                              QFont own;
+                              own.fromString(described);
+                              QTextLayout layout(text, own);
+                              layOut(layout);
+                              for (int i = 0; i < layout.lineCount(); ++i) (void)layout.lineAt(i).glyphRuns();
+                            }),
+                            QQuickWindow::NoStage);
+}
+
 }  // namespace
 
 GlyphWarmup::GlyphWarmup(Plan plan, Pacing pacing, QObject* parent)
@@ -50,15 +75,19 @@ GlyphWarmup::GlyphWarmup(Plan plan, Pacing pacing, QObject* parent)
 GlyphWarmup::~GlyphWarmup() = default;
 
 std::vector<GlyphWarmup::Slice> GlyphWarmup::slicesFor(const QList<QFont>& fonts, const QStringList& languages,
-                                                       std::optional<qreal> rasterPixelRatio) {
+                                                       std::optional<qreal> rasterPixelRatio,
+                                                       QQuickWindow* renderWindow) {
   std::vector<Slice> slices;
+  const QPointer<QQuickWindow> window(renderWindow);
   for (const QString& language : languages) {
     // Read from the catalog by the language's first slice, shared by the rest.
     auto sample = std::make_shared<std::optional<QString>>();
     for (const QFont& font : fonts) {
-      slices.emplace_back([sample, language, font, rasterPixelRatio] {
+      slices.emplace_back([sample, language, font, rasterPixelRatio, window] {
         if (!sample->has_value()) *sample = languageSample(language);
-        if (!(*sample)->isEmpty()) prepareSample(font, **sample, rasterPixelRatio);
+        if ((*sample)->isEmpty()) return;
+        prepareSample(font, **sample, rasterPixelRatio);
+        if (window) prepareSampleForDrawing(window, font, **sample);
       });
     }
   }

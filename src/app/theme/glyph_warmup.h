@@ -15,6 +15,8 @@
 #include <optional>
 #include <vector>
 
+class QQuickWindow;
+
 namespace tavro {
 
 class Timer;
@@ -45,9 +47,13 @@ class GlyphWarmup : public QObject {
   /// when the window first shows that language. With `rasterPixelRatio` (a
   /// window drawn by the software renderer) it is also drawn off screen at
   /// that ratio, which fills the glyph cache that renderer draws from; a
-  /// window on the graphics card keeps glyph textures of its own.
+  /// window on the graphics card keeps glyph textures of its own. With
+  /// `renderWindow`, the sample is laid out again on the thread that draws
+  /// that window: each thread keeps faces of its own, and the one that draws
+  /// looked up the fallback faces of a new script inside the first frame
+  /// showing it.
   static std::vector<Slice> slicesFor(const QList<QFont>& fonts, const QStringList& languages,
-                                      std::optional<qreal> rasterPixelRatio);
+                                      std::optional<qreal> rasterPixelRatio, QQuickWindow* renderWindow = nullptr);
 
   /// The distinct fonts (letter spacing aside) of the texts under `root`,
   /// shown or not, in the order met, at most `max`: texts set outside the
