@@ -234,9 +234,6 @@ ListView {
         onHeightChanged: if (list.selection.hasSelection) Qt.callLater(list.selection.refresh)
         readonly property real gap: index === 0 ? 0 : (list.wide ? 32 : 26)
 
-        // Far down a long conversation the view draws from an origin of its own.
-        FarDrawingRoot { target: view }
-
         MessageView {
             id: view
             objectName: "message-" + slot.key
