@@ -54,13 +54,12 @@ void prepareSample(const QFont& font, const QString& sample, std::optional<qreal
 }
 
 // On the thread that draws `window`, at its first moment free of a frame:
-// the text's glyph runs, as a text node takes them, with a font of that
-// thread's own (a font's faces are looked up per thread).
+// the text's glyph runs, as a text node takes them there. A font shared
+// between threads is how the scene's texts are drawn too: each thread finds
+// its faces in its own cache, under the font system's lock.
 void prepareSampleForDrawing(QQuickWindow* window, const QFont& font, const QString& sample) {
-  window->scheduleRenderJob(QRunnable::create([described = font.toString(), text = sampleText(sample)] {
-                              QFont own;
-                              own.fromString(described);
-                              QTextLayout layout(text, own);
+  window->scheduleRenderJob(QRunnable::create([font, text = sampleText(sample)] {
+                              QTextLayout layout(text, font);
                               layOut(layout);
                               for (int i = 0; i < layout.lineCount(); ++i) (void)layout.lineAt(i).glyphRuns();
                             }),
