@@ -355,6 +355,26 @@ class TestChatScreen : public tavro::test::ScreenTest {
     QVERIFY(view && f.item(QStringLiteral("message-") + key) == view);
   }
 
+  // Each message view is drawn under a clip of its own, not only the list's:
+  // the renderer draws what lies under a clip from the clip's origin, so a
+  // view a million pixels down a long conversation is still merged into few
+  // draws. That clip leaves room for a focus ring round the view's edges.
+  void messageViewsAreDrawnUnderAClipOfTheirOwn() {
+    ScreenFixture f(1280);
+    QVERIFY(f.chat.sendAndWait(QStringLiteral("hello")));
+    QTRY_COMPARE(f.chat.keys().size(), 2);
+    for (const QString& key : f.chat.keys()) {
+      QQuickItem* view = nullptr;
+      QTRY_VERIFY((view = f.item(QStringLiteral("message-") + key)));
+      QQuickItem* clip = view->parentItem();
+      while (clip && !clip->clip()) clip = clip->parentItem();
+      QVERIFY2(clip && !clip->inherits("QQuickFlickable") && !clip->parentItem()->inherits("QQuickFlickable"),
+               qPrintable(key));
+      const QRectF room = clip->mapRectFromItem(view, QRectF(-3, -3, view->width() + 6, view->height() + 6));
+      QVERIFY2(QRectF(0, 0, clip->width(), clip->height()).contains(room), qPrintable(key));
+    }
+  }
+
   void researchToggleKeepsItsLabelOnlyWithRoom_data() {
     QTest::addColumn<QString>("language");
     QTest::newRow("en") << QStringLiteral("en");

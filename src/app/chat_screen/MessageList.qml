@@ -234,23 +234,37 @@ ListView {
         onHeightChanged: if (list.selection.hasSelection) Qt.callLater(list.selection.refresh)
         readonly property real gap: index === 0 ? 0 : (list.wide ? 32 : 26)
 
-        MessageView {
-            id: view
-            objectName: "message-" + slot.key
-            y: slot.gap
-            width: Math.min(720, slot.width - (list.wide ? 56 : 24))
-            x: (slot.width - width) / 2
-            chat: list.screen.chat
-            row: slot.row
-            wide: list.wide
-            viewport: list
-            hasCreation: list.creationKeys.indexOf(slot.key) >= 0
-            projectHasFiles: list.pane.projectHasFiles
-            panelShows: list.screen.state.panelShown && list.screen.state.panelKey === slot.key
-            suggestions: list.pane.suggestionsKey === slot.key ? list.pane.suggestions : list.noSuggestions
-            onOpenCreation: (file) => list.screen.state.openCreation(slot.key, file)
-            onPicked: (prompt) => list.pane.pick(prompt)
-            onManageMemory: list.screen.openMemory()
+        // Clipped, with room for focus rings: the renderer draws what lies
+        // under a clip from the clip's own origin, so a view far down a long
+        // conversation keeps small coordinates and its pieces are merged into
+        // few draws; past a million pixels from the list's origin it would be
+        // drawn piece by piece, with shader variants and buffers of its own.
+        Item {
+            id: frame
+            y: -frame.room
+            width: slot.width
+            height: slot.height + 2 * frame.room
+            clip: true
+            readonly property real room: 8
+
+            MessageView {
+                id: view
+                objectName: "message-" + slot.key
+                y: slot.gap + frame.room
+                width: Math.min(720, slot.width - (list.wide ? 56 : 24))
+                x: (slot.width - width) / 2
+                chat: list.screen.chat
+                row: slot.row
+                wide: list.wide
+                viewport: list
+                hasCreation: list.creationKeys.indexOf(slot.key) >= 0
+                projectHasFiles: list.pane.projectHasFiles
+                panelShows: list.screen.state.panelShown && list.screen.state.panelKey === slot.key
+                suggestions: list.pane.suggestionsKey === slot.key ? list.pane.suggestions : list.noSuggestions
+                onOpenCreation: (file) => list.screen.state.openCreation(slot.key, file)
+                onPicked: (prompt) => list.pane.pick(prompt)
+                onManageMemory: list.screen.openMemory()
+            }
         }
     }
 }
