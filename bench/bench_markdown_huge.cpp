@@ -207,8 +207,13 @@ Figures runCase(const QString& name, const QString& base, double megabytes) {
   log.start();
   hold.start();
   std::vector<double> tenthCpu;
+  // A walk over the scene holds the main thread for milliseconds: it is
+  // made again only when the view found is gone, so that the bench does not
+  // hold up the frames it times.
+  QPointer<tavro::MarkdownBlockList> found;
   const auto settled = [&] {
-    tavro::MarkdownBlockList* blocks = replyBlocks(screen);
+    if (!found) found = replyBlocks(screen);
+    tavro::MarkdownBlockList* blocks = found.data();
     tavro::MarkdownDocument* doc = documentOf(blocks);
     const QObject* answer = blocks ? blocks->parent() : nullptr;
     while (answer && !answer->objectName().startsWith(QLatin1String("answer-"))) answer = answer->parent();
