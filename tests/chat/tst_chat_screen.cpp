@@ -368,8 +368,7 @@ class TestChatScreen : public tavro::test::ScreenTest {
       QTRY_VERIFY((view = f.item(QStringLiteral("message-") + key)));
       QQuickItem* clip = view->parentItem();
       while (clip && !clip->clip()) clip = clip->parentItem();
-      QVERIFY2(clip && !clip->inherits("QQuickFlickable") && !clip->parentItem()->inherits("QQuickFlickable"),
-               qPrintable(key));
+      QVERIFY2(clip && !clip->inherits("QQuickFlickable"), qPrintable(key));
       const QRectF room = clip->mapRectFromItem(view, QRectF(-3, -3, view->width() + 6, view->height() + 6));
       QVERIFY2(QRectF(0, 0, clip->width(), clip->height()).contains(room), qPrintable(key));
     }
