@@ -7,10 +7,13 @@
 #include <QClipboard>
 #include <QCoro/QCoroTask>
 #include <QGuiApplication>
+#include <QJSValue>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -79,6 +82,7 @@ class Screen {
     return block(row)->findChild<T*>();
   }
   bool settle() { return QTest::qWaitForWindowExposed(window_.get()); }
+  QQmlEngine* engine() { return &engine_; }
 
  private:
   QQmlEngine engine_;
@@ -262,6 +266,49 @@ class TestMarkdownView : public QObject {
     screen.flick()->setProperty("contentY", 0);
     QTRY_VERIFY(blocks->itemAt(0));
     QCOMPARE(blocks->itemAt(0)->y(), 0.0);
+  }
+
+  // Rows that keep coming (a reply streaming, a long scroll) leave script
+  // garbage: the engine collects it after a frame that shows them, not at
+  // some later allocation that may fall just before a frame is handed over.
+  // A short spell of rows (a reply opened) leaves it to the engine.
+  void garbageIsCollectedAfterAFrameOfALongSpellOfRows() {
+    // Past every time the real clock gave earlier tests.
+    qint64 now = tavro::collectionClockMs() + 100000;
+    const auto savedClock = tavro::collectionClockMs;
+    tavro::collectionClockMs = [&now] { return now; };
+    const auto restore = qScopeGuard([&] { tavro::collectionClockMs = savedClock; });
+    tavro::L10n l10n(QStringLiteral("en"));
+    QString text;
+    for (int i = 0; i < 300; ++i) text += QStringLiteral("Paragraph %1 with a few words.\n\n").arg(i);
+    Screen screen(text, true);
+    QVERIFY(screen.settle());
+    MarkdownBlockList* blocks = screen.blocks();
+    QTRY_VERIFY(blocks->itemAt(0));
+    // An object only the script engine holds, and no longer reachable.
+    QPointer<QObject> garbage;
+    {
+      auto* object = new QObject;
+      garbage = object;
+      QJSValue held = screen.engine()->newQObject(object);
+      QVERIFY(held.isQObject());
+    }
+    // A page further on, after `pause` ms: new rows, then two frames (a
+    // collection asked for after the first has run by the second).
+    QSignalSpy frames(screen.window(), &QQuickWindow::frameSwapped);
+    auto scroll = [&](qint64 pause) {
+      now += pause;
+      const int built = blocks->builtCount();
+      QQuickItem* flick = screen.flick();
+      flick->setProperty("contentY", flick->property("contentY").toDouble() + 300);
+      const int seen = int(frames.count());
+      return QTest::qWaitFor([&] { return frames.count() >= seen + 2; }) && blocks->builtCount() > 0 && built > 0;
+    };
+    QVERIFY(scroll(5000));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY2(garbage, "a short spell of rows asked for a collection");
+    for (int step = 0; step < 4; ++step) QVERIFY(scroll(500));
+    QTRY_VERIFY(garbage.isNull());
   }
 
   // While a long text still arrives in steps only rows in sight are built (a

@@ -5,12 +5,40 @@
 #include <QJSEngine>
 #include <QQmlComponent>
 #include <QQmlContext>
+#include <QQmlEngine>
 #include <QQmlProperty>
 #include <QQuickWindow>
 #include <algorithm>
 #include <utility>
 
 namespace tavro {
+
+namespace {
+
+qint64 steadyMs() {
+  static QElapsedTimer clock;
+  if (!clock.isValid()) clock.start();
+  return clock.elapsed();
+}
+
+// The script engine's collections asked for by rows built, process-wide:
+// there is one engine. A request whose window never drew again gives way to
+// the next.
+struct CollectionPacing {
+  qint64 spellStart = -1;  // rows built since then without a pause
+  qint64 lastRow = -1;
+  qint64 asked = -1;
+  QMetaObject::Connection pending;
+};
+
+CollectionPacing& collectionPacing() {
+  static CollectionPacing pacing;
+  return pacing;
+}
+
+}  // namespace
+
+std::function<qint64()> collectionClockMs = steadyMs;
 
 MarkdownBlockList::MarkdownBlockList(QQuickItem* parent) : QQuickItem(parent) {
   more_.setSingleShot(true);
@@ -35,6 +63,32 @@ void MarkdownBlockList::itemChange(ItemChange change, const ItemChangeData& data
     builtThisFrame_ = 0;
     if (std::exchange(nextFrame_, false)) updateRows();
   });
+}
+
+// Views made and dropped leave the script engine's garbage, which it collects
+// when an allocation finds its heap full: often in the middle of the next
+// views, just before a frame is handed over, which then waits for the whole
+// collection (over 10 ms on a full chat screen). While rows keep coming (a
+// reply streaming, a long scroll) the collection is asked for right after a
+// frame was handed to the drawing thread: it runs while that frame is drawn,
+// and leaves room for the views of the next second. A short spell (a reply
+// opened) keeps the main thread busy up to each frame, so its garbage is
+// left to the engine: a collection then would only lengthen a frame.
+void MarkdownBlockList::collectAfterFrame() {
+  QQuickWindow* shown = window();
+  QQmlEngine* engine = qmlEngine(this);
+  if (!shown || !engine || !collectionClockMs) return;
+  CollectionPacing& pacing = collectionPacing();
+  const qint64 now = collectionClockMs();
+  if (pacing.lastRow < 0 || now - pacing.lastRow > kCollectEveryMs) pacing.spellStart = now;
+  pacing.lastRow = now;
+  if (now - pacing.spellStart < kCollectAfterMs) return;
+  if (pacing.asked >= 0 && now - pacing.asked < kCollectEveryMs) return;
+  QObject::disconnect(pacing.pending);
+  pacing.asked = now;
+  pacing.pending = connect(
+      shown, &QQuickWindow::afterSynchronizing, engine, [engine] { engine->collectGarbage(); },
+      Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
 void MarkdownBlockList::setModel(QAbstractItemModel* model) {
@@ -202,6 +256,7 @@ QQuickItem* MarkdownBlockList::create(int row) {
   item->setY(rows_[row].y);
   delegate_->completeCreate();
   connect(item, &QQuickItem::heightChanged, this, [this, item] { heightChangedOf(item); });
+  collectAfterFrame();
   return item;
 }
 

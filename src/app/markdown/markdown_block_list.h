@@ -9,7 +9,8 @@
 // of a frame (at least one row), the rest follow in the next frames, so a
 // jump into a long reply never holds a frame for all the rows it shows.
 // Delegates take their model roles as properties of the same names; a role
-// change writes only that property.
+// change writes only that property. While rows keep coming, the script
+// engine collects the garbage they leave right after a frame is handed over.
 
 #include <QAbstractItemModel>
 #include <QElapsedTimer>
@@ -18,9 +19,14 @@
 #include <QQuickItem>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 #include <vector>
 
 namespace tavro {
+
+/// Milliseconds of a steady clock, pacing the collections asked for by rows
+/// built; tests replace it.
+extern std::function<qint64()> collectionClockMs;
 
 class MarkdownBlockList : public QQuickItem {
   Q_OBJECT
@@ -59,6 +65,12 @@ class MarkdownBlockList : public QQuickItem {
   Q_INVOKABLE QQuickItem* itemAt(int row) const;
   /// Rows with a delegate now (for tests and the benchmark).
   int builtCount() const;
+
+  /// Rows built for this long without a pause of a second ask the script
+  /// engine to collect its garbage after the frame that shows them, at most
+  /// once a second.
+  static constexpr int kCollectAfterMs = 2000;
+  static constexpr int kCollectEveryMs = 1000;
 
  signals:
   void modelChanged();
@@ -100,6 +112,7 @@ class MarkdownBlockList : public QQuickItem {
   void placeFrom(int row);
   void place(int row);
   QRectF visibleArea() const;
+  void collectAfterFrame();
 
   QPointer<QAbstractItemModel> model_;
   QPointer<QQmlComponent> delegate_;
