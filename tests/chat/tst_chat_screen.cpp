@@ -843,6 +843,26 @@ class TestChatScreen : public tavro::test::ScreenTest {
     QVERIFY(f.chat.idle());
   }
 
+  // A guest's first message, typed and sent with Enter on the home page:
+  // the conversation's composer, which takes the home's place, has the keys,
+  // so what is typed next goes into it.
+  void aGuestsFirstMessageLeavesTheKeysInTheComposer() {
+    ScreenFixture f(1280, true);
+    QQuickItem* home = f.item(QStringLiteral("composerField"));
+    QVERIFY(home);
+    home->forceActiveFocus();
+    QTRY_VERIFY(home->hasActiveFocus());
+    for (char c : QByteArrayLiteral("hello")) QTest::keyClick(f.window.get(), c);
+    QTest::keyClick(f.window.get(), Qt::Key_Return);
+    QTRY_COMPARE(f.chat.keys().size(), 2);
+    QTRY_VERIFY(f.chat.idle());
+    QTRY_VERIFY(f.item(QStringLiteral("answer-") + f.lastReplyKey()));
+    QTRY_VERIFY(f.window->activeFocusItem() && f.window->activeFocusItem()->objectName() == QStringLiteral("composerField") &&
+                f.window->activeFocusItem()->isVisible());
+    for (char c : QByteArrayLiteral("more")) QTest::keyClick(f.window.get(), c);
+    QCOMPARE(f.chat.chat->composer()->text(), QStringLiteral("more"));
+  }
+
   // The first message of a new conversation sent from the draft (its rows
   // are handed over to the conversation the service made), its reply
   // streamed, then another conversation opened: nothing of the old reply

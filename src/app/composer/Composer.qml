@@ -86,6 +86,7 @@ Rectangle {
     Connections {
         target: composer.chat
         function onComposerFocusChanged() {
+            if (!composer.visible) return
             if (composer.keysInAPopup()) composer.focusWhenFree = true
             else field.forceActiveFocus()
         }
@@ -99,6 +100,16 @@ Rectangle {
             field.forceActiveFocus()
         }
     }
+
+    // Keys left in a hidden item reach no one (a guest's home, whose composer
+    // had them, giving way to the conversation after the first message): a
+    // composer shown then takes them.
+    function takeLostKeys() {
+        const at = composer.Window.activeFocusItem
+        if (composer.visible && at && !at.visible) field.forceActiveFocus()
+    }
+    onVisibleChanged: if (visible) Qt.callLater(takeLostKeys)
+    Component.onCompleted: Qt.callLater(takeLostKeys)
 
     ComposerAttachPopover {
         id: attachPopover
