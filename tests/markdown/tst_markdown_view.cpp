@@ -102,6 +102,13 @@ QQuickItem* shownByName(QQuickItem* root, const QString& name) {
   return nullptr;
 }
 
+// `count` short paragraphs.
+QString paragraphs(int count) {
+  QString text;
+  for (int i = 0; i < count; ++i) text += QStringLiteral("Paragraph %1 with a few words.\n\n").arg(i);
+  return text;
+}
+
 // Replaces urlOpener for one test and counts what reached it.
 class CountingOpener {
  public:
@@ -225,8 +232,7 @@ class TestMarkdownView : public QObject {
 
   void aDeltaRedrawsOnlyTheLastBlock() {
     tavro::L10n l10n(QStringLiteral("en"));
-    QString text;
-    for (int i = 0; i < 20; ++i) text += QStringLiteral("Paragraph %1 with a few words.\n\n").arg(i);
+    const QString text = paragraphs(20);
     Screen screen(text + QStringLiteral("The last one grows"));
     QVERIFY(screen.settle());
     QTRY_VERIFY(screen.in<SpanTextItem>(20)->paintCount() > 0);
@@ -246,9 +252,7 @@ class TestMarkdownView : public QObject {
 
   void farBlocksAreNotBuilt() {
     tavro::L10n l10n(QStringLiteral("en"));
-    QString text;
-    for (int i = 0; i < 300; ++i) text += QStringLiteral("Paragraph %1 with a few words.\n\n").arg(i);
-    Screen screen(text, true);
+    Screen screen(paragraphs(300), true);
     QVERIFY(screen.settle());
     MarkdownBlockList* blocks = screen.blocks();
     QCOMPARE(blocks->count(), 300);
@@ -279,9 +283,7 @@ class TestMarkdownView : public QObject {
     tavro::collectionClockMs = [&now] { return now; };
     const auto restore = qScopeGuard([&] { tavro::collectionClockMs = savedClock; });
     tavro::L10n l10n(QStringLiteral("en"));
-    QString text;
-    for (int i = 0; i < 300; ++i) text += QStringLiteral("Paragraph %1 with a few words.\n\n").arg(i);
-    Screen screen(text, true);
+    Screen screen(paragraphs(300), true);
     QVERIFY(screen.settle());
     MarkdownBlockList* blocks = screen.blocks();
     QTRY_VERIFY(blocks->itemAt(0));
